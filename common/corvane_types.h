@@ -1,0 +1,2 @@
+#pragma once
+// The shared header every deliverable includes: record types, enums and key-name tables.
