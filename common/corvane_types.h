@@ -1,2 +1,5 @@
 #pragma once
 // The shared header every deliverable includes: record types, enums and key-name tables.
+
+#include "common/hidtypes.h"
+#include "common/records.h"
