@@ -3,3 +3,4 @@
 
 #include "common/hidtypes.h"
 #include "common/records.h"
+#include "common/pagetypes.h"

@@ -2,6 +2,7 @@
 
 #include "corvane_types.h"
 
+#include <QList>
 #include <QVector>
 
 namespace corvane {
@@ -30,6 +31,13 @@ void registerRecordMetaTypes()
     qRegisterMetaType<VN_MACRO_ACTION_INFO>("VN_MACRO_ACTION_INFO");
     qRegisterMetaType<VN_MACRO_DEVICE_DATA_INFO>("VN_MACRO_DEVICE_DATA_INFO");
     qRegisterMetaType<DEVICE_DATA_INFO>("DEVICE_DATA_INFO");
+    qRegisterMetaType<DEVICE_KEY_INFO>("DEVICE_KEY_INFO");
+    qRegisterMetaType<LCD_TIME>("LCD_TIME");
+    qRegisterMetaType<LCD_DATE>("LCD_DATE");
+    qRegisterMetaType<selectView>("selectView");
+    qRegisterMetaType<showChildWindow>("showChildWindow");
+    qRegisterMetaType<RedioInfo>("RedioInfo");
+    qRegisterMetaType<QList<int>>("QList<int>");
     qRegisterMetaType<std::string>("std::string");
 }
 

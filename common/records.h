@@ -160,6 +160,23 @@ struct VN_MACRO_DEVICE_DATA_INFO
     std::vector<VN_MACRO_ACTION_LIST> macroDataInfo;
 };
 
+// The clock sent to the keyboard's LCD: hour (0..23), minute, second, sent in this order.
+struct LCD_TIME
+{
+    uint8_t byHour = 0;
+    uint8_t byMinute = 0;
+    uint8_t bySecond = 0;
+};
+
+// The clock date: year / 100, year % 100, month (1..12), day (1..31), sent in this order.
+struct LCD_DATE
+{
+    uint8_t byYearHigh = 0;
+    uint8_t byYearLow = 0;
+    uint8_t byMonth = 0;
+    uint8_t byDay = 0;
+};
+
 struct DEVICE_DATA_INFO
 {
     DEVICE_HEAD_INFO headInfo;
@@ -177,7 +194,10 @@ Q_DECLARE_METATYPE(DEVICE_DPI_SET_INFO)
 Q_DECLARE_METATYPE(CUSTOM_MODE_COLOR_DATA)
 Q_DECLARE_METATYPE(LIGHT_COLOR)
 Q_DECLARE_METATYPE(KEY_INFO)
+Q_DECLARE_METATYPE(DEVICE_KEY_INFO)
 Q_DECLARE_METATYPE(DEVICE_KEY_DATA)
 Q_DECLARE_METATYPE(VN_MACRO_ACTION_INFO)
 Q_DECLARE_METATYPE(VN_MACRO_DEVICE_DATA_INFO)
 Q_DECLARE_METATYPE(DEVICE_DATA_INFO)
+Q_DECLARE_METATYPE(LCD_TIME)
+Q_DECLARE_METATYPE(LCD_DATE)
