@@ -4,4 +4,5 @@
 #include "common/hidtypes.h"
 #include "common/keytables.h"
 #include "common/records.h"
+#include "common/wintypes.h"
 #include "common/pagetypes.h"

@@ -39,6 +39,7 @@ void registerRecordMetaTypes()
     qRegisterMetaType<RedioInfo>("RedioInfo");
     qRegisterMetaType<QList<int>>("QList<int>");
     qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<BOOL>("BOOL");
 }
 
 } // namespace corvane
