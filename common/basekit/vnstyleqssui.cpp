@@ -1,0 +1,56 @@
+#include "vnstyleqssui.h"
+
+#include "vnproductsettings.h"
+
+#include <QFile>
+#include <QWidget>
+
+QString VnStyleQssUI::m_sQssStyleFolder = QStringLiteral("./UiResources/");
+QMap<QString, QString> VnStyleQssUI::m_mapStyleQss;
+
+VnStyleQssUI::VnStyleQssUI(QObject* parent)
+    : QObject(parent)
+{
+}
+
+VnStyleQssUI::~VnStyleQssUI() = default;
+
+void VnStyleQssUI::setQssStyleFolder(QString folder)
+{
+    m_sQssStyleFolder = folder;
+}
+
+QString VnStyleQssUI::getQssFilePath()
+{
+    QString theme = VnProductSettings::readText(VnProductSettings::WINDOWSCOLOR);
+    if (theme != QLatin1String("light") && theme != QLatin1String("dark") && theme != QLatin1String("pink"))
+        theme = QStringLiteral("light");
+    return m_sQssStyleFolder + theme + QLatin1Char('/');
+}
+
+QString VnStyleQssUI::getQssStyle(QString& name)
+{
+    const QString path = getQssFilePath() + name + QStringLiteral(".qss");
+    const auto cached = m_mapStyleQss.constFind(path);
+    if (cached != m_mapStyleQss.constEnd())
+        return cached.value();
+
+    QString text;
+    QFile file(path);
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        text = QString::fromLatin1(file.readAll());
+        file.close();
+    }
+    m_mapStyleQss.insert(path, text);
+    return text;
+}
+
+bool VnStyleQssUI::loadQssStyle(QWidget* widget, QString name)
+{
+    const QString text = getQssStyle(name);
+    if (text.isEmpty())
+        return false;
+    if (widget)
+        widget->setStyleSheet(text);
+    return true;
+}
