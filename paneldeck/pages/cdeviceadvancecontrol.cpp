@@ -1,0 +1,6 @@
+#include "paneldeck/pages/cdeviceadvancecontrol.h"
+
+CDeviceAdvanceControl::CDeviceAdvanceControl(QObject* parent)
+    : QObject(parent)
+{
+}
