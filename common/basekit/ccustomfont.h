@@ -1,0 +1,23 @@
+#pragma once
+// Accepts a custom font file; the program's fonts need no registration, so nothing is done.
+
+#include "basekit_export.h"
+
+#include <cstdint>
+#include <string>
+
+class BASEKIT_EXPORT CCustomFont
+{
+public:
+    CCustomFont();
+    CCustomFont(const CCustomFont& other);
+    CCustomFont& operator=(const CCustomFont& other);
+    ~CCustomFont();
+
+    // Always true.
+    bool AddFont(const wchar_t* path);
+
+private:
+    std::string m_fontName;
+    int32_t m_fontId = 0;
+};

@@ -1,0 +1,110 @@
+#include "cfileaccessinterface.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+void reportToStandardOutput(const char* message)
+{
+    std::fputs(message, stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+// Removes what the path names without following a symbolic link out of it.
+bool removeEntry(const QFileInfo& entry)
+{
+    if (entry.isSymLink() || !entry.isDir())
+        return QFile::remove(entry.absoluteFilePath());
+
+    bool removedAll = true;
+    QDir folder(entry.absoluteFilePath());
+    const QFileInfoList children =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& child : children)
+        removedAll = removeEntry(child) && removedAll;
+    return QDir().rmdir(entry.absoluteFilePath()) && removedAll;
+}
+
+// True when the folder is the working folder or one of the folders above it.
+bool holdsWorkingFolder(const QFileInfo& entry)
+{
+    const QString folder = entry.canonicalFilePath();
+    const QString working = QDir::current().canonicalPath();
+    if (folder.isEmpty() || working.isEmpty())
+        return true; // cannot tell: keep it
+    if (folder == working || folder == QLatin1String("/"))
+        return true;
+    return working.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+CFileAccessInterface::CFileAccessInterface() = default;
+CFileAccessInterface::CFileAccessInterface(const CFileAccessInterface& other) = default;
+CFileAccessInterface& CFileAccessInterface::operator=(const CFileAccessInterface& other) = default;
+CFileAccessInterface::~CFileAccessInterface() = default;
+
+std::string CFileAccessInterface::readFile(std::string path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportToStandardOutput("读取文件失败");
+        return std::string();
+    }
+    QByteArray content = file.readAll();
+    content.replace("\r\n", "\n");
+    return content.toStdString();
+}
+
+int CFileAccessInterface::wirteFile(std::string path, std::string text)
+{
+    // The text goes to a temporary file beside the target, which replaces the target only when
+    // everything was written: a failure never leaves a cut-off file behind.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportToStandardOutput("打开文件失败");
+        return -1;
+    }
+    text += '\n';
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        return -1; // the unfinished temporary file is dropped with the object
+    return file.commit() ? 0 : -1;
+}
+
+bool CFileAccessInterface::deleteFileOrFolder(QString path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return false;
+    if (entry.isSymLink() || entry.isFile())
+        return QFile::remove(entry.absoluteFilePath());
+    if (!entry.isDir())
+        return false; // neither file nor folder: left alone
+    if (holdsWorkingFolder(entry))
+        return false;
+    return removeEntry(entry);
+}
+
+std::string CFileAccessInterface::GetLocalTimeToString()
+{
+    return localTimeText(QDateTime::currentDateTime());
+}
+
+std::string CFileAccessInterface::localTimeText(const QDateTime& time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    char text[64];
+    std::snprintf(text, sizeof text, "%d_%02d_%02d_%02d_%02d_%02d_%03d", date.year(), date.month(), date.day(),
+                  clock.hour(), clock.minute(), clock.second(), clock.msec());
+    return text;
+}

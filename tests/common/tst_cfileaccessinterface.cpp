@@ -1,0 +1,241 @@
+// File services: whole-file read and write, deleting files and folder trees, the local time text,
+// and the font registration that does nothing.
+
+#include "ccustomfont.h"
+#include "cfileaccessinterface.h"
+#include "tempfolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Collects what the code under test writes to standard output.
+class StdoutCapture
+{
+public:
+    explicit StdoutCapture(const QString& file)
+        : m_file(file)
+    {
+        std::fflush(stdout);
+        m_saved = dup(STDOUT_FILENO);
+        std::FILE* target = std::fopen(file.toLocal8Bit().constData(), "w");
+        dup2(fileno(target), STDOUT_FILENO);
+        std::fclose(target);
+    }
+    ~StdoutCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        QFile file(m_file);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QString m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+class TestCFileAccessInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writeReadDelete_data();
+    void writeReadDelete();
+    void readTurnsCrLfIntoLineEnds();
+    void readOfAMissingFile();
+    void writeIntoAMissingFolder();
+    void failedWriteKeepsTheEarlierFile();
+    void deleteRefuses_data();
+    void deleteRefuses();
+    void deleteFolderTree();
+    void deleteNeverFollowsALinkOut();
+    void deleteNeverTouchesTheWorkingFolderOrItsParents_data();
+    void deleteNeverTouchesTheWorkingFolderOrItsParents();
+    void localTimeText();
+    void customFontAcceptsAnything();
+
+private:
+    TempFolder m_folder;
+};
+
+void TestCFileAccessInterface::writeReadDelete_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty text") << QByteArray();
+    QTest::newRow("one line") << QByteArray("{\"speedTab\": [1, 2]}");
+    QTest::newRow("several lines") << QByteArray("a\nb\n\nc");
+    QTest::newRow("UTF-8") << QByteArray("Grüße 你好");
+}
+
+void TestCFileAccessInterface::writeReadDelete()
+{
+    QFETCH(QByteArray, text);
+    const std::string path = m_folder.filePath("round.json").toStdString();
+    CFileAccessInterface files;
+    QCOMPARE(files.wirteFile(path, text.toStdString()), 0);
+    QCOMPARE(m_folder.read("round.json"), text + "\n");
+    QCOMPARE(QByteArray::fromStdString(files.readFile(path)), text + "\n");
+    // Writing again replaces the whole file.
+    QCOMPARE(files.wirteFile(path, "x"), 0);
+    QCOMPARE(m_folder.read("round.json"), QByteArray("x\n"));
+    QVERIFY(files.deleteFileOrFolder(QString::fromStdString(path)));
+    QVERIFY(!QFile::exists(QString::fromStdString(path)));
+    QVERIFY(!files.deleteFileOrFolder(QString::fromStdString(path)));
+}
+
+void TestCFileAccessInterface::readTurnsCrLfIntoLineEnds()
+{
+    const QString path = m_folder.write("windows.txt", "one\r\ntwo\r\n\rthree");
+    QCOMPARE(QByteArray::fromStdString(CFileAccessInterface().readFile(path.toStdString())),
+             QByteArray("one\ntwo\n\rthree"));
+}
+
+void TestCFileAccessInterface::readOfAMissingFile()
+{
+    StdoutCapture capture(m_folder.filePath("stdout-read.txt"));
+    const std::string text = CFileAccessInterface().readFile(m_folder.filePath("missing.json").toStdString());
+    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("读取文件失败\n"));
+    QVERIFY(text.empty());
+}
+
+void TestCFileAccessInterface::writeIntoAMissingFolder()
+{
+    StdoutCapture capture(m_folder.filePath("stdout-write.txt"));
+    const int result = CFileAccessInterface().wirteFile(m_folder.filePath("no/such/file.json").toStdString(), "x");
+    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("打开文件失败\n"));
+    QCOMPARE(result, -1);
+}
+
+void TestCFileAccessInterface::failedWriteKeepsTheEarlierFile()
+{
+    const QString path = m_folder.write("tables/LightEffectData.json", "earlier tables");
+    const QStringList before = QDir(m_folder.filePath("tables")).entryList(QDir::Files);
+
+    // A file-size limit makes the write fail once the file has been opened.
+    const std::string big(256 * 1024, 'x');
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = CFileAccessInterface().wirteFile(path.toStdString(), big);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(result, -1);
+    QCOMPARE(m_folder.read("tables/LightEffectData.json"), QByteArray("earlier tables"));
+    QCOMPARE(QDir(m_folder.filePath("tables")).entryList(QDir::Files), before);
+}
+
+void TestCFileAccessInterface::deleteRefuses_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("missing") << m_folder.filePath("nothing-here");
+    QTest::newRow("root") << "/";
+}
+
+void TestCFileAccessInterface::deleteRefuses()
+{
+    QFETCH(QString, path);
+    QVERIFY(!CFileAccessInterface().deleteFileOrFolder(path));
+}
+
+void TestCFileAccessInterface::deleteFolderTree()
+{
+    m_folder.write("tree/a.txt", "a");
+    m_folder.write("tree/sub/b.txt", "b");
+    m_folder.write("tree/sub/deeper/.hidden", "c");
+    QVERIFY(QDir().mkpath(m_folder.filePath("tree/empty")));
+    QVERIFY(CFileAccessInterface().deleteFileOrFolder(m_folder.filePath("tree")));
+    QVERIFY(!QFileInfo::exists(m_folder.filePath("tree")));
+}
+
+void TestCFileAccessInterface::deleteNeverFollowsALinkOut()
+{
+    m_folder.write("outside/keep.txt", "keep");
+    m_folder.write("inside/own.txt", "own");
+    QVERIFY(QFile::link(m_folder.filePath("outside"), m_folder.filePath("inside/folder-link")));
+    QVERIFY(QFile::link(m_folder.filePath("outside/keep.txt"), m_folder.filePath("inside/file-link")));
+    QVERIFY(QFile::link(m_folder.filePath("outside"), m_folder.filePath("top-link")));
+
+    // The link named by the path itself goes; what it points at stays.
+    QVERIFY(CFileAccessInterface().deleteFileOrFolder(m_folder.filePath("top-link")));
+    QVERIFY(!QFileInfo(m_folder.filePath("top-link")).isSymLink());
+
+    QVERIFY(CFileAccessInterface().deleteFileOrFolder(m_folder.filePath("inside")));
+    QVERIFY(!QFileInfo::exists(m_folder.filePath("inside")));
+    QCOMPARE(m_folder.read("outside/keep.txt"), QByteArray("keep"));
+}
+
+void TestCFileAccessInterface::deleteNeverTouchesTheWorkingFolderOrItsParents_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("dot") << ".";
+    QTest::newRow("working folder") << "WORK";
+    QTest::newRow("parent") << "..";
+    QTest::newRow("grandparent by absolute path") << "GRANDPARENT";
+    QTest::newRow("working folder by a detour") << "../work/./";
+}
+
+void TestCFileAccessInterface::deleteNeverTouchesTheWorkingFolderOrItsParents()
+{
+    QFETCH(QString, path);
+    m_folder.write("cwd/work/data.txt", "data");
+    const QString work = m_folder.filePath("cwd/work");
+    if (path == "WORK")
+        path = work;
+    else if (path == "GRANDPARENT")
+        path = m_folder.path();
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work));
+    const bool deleted = CFileAccessInterface().deleteFileOrFolder(path);
+    QVERIFY(QDir::setCurrent(saved));
+    QVERIFY(!deleted);
+    QCOMPARE(m_folder.read("cwd/work/data.txt"), QByteArray("data"));
+}
+
+void TestCFileAccessInterface::localTimeText()
+{
+    const QDateTime time(QDate(2025, 5, 5), QTime(9, 4, 3, 7));
+    QCOMPARE(QString::fromStdString(CFileAccessInterface::localTimeText(time)), QStringLiteral("2025_05_05_09_04_03_007"));
+    const QDateTime evening(QDate(2025, 12, 31), QTime(23, 59, 59, 999));
+    QCOMPARE(QString::fromStdString(CFileAccessInterface::localTimeText(evening)),
+             QStringLiteral("2025_12_31_23_59_59_999"));
+
+    const QString now = QString::fromStdString(CFileAccessInterface().GetLocalTimeToString());
+    QVERIFY2(QRegularExpression("^\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d{3}$").match(now).hasMatch(), qPrintable(now));
+}
+
+void TestCFileAccessInterface::customFontAcceptsAnything()
+{
+    CCustomFont font;
+    QVERIFY(font.AddFont(nullptr));
+    QVERIFY(font.AddFont(L"./fonts/missing.ttf"));
+    CCustomFont copy(font);
+    QVERIFY(copy.AddFont(nullptr));
+}
+
+QTEST_GUILESS_MAIN(TestCFileAccessInterface)
+#include "tst_cfileaccessinterface.moc"
