@@ -1,0 +1,203 @@
+#include "chidmessage.h"
+
+#include "commandreport.h"
+#include "hidapisession.h"
+
+#include <hidapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr int ReportSize = corvane::command_report::Size;
+// Reports already queued on the command handle that a command throws away before it starts.
+constexpr int DrainLimit = 256;
+
+std::atomic<int> g_defaultReplyTimeoutMs{ CHidMessage::DefaultReplyTimeoutMs };
+
+// Every report leaves as exactly 64 bytes: a shorter command is padded with zeros.
+void CopyReport(const unsigned char* command, int commandLength, unsigned char (&out)[ReportSize], int* received)
+{
+    std::memset(out, 0, sizeof out);
+    if (command && commandLength > 0)
+        std::memcpy(out, command, size_t(std::min(commandLength, ReportSize)));
+    if (received)
+        *received = 0;
+}
+
+} // namespace
+
+CHidMessage::CHidMessage()
+{
+    m_replyTimeoutMs = g_defaultReplyTimeoutMs.load();
+}
+
+CHidMessage::~CHidMessage()
+{
+    CloseLink();
+}
+
+void CHidMessage::SetDefaultReplyTimeout(int milliseconds)
+{
+    g_defaultReplyTimeoutMs = milliseconds;
+}
+
+int CHidMessage::GetDefaultReplyTimeout()
+{
+    return g_defaultReplyTimeoutMs.load();
+}
+
+void CHidMessage::SetDeviceColum(int colum)
+{
+    m_colum = colum;
+}
+
+void CHidMessage::SetHidDevicePoint(const std::string& path)
+{
+    CloseLink();
+    if (path.empty())
+        return;
+    m_path = path;
+    corvane::hidapi_session::ensureStarted();
+    m_handle = hid_open_path(m_path.c_str());
+    if (m_handle)
+        DeviceLink();
+}
+
+void CHidMessage::SetHidDevicePoint(const hid_device_info& node)
+{
+    m_node.vendorId = node.vendor_id;
+    m_node.productId = node.product_id;
+    m_node.releaseNumber = node.release_number;
+    m_node.usagePage = node.usage_page;
+    m_node.usage = node.usage;
+    m_node.interfaceNumber = node.interface_number;
+    m_node.path = node.path ? std::string(node.path) : std::string();
+    SetHidDevicePoint(m_node.path);
+}
+
+int CHidMessage::IsDeviceConnect()
+{
+    return m_connected.load();
+}
+
+void CHidMessage::SetDeviceIsConnect()
+{
+    m_connected = 1;
+}
+
+void CHidMessage::DeviceLink()
+{
+    if (m_handle)
+        SetDeviceIsConnect();
+    if (m_colum == 2) {
+        emit sgnDeviceConnect();
+    } else if (m_colum == 3 || m_colum == 6) {
+        m_stop = false;
+        start(QThread::InheritPriority);
+    }
+}
+
+void CHidMessage::CloseLink()
+{
+    m_connected = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        m_stop = true;
+    }
+    m_pauseWake.notify_all();
+    wait(); // the reader is gone before its handle is closed
+    if (m_handle) {
+        hid_close(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+void CHidMessage::ReaderPause(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_pauseMutex);
+    m_pauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop.load(); });
+}
+
+void CHidMessage::run()
+{
+    bool nonblocking = false;
+    while (!StopRequested() && m_connected.load()) {
+        if (!m_handle) {
+            ReaderPause(ReaderPollMs);
+            continue;
+        }
+        if (!nonblocking) {
+            if (hid_set_nonblocking(m_handle, 1) != 0) {
+                ReaderPause(ReaderPollMs);
+                continue;
+            }
+            nonblocking = true;
+        }
+        unsigned char buffer[3] = {};
+        const int n = hid_read_timeout(m_handle, buffer, sizeof buffer, ReaderPollMs);
+        if (n >= int(sizeof buffer)) {
+            if (buffer[0] == corvane::command_report::InputReportId) {
+                HID_SYNC_INFO info;
+                info.CodeL = buffer[1];
+                info.CodeH = buffer[2];
+                emit sgnDeviceSync(info);
+            }
+        } else if (n < 0) {
+            ReaderPause(ReaderPollMs);
+        }
+    }
+}
+
+int CHidMessage::HidSendCommand(const unsigned char* command, int commandLength, unsigned char* reply,
+                                int replyLength, int* received)
+{
+    unsigned char out[ReportSize];
+    CopyReport(command, commandLength, out, received);
+    if (!m_handle)
+        return -1;
+
+    // Reports already waiting (a late reply, or input reports on a shared hidraw node) are not
+    // the answer to this command.
+    unsigned char scratch[ReportSize];
+    for (int i = 0; i < DrainLimit && hid_read_timeout(m_handle, scratch, ReportSize, 0) > 0; ++i) {
+    }
+
+    if (hid_write(m_handle, out, ReportSize) != ReportSize)
+        return -1;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
+    int replies = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return -101;
+        unsigned char in[ReportSize] = {};
+        const int n = hid_read_timeout(m_handle, in, ReportSize, int(left.count()));
+        if (n <= 0)
+            return -101;
+        if (in[0] != corvane::command_report::CommandReportId)
+            continue; // an input report, not an answer
+        if (reply && replyLength > 0)
+            std::memcpy(reply, in, size_t(std::min(replyLength, ReportSize)));
+        if (received)
+            *received = n;
+        if (in[1] == out[1])
+            return n == ReportSize ? 1 : -101;
+        if (++replies == 2)
+            return -2;
+    }
+}
+
+int CHidMessage::HidSendCommandSynLight(const unsigned char* command, int commandLength, unsigned char*, int,
+                                        int* received)
+{
+    unsigned char out[ReportSize];
+    CopyReport(command, commandLength, out, received);
+    if (!m_handle)
+        return -1;
+    return hid_write(m_handle, out, ReportSize) == ReportSize ? 1 : -1;
+}

@@ -1,0 +1,835 @@
+#include "keyboardemulator.h"
+
+#include <hidapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+// A handle as hid_open_path hands it out. The type is opaque to hidapi's callers.
+struct hid_device_
+{
+    int deviceId = 0;
+    std::string path;
+    std::deque<emu::Bytes> queue;
+    bool nonblocking = false;
+    bool dead = false;     // the device went away or the emulator was reset
+    bool closing = false;  // hid_close is waiting for readers to leave
+    int readersInside = 0;
+    std::wstring error;
+};
+
+namespace emu {
+
+namespace {
+
+constexpr int ReportSize = 64;
+constexpr size_t HandleQueueLimit = 64; // reports a handle keeps before the oldest is dropped
+constexpr int ShortReplySize = 20;
+
+struct FaultRule
+{
+    uint8_t command = 0;
+    Fault fault = Fault::None;
+    int times = 1;
+    int skip = 0;
+};
+
+struct Device
+{
+    int id = 0;
+    DeviceKind kind = DeviceKind::WiredKeyboard;
+    DeviceConfig config;
+    bool plugged = true;
+    int keyboardId = 0;     // whose memory answers (itself for a wired keyboard)
+    bool keyboardOn = true; // receivers: the keyboard behind it is switched on
+    std::vector<FaultRule> faults;
+};
+
+struct State
+{
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    PathModel model = PathModel::PerCollection;
+    int nextId = 1;
+    std::map<int, Device> devices;
+    std::map<int, KeyboardMemory> memories;
+    std::set<hid_device_*> handles;
+    std::vector<ReportRecord> log;
+    std::vector<ProtocolError> errors;
+    std::wstring globalError;
+    int initCalls = 0;
+    int exitCalls = 0;
+    int apiCalls = 0;
+};
+
+// Never destroyed: the device library may call hid_exit from its own static destructors, after
+// this library's statics would be gone.
+State& state()
+{
+    static State* s = new State;
+    return *s;
+}
+
+std::vector<CollectionConfig> collectionsOf(const Device& d)
+{
+    if (!d.config.collections.empty())
+        return d.config.collections;
+    return { { 2, 0xFF02, 0x0002, 1 }, { 3, 0x000C, 0x0001, 1 }, { 6, 0xFF06, 0x0006, 1 } };
+}
+
+std::string pathFor(PathModel model, const Device& d, const CollectionConfig& c)
+{
+    if (model == PathModel::Hidraw)
+        return "emu:" + std::to_string(d.id) + ":if" + std::to_string(c.interfaceNumber);
+    return "emu:" + std::to_string(d.id) + ":col" + std::to_string(c.colum);
+}
+
+std::string pathOfLocked(const State& s, int deviceId, uint16_t colum)
+{
+    auto it = s.devices.find(deviceId);
+    if (it == s.devices.end())
+        return {};
+    for (const CollectionConfig& c : collectionsOf(it->second)) {
+        if (c.colum == colum)
+            return pathFor(s.model, it->second, c);
+    }
+    return {};
+}
+
+void normaliseMemory(KeyboardMemory& m)
+{
+    m.basicInfo.resize(KeyboardMemory::BasicInfoSize, 0);
+    m.defaultMatrix.resize(KeyboardMemory::MatrixCapacity, 0);
+    m.function.resize(KeyboardMemory::Profiles * KeyboardMemory::FunctionStride, 0);
+    m.keyMatrix.resize(KeyboardMemory::Profiles * KeyboardMemory::MatrixCapacity, 0);
+    m.keyColours.resize(KeyboardMemory::MatrixCapacity, 0);
+    m.macro.resize(size_t(m.basicInfo[5]) * 256, 0);
+    m.lightingFrame.resize(KeyboardMemory::MatrixCapacity, 0);
+    m.power.resize(KeyboardMemory::PowerSize, 0);
+    m.ledMatrix.resize(KeyboardMemory::MatrixCapacity / 3, 0);
+}
+
+// Delivers a report from the device to every live handle open on `path`.
+void deliverLocked(State& s, int deviceId, const std::string& path, const Bytes& report)
+{
+    s.log.push_back({ Direction::FromDevice, deviceId, path, report });
+    for (hid_device_* h : s.handles) {
+        if (h->dead || h->closing || h->path != path)
+            continue;
+        if (h->queue.size() >= HandleQueueLimit)
+            h->queue.pop_front();
+        h->queue.push_back(report);
+    }
+    s.changed.notify_all();
+}
+
+void unplugLocked(State& s, Device& d)
+{
+    d.plugged = false;
+    for (hid_device_* h : s.handles) {
+        if (h->deviceId == d.id) {
+            h->dead = true;
+            h->queue.clear();
+        }
+    }
+    s.changed.notify_all();
+}
+
+void protocolError(State& s, int deviceId, const std::string& what, const Bytes& report)
+{
+    s.errors.push_back({ deviceId, what, report });
+}
+
+enum class Kind { Read, Write, Control, Single };
+
+struct CommandSpec
+{
+    Kind kind = Kind::Control;
+    Bytes* block = nullptr; // the memory a read or write addresses
+    size_t blockSize = 0;
+};
+
+// What a command code addresses in the keyboard's memory. Returns false for an unknown code.
+bool specFor(uint8_t code, KeyboardMemory& m, CommandSpec& spec)
+{
+    switch (code) {
+    case 0x10: case 0x11: case 0x20: case 0x55:
+        spec = { Kind::Control, nullptr, 0 };
+        return true;
+    case 0x12: spec = { Kind::Read, &m.basicInfo, m.basicInfo.size() }; return true;
+    case 0x13: spec = { Kind::Write, &m.basicInfo, m.basicInfo.size() }; return true;
+    case 0x14: spec = { Kind::Read, &m.function, m.function.size() }; return true;
+    case 0x15: spec = { Kind::Write, &m.function, m.function.size() }; return true;
+    case 0x16: case 0x32: case 0x35:
+        spec = { Kind::Read, &m.defaultMatrix, m.defaultMatrix.size() };
+        return true;
+    case 0x17: spec = { Kind::Read, &m.keyMatrix, m.keyMatrix.size() }; return true;
+    case 0x18: case 0x34:
+        spec = { Kind::Write, &m.keyMatrix, m.keyMatrix.size() };
+        return true;
+    case 0x19: spec = { Kind::Read, &m.keyColours, m.keyColours.size() }; return true;
+    case 0x1A: spec = { Kind::Write, &m.keyColours, m.keyColours.size() }; return true;
+    case 0x1B: spec = { Kind::Read, &m.macro, m.macro.size() }; return true;
+    case 0x1C: spec = { Kind::Write, &m.macro, m.macro.size() }; return true;
+    case 0x1D: spec = { Kind::Write, &m.lightingFrame, m.lightingFrame.size() }; return true;
+    case 0x1F: spec = { Kind::Read, &m.power, m.power.size() }; return true;
+    case 0x21: spec = { Kind::Read, &m.ledMatrix, m.ledMatrix.size() }; return true;
+    case 0x36: case 0x37: case 0x42:
+        spec = { Kind::Single, nullptr, 0 };
+        return true;
+    case 0x40: case 0x41:
+        // LCD frames: taken in without being kept; the offset field bounds them.
+        spec = { Kind::Write, nullptr, 0x10000 };
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool allZero(const Bytes& r, size_t from, size_t to)
+{
+    for (size_t i = from; i < to && i < r.size(); ++i) {
+        if (r[i] != 0)
+            return false;
+    }
+    return true;
+}
+
+// Checks a command report against the protocol. Returns an empty text when it is sound.
+std::string checkReport(const Bytes& r, bool viaReceiver, KeyboardMemory& m, CommandSpec& spec)
+{
+    if (r.size() != size_t(ReportSize))
+        return "report length " + std::to_string(r.size());
+    if (r[0] != 0x06)
+        return "report id " + std::to_string(r[0]);
+    const uint16_t sum = uint16_t(r[5] | (r[6] << 8));
+    if (sum != expectedChecksum(r))
+        return "checksum";
+    if (r[7] != 0)
+        return "byte 7 not zero";
+    if (!specFor(r[1], m, spec))
+        return "unknown command " + std::to_string(r[1]);
+    const size_t offset = size_t(r[2] | (r[3] << 8));
+    const size_t length = r[4];
+    switch (spec.kind) {
+    case Kind::Control:
+        if (offset != 0 || length != 0 || !allZero(r, 8, ReportSize))
+            return "control command with data";
+        return {};
+    case Kind::Single:
+        if (offset != 0 || length != 56)
+            return "single report with offset or length other than 0 / 56";
+        if (r[1] == 0x42 ? !allZero(r, 8, ReportSize) : (r[8] > 1 || !allZero(r, 9, ReportSize)))
+            return "single report with unexpected data";
+        return {};
+    case Kind::Read:
+    case Kind::Write: {
+        const size_t chunk = viaReceiver ? 24 : 56;
+        if (length == 0)
+            return "empty chunk";
+        if (length > chunk)
+            return "chunk of " + std::to_string(length) + " bytes above " + std::to_string(chunk);
+        if (offset + length > spec.blockSize)
+            return "offset " + std::to_string(offset) + " + length " + std::to_string(length)
+                + " outside the block of " + std::to_string(spec.blockSize);
+        const size_t dataEnd = spec.kind == Kind::Read ? 8 : 8 + length;
+        if (!allZero(r, dataEnd, ReportSize))
+            return "padding not zero";
+        return {};
+    }
+    }
+    return {};
+}
+
+Bytes makeReply(const Bytes& request, uint8_t status)
+{
+    Bytes reply(ReportSize, 0);
+    reply[0] = 0x06;
+    reply[1] = request[1];
+    reply[2] = request[2];
+    reply[3] = request[3];
+    reply[4] = request[4];
+    reply[7] = status;
+    return reply;
+}
+
+// The keyboard carries out a sound command and fills the reply.
+void carryOut(const Bytes& r, const CommandSpec& spec, KeyboardMemory& m, Device& d, Bytes& reply)
+{
+    const size_t offset = size_t(r[2] | (r[3] << 8));
+    const size_t length = r[4];
+    switch (spec.kind) {
+    case Kind::Read:
+        std::copy_n(spec.block->begin() + long(offset), length, reply.begin() + 8);
+        return;
+    case Kind::Write:
+        if (spec.block)
+            std::copy_n(r.begin() + 8, length, spec.block->begin() + long(offset));
+        if (r[1] == 0x13)
+            m.macro.resize(size_t(m.basicInfo[5]) * 256, 0);
+        return;
+    case Kind::Single:
+        if (r[1] == 0x36)
+            m.axisTest = r[8];
+        else if (r[1] == 0x37)
+            m.calibration = r[8];
+        return;
+    case Kind::Control:
+        if (r[1] == 0x20) {
+            ++m.resets;
+            for (int p = 0; p < KeyboardMemory::Profiles; ++p)
+                std::copy(m.defaultMatrix.begin(), m.defaultMatrix.end(),
+                          m.keyMatrix.begin() + p * KeyboardMemory::MatrixCapacity);
+        } else if (r[1] == 0x55) {
+            reply[8] = (d.kind == DeviceKind::Receiver && !d.keyboardOn) ? 0 : 1;
+        }
+        return;
+    }
+}
+
+Fault takeFault(Device& d, uint8_t command)
+{
+    for (auto it = d.faults.begin(); it != d.faults.end(); ++it) {
+        if (it->command != command)
+            continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
+        const Fault f = it->fault;
+        if (it->times > 0 && --it->times == 0)
+            d.faults.erase(it);
+        return f;
+    }
+    return Fault::None;
+}
+
+// The device receives a report written on `h`. Returns what hid_write returns.
+int receiveLocked(State& s, hid_device_* h, const Bytes& report)
+{
+    Device& d = s.devices.at(h->deviceId);
+    const uint8_t command = report.size() > 1 ? report[1] : 0;
+    const Fault fault = takeFault(d, command);
+    if (fault == Fault::FailedWrite) {
+        h->error = L"write failed";
+        return -1;
+    }
+    if (fault == Fault::ShortWrite)
+        return 32;
+
+    s.log.push_back({ Direction::ToDevice, d.id, h->path, report });
+
+    // The collection the report arrives on.
+    if (s.model == PathModel::PerCollection && h->path != pathOfLocked(s, d.id, 2)) {
+        protocolError(s, d.id, "command written to an input collection", report);
+        return int(report.size());
+    }
+
+    if (fault == Fault::Unplug) {
+        unplugLocked(s, d);
+        return int(report.size());
+    }
+
+    const bool viaReceiver = d.kind == DeviceKind::Receiver;
+    KeyboardMemory& m = s.memories.at(d.keyboardId);
+    CommandSpec spec;
+    const std::string problem = checkReport(report, viaReceiver, m, spec);
+    if (!problem.empty()) {
+        protocolError(s, d.id, problem, report);
+        if (report.size() == size_t(ReportSize) && report[0] == 0x06)
+            deliverLocked(s, d.id, h->path, makeReply(report, 0x0F));
+        return int(report.size());
+    }
+
+    // Through the receiver only the link query and the battery read are answered while the
+    // keyboard is off: the receiver answers them itself.
+    if (viaReceiver && !d.keyboardOn && command != 0x55 && command != 0x1F)
+        return int(report.size());
+
+    Bytes reply = makeReply(report, 0x00);
+    if (fault == Fault::Status0F || fault == Fault::StatusFE) {
+        reply[7] = fault == Fault::Status0F ? 0x0F : 0xFE;
+        deliverLocked(s, d.id, h->path, reply);
+        return int(report.size());
+    }
+    carryOut(report, spec, m, d, reply);
+    if (fault == Fault::NoReply)
+        return int(report.size());
+    if (fault == Fault::StaleBeforeEcho || fault == Fault::TwoStaleBeforeEcho) {
+        Bytes stale(ReportSize, 0);
+        stale[0] = 0x06;
+        stale[1] = uint8_t(command == 0x12 ? 0x14 : 0x12); // the answer to another command
+        deliverLocked(s, d.id, h->path, stale);
+        if (fault == Fault::TwoStaleBeforeEcho)
+            deliverLocked(s, d.id, h->path, stale);
+    }
+    if (fault == Fault::ShortReply)
+        reply.resize(ShortReplySize);
+    deliverLocked(s, d.id, h->path, reply);
+    return int(report.size());
+}
+
+bool liveHandle(State& s, hid_device_* h, const char* call)
+{
+    ++s.apiCalls;
+    if (h && s.handles.count(h))
+        return true;
+    protocolError(s, 0, std::string(call) + " on a handle that is not open", {});
+    return false;
+}
+
+wchar_t* wideCopy(const std::wstring& text)
+{
+    auto* out = static_cast<wchar_t*>(std::calloc(text.size() + 1, sizeof(wchar_t)));
+    if (out)
+        std::copy(text.begin(), text.end(), out);
+    return out;
+}
+
+} // namespace
+
+uint16_t expectedChecksum(const Bytes& report)
+{
+    unsigned sum = 0;
+    const bool travelCommand = report.size() > 1 && (report[1] == 0x36 || report[1] == 0x37);
+    for (size_t i = 1; i < report.size() && i < size_t(ReportSize); ++i) {
+        if (i == 5 || i == 6 || (travelCommand && i == 8))
+            continue;
+        sum += report[i];
+    }
+    return uint16_t(sum);
+}
+
+Emulator& Emulator::instance()
+{
+    static Emulator* e = new Emulator;
+    return *e;
+}
+
+void Emulator::reset(PathModel model)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (hid_device_* h : s.handles) {
+        h->dead = true;
+        h->queue.clear();
+    }
+    s.model = model;
+    s.devices.clear();
+    s.memories.clear();
+    s.log.clear();
+    s.errors.clear();
+    s.initCalls = s.exitCalls = s.apiCalls = 0;
+    s.changed.notify_all();
+}
+
+PathModel Emulator::pathModel() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().model;
+}
+
+int Emulator::addKeyboard(const DeviceConfig& config, const KeyboardMemory& memory)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Device d;
+    d.id = s.nextId++;
+    d.kind = DeviceKind::WiredKeyboard;
+    d.config = config;
+    d.keyboardId = d.id;
+    KeyboardMemory m = memory;
+    normaliseMemory(m);
+    s.memories[d.id] = m;
+    s.devices[d.id] = d;
+    return d.id;
+}
+
+int Emulator::addReceiver(const DeviceConfig& config, int keyboardId)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.memories.count(keyboardId))
+        return 0;
+    Device d;
+    d.id = s.nextId++;
+    d.kind = DeviceKind::Receiver;
+    d.config = config;
+    d.keyboardId = keyboardId;
+    s.devices[d.id] = d;
+    return d.id;
+}
+
+void Emulator::plug(int deviceId)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it != s.devices.end())
+        it->second.plugged = true;
+}
+
+void Emulator::unplug(int deviceId)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it != s.devices.end())
+        unplugLocked(s, it->second);
+}
+
+bool Emulator::isPlugged(int deviceId) const
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    return it != s.devices.end() && it->second.plugged;
+}
+
+void Emulator::setKeyboardOn(int receiverId, bool on)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(receiverId);
+    if (it != s.devices.end())
+        it->second.keyboardOn = on;
+}
+
+std::string Emulator::pathOf(int deviceId, uint16_t colum) const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return pathOfLocked(state(), deviceId, colum);
+}
+
+void Emulator::setFault(int deviceId, uint8_t command, Fault fault, int times, int skip)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it != s.devices.end() && times != 0)
+        it->second.faults.push_back({ command, fault, times, skip });
+}
+
+void Emulator::clearFaults()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto& entry : s.devices)
+        entry.second.faults.clear();
+}
+
+void Emulator::pushInputReport(int deviceId, uint16_t colum, const Bytes& report)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it == s.devices.end() || !it->second.plugged)
+        return;
+    if (it->second.kind == DeviceKind::Receiver && !it->second.keyboardOn)
+        return;
+    const std::string path = pathOfLocked(s, deviceId, colum);
+    if (!path.empty())
+        deliverLocked(s, deviceId, path, report);
+}
+
+KeyboardMemory Emulator::memory(int deviceId) const
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it == s.devices.end())
+        return {};
+    return s.memories.at(it->second.keyboardId);
+}
+
+void Emulator::editMemory(int deviceId, const std::function<void(KeyboardMemory&)>& edit)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it == s.devices.end())
+        return;
+    KeyboardMemory& m = s.memories.at(it->second.keyboardId);
+    edit(m);
+    normaliseMemory(m);
+}
+
+std::vector<ReportRecord> Emulator::reportLog() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().log;
+}
+
+std::vector<Bytes> Emulator::commandsReceived(int deviceId, int command) const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    std::vector<Bytes> out;
+    for (const ReportRecord& r : state().log) {
+        if (r.direction != Direction::ToDevice || r.deviceId != deviceId)
+            continue;
+        if (command >= 0 && (r.bytes.size() < 2 || r.bytes[1] != command))
+            continue;
+        out.push_back(r.bytes);
+    }
+    return out;
+}
+
+void Emulator::clearReportLog()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().log.clear();
+}
+
+std::vector<ProtocolError> Emulator::protocolErrors() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().errors;
+}
+
+void Emulator::clearProtocolErrors()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().errors.clear();
+}
+
+int Emulator::initCalls() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().initCalls;
+}
+
+int Emulator::exitCalls() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().exitCalls;
+}
+
+int Emulator::openHandles() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return int(state().handles.size());
+}
+
+int Emulator::apiCalls() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().apiCalls;
+}
+
+} // namespace emu
+
+// ---------------------------------------------------------------------------------------------
+// The hidapi C API, answered by the emulated devices.
+
+using emu::State;
+
+extern "C" {
+
+int HID_API_EXPORT HID_API_CALL hid_init(void)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.apiCalls;
+    ++s.initCalls;
+    return 0;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_exit(void)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.apiCalls;
+    ++s.exitCalls;
+    if (!s.handles.empty())
+        emu::protocolError(s, 0, "hid_exit while handles are open", {});
+    return 0;
+}
+
+struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id,
+                                                                   unsigned short product_id)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.apiCalls;
+    hid_device_info* first = nullptr;
+    hid_device_info** tail = &first;
+    for (const auto& entry : s.devices) {
+        const emu::Device& d = entry.second;
+        if (!d.plugged)
+            continue;
+        if ((vendor_id && vendor_id != d.config.vendorId) || (product_id && product_id != d.config.productId))
+            continue;
+        for (const emu::CollectionConfig& c : emu::collectionsOf(d)) {
+            auto* node = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
+            if (!node)
+                return first;
+            const std::string path = emu::pathFor(s.model, d, c);
+            node->path = strdup(path.c_str());
+            node->vendor_id = d.config.vendorId;
+            node->product_id = d.config.productId;
+            node->serial_number = emu::wideCopy(L"EMU" + std::to_wstring(d.id));
+            node->release_number = d.config.releaseNumber;
+            node->manufacturer_string = emu::wideCopy(L"Emulated");
+            node->product_string = emu::wideCopy(d.kind == emu::DeviceKind::Receiver ? L"Receiver" : L"Keyboard");
+            node->usage_page = c.usagePage;
+            node->usage = c.usage;
+            node->interface_number = c.interfaceNumber;
+            node->bus_type = HID_API_BUS_USB;
+            *tail = node;
+            tail = &node->next;
+        }
+    }
+    return first;
+}
+
+void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* devs)
+{
+    {
+        State& s = emu::state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        ++s.apiCalls;
+    }
+    while (devs) {
+        hid_device_info* next = devs->next;
+        std::free(devs->path);
+        std::free(devs->serial_number);
+        std::free(devs->manufacturer_string);
+        std::free(devs->product_string);
+        std::free(devs);
+        devs = next;
+    }
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.apiCalls;
+    if (!path) {
+        s.globalError = L"no path";
+        return nullptr;
+    }
+    for (const auto& entry : s.devices) {
+        const emu::Device& d = entry.second;
+        if (!d.plugged)
+            continue;
+        for (const emu::CollectionConfig& c : emu::collectionsOf(d)) {
+            if (emu::pathFor(s.model, d, c) != path)
+                continue;
+            auto* h = new hid_device_;
+            h->deviceId = d.id;
+            h->path = path;
+            s.handles.insert(h);
+            return h;
+        }
+    }
+    s.globalError = L"no such device";
+    return nullptr;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!emu::liveHandle(s, dev, "hid_write"))
+        return -1;
+    if (dev->dead || !data || length == 0) {
+        dev->error = L"device gone";
+        return -1;
+    }
+    return emu::receiveLocked(s, dev, emu::Bytes(data, data + length));
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,
+                                                 int milliseconds)
+{
+    State& s = emu::state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (!emu::liveHandle(s, dev, "hid_read_timeout"))
+        return -1;
+    ++dev->readersInside;
+    auto ready = [dev] { return !dev->queue.empty() || dev->dead || dev->closing; };
+    if (milliseconds < 0)
+        s.changed.wait(lock, ready);
+    else if (milliseconds > 0)
+        s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ready);
+    --dev->readersInside;
+    int result = 0;
+    if (!dev->queue.empty() && !dev->closing) {
+        const emu::Bytes report = dev->queue.front();
+        dev->queue.pop_front();
+        const size_t n = std::min(length, report.size());
+        if (data)
+            std::memcpy(data, report.data(), n);
+        result = int(n);
+    } else if (dev->dead || dev->closing) {
+        dev->error = L"device gone";
+        result = -1;
+    }
+    s.changed.notify_all();
+    return result;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
+{
+    bool nonblocking = false;
+    {
+        State& s = emu::state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.handles.count(dev))
+            nonblocking = dev->nonblocking;
+    }
+    return hid_read_timeout(dev, data, length, nonblocking ? 0 : -1);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!emu::liveHandle(s, dev, "hid_set_nonblocking"))
+        return -1;
+    if (dev->dead)
+        return -1;
+    dev->nonblocking = nonblock != 0;
+    return 0;
+}
+
+void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
+{
+    State& s = emu::state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (!dev)
+        return;
+    if (!emu::liveHandle(s, dev, "hid_close"))
+        return;
+    if (dev->readersInside > 0) {
+        emu::protocolError(s, dev->deviceId, "hid_close while a read is in progress on the handle", {});
+        dev->closing = true;
+        s.changed.notify_all();
+        s.changed.wait(lock, [dev] { return dev->readersInside == 0; });
+    }
+    s.handles.erase(dev);
+    delete dev;
+}
+
+HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
+{
+    State& s = emu::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.apiCalls;
+    if (!dev)
+        return s.globalError.empty() ? L"Success" : s.globalError.c_str();
+    if (!s.handles.count(dev))
+        return L"not an open handle";
+    return dev->error.empty() ? L"Success" : dev->error.c_str();
+}
+
+} // extern "C"

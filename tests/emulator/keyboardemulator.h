@@ -1,0 +1,164 @@
+#pragma once
+// The keyboard emulator: the keyboard's side of the protocol behind the hidapi C API.
+//
+// The emulator library exports hid_init, hid_exit, hid_enumerate, hid_free_enumeration,
+// hid_open_path, hid_write, hid_read, hid_read_timeout, hid_set_nonblocking, hid_close and
+// hid_error. A test executable links it ahead of HidLink, so these definitions take the place of
+// hidapi's for the whole process and the real device library talks to emulated keyboards.
+//
+// Devices are USB devices: a wired keyboard, or a 2.4 GHz receiver that reaches a keyboard by
+// radio. Each carries collections 2 (commands), 3 and 6 (input reports). The keyboard behind a
+// receiver may be the same keyboard as a wired device (one memory, two ways in).
+//
+// Every report a device receives is checked against the command protocol; what breaks it is kept
+// as a protocol error for the test to assert on. Every report in both directions is logged.
+// All members are thread-safe.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+using Bytes = std::vector<uint8_t>;
+
+// How hid paths are laid out.
+enum class PathModel {
+    PerCollection, // one path per collection; a report reaches only the handles of its collection
+    Hidraw,        // the collections of one interface share a path; every report reaches every handle of it
+};
+
+enum class DeviceKind { WiredKeyboard, Receiver };
+
+// A fault the device plays when it receives a given command.
+enum class Fault {
+    None,
+    StaleBeforeEcho,    // one report answering something else, then the echo
+    TwoStaleBeforeEcho, // two such reports, then the echo
+    ShortReply,         // the echo is shorter than 64 bytes
+    Status0F,           // the echo carries status 0x0F (refused)
+    StatusFE,           // the echo carries status 0xFE (refused)
+    NoReply,            // the command is taken in but never answered
+    FailedWrite,        // the write fails (-1); the keyboard never sees the report
+    ShortWrite,         // the write takes only 32 bytes; the keyboard never sees the report
+    Unplug,             // the device is unplugged when the command arrives
+};
+
+struct CollectionConfig
+{
+    uint16_t colum = 2;
+    uint16_t usagePage = 0;
+    uint16_t usage = 0;
+    int interfaceNumber = 1;
+};
+
+struct DeviceConfig
+{
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t releaseNumber = 0x0100;
+    std::vector<CollectionConfig> collections; // empty: collections 2, 3 and 6 on interface 1
+};
+
+// The settings blocks a keyboard keeps. Sizes are the keyboard's capacity.
+struct KeyboardMemory
+{
+    static constexpr int Profiles = 10;
+    static constexpr int MatrixCapacity = 512;   // bytes per key matrix (three bytes a key)
+    static constexpr int FunctionStride = 64;    // bytes per profile in the function block
+    static constexpr int BasicInfoSize = 57;
+    static constexpr int PowerSize = 10;
+
+    Bytes basicInfo = Bytes(BasicInfoSize, 0);   // byte 4 key count, byte 5 macro pages
+    Bytes defaultMatrix = Bytes(MatrixCapacity, 0);
+    Bytes function = Bytes(Profiles * FunctionStride, 0);
+    Bytes keyMatrix = Bytes(Profiles * MatrixCapacity, 0);
+    Bytes keyColours = Bytes(MatrixCapacity, 0);
+    Bytes macro;                                  // macro pages x 256 (sized from basicInfo)
+    Bytes lightingFrame = Bytes(MatrixCapacity, 0);
+    Bytes power = Bytes(PowerSize, 0);
+    Bytes ledMatrix = Bytes(MatrixCapacity / 3, 0);
+    int axisTest = 0;        // last start (1) or stop (0) of the travel test
+    int calibration = 0;     // last start (1) or stop (0) of the calibration
+    int resets = 0;          // key assignment resets received
+};
+
+enum class Direction { ToDevice, FromDevice };
+
+struct ReportRecord
+{
+    Direction direction = Direction::ToDevice;
+    int deviceId = 0;
+    std::string path;
+    Bytes bytes;
+};
+
+struct ProtocolError
+{
+    int deviceId = 0;
+    std::string what;
+    Bytes report;
+};
+
+class Emulator
+{
+public:
+    // The one emulator of the process (the hidapi functions are global too).
+    static Emulator& instance();
+
+    // Removes every device and handle record, clears logs, faults and counters and selects the
+    // path model. Handles still open become dead (reads and writes fail).
+    void reset(PathModel model = PathModel::PerCollection);
+    PathModel pathModel() const;
+
+    // A wired keyboard with its own memory. Returns its device id. The device starts plugged in.
+    int addKeyboard(const DeviceConfig& config, const KeyboardMemory& memory = KeyboardMemory());
+    // A receiver that reaches the keyboard of `keyboardId` (its memory is shared). The device
+    // starts plugged in, with the keyboard switched on.
+    int addReceiver(const DeviceConfig& config, int keyboardId);
+
+    void plug(int deviceId);
+    void unplug(int deviceId);
+    bool isPlugged(int deviceId) const;
+    // The keyboard behind a receiver switched on or off.
+    void setKeyboardOn(int receiverId, bool on);
+
+    // The hid path of a collection (empty when the device has no such collection).
+    std::string pathOf(int deviceId, uint16_t colum) const;
+
+    // The device plays `fault` when it receives `command`: after letting `skip` such commands pass,
+    // for the next `times` of them (-1: until cleared).
+    void setFault(int deviceId, uint8_t command, Fault fault, int times = 1, int skip = 0);
+    void clearFaults();
+
+    // An input report sent by the device on a collection (for a receiver: only while its keyboard
+    // is on). Queued on every open handle that the report reaches.
+    void pushInputReport(int deviceId, uint16_t colum, const Bytes& report);
+
+    // Reading and changing the keyboard's memory (of a keyboard or a receiver's keyboard).
+    KeyboardMemory memory(int deviceId) const;
+    void editMemory(int deviceId, const std::function<void(KeyboardMemory&)>& edit);
+
+    std::vector<ReportRecord> reportLog() const;
+    // Only the reports the host wrote that reached the device, optionally of one command.
+    std::vector<Bytes> commandsReceived(int deviceId, int command = -1) const;
+    void clearReportLog();
+    std::vector<ProtocolError> protocolErrors() const;
+    void clearProtocolErrors();
+
+    int initCalls() const;
+    int exitCalls() const;
+    int openHandles() const;
+    // hidapi calls answered by the emulator since the last reset.
+    int apiCalls() const;
+
+private:
+    Emulator() = default;
+};
+
+// Sum of bytes 1..63 with bytes 5 and 6 taken as zero (and byte 8 for the travel-test commands):
+// what the keyboard expects in bytes 5 and 6 of a command report.
+uint16_t expectedChecksum(const Bytes& report);
+
+} // namespace emu

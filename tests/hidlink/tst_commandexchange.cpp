@@ -1,0 +1,230 @@
+// The command exchange: transport choice, chunking, reply checks and return codes.
+
+#include "emulatedkeyboard.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace hidtest;
+
+namespace {
+
+using Chunk = QPair<int, int>; // offset, data length
+
+QList<Chunk> chunksOf(const std::vector<emu::Bytes>& reports)
+{
+    QList<Chunk> chunks;
+    for (const emu::Bytes& r : reports)
+        chunks << Chunk(r[2] | (r[3] << 8), r[4]);
+    return chunks;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(emu::Fault)
+
+class TestCommandExchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { CHidMessage::SetDefaultReplyTimeout(300); }
+    void cleanupTestCase() { CHidMessage::SetDefaultReplyTimeout(CHidMessage::DefaultReplyTimeoutMs); }
+
+    void chunking_data()
+    {
+        QTest::addColumn<bool>("viaReceiver");
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QList<Chunk>>("chunks");
+        QTest::newRow("57 bytes wired") << false << 0 << 57 << QList<Chunk>{ { 0, 56 }, { 56, 1 } };
+        QTest::newRow("57 bytes through the receiver")
+            << true << 0 << 57 << QList<Chunk>{ { 0, 24 }, { 24, 24 }, { 48, 9 } };
+        QTest::newRow("profile 9 starts at 4608") << false << 9 << 60 << QList<Chunk>{ { 4608, 56 }, { 4664, 4 } };
+        QTest::newRow("56 bytes is one chunk") << false << 1 << 56 << QList<Chunk>{ { 512, 56 } };
+        QTest::newRow("48 bytes through the receiver") << true << 2 << 48 << QList<Chunk>{ { 1024, 24 }, { 1048, 24 } };
+    }
+
+    void chunking()
+    {
+        QFETCH(bool, viaReceiver);
+        QFETCH(int, profile);
+        QFETCH(int, length);
+        QFETCH(QList<Chunk>, chunks);
+
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
+        TestDevice device;
+        device.setHidDeviceInfo(viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+        device.setKeyboardLinkUp(true);
+        const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
+        QCOMPARE(device.ChunkSize(), viaReceiver ? 24 : 56);
+
+        // A write puts the bytes where they belong; a read brings them back.
+        std::vector<uint8_t> data(static_cast<size_t>(length));
+        for (int i = 0; i < length; ++i)
+            data[size_t(i)] = uint8_t(i * 7 + 1);
+        QCOMPARE(device.HidWriteKeyMatrix(profile, KEY_MATRIX_TYPE_1, data.data(), length), 1);
+        QCOMPARE(chunksOf(sent(deviceId, 0x18)), chunks);
+        std::vector<uint8_t> back(static_cast<size_t>(length));
+        QCOMPARE(device.HidReadKeyMatrix(profile, back.data(), length), 1);
+        QCOMPARE(chunksOf(sent(deviceId, 0x17)), chunks);
+        QVERIFY(back == data);
+        QVERIFY(emu::Emulator::instance().protocolErrors().empty());
+    }
+
+    void basicInformationRead()
+    {
+        emu::KeyboardMemory memory;
+        for (int i = 0; i < 57; ++i)
+            memory.basicInfo[size_t(i)] = uint8_t(100 + i);
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true, memory);
+        TestDevice device;
+        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        device.setKeyboardLinkUp(true);
+        HID_BASIC_INFO info;
+        QCOMPARE(device.HidReadBasicInfo(info), 1);
+        QCOMPARE(chunksOf(sent(k.receiverId, 0x12)), (QList<Chunk>{ { 0, 24 }, { 24, 24 }, { 48, 9 } }));
+        for (int i = 0; i < 57; ++i)
+            QCOMPARE(int(info.Data[i]), 100 + i);
+    }
+
+    void badProfileSendsNothing_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write profile 10") << 10 << true;
+        QTest::newRow("write profile -1") << -1 << true;
+        QTest::newRow("read profile 10") << 10 << false;
+        QTest::newRow("read profile -1") << -1 << false;
+    }
+
+    void badProfileSendsNothing()
+    {
+        QFETCH(int, profile);
+        QFETCH(bool, write);
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestDevice device;
+        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, 0));
+        uint8_t buffer[30] = {};
+        const int result = write ? device.HidWriteKeyMatrix(profile, KEY_MATRIX_TYPE_1, buffer, 30)
+                                 : device.HidReadKeyMatrix(profile, buffer, 30);
+        QCOMPARE(result, -201);
+        QVERIFY(sent(k.keyboardId).empty());
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<emu::Fault>("fault");
+        QTest::addColumn<bool>("viaReceiver");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("echo") << emu::Fault::None << false << 1;
+        QTest::newRow("echo through the receiver") << emu::Fault::None << true << 1;
+        QTest::newRow("stale then echo") << emu::Fault::StaleBeforeEcho << false << 1;
+        QTest::newRow("two stale") << emu::Fault::TwoStaleBeforeEcho << false << -2;
+        QTest::newRow("short reply") << emu::Fault::ShortReply << false << -101;
+        QTest::newRow("failed write") << emu::Fault::FailedWrite << false << -1;
+        QTest::newRow("short write") << emu::Fault::ShortWrite << false << -1;
+        QTest::newRow("status 0x0F") << emu::Fault::Status0F << false << -102;
+        QTest::newRow("status 0xFE") << emu::Fault::StatusFE << true << -103;
+        QTest::newRow("no reply") << emu::Fault::NoReply << false << -101;
+        QTest::newRow("unplugged during the exchange") << emu::Fault::Unplug << false << -101;
+    }
+
+    void replies()
+    {
+        QFETCH(emu::Fault, fault);
+        QFETCH(bool, viaReceiver);
+        QFETCH(int, expected);
+
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
+        TestDevice device;
+        device.setHidDeviceInfo(viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+        device.setKeyboardLinkUp(true);
+        const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
+        emu::Emulator::instance().setFault(deviceId, 0x20, fault);
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(device.HidResetDevice(), expected);
+        // No reply is waited for only as long as the reply timeout.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(emu::Emulator::instance().protocolErrors().empty());
+
+        // Whatever the keyboard left behind does not answer the next command.
+        if (fault != emu::Fault::Unplug) {
+            QCOMPARE(device.HidResetDevice(), 1);
+        }
+    }
+
+    void receiverLinkDownSendsNothing()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true);
+        emu::Emulator::instance().setKeyboardOn(k.receiverId, false);
+        TestDevice device;
+        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        device.setKeyboardLinkUp(false);
+        QCOMPARE(device.Is24GDevice(), 1);
+        QCOMPARE(device.HidResetDevice(), 0);
+        uint8_t buffer[57] = {};
+        QCOMPARE(device.HidWriteKeyColor(buffer, 57), 0);
+        QVERIFY(sent(k.receiverId).empty());
+        // The link query goes to the receiver itself, which answers that the keyboard is away.
+        QCOMPARE(device.HidGet24GDeviceLink(), false);
+        emu::Emulator::instance().setKeyboardOn(k.receiverId, true);
+        QCOMPARE(device.HidGet24GDeviceLink(), true);
+    }
+
+    void noOpenLinkGivesMinusOne()
+    {
+        setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestDevice device;
+        QCOMPARE(device.HidResetDevice(), -1);
+        QCOMPARE(device.HidGet24GDeviceLink(), false);
+    }
+
+    void wiredTakesOverFromTheReceiver()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true);
+        TestDevice device;
+        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, k.receiverId));
+        QCOMPARE(device.Is24GDevice(), 0);
+        QCOMPARE(device.HidResetDevice(), 1);
+        QCOMPARE(int(sent(k.keyboardId, 0x20).size()), 1);
+        QVERIFY(sent(k.receiverId).empty());
+        // The cable goes: the next command goes through the receiver.
+        HID_DEVICE_LNFO info = deviceInfoFor(0, k.receiverId);
+        device.setHidDeviceInfo(info);
+        device.setKeyboardLinkUp(true);
+        QCOMPARE(device.HidResetDevice(), 1);
+        QCOMPARE(device.ChunkSize(), 24);
+        QCOMPARE(int(sent(k.receiverId, 0x20).size()), 1);
+    }
+
+    void writeEndPausesFirst()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestDevice device;
+        QList<int> pauses;
+        device.SetPauseFunction([&pauses](int ms) { pauses << ms; });
+        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, 0));
+        QCOMPARE(device.HidWriteStart(), 1);
+        QVERIFY(pauses.isEmpty());
+        QCOMPARE(device.HidWriteEnd(), 1);
+        QCOMPARE(pauses, QList<int>{ 10 });
+        QCOMPARE(int(sent(k.keyboardId).size()), 2);
+    }
+
+    void failedChunkStopsTheTransfer()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestDevice device;
+        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, 0));
+        emu::Emulator::instance().setFault(k.keyboardId, 0x1A, emu::Fault::StatusFE, 1, 1);
+        uint8_t buffer[170] = {};
+        QCOMPARE(device.HidWriteKeyColor(buffer, 170), -103);
+        QCOMPARE(chunksOf(sent(k.keyboardId, 0x1A)), (QList<Chunk>{ { 0, 56 }, { 56, 56 } }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandExchange)
+#include "tst_commandexchange.moc"
