@@ -1,9 +1,14 @@
 #include "vnhiddevice.h"
 
+#include "common/keytables.h"
+
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace cr = corvane::command_report;
 
@@ -12,6 +17,25 @@ namespace {
 constexpr int MatrixStride = 512;     // bytes between the key matrices of two profiles
 constexpr int MaxOffset = 0xFFFF;     // the offset field is 16 bits
 constexpr int PowerInfoLength = 10;
+constexpr int MacroCountReadLength = 64;
+constexpr int LightBlockStart = 1;   // bytes 1..11 of the function block: lighting
+constexpr int SystemBlockStart = 12; // bytes 12..26: system settings
+constexpr uint16_t KeyboardEventCode = 0x10;
+constexpr uint16_t TravelEventBit = 0x40;
+
+// The system settings that reach the keyboard, in the order of function block bytes 12..26.
+constexpr uint8_t SYSTEM_DATA_INFO::*SystemBlockFields[] = {
+    &SYSTEM_DATA_INFO::WinFlag,         &SYSTEM_DATA_INFO::Key6Flag,        &SYSTEM_DATA_INFO::WFlag,
+    &SYSTEM_DATA_INFO::D24GOffLedTimeL, &SYSTEM_DATA_INFO::D24GOffLedTimeH, &SYSTEM_DATA_INFO::D24GSleepTimeL,
+    &SYSTEM_DATA_INFO::D24GSleepTimeH,  &SYSTEM_DATA_INFO::BleOffLedTimeL,  &SYSTEM_DATA_INFO::BleOffLedTimeH,
+    &SYSTEM_DATA_INFO::BleSleepTimeL,   &SYSTEM_DATA_INFO::BleSleepTimeH,   &SYSTEM_DATA_INFO::UsbOffLedTimeL,
+    &SYSTEM_DATA_INFO::UsbOffLedTimeH,  &SYSTEM_DATA_INFO::logoLedMode,     &SYSTEM_DATA_INFO::isIOS,
+};
+
+bool validProfile(int profile)
+{
+    return profile >= 0 && profile <= VnHidDevice::MaxProfile;
+}
 
 } // namespace
 
@@ -23,15 +47,49 @@ VnHidDevice::VnHidDevice()
         m_links[size_t(i)] = std::make_unique<CHidMessage>();
         m_links[size_t(i)]->SetDeviceColum(colums[i]);
     }
+    m_keyPositionMap.fill(NoKey);
+    m_linkTimer = new QTimer(this);
+    m_powerTimer = new QTimer(this);
+    CreatConnect();
 }
 
 VnHidDevice::~VnHidDevice()
 {
     m_natureType = 0;
     m_natureSubType = 0;
+    DestroyConnect();
     // Each link stops its reader and closes its handle.
     for (auto& link : m_links)
         link.reset();
+}
+
+void VnHidDevice::CreatConnect()
+{
+    qRegisterMetaType<HID_SYNC_INFO>("HID_SYNC_INFO");
+    for (LinkIndex i : { Wired2, Receiver2 }) {
+        connect(&Link(i), &CHidMessage::sgnDeviceConnect, this, &VnHidDevice::OnFunctionDeviceConnect);
+        connect(&Link(i), &CHidMessage::sgnDeviceSync, this, &VnHidDevice::OnFunctionDeviceSync);
+    }
+    for (LinkIndex i : { Wired3, Receiver3 })
+        connect(&Link(i), &CHidMessage::sgnDeviceSync, this, &VnHidDevice::OnMediaDeviceSync);
+    for (LinkIndex i : { Wired6, Receiver6 })
+        connect(&Link(i), &CHidMessage::sgnDeviceSync, this, &VnHidDevice::OnConsumerDeviceSync);
+    connect(m_linkTimer, &QTimer::timeout, this, &VnHidDevice::On24GDeviceLinkStatusTime);
+    connect(m_powerTimer, &QTimer::timeout, this, &VnHidDevice::On24GDevicePowerTime);
+    m_linkTimer->setInterval(LinkPollMs);
+    m_powerTimer->setInterval(PowerPollMs);
+    m_linkTimer->stop();
+    m_powerTimer->stop();
+}
+
+void VnHidDevice::DestroyConnect()
+{
+    for (auto& link : m_links)
+        disconnect(link.get(), nullptr, this, nullptr);
+    disconnect(m_linkTimer, nullptr, this, nullptr);
+    disconnect(m_powerTimer, nullptr, this, nullptr);
+    m_linkTimer->stop();
+    m_powerTimer->stop();
 }
 
 void VnHidDevice::SetDeviceNature(unsigned short type, unsigned short subType)
@@ -63,7 +121,20 @@ void VnHidDevice::setHidDeviceInfo(HID_DEVICE_LNFO info)
         else if (c.LinkType == HID_LINK_24G)
             Link(LinkIndex(Receiver2 + slot)).SetHidDevicePoint(c.Path);
     }
-    Is24GDevice();
+    if (Link(Wired2).IsDeviceConnect()) {
+        Set24GDevcie(false);
+        m_linkTimer->stop();
+        m_powerTimer->stop();
+    } else if (Link(Receiver2).IsDeviceConnect()) {
+        Set24GDevcie(true);
+        On24GDeviceLinkStatusTime();
+        m_linkTimer->start();
+        m_powerTimer->start();
+    } else {
+        Set24GDevcie(false);
+        m_linkTimer->stop();
+        m_powerTimer->stop();
+    }
 }
 
 void VnHidDevice::SetDeviceType(int type)
@@ -124,7 +195,7 @@ int VnHidDevice::HidSendCommandSynLight(unsigned char* command, int commandLengt
 int VnHidDevice::HidTransfer(uint8_t command, int base, int length, const uint8_t* source, uint8_t* target)
 {
     if (length <= 0)
-        return ResultDone;
+        return ResultNotReachable; // nothing to send
     if ((!source && !target) || base < 0 || base + length - 1 > MaxOffset)
         return ResultNotReachable;
     Is24GDevice();
@@ -316,4 +387,505 @@ bool VnHidDevice::HidGet24GDeviceLink()
         return false;
     const uint8_t status = reply[cr::StatusByte];
     return status != cr::StatusRefused && status != cr::StatusFailed && reply[cr::DataStart] != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection state and the 2.4 GHz link
+
+int VnHidDevice::Is24GDeviceLinkChanged()
+{
+    if (!Link(Receiver2).IsDeviceConnect()) {
+        m_keyboardLinkUp = 0;
+        return 0;
+    }
+    const int up = HidGet24GDeviceLink() ? 1 : 0;
+    if (up == m_keyboardLinkUp)
+        return 0;
+    m_keyboardLinkUp = up;
+    return 1;
+}
+
+DEVICE_CONNECTION_STATUS VnHidDevice::DeviceConnectStatus()
+{
+    if (Is24GDevice()) {
+        Is24GDeviceLinkChanged();
+        return m_keyboardLinkUp ? DEVICE_ADDED : DEVICE_LINK_LOST;
+    }
+    if (!Link(Wired2).IsDeviceConnect())
+        return DEVICE_REMOVED;
+    return DEVICE_ADDED;
+}
+
+void VnHidDevice::On24GDeviceLinkStatusTime()
+{
+    m_linkTimer->stop();
+    if (!Link(Receiver2).IsDeviceConnect()) {
+        m_keyboardLinkUp = 0;
+        return;
+    }
+    Is24GDeviceLinkChanged();
+    // Compared with what this poll last reported, so a status query made between two polls
+    // cannot swallow the change. The first poll only takes the state as it was found.
+    if (m_reportedLinkUp < 0) {
+        m_reportedLinkUp = m_keyboardLinkUp;
+    } else if (m_keyboardLinkUp != m_reportedLinkUp) {
+        m_reportedLinkUp = m_keyboardLinkUp;
+        if (m_keyboardLinkUp) {
+            On24GDevicePowerTime();
+            if (!m_connectedRead)
+                OnFunctionDeviceConnect();
+            // Reported once the keyboard has been read.
+            emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_RESTORED);
+        } else {
+            emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_LOST);
+        }
+    }
+    m_linkTimer->start(LinkPollMs);
+}
+
+void VnHidDevice::On24GDevicePowerTime()
+{
+    HID_24G_POWER_INFO info;
+    if (HidRead24GPowerInfo(info) == ResultDone)
+        emit sgnDevice24GPowerInfo(m_deviceInfo, info);
+}
+
+// ---------------------------------------------------------------------------------------------
+// First connection and input reports
+
+int VnHidDevice::SetDeviceKeyMatriSize(unsigned short size)
+{
+    if (size > MatrixBufferSize)
+        return 0;
+    m_matrixSize = size;
+    return 1;
+}
+
+int VnHidDevice::UsableKeyCount() const
+{
+    return std::min<int>(m_basicInfo.KeyCount(), std::min<int>(m_matrixSize / 3, MaxKeys));
+}
+
+void VnHidDevice::ParseKeyPosition()
+{
+    m_keyPositionMap.fill(NoKey);
+    const int keys = UsableKeyCount();
+    for (int j = 0; j < KeyPositionCount; ++j) {
+        const DEFAULT_KEY_ROW& row = DefaultKeyTable[j];
+        for (int k = 0; k < keys; ++k) {
+            const uint8_t* entry = m_defaultKeyMatrix.data() + 3 * k;
+            if (entry[0] == row.keyType && entry[1] == row.modifier && entry[2] == row.usage) {
+                m_keyPositionMap[size_t(j)] = uint8_t(k);
+                break;
+            }
+        }
+    }
+}
+
+uint16_t VnHidDevice::TranslateKeyIndex(uint16_t keyIndex) const
+{
+    for (int j = 0; j < KeyPositionCount; ++j) {
+        if (m_keyPositionMap[size_t(j)] == keyIndex)
+            return uint16_t(j);
+    }
+    return keyIndex;
+}
+
+void VnHidDevice::OnFunctionDeviceConnect()
+{
+    if (DeviceConnectStatus() != DEVICE_ADDED)
+        return;
+    HID_BASIC_INFO basic;
+    if (HidReadBasicInfo(basic) != ResultDone)
+        return;
+    m_basicInfo = basic;
+    SetDeviceKeyMatriSize(uint16_t(m_basicInfo.KeyCount() * 3));
+    std::array<uint8_t, MatrixBufferSize> matrix{};
+    if (HidReadDefaultMatrix(KEY_MATRIX_TYPE_1, matrix.data(), m_matrixSize) != ResultDone)
+        return;
+    m_defaultKeyMatrix = matrix;
+    ParseKeyPosition();
+    // The function block too, so that a write of either half never sends the other as zeros.
+    std::array<uint8_t, FunctionTransferSize> block{};
+    ReadFunctionBlock(block);
+    m_connectedRead = true;
+}
+
+void VnHidDevice::OnFunctionDeviceSync(HID_SYNC_INFO)
+{
+}
+
+void VnHidDevice::OnMediaDeviceSync(HID_SYNC_INFO)
+{
+}
+
+void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
+{
+    if (m_gifUploading)
+        return;
+    const uint16_t value = n_stuSyncInfo.CodeL;
+    const uint16_t event = n_stuSyncInfo.CodeH;
+    if (event == KeyboardEventCode) {
+        if (value == 1) {
+            std::array<uint8_t, FunctionTransferSize> block{};
+            if (ReadFunctionBlock(block) != ResultDone)
+                return;
+            LIGHT_INFO light;
+            SYSTEM_DATA_INFO system;
+            FillLight(light);
+            light.byRet2 = m_functionBlock[11];
+            FillSystem(system);
+            emit sgnConsumerDeviceSync(m_deviceInfo, n_stuSyncInfo, light, system);
+        } else if (value == 2) {
+            emit sgnConsumerDeviceDefaultSync(m_deviceInfo);
+        } else if (value == 3) {
+            CUSTOM_MODE_COLOR_DATA colours;
+            if (ReadDeviceCustomLightData(0, colours) == ResultDone)
+                emit sgnConsumerCustomLightSync(m_deviceInfo, colours);
+        }
+        return;
+    }
+    if (event & TravelEventBit) {
+        DEVICE_AXISKEY_SYNC_INFO travel;
+        travel.KeyPosition = TranslateKeyIndex(value);
+        travel.Travel = uint16_t(event & 0x3F);
+        emit sgnDeviceAxisKeySync(m_deviceInfo, travel);
+        return;
+    }
+    if (event >= 0x20 && event <= 0x25) {
+        DEVICE_KEY_SYNC_INFO key;
+        key.KeyPosition = TranslateKeyIndex(value);
+        key.KeyKind = 1 + (event - 0x20) / 2;
+        key.Pressed = (event - 0x20) % 2 == 0 ? 1 : 0;
+        emit sgnDeviceKeySync(m_deviceInfo, key);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings blocks
+
+int VnHidDevice::WriteDeviceBasicInfoData(int, HID_BASIC_INFO info)
+{
+    return HidWriteBasicInfo(info);
+}
+
+int VnHidDevice::WriteDeviceResetKeyData(int)
+{
+    return HidResetDevice();
+}
+
+int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
+{
+    DEVICE_KEY_DATA read;
+    read.DeviceKeyDataInfo.resize(MaxKeys);
+    for (int i = 0; i < MaxKeys; ++i) {
+        DEVICE_KEY_INFO& entry = read.DeviceKeyDataInfo[size_t(i)];
+        entry.KeyData.KeyIndex = i;
+        if (i < KeyPositionCount) {
+            const DEFAULT_KEY_ROW& row = DefaultKeyTable[i];
+            entry.KeyData.KeyType = entry.DefaultKeyData.KeyType = row.keyType;
+            entry.KeyData.KeyCodel = entry.DefaultKeyData.KeyCodel = row.modifier;
+            entry.KeyData.KeyCodeh = entry.DefaultKeyData.KeyCodeh = row.usage;
+        }
+    }
+    std::array<uint8_t, MatrixBufferSize> matrix{};
+    const int result = HidReadKeyMatrix(profile, matrix.data(), m_matrixSize);
+    if (result != ResultDone)
+        return result;
+    for (int j = 0; j < KeyPositionCount; ++j) {
+        const int k = m_keyPositionMap[size_t(j)];
+        if (k == NoKey)
+            continue;
+        KEY_INFO& key = read.DeviceKeyDataInfo[size_t(j)].KeyData;
+        key.KeyType = matrix[size_t(3 * k)];
+        key.KeyCodel = matrix[size_t(3 * k + 1)];
+        key.KeyCodeh = matrix[size_t(3 * k + 2)];
+    }
+    data = read;
+    return ResultDone;
+}
+
+int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIXTYPE type)
+{
+    if (data.DeviceKeyDataInfo.empty())
+        return ResultNotReachable;
+    if (!validProfile(profile))
+        return ResultBadProfile;
+    std::array<uint8_t, MatrixBufferSize> matrix = m_defaultKeyMatrix;
+    const size_t entries = data.DeviceKeyDataInfo.size();
+    for (int j = 0; j < KeyPositionCount && size_t(j) < entries; ++j) {
+        const int k = m_keyPositionMap[size_t(j)];
+        if (k == NoKey)
+            continue;
+        const KEY_INFO& key = data.DeviceKeyDataInfo[size_t(j)].KeyData;
+        matrix[size_t(3 * k)] = uint8_t(key.KeyType);
+        matrix[size_t(3 * k + 1)] = uint8_t(key.KeyCodel);
+        matrix[size_t(3 * k + 2)] = uint8_t(key.KeyCodeh);
+    }
+    return HidWriteKeyMatrix(profile, type, matrix.data(), UsableKeyCount() * 3);
+}
+
+int VnHidDevice::ReadFunctionBlock(std::array<uint8_t, FunctionTransferSize>& block)
+{
+    const int result = HidReadFunction(block.data(), FunctionTransferSize, 0);
+    if (result == ResultDone) {
+        std::copy_n(block.begin(), FunctionBlockSize, m_functionBlock.begin());
+        m_functionBlockRead = true;
+    }
+    return result;
+}
+
+int VnHidDevice::WriteFunctionBlock(int profile)
+{
+    std::array<uint8_t, FunctionTransferSize> block{};
+    std::copy(m_functionBlock.begin(), m_functionBlock.end(), block.begin());
+    return HidWriteFunction(block.data(), FunctionTransferSize, profile * FunctionTransferSize);
+}
+
+void VnHidDevice::SetFunction(const LIGHT_INFO& light)
+{
+    uint8_t* b = m_functionBlock.data() + LightBlockStart;
+    b[0] = light.byLedmode;
+    b[1] = light.bylight;
+    b[2] = uint8_t(4 - light.byspeed); // the keyboard counts speed the other way round
+    b[3] = light.byfx;
+    b[4] = light.by7color;
+    b[5] = light.bycolorR;
+    b[6] = light.bycolorG;
+    b[7] = light.bycolorB;
+    b[8] = light.byLightColorIndex;
+    b[9] = light.byRet1;
+    b[10] = 0;
+}
+
+void VnHidDevice::SetFunction(const SYSTEM_DATA_INFO& system)
+{
+    int i = SystemBlockStart;
+    for (auto field : SystemBlockFields)
+        m_functionBlock[size_t(i++)] = system.*field;
+}
+
+void VnHidDevice::FillLight(LIGHT_INFO& light) const
+{
+    const uint8_t* b = m_functionBlock.data() + LightBlockStart;
+    light.byLedmode = b[0];
+    light.bylight = b[1];
+    light.byspeed = uint8_t(4 - b[2]);
+    light.byfx = b[3];
+    light.by7color = b[4];
+    light.bycolorR = b[5];
+    light.bycolorG = b[6];
+    light.bycolorB = b[7];
+    light.byLightColorIndex = b[8];
+    light.byRet1 = b[9];
+}
+
+void VnHidDevice::FillSystem(SYSTEM_DATA_INFO& system) const
+{
+    int i = SystemBlockStart;
+    for (auto field : SystemBlockFields)
+        system.*field = m_functionBlock[size_t(i++)];
+}
+
+int VnHidDevice::ReadDeviceFuncData(int profile, LIGHT_INFO& light, SYSTEM_DATA_INFO& system)
+{
+    if (!validProfile(profile))
+        return ResultBadProfile;
+    std::array<uint8_t, FunctionTransferSize> block{};
+    const int result = ReadFunctionBlock(block);
+    if (result != ResultDone)
+        return result;
+    FillLight(light);
+    FillSystem(system);
+    return ResultDone;
+}
+
+int VnHidDevice::PrepareFunctionWrite(int profile)
+{
+    if (!validProfile(profile))
+        return ResultBadProfile;
+    if (m_functionBlockRead)
+        return ResultDone;
+    // Without the keyboard's block the other half would go out as zeros: read it first.
+    std::array<uint8_t, FunctionTransferSize> block{};
+    return ReadFunctionBlock(block);
+}
+
+int VnHidDevice::WriteDeviceFuncData(int profile, LIGHT_INFO light)
+{
+    const int ready = PrepareFunctionWrite(profile);
+    if (ready != ResultDone)
+        return ready;
+    SetFunction(light);
+    m_functionBlock[0] = uint8_t(profile);
+    return WriteFunctionBlock(profile);
+}
+
+int VnHidDevice::WriteDeviceFuncData(int profile, SYSTEM_DATA_INFO system)
+{
+    const int ready = PrepareFunctionWrite(profile);
+    if (ready != ResultDone)
+        return ready;
+    SetFunction(system);
+    return WriteFunctionBlock(profile);
+}
+
+int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
+{
+    std::array<uint8_t, MatrixBufferSize> colours{};
+    const int result = HidReadKeyColor(colours.data(), m_matrixSize);
+    if (result != ResultDone)
+        return result;
+    CUSTOM_KEY_COLOR blank;
+    blank.byLightAlpha = 255;
+    CUSTOM_MODE_COLOR set;
+    set.CustomColorData.assign(MaxKeys, blank);
+    CUSTOM_MODE_COLOR_DATA read;
+    read.CustomModeSelect = 0;
+    read.ColorData.assign(2, set);
+    std::vector<CUSTOM_KEY_COLOR>& keys = read.ColorData[0].CustomColorData;
+    for (int j = 0; j < KeyPositionCount; ++j) {
+        const int k = m_keyPositionMap[size_t(j)];
+        if (k == NoKey)
+            continue;
+        keys[size_t(j)].byLightColorR = colours[size_t(3 * k)];
+        keys[size_t(j)].byLightColorG = colours[size_t(3 * k + 1)];
+        keys[size_t(j)].byLightColorB = colours[size_t(3 * k + 2)];
+    }
+    data = read;
+    return ResultDone;
+}
+
+int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA data)
+{
+    if (profile >= int(data.ColorData.size()))
+        return ResultNotReachable;
+    // The keyboard keeps one set of key colours: set 0 is what it gets.
+    const std::vector<CUSTOM_KEY_COLOR>& keys = data.ColorData[0].CustomColorData;
+    std::array<uint8_t, MatrixBufferSize> colours{};
+    for (int j = 0; j < KeyPositionCount && size_t(j) < keys.size(); ++j) {
+        const int k = m_keyPositionMap[size_t(j)];
+        if (k == NoKey)
+            continue;
+        colours[size_t(3 * k)] = keys[size_t(j)].byLightColorR;
+        colours[size_t(3 * k + 1)] = keys[size_t(j)].byLightColorG;
+        colours[size_t(3 * k + 2)] = keys[size_t(j)].byLightColorB;
+    }
+    return HidWriteKeyColor(colours.data(), UsableKeyCount() * 3);
+}
+
+int VnHidDevice::WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame)
+{
+    std::array<uint8_t, MatrixBufferSize> colours{};
+    for (int j = 0; j < KeyPositionCount && j < frame.size(); ++j) {
+        const int k = m_keyPositionMap[size_t(j)];
+        if (k == NoKey)
+            continue;
+        const LIGHT_COLOR& led = frame.at(j);
+        colours[size_t(3 * k)] = uint8_t(uint16_t(led.byColorR * led.byAlpha) >> 8);
+        colours[size_t(3 * k + 1)] = uint8_t(uint16_t(led.byColorG * led.byAlpha) >> 8);
+        colours[size_t(3 * k + 2)] = uint8_t(uint16_t(led.byColorB * led.byAlpha) >> 8);
+    }
+    return HidWriteKeyColorSynCLight(colours.data(), UsableKeyCount() * 3);
+}
+
+int VnHidDevice::ReadDeviceMacroCount(int& count)
+{
+    std::array<uint8_t, MacroCountReadLength> head{};
+    const int result = HidReadMacroInfo(head.data(), MacroCountReadLength);
+    if (result == ResultDone)
+        count = head[4] | (head[5] << 8);
+    return result;
+}
+
+VnHidDevice::VN_MACRO_DATA VnHidDevice::ParseMacroData(const VN_MACRO_ACTION_INFO& action) const
+{
+    VN_MACRO_DATA packed;
+    packed.delayLow = uint8_t(action.actionDelay & 0xFF);
+    packed.delayHigh = uint8_t((action.actionDelay >> 8) & 0xFF);
+    packed.type = uint8_t(uint8_t(action.actionType & 0xFF) | (action.actionFlags ? 0x80 : 0x00));
+    packed.code = uint8_t(action.actionCode & 0xFF);
+    return packed;
+}
+
+int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
+{
+    const size_t macros = data.macroDataInfo.size();
+    if (macros == 0)
+        return 0;
+    size_t actions = 0;
+    for (const VN_MACRO_ACTION_LIST& macro : data.macroDataInfo)
+        actions += macro.macroActionInfo.size();
+    const size_t used = 8 + 6 * macros + 4 * actions;
+    const size_t capacity = size_t(m_basicInfo.MacroPages()) * 256;
+    if (used > capacity)
+        return int(std::min<size_t>(((used - capacity) >> 2) + 1, INT_MAX));
+
+    std::vector<uint8_t> block;
+    try {
+        block.assign(capacity, 0);
+    } catch (const std::bad_alloc&) {
+        return ResultNoHandle;
+    }
+    auto put16 = [&block](size_t at, size_t value) {
+        block[at] = uint8_t(value & 0xFF);
+        block[at + 1] = uint8_t((value >> 8) & 0xFF);
+    };
+    put16(0, 0x55AA);
+    put16(2, used);
+    put16(4, macros);
+    size_t record = 8 + 2 * macros;
+    for (size_t m = 0; m < macros; ++m) {
+        const std::vector<VN_MACRO_ACTION_INFO>& list = data.macroDataInfo[m].macroActionInfo;
+        put16(8 + 2 * m, record);
+        put16(record, list.size());
+        size_t at = record + 4;
+        for (const VN_MACRO_ACTION_INFO& action : list) {
+            const VN_MACRO_DATA packed = ParseMacroData(action);
+            block[at] = packed.delayLow;
+            block[at + 1] = packed.delayHigh;
+            block[at + 2] = packed.code;
+            block[at + 3] = packed.type;
+            at += 4;
+        }
+        record = at;
+    }
+    if (DeviceConnectStatus() != DEVICE_ADDED)
+        return ResultNotUsable;
+    const int result = HidWriteMacroInfo(block.data(), int(capacity));
+    return result == ResultDone ? 0 : result;
+}
+
+int VnHidDevice::ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data)
+{
+    data.macroDataInfo.clear();
+    return 0;
+}
+
+int VnHidDevice::WriteDeviceProfileIndex(int)
+{
+    // The keyboard stays on profile 0; the chosen profile's settings follow as ordinary writes.
+    std::array<uint8_t, FunctionTransferSize> block{};
+    const int result = HidReadFunction(block.data(), FunctionTransferSize, 0);
+    if (result != ResultDone)
+        return result;
+    const uint8_t profileZero = 0;
+    return HidWriteFunction(&profileZero, 1, 0);
+}
+
+int VnHidDevice::DeviceLinkReadAllData()
+{
+    DEVICE_DATA_INFO data;
+    int count = 0;
+    int result = ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo);
+    if (result == ResultDone)
+        result = ReadDeviceCustomLightData(0, data.CustomModeColorData);
+    if (result == ResultDone)
+        result = ReadDeviceKeyData(0, data.KeySetInfo);
+    if (result == ResultDone)
+        result = ReadDeviceMacroCount(count);
+    if (result != ResultDone)
+        return result;
+    emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+    return ResultDone;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // HidLink's object for one present keyboard: its six collection links (collections 2, 3 and 6,
-// wired and through the 2.4 GHz receiver), the choice of transport and the command layer.
+// wired and through the 2.4 GHz receiver), the choice of transport, the command layer, the
+// keyboard's settings blocks, its input reports and, on the receiver, the link and battery polls.
 
 #include "hidlink_global.h"
 
@@ -10,6 +11,8 @@
 #include "common/corvane_types.h"
 
 #include <QObject>
+#include <QTimer>
+#include <QVector>
 
 #include <array>
 #include <cstdint>
@@ -30,8 +33,19 @@ public:
         ResultShortReply = -101,
         ResultRefused0F = -102,
         ResultRefusedFE = -103,
+        ResultNotUsable = -104,   // the macro write found no usable keyboard; nothing was sent
         ResultBadProfile = -201,
     };
+
+    // Every key block of the keyboard holds at most this many keys (three bytes each in 512 bytes).
+    static constexpr int MaxKeys = 170;
+    static constexpr int MatrixBufferSize = 512;
+    static constexpr int FunctionBlockSize = 36;
+    static constexpr int FunctionTransferSize = 64;
+    static constexpr int KeyPositionCount = 132;
+    static constexpr uint8_t NoKey = 255;
+    static constexpr int LinkPollMs = 2000;
+    static constexpr int PowerPollMs = 3000;
 
     static constexpr int WiredChunkSize = 56;
     static constexpr int ReceiverChunkSize = 24;
@@ -52,10 +66,80 @@ public:
     // 2 selects the receiver transport, any other value the wired one.
     void SetDeviceType(int type);
 
+    // 0 no command link, 1 the keyboard does not answer through the receiver, 2 usable.
+    // Through the receiver every call sends the link query.
+    DEVICE_CONNECTION_STATUS DeviceConnectStatus();
+
+    // The settings blocks. Reads leave the record as it was when the keyboard's answer is missing
+    // and return the code of the failing exchange.
+    int WriteDeviceBasicInfoData(int profile, HID_BASIC_INFO info);
+    int WriteDeviceResetKeyData(int profile);
+    int ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data);
+    int WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIXTYPE type);
+    int ReadDeviceFuncData(int profile, LIGHT_INFO& light, SYSTEM_DATA_INFO& system);
+    int WriteDeviceFuncData(int profile, LIGHT_INFO light);
+    int WriteDeviceFuncData(int profile, SYSTEM_DATA_INFO system);
+    int ReadDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA& data);
+    int WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA data);
+    int WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame);
+    int ReadDeviceMacroCount(int& count);
+    // 0 written (or nothing to write); above 0: the macros do not fit, nothing was sent (the count
+    // of missing four-byte words plus one); ResultNotUsable: no usable keyboard, nothing was sent;
+    // another negative code: the write failed.
+    int WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data);
+    int ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data);
+    int WriteDeviceProfileIndex(int profile);
+    // Reads all settings of profile 0 and emits them; nothing is emitted when a read fails.
+    int DeviceLinkReadAllData();
+
+    // The key position a keyboard's key index stands for (the index itself when none does).
+    uint16_t TranslateKeyIndex(uint16_t keyIndex) const;
+
+signals:
+    void sgnMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo);
+    void sgnConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
+                               LIGHT_INFO n_stuLightInfo, SYSTEM_DATA_INFO n_stuSystemInfo);
+    void sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
+                                      int n_stuMacroCount);
+    void sgnConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void sgnConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo);
+    void sgnDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuKeySyncInfo);
+    void sgnDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeySyncInfo);
+    void sgnDeviceConnectStatusChanged(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
+    void sgnDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+
+public slots:
+    void OnFunctionDeviceConnect();
+    void OnFunctionDeviceSync(HID_SYNC_INFO n_stuSyncInfo);
+    void OnMediaDeviceSync(HID_SYNC_INFO n_stuSyncInfo);
+    void OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo);
+    void On24GDeviceLinkStatusTime();
+    void On24GDevicePowerTime();
+
     // The pause before the write-end command (10 ms); tests hand in their own.
     void SetPauseFunction(std::function<void(int)> pause);
 
 protected:
+    // One macro action as the keyboard stores it.
+    struct VN_MACRO_DATA
+    {
+        uint8_t delayLow = 0;
+        uint8_t delayHigh = 0;
+        uint8_t type = 0; // action type, bit 7 set for a press
+        uint8_t code = 0;
+    };
+
+    void CreatConnect();
+    void DestroyConnect();
+    int Is24GDeviceLinkChanged();
+    void ParseKeyPosition();
+    void SetFunction(const LIGHT_INFO& light);
+    void SetFunction(const SYSTEM_DATA_INFO& system);
+    VN_MACRO_DATA ParseMacroData(const VN_MACRO_ACTION_INFO& action) const;
+    int SetDeviceKeyMatriSize(unsigned short size);
+    // Keys of the keyboard that the blocks carry: its key count, never more than fit 512 bytes.
+    int UsableKeyCount() const;
+
     enum LinkIndex { Wired2 = 0, Wired3, Wired6, Receiver2, Receiver3, Receiver6, LinkCount };
 
     CHidMessage& Link(LinkIndex index) { return *m_links[size_t(index)]; }
@@ -112,11 +196,27 @@ protected:
     int m_chunkSize = WiredChunkSize;
     unsigned short m_natureType = 0;
     unsigned short m_natureSubType = 0;
+    std::array<uint8_t, MatrixBufferSize> m_defaultKeyMatrix{};
+    std::array<uint8_t, KeyPositionCount> m_keyPositionMap{};
+    std::array<uint8_t, FunctionBlockSize> m_functionBlock{};
+    bool m_functionBlockRead = false; // the stored block holds the keyboard's bytes
+    QTimer* m_linkTimer = nullptr;
+    QTimer* m_powerTimer = nullptr;
+    bool m_connectedRead = false;
+    bool m_gifUploading = false;
+    int m_reportedLinkUp = -1;        // the link state last reported by the poll (-1: none yet)
 
 private:
     int SendReport(corvane::command_report::Report report, corvane::command_report::Report& reply);
     int SendReport(const corvane::command_report::Report& report);
     int SendControl(uint8_t command);
+    // Reads the function block; on success stores its first 36 bytes.
+    int ReadFunctionBlock(std::array<uint8_t, FunctionTransferSize>& block);
+    int WriteFunctionBlock(int profile);
+    // Checks the profile and makes sure the stored function block holds the keyboard's bytes.
+    int PrepareFunctionWrite(int profile);
+    void FillLight(LIGHT_INFO& light) const;
+    void FillSystem(SYSTEM_DATA_INFO& system) const;
     int SendSingleWithFlag(uint8_t command, int flag);
 
     std::array<std::unique_ptr<CHidMessage>, LinkCount> m_links;

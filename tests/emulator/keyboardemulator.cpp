@@ -540,6 +540,32 @@ void Emulator::pushInputReport(int deviceId, uint16_t colum, const Bytes& report
         deliverLocked(s, deviceId, path, report);
 }
 
+void Emulator::sendKeyboardEvent(int deviceId, uint8_t value, uint8_t event)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it == s.devices.end())
+        return;
+    const int keyboardId = it->second.keyboardId;
+    const Bytes report{ 0x07, value, event };
+    auto wired = s.devices.find(keyboardId);
+    if (wired != s.devices.end() && wired->second.plugged) {
+        const std::string path = pathOfLocked(s, keyboardId, 6);
+        if (!path.empty())
+            deliverLocked(s, keyboardId, path, report);
+        return;
+    }
+    for (const auto& entry : s.devices) {
+        const Device& d = entry.second;
+        if (d.kind != DeviceKind::Receiver || d.keyboardId != keyboardId || !d.plugged || !d.keyboardOn)
+            continue;
+        const std::string path = pathOfLocked(s, d.id, 6);
+        if (!path.empty())
+            deliverLocked(s, d.id, path, report);
+    }
+}
+
 KeyboardMemory Emulator::memory(int deviceId) const
 {
     State& s = state();

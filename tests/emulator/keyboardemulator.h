@@ -84,6 +84,20 @@ struct KeyboardMemory
     int resets = 0;          // key assignment resets received
 };
 
+// The events a keyboard reports (the event byte of its input report, with the value it carries).
+namespace event {
+constexpr uint8_t Keyboard = 0x10;       // with value 1 settings changed, 2 reset to defaults, 3 colours changed
+constexpr uint8_t SettingsChanged = 1;
+constexpr uint8_t ResetToDefaults = 2;
+constexpr uint8_t ColoursChanged = 3;
+constexpr uint8_t TravelBit = 0x40;      // travel event: 0x40 | travel (0..63), value = key index
+// A key event of kind 1..3, pressed or released; value = key index.
+constexpr uint8_t key(int kind, bool pressed)
+{
+    return uint8_t(0x20 + 2 * (kind - 1) + (pressed ? 0 : 1));
+}
+} // namespace event
+
 enum class Direction { ToDevice, FromDevice };
 
 struct ReportRecord
@@ -135,6 +149,11 @@ public:
     // An input report sent by the device on a collection (for a receiver: only while its keyboard
     // is on). Queued on every open handle that the report reaches.
     void pushInputReport(int deviceId, uint16_t colum, const Bytes& report);
+
+    // An input report of the keyboard (report id 7, value, event) on collection 6 of the way the
+    // keyboard is reached: its cable when the wired device is plugged in, else every receiver that
+    // reaches it with the keyboard switched on. `deviceId` names the keyboard or a receiver of it.
+    void sendKeyboardEvent(int deviceId, uint8_t value, uint8_t event);
 
     // Reading and changing the keyboard's memory (of a keyboard or a receiver's keyboard).
     KeyboardMemory memory(int deviceId) const;

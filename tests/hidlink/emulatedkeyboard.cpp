@@ -1,6 +1,50 @@
 #include "emulatedkeyboard.h"
 
+#include "common/keytables.h"
+
+#include <algorithm>
+#include <random>
+
 namespace hidtest {
+
+emu::KeyboardMemory keyboardWithKeys(const std::vector<int>& positions, int macroPages)
+{
+    emu::KeyboardMemory m;
+    m.basicInfo[4] = uint8_t(positions.size());
+    m.basicInfo[5] = uint8_t(macroPages);
+    for (size_t k = 0; k < positions.size() && k < 170; ++k) {
+        const DEFAULT_KEY_ROW& row = DefaultKeyTable[positions[k]];
+        m.defaultMatrix[3 * k] = uint8_t(row.keyType);
+        m.defaultMatrix[3 * k + 1] = uint8_t(row.modifier);
+        m.defaultMatrix[3 * k + 2] = uint8_t(row.usage);
+        m.keyColours[3 * k] = uint8_t(k);
+        m.keyColours[3 * k + 1] = uint8_t(2 * k);
+        m.keyColours[3 * k + 2] = uint8_t(3 * k);
+    }
+    for (int p = 0; p < emu::KeyboardMemory::Profiles; ++p)
+        std::copy(m.defaultMatrix.begin(), m.defaultMatrix.end(),
+                  m.keyMatrix.begin() + p * emu::KeyboardMemory::MatrixCapacity);
+    return m;
+}
+
+std::vector<int> scrambledPositions(const std::vector<int>& missing)
+{
+    std::vector<int> positions;
+    bool nullTaken = false;
+    for (int p = 0; p < KB_KEY_POSITION_COUNT; ++p) {
+        if (std::find(missing.begin(), missing.end(), p) != missing.end())
+            continue;
+        if (kbKeyPositionNames[p] == "kb_key_null") {
+            if (nullTaken)
+                continue;
+            nullTaken = true;
+        }
+        positions.push_back(p);
+    }
+    std::mt19937 random(7);
+    std::shuffle(positions.begin(), positions.end(), random);
+    return positions;
+}
 
 EmulatedKeyboard setUpKeyboard(emu::PathModel model, bool withReceiver, const emu::KeyboardMemory& memory)
 {
@@ -46,6 +90,12 @@ HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId)
         }
     }
     return info;
+}
+
+void openDevice(TestDevice& device, const HID_DEVICE_LNFO& info)
+{
+    device.setHidDeviceInfo(info);
+    emu::Emulator::instance().clearReportLog();
 }
 
 std::vector<emu::Bytes> sent(int deviceId, int command)

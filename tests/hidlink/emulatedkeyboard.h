@@ -15,6 +15,14 @@ constexpr uint16_t KeyboardPid = 0x4011;
 constexpr uint16_t ReceiverVid = 0x3151;
 constexpr uint16_t ReceiverPid = 0x4012;
 
+// A keyboard whose default key matrix holds the keys of `positions`, in that order, with their
+// rows of the default key table; its key matrices start as the default one, its key colours are
+// (k, 2k, 3k) for key index k, and it has `macroPages` pages of macro memory.
+emu::KeyboardMemory keyboardWithKeys(const std::vector<int>& positions, int macroPages = 4);
+// Every key position but the missing ones (and none of the positions without a key name, of
+// which one (16, 0, 0) entry stands for all), in a fixed scrambled order.
+std::vector<int> scrambledPositions(const std::vector<int>& missing);
+
 // A wired keyboard and a receiver that reaches the same keyboard.
 struct EmulatedKeyboard
 {
@@ -30,6 +38,10 @@ EmulatedKeyboard setUpKeyboard(emu::PathModel model, bool withReceiver,
 // is 0 gets absent entries (empty paths).
 HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId);
 
+class TestDevice;
+// Opens the device's links; what its first connection sent is dropped from the emulator's log.
+void openDevice(TestDevice& device, const HID_DEVICE_LNFO& info);
+
 // Every command report the device received, of one command or of all (-1).
 std::vector<emu::Bytes> sent(int deviceId, int command = -1);
 
@@ -38,6 +50,7 @@ class TestDevice : public VnHidDevice
 {
 public:
     using VnHidDevice::ChunkSize;
+    using VnHidDevice::UsableKeyCount;
     using VnHidDevice::DeviceWriteAxisCalibration;
     using VnHidDevice::DeviceWriteStartOrStopAxis;
     using VnHidDevice::HidGet24GDeviceLink;
@@ -56,6 +69,10 @@ public:
     using VnHidDevice::Link;
 
     void setKeyboardLinkUp(bool up) { m_keyboardLinkUp = up ? 1 : 0; }
+    uint8_t keyIndexOf(int position) const { return m_keyPositionMap[size_t(position)]; }
+    bool linkTimerActive() const { return m_linkTimer->isActive() && m_linkTimer->interval() == LinkPollMs; }
+    bool powerTimerActive() const { return m_powerTimer->isActive() && m_powerTimer->interval() == PowerPollMs; }
+    int matrixSize() const { return m_matrixSize; }
 };
 
 } // namespace hidtest

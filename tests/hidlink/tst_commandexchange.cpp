@@ -54,7 +54,7 @@ private slots:
 
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
-        device.setHidDeviceInfo(viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+        openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
         device.setKeyboardLinkUp(true);
         const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
         QCOMPARE(device.ChunkSize(), viaReceiver ? 24 : 56);
@@ -79,7 +79,7 @@ private slots:
             memory.basicInfo[size_t(i)] = uint8_t(100 + i);
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true, memory);
         TestDevice device;
-        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        openDevice(device, deviceInfoFor(0, k.receiverId));
         device.setKeyboardLinkUp(true);
         HID_BASIC_INFO info;
         QCOMPARE(device.HidReadBasicInfo(info), 1);
@@ -104,7 +104,7 @@ private slots:
         QFETCH(bool, write);
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
         TestDevice device;
-        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, 0));
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
         uint8_t buffer[30] = {};
         const int result = write ? device.HidWriteKeyMatrix(profile, KEY_MATRIX_TYPE_1, buffer, 30)
                                  : device.HidReadKeyMatrix(profile, buffer, 30);
@@ -138,7 +138,7 @@ private slots:
 
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
-        device.setHidDeviceInfo(viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+        openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
         device.setKeyboardLinkUp(true);
         const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
         emu::Emulator::instance().setFault(deviceId, 0x20, fault);
@@ -161,7 +161,7 @@ private slots:
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true);
         emu::Emulator::instance().setKeyboardOn(k.receiverId, false);
         TestDevice device;
-        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        openDevice(device, deviceInfoFor(0, k.receiverId));
         device.setKeyboardLinkUp(false);
         QCOMPARE(device.Is24GDevice(), 1);
         QCOMPARE(device.HidResetDevice(), 0);
@@ -186,14 +186,14 @@ private slots:
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true);
         TestDevice device;
-        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, k.receiverId));
+        openDevice(device, deviceInfoFor(k.keyboardId, k.receiverId));
         QCOMPARE(device.Is24GDevice(), 0);
         QCOMPARE(device.HidResetDevice(), 1);
         QCOMPARE(int(sent(k.keyboardId, 0x20).size()), 1);
         QVERIFY(sent(k.receiverId).empty());
         // The cable goes: the next command goes through the receiver.
         HID_DEVICE_LNFO info = deviceInfoFor(0, k.receiverId);
-        device.setHidDeviceInfo(info);
+        openDevice(device, info);
         device.setKeyboardLinkUp(true);
         QCOMPARE(device.HidResetDevice(), 1);
         QCOMPARE(device.ChunkSize(), 24);
@@ -206,7 +206,7 @@ private slots:
         TestDevice device;
         QList<int> pauses;
         device.SetPauseFunction([&pauses](int ms) { pauses << ms; });
-        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, 0));
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
         QCOMPARE(device.HidWriteStart(), 1);
         QVERIFY(pauses.isEmpty());
         QCOMPARE(device.HidWriteEnd(), 1);
@@ -218,7 +218,7 @@ private slots:
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
         TestDevice device;
-        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, 0));
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
         emu::Emulator::instance().setFault(k.keyboardId, 0x1A, emu::Fault::StatusFE, 1, 1);
         uint8_t buffer[170] = {};
         QCOMPARE(device.HidWriteKeyColor(buffer, 170), -103);

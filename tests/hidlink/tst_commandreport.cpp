@@ -64,7 +64,7 @@ private slots:
         const bool viaReceiver = action == LinkQuery;
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
-        device.setHidDeviceInfo(viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+        openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
         const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
 
         int result = 0;

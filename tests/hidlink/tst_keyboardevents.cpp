@@ -1,0 +1,302 @@
+// Input reports of a keyboard turned into events, and the 2.4 GHz link and battery polls.
+
+#include "emulatedkeyboard.h"
+
+#include "common/metatypes.h"
+
+#include <QtTest>
+
+using namespace hidtest;
+
+namespace {
+
+const std::vector<int> Missing = { 22, 100, 130 };
+
+// Every signal of a VnHidDevice as one line of text, in the order they came.
+class EventLog : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList lines;
+    LIGHT_INFO light;
+    SYSTEM_DATA_INFO system;
+    CUSTOM_MODE_COLOR_DATA colours;
+
+    explicit EventLog(VnHidDevice& device)
+    {
+        connect(&device, &VnHidDevice::sgnConsumerDeviceSync, this,
+                [this](HID_DEVICE_LNFO, HID_SYNC_INFO sync, LIGHT_INFO l, SYSTEM_DATA_INFO s) {
+                    light = l;
+                    system = s;
+                    lines << QString("settings %1").arg(sync.CodeL);
+                });
+        connect(&device, &VnHidDevice::sgnConsumerDeviceDefaultSync, this,
+                [this](HID_DEVICE_LNFO) { lines << "defaults"; });
+        connect(&device, &VnHidDevice::sgnConsumerCustomLightSync, this,
+                [this](HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA c) {
+                    colours = c;
+                    lines << "colours";
+                });
+        connect(&device, &VnHidDevice::sgnDeviceAxisKeySync, this,
+                [this](HID_DEVICE_LNFO, DEVICE_AXISKEY_SYNC_INFO t) {
+                    lines << QString("travel %1 %2").arg(t.KeyPosition).arg(t.Travel);
+                });
+        connect(&device, &VnHidDevice::sgnDeviceKeySync, this, [this](HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO k) {
+            lines << QString("key %1 kind %2 %3").arg(k.KeyPosition).arg(k.KeyKind).arg(k.Pressed ? "down" : "up");
+        });
+        connect(&device, &VnHidDevice::sgnDeviceConnectStatusChanged, this,
+                [this](HID_DEVICE_LNFO, DEVICE_CONNECTION_STATUS s) {
+                    // What the keyboard had been asked by the time the status came.
+                    lines << QString("status %1 after %2 reads").arg(int(s)).arg(readsSoFar());
+                });
+        connect(&device, &VnHidDevice::sgnDevice24GPowerInfo, this, [this](HID_DEVICE_LNFO, HID_24G_POWER_INFO p) {
+            lines << QString("power %1 %2").arg(p.PowerLevel).arg(p.PowerState);
+        });
+    }
+
+    int readerId = 0;
+    int readsSoFar() const
+    {
+        int n = 0;
+        for (const emu::Bytes& r : sent(readerId))
+            n += r[1] != 0x55 && r[1] != 0x1F;
+        return n;
+    }
+};
+
+// Exchanges of the first-connection reads through the receiver: basic information (57 bytes),
+// default key matrix (three bytes a key) and function block (64 bytes), 24 bytes each.
+int firstReadsThroughTheReceiver()
+{
+    const int keys = int(scrambledPositions(Missing).size());
+    return 3 + (keys * 3 + 23) / 24 + 3;
+}
+
+QString restoredAfterFirstReads()
+{
+    return QString("status 4 after %1 reads").arg(firstReadsThroughTheReceiver());
+}
+
+int keyIndexOf(int position)
+{
+    const std::vector<int> positions = scrambledPositions(Missing);
+    for (size_t k = 0; k < positions.size(); ++k) {
+        if (positions[k] == position)
+            return int(k);
+    }
+    return -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(emu::PathModel)
+
+class TestKeyboardEvents : public QObject
+{
+    Q_OBJECT
+
+    emu::Emulator& emulator() { return emu::Emulator::instance(); }
+
+    // A keyboard reached only through its receiver (no cable), the device opened on it.
+    struct OnReceiver
+    {
+        EmulatedKeyboard k;
+        std::unique_ptr<TestDevice> device = std::make_unique<TestDevice>();
+        std::unique_ptr<EventLog> log = std::make_unique<EventLog>(*device);
+    };
+
+    OnReceiver openReceiver(emu::PathModel model, bool keyboardOn)
+    {
+        OnReceiver r;
+        r.k = setUpKeyboard(model, true, keyboard());
+        emulator().unplug(r.k.keyboardId);
+        emulator().setKeyboardOn(r.k.receiverId, keyboardOn);
+        r.log->readerId = r.k.receiverId;
+        r.device->setHidDeviceInfo(deviceInfoFor(0, r.k.receiverId));
+        return r;
+    }
+
+    emu::KeyboardMemory keyboard()
+    {
+        emu::KeyboardMemory m = keyboardWithKeys(scrambledPositions(Missing));
+        const uint8_t head[] = { 0, 9, 1, 3, 2, 1, 5, 6, 7, 8, 4, 3 };
+        std::copy(std::begin(head), std::end(head), m.function.begin());
+        m.function[12] = 1;
+        m.power[0] = 87;
+        m.power[1] = 2;
+        return m;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+    }
+
+    void inputReports_data()
+    {
+        QTest::addColumn<emu::PathModel>("model");
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QStringList>("expected");
+        const int a = keyIndexOf(67);
+        auto report = [](int id, int value, int event) { return QByteArray().append(char(id)).append(char(value)).append(char(event)); };
+        for (emu::PathModel model : { emu::PathModel::PerCollection, emu::PathModel::Hidraw }) {
+            const char* m = model == emu::PathModel::Hidraw ? "hidraw" : "per collection";
+            QTest::addRow("%s: settings changed", m) << model << report(7, 1, 0x10) << QStringList{ "settings 1" };
+            QTest::addRow("%s: reset to defaults", m) << model << report(7, 2, 0x10) << QStringList{ "defaults" };
+            QTest::addRow("%s: colours changed", m) << model << report(7, 3, 0x10) << QStringList{ "colours" };
+            QTest::addRow("%s: travel", m) << model << report(7, a, 0x50) << QStringList{ "travel 67 16" };
+            QTest::addRow("%s: key kind 1 down", m) << model << report(7, a, 0x20) << QStringList{ "key 67 kind 1 down" };
+            QTest::addRow("%s: key kind 1 up", m) << model << report(7, a, 0x21) << QStringList{ "key 67 kind 1 up" };
+            QTest::addRow("%s: key kind 2 down", m) << model << report(7, a, 0x22) << QStringList{ "key 67 kind 2 down" };
+            QTest::addRow("%s: key kind 3 up", m) << model << report(7, a, 0x25) << QStringList{ "key 67 kind 3 up" };
+            QTest::addRow("%s: key without position", m) << model << report(7, 255, 0x24) << QStringList{ "key 22 kind 3 down" };
+            QTest::addRow("%s: unknown keyboard event", m) << model << report(7, 4, 0x10) << QStringList{};
+            QTest::addRow("%s: unknown event", m) << model << report(7, 1, 0x30) << QStringList{};
+            QTest::addRow("%s: event 0x26", m) << model << report(7, 1, 0x26) << QStringList{};
+            QTest::addRow("%s: report id 6", m) << model << report(6, 1, 0x10) << QStringList{};
+        }
+    }
+
+    void inputReports()
+    {
+        QFETCH(emu::PathModel, model);
+        QFETCH(QByteArray, report);
+        QFETCH(QStringList, expected);
+        const EmulatedKeyboard k = setUpKeyboard(model, false, keyboard());
+        TestDevice device;
+        EventLog log(device);
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
+
+        emulator().pushInputReport(k.keyboardId, 6, emu::Bytes(report.begin(), report.end()));
+        // A report on collection 3 is read and dropped (on a shared hidraw node collection 6 would
+        // see it too).
+        if (model == emu::PathModel::PerCollection)
+            emulator().pushInputReport(k.keyboardId, 3, { 0x07, 0x02, 0x10 });
+        // A key press afterwards marks the end of what this report caused.
+        emulator().sendKeyboardEvent(k.keyboardId, uint8_t(keyIndexOf(0)), emu::event::key(1, true));
+        QTRY_VERIFY(!log.lines.isEmpty() && log.lines.last() == "key 0 kind 1 down");
+        log.lines.removeLast();
+        QCOMPARE(log.lines, expected);
+        if (expected == QStringList{ "settings 1" }) {
+            QCOMPARE(int(log.light.byLedmode), 9);
+            QCOMPARE(int(log.light.byspeed), 1);
+            QCOMPARE(int(log.light.byRet2), 3); // byte 11, read only with a change on the keyboard
+            QCOMPARE(int(log.system.WinFlag), 1);
+        }
+        if (expected == QStringList{ "colours" }) {
+            QCOMPARE(int(log.colours.ColorData.size()), 2);
+            QCOMPARE(int(log.colours.ColorData[0].CustomColorData[67].byLightColorR), keyIndexOf(67));
+        }
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void failedReadAfterAChangeIsNotHandedOn()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false, keyboard());
+        TestDevice device;
+        EventLog log(device);
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
+        emulator().setFault(k.keyboardId, 0x14, emu::Fault::NoReply);
+        emulator().setFault(k.keyboardId, 0x19, emu::Fault::Status0F);
+        emulator().sendKeyboardEvent(k.keyboardId, emu::event::SettingsChanged, emu::event::Keyboard);
+        emulator().sendKeyboardEvent(k.keyboardId, emu::event::ColoursChanged, emu::event::Keyboard);
+        emulator().sendKeyboardEvent(k.keyboardId, 1, emu::event::TravelBit | 5);
+        QTRY_COMPARE(log.lines.size(), 1);
+        QVERIFY(log.lines.first().startsWith("travel"));
+    }
+
+    void receiverFoundWhileTheKeyboardIsOff()
+    {
+        OnReceiver r = openReceiver(emu::PathModel::PerCollection, false);
+        const EmulatedKeyboard& k = r.k;
+        TestDevice& device = *r.device;
+        EventLog& log = *r.log;
+        QVERIFY(log.lines.isEmpty());
+        QCOMPARE(log.readsSoFar(), 0); // only link queries
+        QVERIFY(device.linkTimerActive());
+        QVERIFY(device.powerTimerActive());
+        QCOMPARE(int(device.DeviceConnectStatus()), 1);
+
+        // Polls while it stays off: nothing, not even a battery read.
+        device.On24GDeviceLinkStatusTime();
+        device.On24GDevicePowerTime();
+        QVERIFY(log.lines.isEmpty());
+        QVERIFY(sent(k.receiverId, 0x1F).empty());
+
+        // Switched on: battery, the first-connection reads, then the link is reported restored.
+        emulator().setKeyboardOn(k.receiverId, true);
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(log.lines, (QStringList{ "power 87 2", restoredAfterFirstReads() }));
+        QCOMPARE(device.UsableKeyCount(), int(scrambledPositions(Missing).size()));
+        QVERIFY(device.linkTimerActive());
+
+        // Switched off: link lost within one poll, once.
+        emulator().setKeyboardOn(k.receiverId, false);
+        log.lines.clear();
+        device.On24GDeviceLinkStatusTime();
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(log.lines, (QStringList{ QString("status 1 after %1 reads").arg(firstReadsThroughTheReceiver()) }));
+
+        // On again: the keyboard was read before, so only battery and status.
+        emulator().setKeyboardOn(k.receiverId, true);
+        log.lines.clear();
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(log.lines, (QStringList{ "power 87 2", restoredAfterFirstReads() }));
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void statusQueryBetweenPollsDoesNotSwallowAChange()
+    {
+        OnReceiver r = openReceiver(emu::PathModel::Hidraw, false);
+        const EmulatedKeyboard& k = r.k;
+        TestDevice& device = *r.device;
+        EventLog& log = *r.log;
+
+        emulator().setKeyboardOn(k.receiverId, true);
+        QCOMPARE(int(device.DeviceConnectStatus()), 2); // a settings write asks between two polls
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(log.lines, (QStringList{ "power 87 2", restoredAfterFirstReads() }));
+
+        emulator().setKeyboardOn(k.receiverId, false);
+        QCOMPARE(int(device.DeviceConnectStatus()), 1);
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(log.lines.last(), QString("status 1 after %1 reads").arg(firstReadsThroughTheReceiver()));
+    }
+
+    void receiverFoundWhileTheKeyboardIsOn()
+    {
+        OnReceiver r = openReceiver(emu::PathModel::PerCollection, true);
+        const EmulatedKeyboard& k = r.k;
+        TestDevice& device = *r.device;
+        EventLog& log = *r.log;
+        // Read at once.
+        QCOMPARE(log.readsSoFar(), firstReadsThroughTheReceiver());
+        QVERIFY(log.lines.isEmpty());
+        device.On24GDeviceLinkStatusTime();
+        QVERIFY(log.lines.isEmpty());
+        device.On24GDevicePowerTime();
+        QCOMPARE(log.lines, QStringList{ "power 87 2" });
+        // Input reports through the receiver.
+        emulator().sendKeyboardEvent(k.receiverId, uint8_t(keyIndexOf(113)), emu::event::TravelBit | 63);
+        QTRY_COMPARE(log.lines.last(), QString("travel 113 63"));
+    }
+
+    void wiredKeyboardStopsThePolls()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true, keyboard());
+        TestDevice device;
+        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        QVERIFY(device.linkTimerActive());
+        device.setHidDeviceInfo(deviceInfoFor(k.keyboardId, k.receiverId));
+        QVERIFY(!device.linkTimerActive());
+        QVERIFY(!device.powerTimerActive());
+        QCOMPARE(int(device.DeviceConnectStatus()), 2);
+        device.setHidDeviceInfo(deviceInfoFor(0, 0));
+        QCOMPARE(int(device.DeviceConnectStatus()), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyboardEvents)
+#include "tst_keyboardevents.moc"

@@ -1,0 +1,601 @@
+// The keyboard's settings blocks: function block byte map, key matrices through the key position
+// map, key colours, lighting frames, macro memory, profile switch and the read of all settings.
+
+#include "emulatedkeyboard.h"
+
+#include "common/keytables.h"
+#include "common/metatypes.h"
+
+#include <QtTest>
+
+using namespace hidtest;
+
+namespace {
+
+const std::vector<int> Missing = { 22, 100, 130 }; // grave accent, Up, right Win
+
+emu::KeyboardMemory standardKeyboard()
+{
+    emu::KeyboardMemory m = keyboardWithKeys(scrambledPositions(Missing));
+    for (int i = 0; i < 36; ++i)
+        m.function[size_t(i)] = uint8_t(i < 12 ? 0 : (i < 27 ? 100 + i : 200 + i));
+    const uint8_t light[] = { 0, 4, 2, 1, 3, 0, 11, 22, 33, 5, 6, 3 }; // bytes 0..11
+    std::copy(std::begin(light), std::end(light), m.function.begin());
+    return m;
+}
+
+QByteArray bytesOf(const emu::Bytes& b, size_t from, size_t count)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data() + from), int(count));
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+} // namespace
+
+class TestSettingsBlocks : public QObject
+{
+    Q_OBJECT
+
+    EmulatedKeyboard m_keyboard;
+    std::unique_ptr<TestDevice> m_device;
+
+    emu::Emulator& emulator() { return emu::Emulator::instance(); }
+
+    void openKeyboard(const emu::KeyboardMemory& memory, emu::PathModel model = emu::PathModel::PerCollection)
+    {
+        m_device.reset();
+        m_keyboard = setUpKeyboard(model, false, memory);
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, deviceInfoFor(m_keyboard.keyboardId, 0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+    }
+    void init() { openKeyboard(standardKeyboard()); }
+    void cleanup() { m_device.reset(); }
+
+    void firstConnectionBuildsThePositionMap()
+    {
+        const std::vector<int> positions = scrambledPositions(Missing);
+        QCOMPARE(m_device->UsableKeyCount(), int(positions.size()));
+        for (size_t k = 0; k < positions.size(); ++k) {
+            if (kbKeyPositionNames[positions[k]] != "kb_key_null")
+                QCOMPARE(int(m_device->keyIndexOf(positions[k])), int(k));
+        }
+        for (int p : Missing)
+            QCOMPARE(int(m_device->keyIndexOf(p)), 255);
+        // Every position without a key name finds the one (16, 0, 0) entry.
+        const int nullKey = m_device->keyIndexOf(16);
+        QVERIFY(nullKey != 255);
+        for (int p : { 17, 21, 43, 65, 123, 124, 131 })
+            QCOMPARE(int(m_device->keyIndexOf(p)), nullKey);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void lightingWrite_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("speedByte");
+        QTest::newRow("speed 0 is stored as 4") << 0 << 0 << 4;
+        QTest::newRow("speed 4 is stored as 0") << 0 << 4 << 0;
+        QTest::newRow("speed 2, profile 3") << 3 << 2 << 2;
+        QTest::newRow("speed 5 wraps to 255") << 9 << 5 << 255;
+    }
+
+    void lightingWrite()
+    {
+        QFETCH(int, profile);
+        QFETCH(int, speed);
+        QFETCH(int, speedByte);
+        LIGHT_INFO light;
+        light.byLedmode = 7;
+        light.bylight = 3;
+        light.byspeed = uint8_t(speed);
+        light.byfx = 1;
+        light.by7color = 1;
+        light.bycolorR = 10;
+        light.bycolorG = 20;
+        light.bycolorB = 30;
+        light.byLightColorIndex = 2;
+        light.bylightopenflag = 9;
+        light.byLedCustomMode = 9;
+        light.byRet1 = 6;
+        light.byRet2 = 4;
+        QCOMPARE(m_device->WriteDeviceFuncData(profile, light), 1);
+
+        const emu::Bytes block = emulator().memory(m_keyboard.keyboardId).function;
+        const size_t base = size_t(profile) * 64;
+        QCOMPARE(bytesOf(block, base, 12), bytes({ profile, 7, 3, speedByte, 1, 1, 10, 20, 30, 2, 6, 0 }));
+        // The system half and the rest go out as they were read.
+        for (int i = 12; i < 36; ++i)
+            QCOMPARE(int(block[base + size_t(i)]), i < 27 ? 100 + i : 200 + i);
+        for (int i = 36; i < 64; ++i)
+            QCOMPARE(int(block[base + size_t(i)]), 0);
+        QCOMPARE(int(sent(m_keyboard.keyboardId, 0x15).size()), 2); // 56 + 8 bytes
+    }
+
+    void systemWrite()
+    {
+        SYSTEM_DATA_INFO system;
+        uint8_t* fields = &system.WinFlag;
+        for (int i = 0; i < 24; ++i)
+            fields[i] = uint8_t(i + 1);
+        QCOMPARE(m_device->WriteDeviceFuncData(0, system), 1);
+        const emu::Bytes block = emulator().memory(m_keyboard.keyboardId).function;
+        // Lighting half as read at the first connection, bytes 1..15 of the record at 12..26.
+        QCOMPARE(bytesOf(block, 0, 12), bytes({ 0, 4, 2, 1, 3, 0, 11, 22, 33, 5, 6, 3 }));
+        for (int i = 0; i < 15; ++i)
+            QCOMPARE(int(block[size_t(12 + i)]), i + 1);
+        for (int i = 27; i < 36; ++i)
+            QCOMPARE(int(block[size_t(i)]), 200 + i);
+    }
+
+    void systemWriteBeforeAnyFunctionBlockRead()
+    {
+        // The first connection's read of the function block failed: the write reads it first
+        // rather than sending zeros in the lighting half.
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, false, standardKeyboard());
+        emulator().setFault(m_keyboard.keyboardId, 0x14, emu::Fault::NoReply);
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, deviceInfoFor(m_keyboard.keyboardId, 0));
+        QCOMPARE(int(sent(m_keyboard.keyboardId).size()), 0);
+
+        SYSTEM_DATA_INFO system;
+        system.WinFlag = 1;
+        QCOMPARE(m_device->WriteDeviceFuncData(0, system), 1);
+        QCOMPARE(int(sent(m_keyboard.keyboardId, 0x14).size()), 2);
+        const emu::Bytes block = emulator().memory(m_keyboard.keyboardId).function;
+        QCOMPARE(bytesOf(block, 0, 12), bytes({ 0, 4, 2, 1, 3, 0, 11, 22, 33, 5, 6, 3 }));
+        QCOMPARE(int(block[12]), 1);
+    }
+
+    void functionBlockRead_data()
+    {
+        QTest::addColumn<int>("speedByte");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("byte 4 is speed 0") << 4 << 0;
+        QTest::newRow("byte 0 is speed 4") << 0 << 4;
+        QTest::newRow("byte 255 is speed 5") << 255 << 5;
+    }
+
+    void functionBlockRead()
+    {
+        QFETCH(int, speedByte);
+        QFETCH(int, speed);
+        emulator().editMemory(m_keyboard.keyboardId, [&](emu::KeyboardMemory& m) {
+            const uint8_t head[] = { 0, 12, 3, uint8_t(speedByte), 2, 1, 40, 50, 60, 8, 9, 4 };
+            std::copy(std::begin(head), std::end(head), m.function.begin());
+        });
+        LIGHT_INFO light;
+        light.byRet2 = 77;
+        light.bylightopenflag = 66;
+        SYSTEM_DATA_INFO system;
+        system.Repeat = 55;
+        QCOMPARE(m_device->ReadDeviceFuncData(0, light, system), 1);
+        QCOMPARE(int(light.byLedmode), 12);
+        QCOMPARE(int(light.bylight), 3);
+        QCOMPARE(int(light.byspeed), speed);
+        QCOMPARE(int(light.byfx), 2);
+        QCOMPARE(int(light.by7color), 1);
+        QCOMPARE(int(light.bycolorR), 40);
+        QCOMPARE(int(light.bycolorG), 50);
+        QCOMPARE(int(light.bycolorB), 60);
+        QCOMPARE(int(light.byLightColorIndex), 8);
+        QCOMPARE(int(light.byRet1), 9);
+        QCOMPARE(int(light.byRet2), 77);          // byte 11 is read only with a keyboard-made change
+        QCOMPARE(int(light.bylightopenflag), 66); // never in the block
+        QCOMPARE(int(system.WinFlag), 112);
+        QCOMPARE(int(system.isIOS), 126);
+        QCOMPARE(int(system.Repeat), 55);         // bytes 16..24 of the record are not in the block
+    }
+
+    void failedReadKeepsWhatWasThere()
+    {
+        emulator().setFault(m_keyboard.keyboardId, 0x14, emu::Fault::NoReply);
+        LIGHT_INFO light;
+        light.byLedmode = 99;
+        SYSTEM_DATA_INFO system;
+        system.WinFlag = 98;
+        QCOMPARE(m_device->ReadDeviceFuncData(0, light, system), -101);
+        QCOMPARE(int(light.byLedmode), 99);
+        QCOMPARE(int(system.WinFlag), 98);
+        // The stored block still holds the keyboard's lighting half.
+        QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), 1);
+        QCOMPARE(bytesOf(emulator().memory(m_keyboard.keyboardId).function, 0, 12),
+                 bytes({ 0, 4, 2, 1, 3, 0, 11, 22, 33, 5, 6, 3 }));
+
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(3);
+        keys.DeviceKeyDataInfo[1].KeyData.KeyType = 42;
+        emulator().setFault(m_keyboard.keyboardId, 0x17, emu::Fault::Status0F);
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), -102);
+        QCOMPARE(int(keys.DeviceKeyDataInfo.size()), 3);
+        QCOMPARE(keys.DeviceKeyDataInfo[1].KeyData.KeyType, 42);
+
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.CustomModeSelect = 5;
+        emulator().setFault(m_keyboard.keyboardId, 0x19, emu::Fault::ShortReply);
+        QCOMPARE(m_device->ReadDeviceCustomLightData(0, colours), -101);
+        QCOMPARE(colours.CustomModeSelect, 5);
+        QVERIFY(colours.ColorData.empty());
+
+        int count = 17;
+        emulator().setFault(m_keyboard.keyboardId, 0x1B, emu::Fault::StatusFE);
+        QCOMPARE(m_device->ReadDeviceMacroCount(count), -103);
+        QCOMPARE(count, 17);
+    }
+
+    void profilesOutsideZeroToNineAreRefused_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<int>("operation");
+        for (int profile : { -1, 10 }) {
+            for (int op = 0; op < 5; ++op)
+                QTest::addRow("profile %d, operation %d", profile, op) << profile << op;
+        }
+    }
+
+    void profilesOutsideZeroToNineAreRefused()
+    {
+        QFETCH(int, profile);
+        QFETCH(int, operation);
+        LIGHT_INFO light;
+        SYSTEM_DATA_INFO system;
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(170);
+        int result = 0;
+        switch (operation) {
+        case 0: result = m_device->WriteDeviceFuncData(profile, light); break;
+        case 1: result = m_device->WriteDeviceFuncData(profile, system); break;
+        case 2: result = m_device->ReadDeviceFuncData(profile, light, system); break;
+        case 3: result = m_device->ReadDeviceKeyData(profile, keys); break;
+        case 4: result = m_device->WriteDeviceKeyData(profile, keys, KEY_MATRIX_TYPE_1); break;
+        }
+        QCOMPARE(result, -201);
+        QVERIFY(sent(m_keyboard.keyboardId).empty());
+    }
+
+    void keyRead()
+    {
+        const std::vector<int> positions = scrambledPositions(Missing);
+        const int a = 67; // kb_key_A
+        const int k = m_device->keyIndexOf(a);
+        emulator().editMemory(m_keyboard.keyboardId, [&](emu::KeyboardMemory& m) {
+            const size_t at = 3 * 512 + 3 * size_t(k); // profile 3
+            m.keyMatrix[at] = 32;
+            m.keyMatrix[at + 1] = 0xE9;
+            m.keyMatrix[at + 2] = 0x00;
+        });
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(3, keys), 1);
+        QCOMPARE(int(keys.DeviceKeyDataInfo.size()), 170);
+        const KEY_INFO& keyA = keys.DeviceKeyDataInfo[a].KeyData;
+        QCOMPARE(keyA.KeyIndex, a);
+        QCOMPARE(keyA.KeyType, 32);
+        QCOMPARE(keyA.KeyCodel, 0xE9);
+        QCOMPARE(keyA.KeyCodeh, 0);
+        QCOMPARE(keys.DeviceKeyDataInfo[a].DefaultKeyData.KeyType, 16);
+        QCOMPARE(keys.DeviceKeyDataInfo[a].DefaultKeyData.KeyCodeh, 4);
+        // A key the keyboard does not have keeps its table row.
+        const KEY_INFO& rwin = keys.DeviceKeyDataInfo[130].KeyData;
+        QCOMPARE(rwin.KeyType, 16);
+        QCOMPARE(rwin.KeyCodel, 128);
+        QCOMPARE(rwin.KeyCodeh, 0);
+        const KEY_INFO& m1 = keys.DeviceKeyDataInfo[125].KeyData;
+        QCOMPARE(m1.KeyType, 208);
+        QCOMPARE(m1.KeyCodel, 162);
+        QCOMPARE(m1.KeyCodeh, 1);
+        QCOMPARE(keys.DeviceKeyDataInfo[169].KeyData.KeyIndex, 169);
+        QCOMPARE(int(sent(m_keyboard.keyboardId, 0x17).front()[2] | (sent(m_keyboard.keyboardId, 0x17).front()[3] << 8)),
+                 1536);
+    }
+
+    void keyWrite()
+    {
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
+        keys.DeviceKeyDataInfo[67].KeyData = { 67, 112, 0x03, 0x06, 0 };  // A -> Ctrl+Shift+C
+        keys.DeviceKeyDataInfo[130].KeyData = { 130, 16, 0, 0x04, 0 };    // a key the keyboard lacks
+        keys.DeviceKeyDataInfo[0].KeyData = { 0, 0x150, 0x1FF, 0x2AB, 0 }; // low bytes only
+        emulator().clearReportLog();
+        QCOMPARE(m_device->WriteDeviceKeyData(2, keys, KEY_MATRIX_TYPE_1), 1);
+
+        const emu::KeyboardMemory m = emulator().memory(m_keyboard.keyboardId);
+        const size_t base = 2 * 512;
+        const int kA = m_device->keyIndexOf(67);
+        QCOMPARE(bytesOf(m.keyMatrix, base + 3 * size_t(kA), 3), bytes({ 112, 3, 6 }));
+        const int kEsc = m_device->keyIndexOf(0);
+        QCOMPARE(bytesOf(m.keyMatrix, base + 3 * size_t(kEsc), 3), bytes({ 0x50, 0xFF, 0xAB }));
+        // Everything else is the default matrix.
+        const int keysOnBoard = m_device->UsableKeyCount();
+        for (int k = 0; k < keysOnBoard; ++k) {
+            if (k == kA || k == kEsc)
+                continue;
+            QCOMPARE(bytesOf(m.keyMatrix, base + 3 * size_t(k), 3), bytesOf(m.defaultMatrix, 3 * size_t(k), 3));
+        }
+        int total = 0;
+        for (const emu::Bytes& r : sent(m_keyboard.keyboardId, 0x18))
+            total += r[4];
+        QCOMPARE(total, keysOnBoard * 3);
+    }
+
+    void emptyKeyWriteSendsNothing()
+    {
+        QCOMPARE(m_device->WriteDeviceKeyData(0, DEVICE_KEY_DATA(), KEY_MATRIX_TYPE_1), 0);
+        QVERIFY(sent(m_keyboard.keyboardId).empty());
+    }
+
+    void keyTranslation_data()
+    {
+        QTest::addColumn<int>("keyIndex");
+        QTest::addColumn<int>("position");
+        const std::vector<int> positions = scrambledPositions(Missing);
+        int a = 0;
+        while (positions[size_t(a)] != 67)
+            ++a;
+        QTest::newRow("index of A") << a << 67;
+        QTest::newRow("255: first position without a key") << 255 << 22;
+        QTest::newRow("index beyond the keys") << 200 << 200;
+        QTest::newRow("code above 255 passes unchanged") << 300 << 300;
+    }
+
+    void keyTranslation()
+    {
+        QFETCH(int, keyIndex);
+        QFETCH(int, position);
+        QCOMPARE(int(m_device->TranslateKeyIndex(uint16_t(keyIndex))), position);
+    }
+
+    void colourRead()
+    {
+        CUSTOM_MODE_COLOR_DATA colours;
+        QCOMPARE(m_device->ReadDeviceCustomLightData(0, colours), 1);
+        QCOMPARE(colours.CustomModeSelect, 0);
+        QCOMPARE(int(colours.ColorData.size()), 2);
+        QCOMPARE(int(colours.ColorData[0].CustomColorData.size()), 170);
+        QCOMPARE(int(colours.ColorData[1].CustomColorData.size()), 170);
+        const int k = m_device->keyIndexOf(67);
+        const CUSTOM_KEY_COLOR a = colours.ColorData[0].CustomColorData[67];
+        QCOMPARE(int(a.byLightColorR), k);
+        QCOMPARE(int(a.byLightColorG), (2 * k) & 0xFF);
+        QCOMPARE(int(a.byLightColorB), (3 * k) & 0xFF);
+        QCOMPARE(int(a.byLightAlpha), 255);
+        const CUSTOM_KEY_COLOR up = colours.ColorData[0].CustomColorData[100]; // not on this keyboard
+        QCOMPARE(int(up.byLightColorR) + up.byLightColorG + up.byLightColorB, 0);
+        QCOMPARE(int(up.byLightAlpha), 255);
+    }
+
+    void colourWrite()
+    {
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.ColorData.resize(2);
+        colours.ColorData[0].CustomColorData.resize(132);
+        colours.ColorData[0].CustomColorData[67] = { 1, 2, 3, 4 };
+        colours.ColorData[0].CustomColorData[100] = { 9, 9, 9, 9 }; // no such key: never sent
+        colours.ColorData[1].CustomColorData.resize(132, { 7, 7, 7, 7 });
+        QCOMPARE(m_device->WriteDeviceCustomLightData(1, colours), 1); // set 0 is what goes out
+        const emu::Bytes sentColours = emulator().memory(m_keyboard.keyboardId).keyColours;
+        const int k = m_device->keyIndexOf(67);
+        QCOMPARE(bytesOf(sentColours, 3 * size_t(k), 3), bytes({ 1, 2, 3 }));
+        int nonZero = 0;
+        for (uint8_t b : sentColours)
+            nonZero += b != 0;
+        QCOMPARE(nonZero, 3);
+        // A profile beyond the sets sends nothing.
+        emulator().clearReportLog();
+        QCOMPARE(m_device->WriteDeviceCustomLightData(2, colours), 0);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(0, CUSTOM_MODE_COLOR_DATA()), 0);
+        QVERIFY(sent(m_keyboard.keyboardId).empty());
+    }
+
+    void lightingFrame()
+    {
+        QVector<LIGHT_COLOR> frame(256);
+        frame[67] = { 255, 128, 10, 255 };
+        frame[0] = { 200, 100, 50, 128 };
+        frame[100] = { 255, 255, 255, 255 }; // no such key
+        QCOMPARE(m_device->WriteSynDeviceLightData(frame), 1);
+        const emu::Bytes sentFrame = emulator().memory(m_keyboard.keyboardId).lightingFrame;
+        QCOMPARE(bytesOf(sentFrame, 3 * size_t(m_device->keyIndexOf(67)), 3), bytes({ 254, 127, 9 }));
+        QCOMPARE(bytesOf(sentFrame, 3 * size_t(m_device->keyIndexOf(0)), 3), bytes({ 100, 50, 25 }));
+        int total = 0;
+        for (const emu::Bytes& r : sent(m_keyboard.keyboardId, 0x1D))
+            total += r[4];
+        QCOMPARE(total, m_device->UsableKeyCount() * 3);
+    }
+
+    void macroMemory_data()
+    {
+        QTest::addColumn<int>("macroPages");
+        QTest::addColumn<int>("actions"); // -1: no macro at all
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("one macro, one action") << 1 << 1 << 0
+                                               << bytes({ 0xAA, 0x55, 18, 0, 1, 0, 0, 0, 10, 0,
+                                                          1, 0, 0, 0, 0x2C, 0x01, 0x04, 0x81 });
+        QTest::newRow("no macro") << 1 << -1 << 0 << QByteArray();
+        // Used size 8 + 6 x macros + 4 x actions against 256 bytes a page.
+        QTest::newRow("258 bytes: two over") << 1 << 61 << 1 << QByteArray();
+        QTest::newRow("254 bytes: fits") << 1 << 60 << 0 << bytes({ 0xAA, 0x55, 0xFE, 0x00, 1, 0 });
+        QTest::newRow("266 bytes: ten over") << 1 << 63 << 3 << QByteArray();
+        QTest::newRow("no macro memory") << 0 << 1 << 5 << QByteArray();
+    }
+
+    void macroMemory()
+    {
+        QFETCH(int, macroPages);
+        QFETCH(int, actions);
+        QFETCH(int, result);
+        QFETCH(QByteArray, head);
+        emu::KeyboardMemory memory = standardKeyboard();
+        memory.basicInfo[5] = uint8_t(macroPages);
+        openKeyboard(memory);
+
+        VN_MACRO_DEVICE_DATA_INFO macros;
+        if (actions >= 0) {
+            VN_MACRO_ACTION_LIST list;
+            for (int i = 0; i < actions; ++i)
+                list.macroActionInfo.push_back({ 1, 0x101, 4, 300 + 65536 });
+            macros.macroDataInfo.push_back(list);
+        }
+        QCOMPARE(m_device->WriteDeviceMacroData(macros), result);
+        const std::vector<emu::Bytes> reports = sent(m_keyboard.keyboardId, 0x1C);
+        if (head.isEmpty()) {
+            QVERIFY(reports.empty());
+            return;
+        }
+        int total = 0;
+        for (const emu::Bytes& r : reports)
+            total += r[4];
+        QCOMPARE(total, macroPages * 256);
+        QCOMPARE(bytesOf(emulator().memory(m_keyboard.keyboardId).macro, 0, size_t(head.size())), head);
+    }
+
+    void macroCountAndLayoutOfTwoMacros()
+    {
+        VN_MACRO_DEVICE_DATA_INFO macros;
+        macros.macroDataInfo.resize(2);
+        macros.macroDataInfo[0].macroActionInfo = { { 0, 1, 0x1E, 5 }, { 1, 2, 0x02, 6 } };
+        macros.macroDataInfo[1].macroActionInfo = { { 1, 3, 1, 7 } };
+        QCOMPARE(m_device->WriteDeviceMacroData(macros), 0);
+        const emu::Bytes block = emulator().memory(m_keyboard.keyboardId).macro;
+        QCOMPARE(bytesOf(block, 0, 12), bytes({ 0xAA, 0x55, 32, 0, 2, 0, 0, 0, 12, 0, 24, 0 }));
+        QCOMPARE(bytesOf(block, 12, 12), bytes({ 2, 0, 0, 0, 5, 0, 0x1E, 0x01, 6, 0, 0x02, 0x82 }));
+        QCOMPARE(bytesOf(block, 24, 8), bytes({ 1, 0, 0, 0, 7, 0, 1, 0x83 }));
+        int count = -1;
+        QCOMPARE(m_device->ReadDeviceMacroCount(count), 1);
+        QCOMPARE(count, 2);
+        VN_MACRO_DEVICE_DATA_INFO back = macros;
+        QCOMPARE(m_device->ReadDeviceMacroData(back), 0);
+        QVERIFY(back.macroDataInfo.empty());
+    }
+
+    void macroWriteWithoutAUsableKeyboard()
+    {
+        // Through the receiver with the keyboard switched off.
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, true, standardKeyboard());
+        emulator().setKeyboardOn(m_keyboard.receiverId, false);
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, deviceInfoFor(0, m_keyboard.receiverId));
+        // The basic information was never read: no macro memory is known, so it does not fit.
+        VN_MACRO_DEVICE_DATA_INFO macros;
+        macros.macroDataInfo.resize(1);
+        QCOMPARE(m_device->WriteDeviceMacroData(macros), 4);
+
+        emulator().setKeyboardOn(m_keyboard.receiverId, true);
+        m_device->On24GDeviceLinkStatusTime(); // the keyboard is read once its link is up
+        emulator().setKeyboardOn(m_keyboard.receiverId, false);
+        emulator().clearReportLog();
+        QCOMPARE(m_device->WriteDeviceMacroData(macros), int(VnHidDevice::ResultNotUsable));
+        QVERIFY(sent(m_keyboard.receiverId, 0x1C).empty());
+    }
+
+    void profileSwitchKeepsTheKeyboardOnProfileZero()
+    {
+        emulator().editMemory(m_keyboard.keyboardId, [](emu::KeyboardMemory& m) { m.function[0] = 5; });
+        QCOMPARE(m_device->WriteDeviceProfileIndex(4), 1);
+        const std::vector<emu::Bytes> all = sent(m_keyboard.keyboardId);
+        QCOMPARE(int(all.size()), 3); // read 56 + 8, then one byte
+        QCOMPARE(int(all[0][1]), 0x14);
+        QCOMPARE(int(all[2][1]), 0x15);
+        QCOMPARE(int(all[2][4]), 1);
+        QCOMPARE(int(all[2][8]), 0);
+        QCOMPARE(int(emulator().memory(m_keyboard.keyboardId).function[0]), 0);
+
+        emulator().setFault(m_keyboard.keyboardId, 0x14, emu::Fault::StatusFE);
+        emulator().clearReportLog();
+        QCOMPARE(m_device->WriteDeviceProfileIndex(4), -103);
+        QVERIFY(sent(m_keyboard.keyboardId, 0x15).empty());
+    }
+
+    void readAll()
+    {
+        DEVICE_DATA_INFO received;
+        int macroCount = -1;
+        int emitted = 0;
+        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
+                [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO data, int count) {
+                    received = data;
+                    macroCount = count;
+                    ++emitted;
+                });
+        emulator().editMemory(m_keyboard.keyboardId, [](emu::KeyboardMemory& m) { m.macro[4] = 3; });
+        QCOMPARE(m_device->DeviceLinkReadAllData(), 1);
+        QCOMPARE(emitted, 1);
+        QCOMPARE(macroCount, 3);
+        QCOMPARE(int(received.LightInfo.bylight), 2);
+        QCOMPARE(int(received.SystemInfo.WinFlag), 112);
+        QCOMPARE(int(received.KeySetInfo.DeviceKeyDataInfo.size()), 170);
+        QCOMPARE(int(received.CustomModeColorData.ColorData.size()), 2);
+        QCOMPARE(int(received.headInfo.wValidFlag), 0);
+        QVERIFY(received.DpiSetInfo.DpiDataInfo.empty());
+        // In this order: function block, colours, key matrix, macro count.
+        QList<int> order;
+        for (const emu::Bytes& r : sent(m_keyboard.keyboardId)) {
+            if (order.isEmpty() || order.last() != r[1])
+                order << r[1];
+        }
+        QCOMPARE(order, (QList<int>{ 0x14, 0x19, 0x17, 0x1B }));
+
+        // A read that fails is not handed on as the keyboard's settings.
+        emulator().setFault(m_keyboard.keyboardId, 0x17, emu::Fault::NoReply);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
+        QCOMPARE(emitted, 1);
+    }
+
+    void oversizedKeyboardAndShortLists()
+    {
+        // A keyboard claiming 200 keys: nothing may run past the 512-byte blocks.
+        emu::KeyboardMemory memory = standardKeyboard();
+        memory.basicInfo[4] = 200;
+        openKeyboard(memory);
+        QCOMPARE(m_device->matrixSize(), 512);
+        QCOMPARE(m_device->UsableKeyCount(), 170);
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
+        keys.DeviceKeyDataInfo.resize(10);
+        QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.ColorData.resize(1);
+        colours.ColorData[0].CustomColorData.resize(5);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 1);
+        colours.ColorData[0].CustomColorData.clear();
+        QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 1);
+        QCOMPARE(m_device->WriteSynDeviceLightData(QVector<LIGHT_COLOR>(10)), 1);
+        QCOMPARE(m_device->WriteSynDeviceLightData(QVector<LIGHT_COLOR>()), 1);
+        for (int command : { 0x18, 0x1A, 0x1D }) {
+            int total = 0;
+            for (const emu::Bytes& r : sent(m_keyboard.keyboardId, command))
+                total += r[4];
+            QVERIFY(total % 510 == 0 && total > 0);
+        }
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void resetAndBasicInformationWrites()
+    {
+        HID_BASIC_INFO info;
+        info.Data[0] = 0x42;
+        QCOMPARE(m_device->WriteDeviceBasicInfoData(7, info), 1);
+        QCOMPARE(int(emulator().memory(m_keyboard.keyboardId).basicInfo[0]), 0x42);
+        QCOMPARE(m_device->WriteDeviceResetKeyData(3), 1);
+        QCOMPARE(emulator().memory(m_keyboard.keyboardId).resets, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsBlocks)
+#include "tst_settingsblocks.moc"
