@@ -8,6 +8,7 @@ VnSpectrographCtrl::VnSpectrographCtrl(QObject* parent)
     : QObject(parent)
     , m_spectrum(0)
 {
+    soundprobe::registerSpectrumMetaType();
     qRegisterMetaType<Bar>("Bar");
     qRegisterMetaType<QVector<Bar>>("QVector<Bar>");
 }

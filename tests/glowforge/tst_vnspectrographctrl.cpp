@@ -49,6 +49,7 @@ private slots:
     void barCountOfZeroOrBelowIsRefused();
     void resetKeepsComponentsAtZero();
     void spectrumCopiesShareUntilWritten();
+    void spectrumArrivesQueued();
 };
 
 void TestVnSpectrographCtrl::initTestCase()
@@ -182,6 +183,18 @@ void TestVnSpectrographCtrl::spectrumCopiesShareUntilWritten()
     QVERIFY(!first[1].clipped);
     QCOMPARE(second[1].amplitude, 0.7);
     QCOMPARE(FrequencySpectrum(-3).count(), 0);
+}
+
+void TestVnSpectrographCtrl::spectrumArrivesQueued()
+{
+    VnSpectrographCtrl spectrograph; // registers the spectrum record for queued delivery
+    spectrograph.SetSpectrographParams(46, 0.0, 500.0);
+    QSignalSpy spy(&spectrograph, &VnSpectrographCtrl::sgnSpectrographData);
+    QVERIFY(QMetaObject::invokeMethod(&spectrograph, "OnSpectrumChanged", Qt::QueuedConnection,
+        Q_ARG(FrequencySpectrum, spectrumOf({{35.0, 0.6, false}}))));
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(lastBars(spy)[3].value, 0.6);
 }
 
 QTEST_GUILESS_MAIN(TestVnSpectrographCtrl)
