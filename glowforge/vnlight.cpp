@@ -5,7 +5,6 @@
 #include "glowforge/lightcurves.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace glowforge;
 

@@ -52,7 +52,7 @@ protected:
     void modeInit();
     static void playTrend(int direction, uint32_t limit, uint32_t& counter, uint32_t step);
 
-    // Frame access: begin() makes the frame this engine's own (copying it once when a receiver
+    // Frame access: beginFrame() makes the frame this engine's own (copying it once when a receiver
     // still holds the last emitted frame); the writers below then change it in place.
     void beginFrame();
     void setColor(int position, uint8_t r, uint8_t g, uint8_t b);

@@ -7,7 +7,6 @@
 #include "glowforge/lightcurves.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace glowforge;
 
