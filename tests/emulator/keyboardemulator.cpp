@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -676,6 +677,14 @@ int HID_API_EXPORT HID_API_CALL hid_exit(void)
     ++s.exitCalls;
     if (!s.handles.empty())
         emu::protocolError(s, 0, "hid_exit while handles are open", {});
+    // hid_exit may come when the process ends, after the test has no way left to ask: the test
+    // names a file that outlives the process.
+    if (const char* logPath = std::getenv("CORVANE_EMULATOR_EXIT_LOG")) {
+        if (FILE* log = std::fopen(logPath, "a")) {
+            std::fprintf(log, "hid_exit open=%zu\n", s.handles.size());
+            std::fclose(log);
+        }
+    }
     return 0;
 }
 

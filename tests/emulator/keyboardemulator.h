@@ -166,6 +166,8 @@ public:
     std::vector<ProtocolError> protocolErrors() const;
     void clearProtocolErrors();
 
+    // hid_init and hid_exit calls since the last reset. hid_exit also appends a line
+    // "hid_exit open=<handles still open>" to the file named by CORVANE_EMULATOR_EXIT_LOG.
     int initCalls() const;
     int exitCalls() const;
     int openHandles() const;
