@@ -100,14 +100,19 @@ void CHidMessage::DeviceLink()
     }
 }
 
-void CHidMessage::CloseLink()
+void CHidMessage::RequestReaderStop()
 {
-    m_connected = 0;
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
         m_stop = true;
     }
     m_pauseWake.notify_all();
+}
+
+void CHidMessage::CloseLink()
+{
+    m_connected = 0;
+    RequestReaderStop();
     wait(); // the reader is gone before its handle is closed
     if (m_handle) {
         hid_close(m_handle);

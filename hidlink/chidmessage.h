@@ -41,6 +41,9 @@ public:
     void SetHidDevicePoint(const hid_device_info& node);
 
     int IsDeviceConnect();
+    // Asks the reader to end without waiting for it; the next (re)open or close joins it. Lets an
+    // owner stop several readers at once, so their last waits overlap.
+    void RequestReaderStop();
     std::string GetDevicePath() const { return m_path; }
 
     // One command exchange: writes the 64-byte report, waits for the echo. Returns 1, -1 (no handle,

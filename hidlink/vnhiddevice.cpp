@@ -58,7 +58,9 @@ VnHidDevice::~VnHidDevice()
     m_natureType = 0;
     m_natureSubType = 0;
     DestroyConnect();
-    // Each link stops its reader and closes its handle.
+    // Each link stops its reader and closes its handle; all readers are asked first.
+    for (auto& link : m_links)
+        link->RequestReaderStop();
     for (auto& link : m_links)
         link.reset();
 }
@@ -103,23 +105,38 @@ void VnHidDevice::SetPauseFunction(std::function<void(int)> pause)
     m_pause = std::move(pause);
 }
 
+int VnHidDevice::LinkFor(const HID_COLUM_INFO& colum)
+{
+    int slot = -1;
+    if (colum.Colum == 2)
+        slot = 0;
+    else if (colum.Colum == 3)
+        slot = 1;
+    else if (colum.Colum == 6)
+        slot = 2;
+    if (slot < 0)
+        return -1;
+    if (colum.LinkType == HID_LINK_WIRED)
+        return Wired2 + slot;
+    if (colum.LinkType == HID_LINK_24G)
+        return Receiver2 + slot;
+    return -1;
+}
+
 void VnHidDevice::setHidDeviceInfo(HID_DEVICE_LNFO info)
 {
     m_deviceInfo = info;
+    // Every link that is handed a path is closed first: its reader is asked to end now, so the
+    // readers' last waits overlap.
     for (const HID_COLUM_INFO& c : m_deviceInfo.ColumList) {
-        int slot = -1;
-        if (c.Colum == 2)
-            slot = 0;
-        else if (c.Colum == 3)
-            slot = 1;
-        else if (c.Colum == 6)
-            slot = 2;
-        if (slot < 0)
-            continue;
-        if (c.LinkType == HID_LINK_WIRED)
-            Link(LinkIndex(Wired2 + slot)).SetHidDevicePoint(c.Path);
-        else if (c.LinkType == HID_LINK_24G)
-            Link(LinkIndex(Receiver2 + slot)).SetHidDevicePoint(c.Path);
+        const int index = LinkFor(c);
+        if (index >= 0)
+            Link(LinkIndex(index)).RequestReaderStop();
+    }
+    for (const HID_COLUM_INFO& c : m_deviceInfo.ColumList) {
+        const int index = LinkFor(c);
+        if (index >= 0)
+            Link(LinkIndex(index)).SetHidDevicePoint(c.Path);
     }
     if (Link(Wired2).IsDeviceConnect()) {
         Set24GDevcie(false);

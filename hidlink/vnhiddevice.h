@@ -143,6 +143,8 @@ protected:
     enum LinkIndex { Wired2 = 0, Wired3, Wired6, Receiver2, Receiver3, Receiver6, LinkCount };
 
     CHidMessage& Link(LinkIndex index) { return *m_links[size_t(index)]; }
+    // The link a configured collection belongs to (-1: none).
+    static int LinkFor(const HID_COLUM_INFO& colum);
 
     // Transport: wired when the wired command link is open, else the receiver's when that is open,
     // else wired. Returns 1 through the receiver.
