@@ -117,17 +117,19 @@ private slots:
         QTest::addColumn<emu::Fault>("fault");
         QTest::addColumn<bool>("viaReceiver");
         QTest::addColumn<int>("expected");
-        QTest::newRow("echo") << emu::Fault::None << false << 1;
-        QTest::newRow("echo through the receiver") << emu::Fault::None << true << 1;
-        QTest::newRow("stale then echo") << emu::Fault::StaleBeforeEcho << false << 1;
-        QTest::newRow("two stale") << emu::Fault::TwoStaleBeforeEcho << false << -2;
-        QTest::newRow("short reply") << emu::Fault::ShortReply << false << -101;
-        QTest::newRow("failed write") << emu::Fault::FailedWrite << false << -1;
-        QTest::newRow("short write") << emu::Fault::ShortWrite << false << -1;
-        QTest::newRow("status 0x0F") << emu::Fault::Status0F << false << -102;
-        QTest::newRow("status 0xFE") << emu::Fault::StatusFE << true << -103;
-        QTest::newRow("no reply") << emu::Fault::NoReply << false << -101;
-        QTest::newRow("unplugged during the exchange") << emu::Fault::Unplug << false << -101;
+        QTest::addColumn<bool>("linkDown");
+        QTest::newRow("echo") << emu::Fault::None << false << 1 << false;
+        QTest::newRow("echo through the receiver") << emu::Fault::None << true << 1 << false;
+        QTest::newRow("stale then echo") << emu::Fault::StaleBeforeEcho << false << 1 << false;
+        QTest::newRow("two stale") << emu::Fault::TwoStaleBeforeEcho << false << -2 << false;
+        QTest::newRow("short reply") << emu::Fault::ShortReply << false << -101 << false;
+        QTest::newRow("failed write") << emu::Fault::FailedWrite << false << -1 << false;
+        QTest::newRow("short write") << emu::Fault::ShortWrite << false << -1 << false;
+        QTest::newRow("status 0x0F") << emu::Fault::Status0F << false << -102 << false;
+        QTest::newRow("status 0xFE") << emu::Fault::StatusFE << true << -103 << false;
+        QTest::newRow("no reply") << emu::Fault::NoReply << false << -101 << false;
+        QTest::newRow("unplugged during the exchange") << emu::Fault::Unplug << false << -101 << false;
+        QTest::newRow("receiver link down") << emu::Fault::None << true << 0 << true;
     }
 
     void replies()
@@ -135,11 +137,12 @@ private slots:
         QFETCH(emu::Fault, fault);
         QFETCH(bool, viaReceiver);
         QFETCH(int, expected);
+        QFETCH(bool, linkDown);
 
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
         openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
-        device.setKeyboardLinkUp(true);
+        device.setKeyboardLinkUp(!linkDown);
         const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
         emu::Emulator::instance().setFault(deviceId, 0x20, fault);
 
@@ -149,6 +152,10 @@ private slots:
         // No reply is waited for only as long as the reply timeout.
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(emu::Emulator::instance().protocolErrors().empty());
+        if (linkDown) {
+            QVERIFY(sent(deviceId).empty()); // no I/O at all
+            return;
+        }
 
         // Whatever the keyboard left behind does not answer the next command.
         if (fault != emu::Fault::Unplug) {
