@@ -1,0 +1,121 @@
+#include "vneditnamewidget.h"
+#include "vnmsgwnd.h"
+#include "vntooltip.h"
+
+#include "uitestenvironment.h"
+
+#include "vnstyleqssui.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QtTest>
+
+class TestDialogThemes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void styleSheetsExistWithTheirPictures_data();
+    void styleSheetsExistWithTheirPictures();
+    void noSlotIsBoundByName();
+    void themesChangeTheLook();
+    void render_data();
+    void render();
+
+private:
+    UiTestEnvironment m_environment;
+};
+
+void TestDialogThemes::initTestCase()
+{
+    QVERIFY(m_environment.loadEnglish());
+}
+
+void TestDialogThemes::styleSheetsExistWithTheirPictures_data()
+{
+    UiTestEnvironment::addStyleRows({"VnMsgWnd", "VnEditNameWidget"});
+}
+
+void TestDialogThemes::styleSheetsExistWithTheirPictures()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, style);
+    m_environment.verifyStyleSheet(theme, style);
+    if (style == QLatin1String("VnMsgWnd")) {
+        const QString text = VnStyleQssUI::getQssStyle(style);
+        for (const char* icon : {"msgIconInformation", "msgIconWarning", "msgIconCritical", "msgIconQuestion"})
+            QVERIFY2(text.contains(QLatin1String(icon)), icon);
+    }
+}
+
+void TestDialogThemes::noSlotIsBoundByName()
+{
+    // Slots are connected explicitly; a slot named on_<object>_<signal> would be connected a second
+    // time by the forms' set-up.
+    for (const QMetaObject* meta : {&VnMsgWnd::staticMetaObject, &VnEditNameWidget::staticMetaObject,
+                                    &VnToolTip::staticMetaObject}) {
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            QVERIFY2(!meta->method(i).name().startsWith("on_"), meta->method(i).methodSignature().constData());
+    }
+}
+
+void TestDialogThemes::themesChangeTheLook()
+{
+    QMap<QString, int> brightness;
+    for (const QString& theme : UiTestEnvironment::themes()) {
+        m_environment.setTheme(theme);
+        VnMsgWnd box;
+        box.SetMsgInfo("Tip", "Text", 3, MSG_ICON_INFORMATION);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        brightness[theme] = averageBrightness(box.grab().toImage());
+    }
+    QVERIFY(brightness["dark"] < 100);
+    QVERIFY(brightness["light"] > 180);
+    QVERIFY(brightness["pink"] > 180);
+}
+
+void TestDialogThemes::render_data()
+{
+    UiTestEnvironment::addThemeRows();
+}
+
+void TestDialogThemes::render()
+{
+    QFETCH(QString, theme);
+    m_environment.setTheme(theme);
+
+    struct Box
+    {
+        const char* name;
+        const char* title;
+        const char* text;
+        unsigned int buttons;
+        MSG_ICON icon;
+    };
+    const Box boxes[] = {
+        {"warning", "Warning", "Keys still play this macro. Delete it anyway?", 3, MSG_ICON_WARNING},
+        {"information", "Tip", "The animation has been sent to the keyboard.", 1, MSG_ICON_INFORMATION},
+        {"critical", "Error", "The file could not be read.", 16, MSG_ICON_CRITICAL},
+        {"question", "Question", "Save the changes to this profile?", 12, MSG_ICON_QUESTION},
+        {"noicon", "Message", "All five buttons, no icon.", 31, MSG_ICON_NONE},
+    };
+    for (const Box& entry : boxes) {
+        VnMsgWnd box;
+        box.SetMsgInfo(entry.title, entry.text, entry.buttons, entry.icon);
+        QVERIFY(UiTestEnvironment::showAndSave(&box, QStringLiteral("dialogkit_msgbox_%1_%2").arg(entry.name, theme)));
+    }
+
+    VnEditNameWidget rename;
+    rename.setEditViewType(EDIT_VIEW_RENAME);
+    rename.setEditName("Macro 1");
+    QVERIFY(UiTestEnvironment::showAndSave(&rename, "dialogkit_rename_" + theme));
+    rename.isSakeName();
+    QVERIFY(UiTestEnvironment::showAndSave(&rename, "dialogkit_rename_taken_" + theme));
+}
+
+QTEST_MAIN(TestDialogThemes)
+#include "tst_themes.moc"

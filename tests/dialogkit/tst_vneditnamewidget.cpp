@@ -1,0 +1,135 @@
+#include "vneditnamewidget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QLineEdit* nameEdit(VnEditNameWidget& box)
+{
+    return box.findChild<QLineEdit*>("nameEdit");
+}
+
+QLabel* label(VnEditNameWidget& box, const char* name)
+{
+    return box.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+QPushButton* okButton(VnEditNameWidget& box)
+{
+    return box.findChild<QPushButton*>("okButton");
+}
+
+void showBox(VnEditNameWidget& box)
+{
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    nameEdit(box)->setFocus();
+}
+
+} // namespace
+
+class TestVnEditNameWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void setUp();
+    void emptyNameShowsTipAndEmitsNothing();
+    void nameOfBlanksIsEmitted();
+    void okKeepsTheBoxOpenAndEmitsOnce();
+    void eleventhCharacterCannotBeTyped();
+    void takenNameTipHidesOnTypingOnly();
+    void cancelCloses();
+};
+
+void TestVnEditNameWidget::setUp()
+{
+    VnEditNameWidget box;
+    QCOMPARE(box.objectName(), QString("VnEditNameWidgetClass"));
+    QCOMPARE(box.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(box.windowModality(), Qt::ApplicationModal);
+    QVERIFY(label(box, "tipLabel")->isHidden());
+    QVERIFY(label(box, "tipLabelEmpty")->isHidden());
+    QCOMPARE(label(box, "titleLabel")->text(), QString("rename_widget_input_new_name"));
+    QCOMPARE(label(box, "tipLabel")->text(), QString("rename_widget_new_name_sake"));
+    QCOMPARE(okButton(box)->text(), QString("msg_ok"));
+    QCOMPARE(box.findChild<QPushButton*>("cancleButton")->text(), QString("msg_cancel"));
+    QCOMPARE(nameEdit(box)->contextMenuPolicy(), Qt::NoContextMenu);
+    box.setEditViewType(EDIT_VIEW_RENAME);
+    QCOMPARE(label(box, "titleLabel")->text(), QString("rename_widget_input_new_name"));
+}
+
+void TestVnEditNameWidget::emptyNameShowsTipAndEmitsNothing()
+{
+    VnEditNameWidget box;
+    showBox(box);
+    QSignalSpy spy(&box, SIGNAL(sgnEditName(QString)));
+    okButton(box)->click();
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(!label(box, "tipLabelEmpty")->isHidden());
+    QCOMPARE(label(box, "tipLabelEmpty")->text(), QString("rename_widget_name_empty"));
+    QTest::keyClick(nameEdit(box), Qt::Key_A);
+    QVERIFY(label(box, "tipLabelEmpty")->isHidden());
+}
+
+void TestVnEditNameWidget::nameOfBlanksIsEmitted()
+{
+    VnEditNameWidget box;
+    QSignalSpy spy(&box, SIGNAL(sgnEditName(QString)));
+    box.setEditName("   ");
+    okButton(box)->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QString("   "));
+}
+
+void TestVnEditNameWidget::okKeepsTheBoxOpenAndEmitsOnce()
+{
+    VnEditNameWidget box;
+    showBox(box);
+    box.setEditName("Macro 1");
+    QSignalSpy spy(&box, SIGNAL(sgnEditName(QString)));
+    QTest::mouseClick(okButton(box), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QString("Macro 1"));
+    QVERIFY(box.isVisible());
+}
+
+void TestVnEditNameWidget::eleventhCharacterCannotBeTyped()
+{
+    VnEditNameWidget box;
+    showBox(box);
+    QTest::keyClicks(nameEdit(box), "abcdefghijk");
+    QCOMPARE(nameEdit(box)->text(), QString("abcdefghij"));
+}
+
+void TestVnEditNameWidget::takenNameTipHidesOnTypingOnly()
+{
+    VnEditNameWidget box;
+    showBox(box);
+    box.isSakeName();
+    QVERIFY(!label(box, "tipLabel")->isHidden());
+    box.setEditName("other");
+    QVERIFY(!label(box, "tipLabel")->isHidden());
+    QTest::keyClick(nameEdit(box), Qt::Key_X);
+    QVERIFY(label(box, "tipLabel")->isHidden());
+}
+
+void TestVnEditNameWidget::cancelCloses()
+{
+    VnEditNameWidget box;
+    showBox(box);
+    QSignalSpy spy(&box, SIGNAL(sgnEditName(QString)));
+    box.findChild<QPushButton*>("cancleButton")->click();
+    QVERIFY(!box.isVisible());
+    QCOMPARE(spy.count(), 0);
+}
+
+QTEST_MAIN(TestVnEditNameWidget)
+#include "tst_vneditnamewidget.moc"

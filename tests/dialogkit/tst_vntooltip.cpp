@@ -1,0 +1,224 @@
+#include "vntooltip.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Counts how often the tip was shown.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void enter(QWidget* anchor)
+{
+    QEvent event(QEvent::Enter);
+    QApplication::sendEvent(anchor, &event);
+}
+
+void leave(QWidget* anchor)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(anchor, &event);
+}
+
+// Places the anchor as a window of its own on the screen and waits until it is shown.
+bool showAnchor(QWidget& anchor, const QRect& geometry)
+{
+    anchor.setGeometry(geometry);
+    anchor.show();
+    return QTest::qWaitForWindowExposed(&anchor);
+}
+
+} // namespace
+
+class TestVnToolTip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void construction();
+    void enterShowsThenLeaveHides();
+    void quickEnterAndLeaveNeverShows();
+    void centredAboveTheAnchor();
+    void keptOnScreen_data();
+    void keptOnScreen();
+    void worksWithoutParent();
+    void setTextOnlyWhenChanged();
+    void propertiesNotifyOnChange();
+    void anchorTwiceInstallsOnce();
+};
+
+void TestVnToolTip::construction()
+{
+    QWidget anchor;
+    VnToolTip tip("Hello", &anchor, true);
+    QCOMPARE(tip.objectName(), QString("VnToolTipClass"));
+    QCOMPARE(tip.getText(), QString("Hello"));
+    QCOMPARE(tip.getAlignment(), Qt::Alignment(Qt::AlignLeft));
+    QVERIFY(tip.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(tip.windowFlags() & Qt::WindowType_Mask, Qt::ToolTip);
+    QVERIFY(tip.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(tip.isHidden());
+    VnToolTip centred("Hi", &anchor);
+    QCOMPARE(centred.getAlignment(), Qt::AlignCenter);
+}
+
+void TestVnToolTip::enterShowsThenLeaveHides()
+{
+    QWidget anchor;
+    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
+    VnToolTip tip("Hello", &anchor);
+    tip.anchorTarget(&anchor);
+    QVERIFY(anchor.testAttribute(Qt::WA_MouseTracking));
+    enter(&anchor);
+    QVERIFY(tip.isHidden());
+    QTRY_VERIFY(tip.isVisible());
+    leave(&anchor);
+    QVERIFY(tip.isVisible());
+    QTRY_VERIFY(tip.isHidden());
+}
+
+void TestVnToolTip::quickEnterAndLeaveNeverShows()
+{
+    QWidget anchor;
+    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
+    VnToolTip tip("Hello", &anchor);
+    tip.anchorTarget(&anchor);
+    ShowCounter counter;
+    tip.installEventFilter(&counter);
+    enter(&anchor);
+    leave(&anchor);
+    // Past both delays: the pending show was dropped.
+    QTest::qWait(VnToolTip::kHideDelayMs + 100);
+    QCOMPARE(counter.shows, 0);
+    QVERIFY(tip.isHidden());
+}
+
+void TestVnToolTip::centredAboveTheAnchor()
+{
+    QWidget anchor;
+    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
+    VnToolTip tip("Hello", &anchor);
+    tip.anchorTarget(&anchor);
+    const QSize labelSize = tip.label()->size();
+    tip.showTip(&anchor);
+    QCOMPARE(tip.size(), labelSize);
+    const QPoint topLeft = anchor.mapToGlobal(QPoint(0, 0));
+    QCOMPARE(tip.pos(), QPoint(topLeft.x() + (100 - labelSize.width()) / 2, topLeft.y() - labelSize.height() - 3));
+}
+
+void TestVnToolTip::keptOnScreen_data()
+{
+    QTest::addColumn<QPoint>("anchorPos");
+    QTest::addColumn<bool>("clampX");
+    QTest::addColumn<bool>("clampY");
+    QTest::newRow("left edge") << QPoint(0, 300) << true << false;
+    QTest::newRow("top edge") << QPoint(300, 0) << false << true;
+    QTest::newRow("top-left corner") << QPoint(0, 0) << true << true;
+}
+
+void TestVnToolTip::keptOnScreen()
+{
+    QFETCH(QPoint, anchorPos);
+    QFETCH(bool, clampX);
+    QFETCH(bool, clampY);
+    QWidget anchor;
+    QVERIFY(showAnchor(anchor, QRect(anchorPos, QSize(20, 20))));
+    VnToolTip tip("A rather long tip text", &anchor);
+    tip.anchorTarget(&anchor);
+    tip.showTip(&anchor);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(tip.x() >= screen.left());
+    QVERIFY(tip.y() >= screen.top());
+    if (clampX)
+        QCOMPARE(tip.x(), screen.left());
+    if (clampY)
+        QCOMPARE(tip.y(), screen.top());
+}
+
+void TestVnToolTip::worksWithoutParent()
+{
+    VnToolTip tip("Hello");
+    tip.showTip(QPoint(100, 100));
+    QCOMPARE(tip.x(), 100);
+    QCOMPARE(tip.y(), 100 - tip.height() - 3);
+    tip.showTip(static_cast<const QWidget*>(nullptr));
+    tip.anchorTarget(nullptr);
+
+    // Anchored without a parent: centred over the anchor.
+    QWidget anchor;
+    QVERIFY(showAnchor(anchor, QRect(300, 300, 200, 40)));
+    tip.anchorTarget(&anchor);
+    enter(&anchor);
+    QCOMPARE(tip.x(), anchor.mapToGlobal(QPoint(0, 0)).x() + (200 - tip.width()) / 2);
+    QTRY_VERIFY(tip.isVisible());
+    leave(&anchor);
+    QTRY_VERIFY(tip.isHidden());
+}
+
+void TestVnToolTip::setTextOnlyWhenChanged()
+{
+    VnToolTip tip("Hello");
+    QSignalSpy spy(&tip, SIGNAL(textChanged(QString)));
+    tip.setText("Hello");
+    QCOMPARE(spy.count(), 0);
+    tip.setText("A longer text");
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(tip.getText(), QString("A longer text"));
+    QVERIFY(tip.label()->width() >= tip.label()->sizeHint().width());
+}
+
+void TestVnToolTip::propertiesNotifyOnChange()
+{
+    VnToolTip tip;
+    QSignalSpy x(&tip, SIGNAL(xOffsetChanged(int)));
+    QSignalSpy y(&tip, SIGNAL(yOffsetChanged(int)));
+    QSignalSpy alignment(&tip, SIGNAL(alignmentChanged(Qt::Alignment)));
+    tip.setXOffset(0);
+    tip.setXOffset(4);
+    tip.setYOffset(4);
+    tip.setYOffset(4);
+    tip.setAlignment(Qt::AlignCenter);
+    tip.setAlignment(Qt::AlignRight);
+    QCOMPARE(x.count(), 1);
+    QCOMPARE(y.count(), 1);
+    QCOMPARE(alignment.count(), 1);
+    QCOMPARE(tip.getXOffset(), 4);
+    QCOMPARE(tip.property("yOffset").toInt(), 4);
+}
+
+void TestVnToolTip::anchorTwiceInstallsOnce()
+{
+    QWidget anchor;
+    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
+    VnToolTip tip("Hello", &anchor);
+    tip.anchorTarget(&anchor);
+    tip.anchorTarget(&anchor);
+    enter(&anchor);
+    QTRY_VERIFY(tip.isVisible());
+    leave(&anchor);
+    QTRY_VERIFY(tip.isHidden());
+
+    // Moving to another anchor leaves the first one alone.
+    QWidget other;
+    QVERIFY(showAnchor(other, QRect(400, 300, 100, 40)));
+    tip.anchorTarget(&other);
+    enter(&anchor);
+    QTest::qWait(VnToolTip::kShowDelayMs + 50);
+    QVERIFY(tip.isHidden());
+}
+
+QTEST_MAIN(TestVnToolTip)
+#include "tst_vntooltip.moc"

@@ -1,0 +1,185 @@
+#include "cmacroactionitem.h"
+#include "ctestactionitem.h"
+
+#include "common/metatypes.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+VN_MACRO_ACTION_INFO action(int flags, int type, int code, int delay)
+{
+    VN_MACRO_ACTION_INFO info;
+    info.actionFlags = flags;
+    info.actionType = type;
+    info.actionCode = code;
+    info.actionDelay = delay;
+    return info;
+}
+
+template <typename T>
+T* part(QWidget& row, const char* name)
+{
+    T* child = row.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        qFatal("the row has no %s", name);
+    return child;
+}
+
+} // namespace
+
+class TestActionItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void macroRowShowsMarkerNameAndDelay_data();
+    void macroRowShowsMarkerNameAndDelay();
+    void delayIsClampedAndReported_data();
+    void delayIsClampedAndReported();
+    void setMacroActionCodeKeepsDelayAndFlag();
+    void clickSelectsOnce();
+    void rightClickChecksSelectsThenReportsGlobalPosition();
+    void testRowShowsMarkerTimeAndTexts_data();
+    void testRowShowsMarkerTimeAndTexts();
+};
+
+void TestActionItems::initTestCase()
+{
+    corvane::registerRecordMetaTypes();
+}
+
+void TestActionItems::macroRowShowsMarkerNameAndDelay_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("downShown");
+    QTest::newRow("press") << 1 << true;
+    QTest::newRow("release") << 0 << false;
+    QTest::newRow("any other press value") << 7 << true;
+}
+
+void TestActionItems::macroRowShowsMarkerNameAndDelay()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, downShown);
+    CMacroActionItem row;
+    row.setMacroActionInfo(action(flags, 1, 4, 250));
+    QCOMPARE(!part<QPushButton>(row, "DownAction")->isHidden(), downShown);
+    QCOMPARE(!part<QPushButton>(row, "UpAction")->isHidden(), !downShown);
+    // No language is loaded, so a key's name is its id.
+    QCOMPARE(part<QPushButton>(row, "ActionTextBtn")->text(), QString("kb_key_A"));
+    QCOMPARE(part<QLineEdit>(row, "DelayTime")->text(), QString("250"));
+    QCOMPARE(row.getMacroActionInfo().actionFlags, flags);
+}
+
+void TestActionItems::delayIsClampedAndReported_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("zero") << "0" << 1;
+    QTest::newRow("negative") << "-20" << 1;
+    QTest::newRow("above 16 bits") << "70000" << 65535;
+    QTest::newRow("top") << "65535" << 65535;
+    QTest::newRow("inside") << "70" << 70;
+}
+
+void TestActionItems::delayIsClampedAndReported()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, delay);
+    CMacroActionItem row;
+    row.setMacroActionInfo(action(1, 1, 4, 10));
+    QSignalSpy changed(&row, SIGNAL(sgnActionChanged()));
+    auto* field = part<QLineEdit>(row, "DelayTime");
+    field->setText(typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QString::number(delay));
+    QCOMPARE(row.getMacroActionInfo().actionDelay, delay);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestActionItems::setMacroActionCodeKeepsDelayAndFlag()
+{
+    CMacroActionItem row;
+    row.setMacroActionInfo(action(0, 1, 4, 321));
+    row.setMacroActionCode(action(1, 2, 1, 5));
+    const VN_MACRO_ACTION_INFO info = row.getMacroActionInfo();
+    QCOMPARE(info.actionFlags, 0);
+    QCOMPARE(info.actionDelay, 321);
+    QCOMPARE(info.actionType, 2);
+    QCOMPARE(info.actionCode, 1);
+    QCOMPARE(part<QPushButton>(row, "ActionTextBtn")->text(), QString("kb_key_LCtrl"));
+}
+
+void TestActionItems::clickSelectsOnce()
+{
+    CMacroActionItem row;
+    QSignalSpy selected(&row, SIGNAL(sgnActionSelect()));
+    part<QPushButton>(row, "ActionTextBtn")->click();
+    QCOMPARE(selected.count(), 1);
+    QVERIFY(row.isActionSelect());
+    row.setActionSelect(false);
+    QVERIFY(!row.isActionSelect());
+}
+
+void TestActionItems::rightClickChecksSelectsThenReportsGlobalPosition()
+{
+    QWidget window;
+    auto* row = new CMacroActionItem(&window);
+    row->move(40, 30);
+    window.setGeometry(100, 100, 300, 200);
+    auto* button = part<QPushButton>(*row, "ActionTextBtn");
+    QStringList order;
+    QPoint reported;
+    connect(row, &CMacroActionItem::sgnActionSelect, this, [&]() {
+        order << "select";
+        QVERIFY(button->isChecked());
+    });
+    connect(row, &CMacroActionItem::sgnActionRightClick, this, [&](QPoint pos) {
+        order << "right";
+        reported = pos;
+    });
+    const QPoint inButton(5, 6);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inButton, button->mapToGlobal(inButton));
+    QApplication::sendEvent(button, &event);
+    QCOMPARE(order, QStringList({"select", "right"}));
+    QCOMPARE(reported, button->mapToGlobal(inButton));
+}
+
+void TestActionItems::testRowShowsMarkerTimeAndTexts_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("downShown");
+    QTest::newRow("press") << 1 << true;
+    QTest::newRow("release") << 0 << false;
+}
+
+void TestActionItems::testRowShowsMarkerTimeAndTexts()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, downShown);
+    CTestActionItem row;
+    const QDateTime before = QDateTime::currentDateTime();
+    row.setActionInfo(action(flags, 3, 4, 0));
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(!part<QPushButton>(row, "DownAction")->isHidden(), downShown);
+    QCOMPARE(!part<QPushButton>(row, "UpAction")->isHidden(), !downShown);
+    QCOMPARE(part<QPushButton>(row, "UpAction")->text(), QString("test_widget_up"));
+    QCOMPARE(part<QPushButton>(row, "DownAction")->text(), QString("test_widget_down"));
+    QCOMPARE(part<QPushButton>(row, "ActionTextBtn")->text(), QString("ms_key_back"));
+    const QDateTime shown = QDateTime::fromString(part<QLabel>(row, "label_Time")->text(), "yyyy-MM-dd hh:mm:ss:zzz");
+    QVERIFY(shown.isValid());
+    QVERIFY(shown >= before.addMSecs(-1) && shown <= after);
+    QCOMPARE(row.getActionInfo().actionCode, 4);
+}
+
+QTEST_MAIN(TestActionItems)
+#include "tst_actionitems.moc"

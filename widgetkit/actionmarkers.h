@@ -1,0 +1,18 @@
+#pragma once
+// What the two action rows share: the press or release marker and the display name of an action.
+
+#include "common/corvane_types.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace actionmarkers {
+
+// Shows the release marker for a release (actionFlags 0) and the press marker otherwise.
+void showMarker(QWidget* upAction, QWidget* downAction, const VN_MACRO_ACTION_INFO& action);
+
+// The action's name in the current language (empty for an action the code tables do not hold).
+QString actionName(const VN_MACRO_ACTION_INFO& action);
+
+} // namespace actionmarkers
