@@ -118,6 +118,9 @@ void VnToolTip::showTip(const QWidget* widget)
 void VnToolTip::showTip(const QPoint& pos)
 {
     m_lastPos = pos;
+    // The label's size follows its text in the style it has now: a page may style its tips
+    // after they were made.
+    m_pLabel->adjustSize();
     setMinimumWidth(m_pLabel->width());
     setMaximumWidth(m_pLabel->width());
     setMinimumHeight(m_pLabel->height());

@@ -10,8 +10,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-Q_DECLARE_METATYPE(QTableWidgetItem*)
-
 namespace {
 constexpr int kRowHeight = 30;
 constexpr int kNameColumn = 0;

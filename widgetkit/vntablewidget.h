@@ -3,17 +3,22 @@
 // The pages keep the data behind the rows; the list reports selection changes and menu clicks.
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QTableWidgetItem>
 #include <QVector>
 #include <QWidget>
 
 class QTableWidget;
-class QTableWidgetItem;
+
 
 namespace Ui {
 class VnTableWidgetClass;
 }
+
+// The delete path reads a row's item from a button's dynamic property "item".
+Q_DECLARE_METATYPE(QTableWidgetItem*)
 
 class VnTableWidget : public QWidget
 {

@@ -109,6 +109,26 @@ void TestDialogThemes::render()
         QVERIFY(UiTestEnvironment::showAndSave(&box, QStringLiteral("dialogkit_msgbox_%1_%2").arg(entry.name, theme)));
     }
 
+    // The pages style their tips; the tip must fit its text in the style it finally gets.
+    QWidget host;
+    host.setGeometry(300, 300, 120, 40);
+    auto* anchor = new QPushButton("Esc", &host);
+    anchor->setGeometry(0, 0, 120, 40);
+    VnToolTip tip("Default: Esc\nCurrent: Left Ctrl + A", anchor, true);
+    tip.anchorTarget(anchor);
+    host.setStyleSheet(theme == "dark"
+                           ? "VnToolTip { background: transparent; } VnToolTip QLabel { background-color: #e7e9ec;"
+                             " color: #1f2329; border-radius: 6px; padding: 6px 10px; font-size: 13px; }"
+                           : "VnToolTip { background: transparent; } VnToolTip QLabel { background-color: #1f2329;"
+                             " color: #ffffff; border-radius: 6px; padding: 6px 10px; font-size: 13px; }");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    tip.showTip(anchor);
+    QTRY_VERIFY(tip.isVisible());
+    QVERIFY(tip.width() >= tip.label()->sizeHint().width());
+    QVERIFY(tip.height() >= tip.label()->sizeHint().height());
+    QVERIFY(UiTestEnvironment::saveScreenshot(&tip, "dialogkit_tooltip_" + theme));
+
     VnEditNameWidget rename;
     rename.setEditViewType(EDIT_VIEW_RENAME);
     rename.setEditName("Macro 1");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -58,6 +59,7 @@ private slots:
     void setTextOnlyWhenChanged();
     void propertiesNotifyOnChange();
     void anchorTwiceInstallsOnce();
+    void goesWithItsAnchor();
 };
 
 void TestVnToolTip::construction()
@@ -218,6 +220,26 @@ void TestVnToolTip::anchorTwiceInstallsOnce()
     enter(&anchor);
     QTest::qWait(VnToolTip::kShowDelayMs + 50);
     QVERIFY(tip.isHidden());
+}
+
+void TestVnToolTip::goesWithItsAnchor()
+{
+    // The pages make each tip a child of the button it is anchored to.
+    auto* anchor = new QWidget;
+    QVERIFY(showAnchor(*anchor, QRect(200, 300, 100, 40)));
+    QPointer<VnToolTip> tip = new VnToolTip("Hello", anchor);
+    tip->anchorTarget(anchor);
+    enter(anchor);
+    delete anchor;
+    QVERIFY(tip.isNull());
+
+    // A tip that outlives its anchor forgets it.
+    auto* other = new QWidget;
+    VnToolTip survivor("Hello");
+    survivor.anchorTarget(other);
+    delete other;
+    survivor.showTip(QPoint(50, 50));
+    QCOMPARE(survivor.pos(), QPoint(50, 50 - survivor.height() - 3));
 }
 
 QTEST_MAIN(TestVnToolTip)

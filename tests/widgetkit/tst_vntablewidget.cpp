@@ -6,8 +6,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(QTableWidgetItem*)
-
 namespace {
 
 // A list as the macro and profile pages set it up: a name column and the menu-button column.
@@ -91,6 +89,11 @@ void TestVnTableWidget::initTableSetsColumns()
     shortList.InitTable({"a", "b", "c"}, {50});
     QCOMPARE(shortList.GetTableWidget()->columnCount(), 3);
     QCOMPARE(shortList.GetTableWidget()->columnWidth(0), 50);
+    // Widths past the labels have no column to go to.
+    VnTableWidget longWidths;
+    longWidths.InitTable({"a"}, {40, 50, 60});
+    QCOMPARE(longWidths.GetTableWidget()->columnCount(), 1);
+    QCOMPARE(longWidths.GetTableWidget()->columnWidth(0), 40);
 }
 
 void TestVnTableWidget::rowsAreThirtyHigh()
