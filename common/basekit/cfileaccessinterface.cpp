@@ -82,6 +82,9 @@ bool CFileAccessInterface::deleteFileOrFolder(QString path)
 {
     if (path.isEmpty())
         return false;
+    // "link/" would name the folder a link points at: the path names the link itself.
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
     const QFileInfo entry(path);
     if (!entry.exists() && !entry.isSymLink())
         return false;

@@ -183,6 +183,11 @@ void TestCFileAccessInterface::deleteNeverFollowsALinkOut()
     // The link named by the path itself goes; what it points at stays.
     QVERIFY(CFileAccessInterface().deleteFileOrFolder(m_folder.filePath("top-link")));
     QVERIFY(!QFileInfo(m_folder.filePath("top-link")).isSymLink());
+    // Also when the path ends with a separator.
+    QVERIFY(QFile::link(m_folder.filePath("outside"), m_folder.filePath("top-link")));
+    QVERIFY(CFileAccessInterface().deleteFileOrFolder(m_folder.filePath("top-link") + "//"));
+    QVERIFY(!QFileInfo(m_folder.filePath("top-link")).isSymLink());
+    QCOMPARE(m_folder.read("outside/keep.txt"), QByteArray("keep"));
 
     QVERIFY(CFileAccessInterface().deleteFileOrFolder(m_folder.filePath("inside")));
     QVERIFY(!QFileInfo::exists(m_folder.filePath("inside")));
