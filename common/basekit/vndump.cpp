@@ -150,7 +150,7 @@ void writeDumpFile(const char* path, int signal, const void* address, const char
 
 void writeDumpNow(int signal, const void* address, const char* exceptionText)
 {
-    if (!g_dump.armed || g_writing.exchange(true))
+    if (!g_dump.armed || g_dump.stem[0] == '\0' || g_writing.exchange(true))
         return; // one dump per process, even when several threads fail at once
     char path[kPathSize];
     if (VnDump::formatDumpFileName(path, sizeof path, g_dump.stem, ::time(nullptr), g_dump.utcOffset))

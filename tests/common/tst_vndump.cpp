@@ -21,12 +21,14 @@ namespace {
 
 enum Failure { BadAddress, RaiseSignal, Abort, UncaughtException };
 
-[[noreturn]] void failInChild(const QString& dataFolder, bool armed, Failure failure, int signal)
+[[noreturn]] void failInChild(const QString& dataFolder, bool armed, Failure failure, int signal,
+                              const QString& name = QStringLiteral("Corvane"))
 {
     rlimit noCore {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder));
-    VnDump::EnableAutoDump(QStringLiteral("Corvane"), armed);
+    QDir::setCurrent(dataFolder);
+    VnDump::EnableAutoDump(name, armed);
     switch (failure) {
     case BadAddress:
         *reinterpret_cast<volatile int*>(uintptr_t(0x10)) = 1;
@@ -59,6 +61,7 @@ private slots:
     void childFailureLeavesADump_data();
     void childFailureLeavesADump();
     void withDumpsOffNoFile();
+    void nameTooLongForAPathLeavesNoDump();
     void nameIsStoredEvenWhenOff();
 };
 
@@ -157,6 +160,22 @@ void TestVnDump::withDumpsOffNoFile()
     // Whatever handled the signal instead (the default action or a sanitizer), the child failed.
     QVERIFY(!(WIFEXITED(status) && WEXITSTATUS(status) == 99));
     QVERIFY(QDir(data.filePath("VnDmp")).entryList(QDir::Files).isEmpty());
+}
+
+void TestVnDump::nameTooLongForAPathLeavesNoDump()
+{
+    TempFolder data;
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0)
+        failInChild(data.path(), true, RaiseSignal, SIGSEGV, QString(5000, QLatin1Char('x')));
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGSEGV);
+    // Neither in the dump folder nor, under the time alone, in the working folder.
+    QVERIFY(QDir(data.filePath("VnDmp")).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(data.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files).isEmpty());
 }
 
 void TestVnDump::nameIsStoredEvenWhenOff()
