@@ -63,7 +63,7 @@ STYLES = {
         " { background-color: $accent; color: $on_accent; border-color: $accent; }",
         "QLabel#label { color: $muted; font-size: 28px; font-weight: bold; }",
         piece("QLineEdit#keyInfoEdit", FIELD.replace("padding: 0 8px", "padding: 0 4px")),
-        "QLineEdit#keyInfoEdit { font-weight: bold; }",
+        "QLineEdit#keyInfoEdit { font-size: 13px; }",
     ]),
     "VnMacroSelectKeyWidget": "\n".join([
         "/* Macro key selector: the grid of macros and the row of play styles. */",

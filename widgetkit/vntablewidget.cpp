@@ -8,12 +8,25 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
 constexpr int kRowHeight = 30;
 constexpr int kNameColumn = 0;
 constexpr int kMenuColumn = 1;
+
+// Gives the menu-button container its whole cell: the default delegate would place it inside the
+// item's text area, which the style sheet's padding for the names narrows.
+class WholeCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+};
 } // namespace
 
 VnTableWidget::VnTableWidget(QWidget* parent)
@@ -41,6 +54,7 @@ VnTableWidget::VnTableWidget(QWidget* parent)
     table->horizontalHeader()->setDefaultSectionSize(kRowHeight);
     table->horizontalScrollBar()->setHidden(true);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setItemDelegateForColumn(kMenuColumn, new WholeCellDelegate(table));
     VnStyleQssUI::loadQssStyle(table, "VnTableWidget");
     connect(table, SIGNAL(itemSelectionChanged()), this, SLOT(OnTableWidgetItemSelect()), Qt::DirectConnection);
 }

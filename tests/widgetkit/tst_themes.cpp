@@ -113,6 +113,8 @@ void TestWidgetThemes::render()
     comKey->setKeyInfo(combination);
     QScopedPointer<QWidget> comKeyPage(page(theme, comKey, QSize(700, 290)));
     QVERIFY(UiTestEnvironment::showAndSave(comKeyPage.data(), "widgetkit_comkey_" + theme));
+    comKey->reset();
+    QVERIFY(UiTestEnvironment::showAndSave(comKeyPage.data(), "widgetkit_comkey_empty_" + theme));
 
     auto* selector = new VnMacroSelectKeyWidget;
     QList<QString> macros;
@@ -133,6 +135,9 @@ void TestWidgetThemes::render()
     list->setFixedSize(201, 240);
     QScopedPointer<QWidget> listPage(page(theme, list, QSize(240, 280)));
     QVERIFY(UiTestEnvironment::showAndSave(listPage.data(), "widgetkit_namelist_" + theme));
+    // The names are indented by the style sheet; the menu button keeps its whole cell.
+    QTableWidget* table = list->GetTableWidget();
+    QCOMPARE(table->cellWidget(1, 1)->geometry(), table->visualRect(table->model()->index(1, 1)));
 
     VnMenu menu;
     menu.addButtonAction("New", "newBtn");
