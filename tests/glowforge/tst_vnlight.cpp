@@ -56,9 +56,12 @@ private slots:
     void hueStepStopsAtTheWheelEnd();
     void spreadMovesFrontsDiagonally();
     void flowersOpenStartsScattered();
+    void flowersOpenPlacesPastTheListSetNothing();
     void meteorStartsColumnsDownThePulse();
     void rainWrapsCounterAndMovesHue();
     void scanStartsDarkUntilAFrontPasses();
+    void frontReachesOnlyTheFirstEightEntries_data();
+    void frontReachesOnlyTheFirstEightEntries();
 
     // Key-driven effects.
     void stoneIsDarkBeforeAnyKey();
@@ -581,6 +584,32 @@ void TestVnLight::flowersOpenStartsScattered()
     QVERIFY(sameColor(light.led(rot[24]), 255, 7, 0)); // entry 3, whatever the colour choice
 }
 
+void TestVnLight::flowersOpenPlacesPastTheListSetNothing()
+{
+    LightProbe light;
+    std::vector<int32_t> list;
+    for (int i = 0; i < 81; ++i)
+        list.push_back(100 + i); // place i holds LED 100 + i
+    light.onEffectTab(rotationTab(list));
+    light.start(lightInfo(4));
+    // Places 81, 82, 83, 84 and 86 lie past the list: their scatter values are used up unset,
+    // so place 73, the thirteenth of the order, takes the thirteenth value, 26.
+    QCOMPARE(light.m_aLedStep[100 + 24], 2u);
+    QCOMPARE(light.m_aLedStep[100 + 12], 22u);
+    QCOMPARE(light.m_aLedStep[100 + 73], 26u);
+    // The places the order never names keep 0.
+    for (int place : {5, 6, 9, 21, 80})
+        QCOMPARE(light.m_aLedStep[100 + place], 0u);
+    int set = 0;
+    for (int p = 0; p < 256; ++p) {
+        if (light.m_aLedStep[p] != 0) {
+            QVERIFY(p >= 100 && p <= 180);
+            ++set;
+        }
+    }
+    QCOMPARE(set, 81 - 5);
+}
+
 void TestVnLight::meteorStartsColumnsDownThePulse()
 {
     LightProbe light;
@@ -622,6 +651,29 @@ void TestVnLight::scanStartsDarkUntilAFrontPasses()
     light.alphaTick();
     QCOMPARE(light.m_aLedStep[2], 10u);
     QCOMPARE(int(light.led(2).byAlpha), int(PULSE_CURVE[10]) * 255 >> 8);
+}
+
+void TestVnLight::frontReachesOnlyTheFirstEightEntries_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<uint>("counter"); // after the brightness tick
+    QTest::newRow("entry 7 is hit") << 7 << 0u;
+    QTest::newRow("entry 8 is not") << 8 << 192u;
+    QTest::newRow("entry 9 is not") << 9 << 192u;
+}
+
+void TestVnLight::frontReachesOnlyTheFirstEightEntries()
+{
+    QFETCH(int, entry);
+    QFETCH(uint, counter);
+    LightProbe light;
+    light.onEffectTab(matrixTab(3, 10)); // column 0 holds LEDs 0..9, all starting at 192
+    light.start(lightInfo(15));
+    light.m_aFrontDownLeft[0] = 1u << entry;
+    light.alphaTick();
+    QCOMPARE(light.m_aLedStep[entry], counter);
+    light.alphaTick(); // a hit LED climbs the pulse and lights; the other stays dark
+    QCOMPARE(int(light.led(entry).byAlpha), counter == 0 ? (255 * int(PULSE_CURVE[10])) >> 8 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
