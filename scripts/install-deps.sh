@@ -10,6 +10,7 @@ PACKAGES=(
     libx11-dev libxtst-dev libpulse-dev
     libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    fonts-wqy-microhei
 )
 
 missing=()

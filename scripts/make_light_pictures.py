@@ -3,7 +3,8 @@
 direction slider's track.
 
     scripts/make_light_pictures.py     writes data/xml/LedInfo.xml, data/images/lightmode/*.svg,
-                                       data/images/control/palette.svg, data/images/control/fx.png
+                                       data/images/control/palette.svg, data/images/control/check.svg,
+                                       data/images/control/fx.png
 
 The mode list follows the effect engine's order: list position i is effect mode i for 0..18, and the
 entry after them is music (mode 32). Brightness and speed run over the engine's levels 0..4; the
@@ -14,7 +15,8 @@ import os
 import struct
 import zlib
 
-# (text id, icon file, icon drawing) in the engine's order.
+# (text id, icon file, icon drawing) in the engine's order. The icons are 32 x 32 drawings on a
+# 32 x 40 picture: the mode buttons show them at their top edge, above the mode's name.
 MODES = [
     ("light_mode_wave", "wave", '<path d="M3 12 q4.5 -7 9 0 t9 0 t9 0"/><path d="M3 21 q4.5 -7 9 0 t9 0 t9 0"/>'),
     ("light_mode_cloud", "cloud",
@@ -72,8 +74,8 @@ SPEED_MAX = 4
 FX_MAX = 1
 
 ICON_HEADER = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-               '<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" width="32" height="32" '
-               'viewBox="0 0 32 32">\n'
+               '<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" width="32" height="40" '
+               'viewBox="0 -8 32 40">\n'
                '<defs><linearGradient id="ink" x1="0" y1="0" x2="1" y2="1">'
                '<stop offset="0" stop-color="#ff4d8d"/><stop offset="0.5" stop-color="#8a5cff"/>'
                '<stop offset="1" stop-color="#22b8e8"/></linearGradient></defs>\n'
@@ -117,6 +119,15 @@ def palette_svg():
             '<rect x="0" y="0" width="145" height="145" fill="url(#white)"/>\n'
             '<rect x="0" y="0" width="145" height="145" fill="url(#black)"/>\n'
             '</svg>\n')
+
+
+def check_svg():
+    # The tick of the colour flag box, drawn white on the box's accent colour.
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" width="20" height="20" '
+            'viewBox="0 0 20 20">\n'
+            '<path d="M5 10.5 l3.2 3.2 l6.8 -7.4" fill="none" stroke="#ffffff" stroke-width="2.4" '
+            'stroke-linecap="round" stroke-linejoin="round"/>\n</svg>\n')
 
 
 def png(width, height, pixel):
@@ -175,6 +186,7 @@ def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
     files = {os.path.join("xml", "LedInfo.xml"): led_info_xml().encode("utf-8"),
              os.path.join("images", "control", "palette.svg"): palette_svg().encode("utf-8"),
+             os.path.join("images", "control", "check.svg"): check_svg().encode("utf-8"),
              os.path.join("images", "control", "fx.png"): fx_track_png()}
     for _, icon, drawing in MODES:
         files[os.path.join("images", "lightmode", icon + ".svg")] = icon_svg(drawing).encode("utf-8")

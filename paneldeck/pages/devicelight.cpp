@@ -1,0 +1,745 @@
+#include "paneldeck/pages/devicelight.h"
+
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/pagesupport.h"
+
+#include "vnstyleqssui.h"
+#include "widgetkit/myslider.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kStyleName = "devicelight";
+const char* const kModeListFile = "./xml/LedInfo.xml";
+const char* const kDirectionTrack = "border-image:url(./images/control/fx.png);";
+constexpr int kMusicMode = 32;
+constexpr int kFirstMusicPosition = 19;
+constexpr int kModeColumns = 3;
+
+QString twoHex(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString shadeBarStyle(const QColor& color)
+{
+    return QStringLiteral("background: qlineargradient(x1 : 0, x2 : 0, y1: 0, y2: 1,stop : 0 rgb(255,255,255), "
+                          "stop : 0.5 %1, stop : 1 rgb(0,0,0))")
+        .arg(color.name());
+}
+
+QImage grabPrimaryScreen(const QPoint& pos)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QImage();
+    return screen->grabWindow(0, pos.x(), pos.y(), 1, 1).toImage();
+}
+
+// A colour field's value: an empty field is 0, anything else is kept within 0..255.
+int channelValue(const QLineEdit* edit)
+{
+    return qBound(0, edit->text().toInt(), 255);
+}
+
+// A maximum from the mode list; a negative one counts as 0.
+int maximumValue(const QDomElement& light, const char* name)
+{
+    return qMax(0, light.attribute(QString::fromLatin1(name)).toInt());
+}
+
+} // namespace
+
+DeviceLight::DeviceLight(QWidget* parent)
+    : MyWindow(parent)
+    , m_screenGrab(grabPrimaryScreen)
+    , m_cursorPos([] { return QCursor::pos(); })
+{
+    setupUi();
+    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+    pushButton_CurColor->hide();
+    m_bShade = false;
+}
+
+void DeviceLight::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DeviceLightClass"));
+    resize(1291, 421);
+
+    auto label = [this](const char* name, const QString& text = QString()) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto slider = [this](const char* name) {
+        auto* s = new MySlider(this);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setOrientation(Qt::Horizontal);
+        s->setTracking(false);
+        s->setMinimumWidth(240);
+        return s;
+    };
+    auto toolButton = [this](const QString& name, const QString& text = QString()) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    auto lineEdit = [this](const char* name, int maxLength) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->setMaxLength(maxLength);
+        return e;
+    };
+
+    // The three sections sit on panels of their own.
+    auto panel = [this](const char* name, QLayout* content) {
+        auto* w = new QWidget(this);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setAttribute(Qt::WA_StyledBackground, true);
+        auto* layout = new QVBoxLayout(w);
+        layout->setContentsMargins(18, 14, 18, 14);
+        layout->addLayout(content);
+        return w;
+    };
+
+    auto* main = new QHBoxLayout(this);
+    main->setObjectName(QStringLiteral("horizontalLayout_main"));
+    main->setContentsMargins(12, 10, 12, 10);
+    main->setSpacing(14);
+
+    // Modes.
+    auto* modeColumn = new QVBoxLayout();
+    modeColumn->setSpacing(10);
+    label_lightmode = label("label_lightmode");
+    widget_lightmodeArea = new QWidget(this);
+    widget_lightmodeArea->setObjectName(QStringLiteral("widget_lightmodeArea"));
+    Widget_LightModeList = new QWidget(this);
+    Widget_LightModeList->setObjectName(QStringLiteral("Widget_LightModeList"));
+    gridLayout_lightmode = new QGridLayout(Widget_LightModeList);
+    gridLayout_lightmode->setObjectName(QStringLiteral("gridLayout_lightmode"));
+    gridLayout_lightmode->setSpacing(8);
+    gridLayout_lightmode->setContentsMargins(0, 0, 8, 0);
+    modeColumn->addWidget(label_lightmode);
+    modeColumn->addWidget(widget_lightmodeArea, 1);
+    main->addWidget(panel("widget_modePanel", modeColumn), 0);
+
+    // Brightness, speed, direction, colour flag and the per-mode rows.
+    auto* settings = new QGridLayout();
+    settings->setObjectName(QStringLiteral("gridLayout_settings"));
+    settings->setHorizontalSpacing(14);
+    settings->setVerticalSpacing(6);
+    label_light = label("label_light");
+    horizontalSlider_light = slider("horizontalSlider_light");
+    label_lighnessPercent = label("label_lighnessPercent", QStringLiteral("0%"));
+    label_lighnessPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_lighnessPercent->setMinimumWidth(20);
+    label_speed = label("label_speed");
+    label_speed->setWordWrap(true);
+    horizontalSlider_speed = slider("horizontalSlider_speed");
+    label_6 = label("label_6");
+    label_7 = label("label_7");
+    label_8 = label("label_8");
+    label_7->setAlignment(Qt::AlignCenter);
+    label_8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_direct = label("label_direct");
+    horizontalSlider_fx = slider("horizontalSlider_fx");
+    horizontalSlider_fx->setStyleSheet(QString::fromLatin1(kDirectionTrack));
+    label_9 = label("label_9");
+    label_10 = label("label_10");
+    label_10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_7color = label("label_7color");
+    checkBox_rgb = new QCheckBox(this);
+    checkBox_rgb->setObjectName(QStringLiteral("checkBox_rgb"));
+    checkBox_rgb->setFocusPolicy(Qt::NoFocus);
+    label_jianbian = label("label_jianbian");
+    static const char* const gradientNames[4] = {"toolButton", "toolButton_2", "toolButton_3", "toolButton_4"};
+    for (int i = 0; i < 4; ++i)
+        m_aGradientButtons[i] = toolButton(QString::fromLatin1(gradientNames[i]));
+    label_music_grooves = label("label_music_grooves", QStringLiteral("音乐律动"));
+    for (int i = 0; i < 5; ++i)
+        m_aMusicButtons[i] = toolButton(QStringLiteral("music_grooves_mode%1").arg(i + 1), QString::number(i + 1));
+    label_custom = label("label_custom");
+    for (int i = 0; i < 5; ++i)
+        m_aCustomButtons[i] = toolButton(QStringLiteral("toolButton_custom_%1").arg(i), QString::number(i + 1));
+
+    auto row = [](auto& buttons) {
+        auto* layout = new QHBoxLayout();
+        layout->setSpacing(8);
+        for (QToolButton* button : buttons)
+            layout->addWidget(button);
+        layout->addStretch(1);
+        return layout;
+    };
+    auto* scale = new QHBoxLayout();
+    scale->addWidget(label_6);
+    scale->addWidget(label_7, 1);
+    scale->addWidget(label_8);
+    auto* ends = new QHBoxLayout();
+    ends->addWidget(label_9);
+    ends->addStretch(1);
+    ends->addWidget(label_10);
+
+    settings->addWidget(label_light, 0, 0);
+    settings->addWidget(horizontalSlider_light, 0, 1);
+    settings->addWidget(label_lighnessPercent, 0, 2);
+    settings->addWidget(label_speed, 1, 0);
+    settings->addWidget(horizontalSlider_speed, 1, 1);
+    settings->addLayout(scale, 2, 1);
+    settings->addWidget(label_direct, 3, 0);
+    settings->addWidget(horizontalSlider_fx, 3, 1);
+    settings->addLayout(ends, 4, 1);
+    settings->addWidget(label_7color, 5, 0);
+    settings->addWidget(checkBox_rgb, 5, 1);
+    settings->addWidget(label_jianbian, 6, 0);
+    settings->addLayout(row(m_aGradientButtons), 6, 1);
+    settings->addWidget(label_music_grooves, 7, 0);
+    settings->addLayout(row(m_aMusicButtons), 7, 1);
+    settings->addWidget(label_custom, 8, 0);
+    settings->addLayout(row(m_aCustomButtons), 8, 1);
+    for (int r : {0, 1, 3})
+        settings->setRowMinimumHeight(r, 30);
+    settings->setRowMinimumHeight(5, 40);
+    settings->setRowStretch(9, 1);
+    main->addWidget(panel("widget_effectPanel", settings), 1);
+
+    // Colour editors.
+    auto* colour = new QVBoxLayout();
+    colour->setSpacing(10);
+    label_color = label("label_color");
+    pushButton_13 = new QPushButton(this);
+    pushButton_13->setObjectName(QStringLiteral("pushButton_13"));
+    pushButton_13->setFixedSize(145, 145);
+    pushButton_13->setFocusPolicy(Qt::NoFocus);
+    pushButton_13->setCursor(Qt::CrossCursor);
+    pushButton_danse = new QPushButton(this);
+    pushButton_danse->setObjectName(QStringLiteral("pushButton_danse"));
+    pushButton_danse->setFixedWidth(50);
+    pushButton_danse->setMinimumHeight(140);
+    pushButton_danse->setMaximumHeight(145);
+    pushButton_danse->setFocusPolicy(Qt::NoFocus);
+    pushButton_danse->setCursor(Qt::CrossCursor);
+    pushButton_CurColor = new QPushButton(this);
+    pushButton_CurColor->setObjectName(QStringLiteral("pushButton_CurColor"));
+    pushButton_CurColor->setFixedSize(30, 30);
+    lineEdit_Hex = lineEdit("lineEdit_Hex", 6);
+    lineEdit_R = lineEdit("lineEdit_R", 3);
+    lineEdit_G = lineEdit("lineEdit_G", 3);
+    lineEdit_B = lineEdit("lineEdit_B", 3);
+    label_2 = label("label_2", QStringLiteral("R:"));
+    label_3 = label("label_3", QStringLiteral("G:"));
+    label_4 = label("label_4", QStringLiteral("B:"));
+    for (int i = 0; i < 12; ++i)
+        m_aPaletteButtons[i] = toolButton(QStringLiteral("toolButton_color_%1").arg(i));
+
+    auto* fields = new QGridLayout();
+    fields->setObjectName(QStringLiteral("gridLayout_fields"));
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(8);
+    auto* hash = label("label_hash", QStringLiteral("#"));
+    fields->addWidget(hash, 0, 0);
+    fields->addWidget(lineEdit_Hex, 0, 1);
+    fields->addWidget(label_2, 1, 0);
+    fields->addWidget(lineEdit_R, 1, 1);
+    fields->addWidget(label_3, 2, 0);
+    fields->addWidget(lineEdit_G, 2, 1);
+    fields->addWidget(label_4, 3, 0);
+    fields->addWidget(lineEdit_B, 3, 1);
+    fields->setRowStretch(4, 1);
+    auto* pickers = new QHBoxLayout();
+    pickers->setSpacing(12);
+    pickers->addWidget(pushButton_13);
+    pickers->addWidget(pushButton_danse);
+    pickers->addLayout(fields);
+    pickers->addWidget(pushButton_CurColor);
+    auto* palette = new QGridLayout();
+    palette->setObjectName(QStringLiteral("gridLayout_color"));
+    palette->setSpacing(6);
+    for (int i = 0; i < 10; ++i)
+        palette->addWidget(m_aPaletteButtons[i], 0, i);
+    palette->addWidget(m_aPaletteButtons[10], 1, 2);
+    palette->addWidget(m_aPaletteButtons[11], 1, 3);
+    colour->addWidget(label_color);
+    colour->addLayout(pickers);
+    colour->addLayout(palette);
+    colour->addStretch(1);
+    main->addWidget(panel("widget_colorPanel", colour), 0);
+
+    connectForm();
+}
+
+void DeviceLight::connectForm()
+{
+    connect(horizontalSlider_light, &QSlider::valueChanged, this, &DeviceLight::on_horizontalSlider_light_valueChanged);
+    connect(horizontalSlider_speed, &QSlider::valueChanged, this, &DeviceLight::on_horizontalSlider_speed_valueChanged);
+    connect(horizontalSlider_fx, &QSlider::valueChanged, this, &DeviceLight::on_horizontalSlider_fx_valueChanged);
+    connect(checkBox_rgb, &QCheckBox::stateChanged, this, &DeviceLight::on_checkBox_rgb_stateChanged);
+    connect(pushButton_13, &QPushButton::clicked, this, &DeviceLight::on_pushButton_13_clicked);
+    connect(pushButton_danse, &QPushButton::clicked, this, &DeviceLight::on_pushButton_danse_clicked);
+    connect(lineEdit_Hex, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_Hex_textEdited);
+    connect(lineEdit_R, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_R_textEdited);
+    connect(lineEdit_G, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_G_textEdited);
+    connect(lineEdit_B, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_B_textEdited);
+}
+
+void DeviceLight::setLightCtrl(CDeviceLightControl* ctrl)
+{
+    if (!ctrl)
+        return;
+    m_pCtrl = ctrl;
+    init();
+    m_stuLightInfo = m_pCtrl->getLightInfo();
+    OnLightInfoFromCtrl(m_stuLightInfo);
+    qRegisterMetaType<LIGHT_INFO>("LIGHT_INFO");
+    connect(this, SIGNAL(sgnSetLightInfo(LIGHT_INFO)), m_pCtrl, SLOT(OnSetLightInfo(LIGHT_INFO)));
+    connect(m_pCtrl, SIGNAL(sgnLightInfoToUi(LIGHT_INFO)), this, SLOT(OnLightInfoFromCtrl(LIGHT_INFO)));
+}
+
+void DeviceLight::init()
+{
+    ledModeInit();
+    lightSpeedInit();
+    ledColorInit();
+    onUiLanguageChange();
+}
+
+QDomElement DeviceLight::readModeList()
+{
+    QDomDocument doc;
+    QFile file(QString::fromLatin1(kModeListFile));
+    if (!file.open(QIODevice::ReadOnly))
+        qDebug() << "can not open file !";
+    if (!doc.setContent(&file))
+        qDebug() << "can not set file !";
+    file.close();
+    return doc.documentElement();
+}
+
+void DeviceLight::ledModeInit()
+{
+    m_docRoot = readModeList();
+    const QDomNodeList infos = m_docRoot.elementsByTagName(QStringLiteral("info"));
+    for (int i = 0; i < infos.count(); ++i) {
+        const QDomElement info = infos.at(i).toElement();
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("pushButton_ledMode_%1").arg(i));
+        m_listModeTextIds.append(info.attribute(QStringLiteral("name")));
+        button->setText(uiText(m_listModeTextIds.last()));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("background-image:%1").arg(styleUrl(info.attribute(QStringLiteral("iconPath")))));
+        gridLayout_lightmode->addWidget(button, i / kModeColumns, i % kModeColumns);
+        m_listModeButtons.append(button);
+        connect(button, SIGNAL(clicked()), this, SLOT(on_ledModebtn_clicked()));
+    }
+
+    m_pModeScrollArea = new QScrollArea(widget_lightmodeArea);
+    m_pModeScrollArea->setObjectName(QStringLiteral("scrollArea_lightmode"));
+    widget_lightmodeArea->setMinimumSize(420, 260);
+    m_pModeScrollArea->setGeometry(widget_lightmodeArea->x(), widget_lightmodeArea->y(), widget_lightmodeArea->width(),
+                                   widget_lightmodeArea->height());
+    m_pModeScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pModeScrollArea->setWidget(Widget_LightModeList);
+    m_pModeScrollArea->setWidgetResizable(true);
+    m_pModeScrollArea->setStyleSheet(QStringLiteral("QScrollArea {background-color:transparent;}"));
+    // The scroll area follows its frame when the page is laid out and rescaled.
+    auto* frame = new QVBoxLayout(widget_lightmodeArea);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_pModeScrollArea);
+}
+
+void DeviceLight::lightSpeedInit()
+{
+    const QDomElement light = readModeList().elementsByTagName(QStringLiteral("light")).at(0).toElement();
+    horizontalSlider_light->setMaximum(maximumValue(light, "brightness_max"));
+    horizontalSlider_speed->setMaximum(maximumValue(light, "speed_max"));
+    horizontalSlider_fx->setMaximum(maximumValue(light, "fx_max"));
+    horizontalSlider_fx->setStyleSheet(QString::fromLatin1(kDirectionTrack));
+}
+
+void DeviceLight::ledColorInit()
+{
+    initButtonGroup();
+    lineEdit_Hex->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[A-Fa-f0-9]{6}")), lineEdit_Hex));
+    for (QLineEdit* edit : {lineEdit_R, lineEdit_G, lineEdit_B})
+        edit->setValidator(new QIntValidator(0, 255, edit));
+}
+
+void DeviceLight::initButtonGroup()
+{
+    m_pPaletteGroup = new QButtonGroup(this);
+    m_pGradientGroup = new QButtonGroup(this);
+    m_pCustomGroup = new QButtonGroup(this);
+    m_pMusicGroup = new QButtonGroup(this);
+    for (int i = 0; i < 12; ++i)
+        m_pPaletteGroup->addButton(m_aPaletteButtons[i], i);
+    for (int i = 0; i < 4; ++i)
+        m_pGradientGroup->addButton(m_aGradientButtons[i], i);
+    for (int i = 0; i < 5; ++i) {
+        m_pCustomGroup->addButton(m_aCustomButtons[i], i);
+        m_pMusicGroup->addButton(m_aMusicButtons[i], i);
+    }
+    m_pPaletteGroup->setExclusive(true);
+    m_aPaletteButtons[9]->hide();
+    m_aPaletteButtons[10]->hide();
+    m_aPaletteButtons[11]->hide();
+    connect(m_pPaletteGroup, SIGNAL(buttonClicked(int)), this, SLOT(on_toolButton_color_clicked(int)));
+    connect(m_pGradientGroup, SIGNAL(buttonClicked(int)), this, SLOT(on_toolButton_jianbian_clicked(int)));
+    connect(m_pCustomGroup, SIGNAL(buttonClicked(int)), this, SLOT(on_toolButton_custom_clicked(int)));
+    connect(m_pMusicGroup, SIGNAL(buttonClicked(int)), this, SLOT(on_toolButton_music_clicked(int)));
+}
+
+LIGHT_INFO DeviceLight::getLightInfo() const
+{
+    return m_stuLightInfo;
+}
+
+void DeviceLight::setLightInfo(LIGHT_INFO t_stuLightInfo)
+{
+    m_stuLightInfo = t_stuLightInfo;
+}
+
+void DeviceLight::setScreenGrab(ScreenGrab grab, std::function<QPoint()> cursorPos)
+{
+    m_screenGrab = std::move(grab);
+    m_cursorPos = std::move(cursorPos);
+}
+
+QList<QPushButton*> DeviceLight::modeButtons() const
+{
+    return m_listModeButtons;
+}
+
+void DeviceLight::changeRecord(const std::function<void(LIGHT_INFO&)>& change)
+{
+    LIGHT_INFO info = m_stuLightInfo;
+    change(info);
+    m_stuLightInfo = info;
+    emit sgnSetLightInfo(info);
+}
+
+void DeviceLight::on_ledModebtn_clicked()
+{
+    auto* pressed = qobject_cast<QPushButton*>(sender());
+    if (!pressed)
+        return;
+    const QString text = pressed->text();
+    for (int i = 0; i < m_listModeButtons.size(); ++i) {
+        QPushButton* button = m_listModeButtons.at(i);
+        if (button->text() == text) {
+            button->setEnabled(false);
+            button->setDown(true);
+            const int mode = i >= kFirstMusicPosition ? kMusicMode : i;
+            OnLedModeChange(mode);
+            changeRecord([mode](LIGHT_INFO& info) { info.byLedmode = static_cast<uint8_t>(mode); });
+        } else {
+            button->setEnabled(true);
+            button->setDown(false);
+        }
+    }
+}
+
+void DeviceLight::on_horizontalSlider_light_valueChanged(int value)
+{
+    const int maximum = horizontalSlider_light->maximum();
+    // A list without a usable maximum leaves the slider at 0 and the label at 0%.
+    const int step = maximum > 0 ? 100 / maximum : 0;
+    label_lighnessPercent->setText(QString::number(step * value) + QLatin1Char('%'));
+    changeRecord([value](LIGHT_INFO& info) { info.bylight = static_cast<uint8_t>(value); });
+}
+
+void DeviceLight::on_horizontalSlider_speed_valueChanged(int value)
+{
+    changeRecord([value](LIGHT_INFO& info) { info.byspeed = static_cast<uint8_t>(value); });
+}
+
+void DeviceLight::on_horizontalSlider_fx_valueChanged(int value)
+{
+    changeRecord([value](LIGHT_INFO& info) { info.byfx = static_cast<uint8_t>(value); });
+}
+
+void DeviceLight::on_checkBox_rgb_stateChanged(int arg1)
+{
+    changeRecord([arg1](LIGHT_INFO& info) { info.by7color = arg1 == Qt::Checked ? 0 : 1; });
+}
+
+void DeviceLight::showColor(const QColor& color, bool shadeBar)
+{
+    m_curColor = QColor(color.red(), color.green(), color.blue());
+    lineEdit_Hex->setText(twoHex(color.red()) + twoHex(color.green()) + twoHex(color.blue()));
+    lineEdit_R->setText(QString::number(color.red()));
+    lineEdit_G->setText(QString::number(color.green()));
+    lineEdit_B->setText(QString::number(color.blue()));
+    lineEdit_Hex->setStyleSheet(QStringLiteral("background-color:%1").arg(m_curColor.name()));
+    if (shadeBar)
+        pushButton_danse->setStyleSheet(shadeBarStyle(m_curColor));
+}
+
+void DeviceLight::SetColor(QColor color)
+{
+    showColor(color, !m_bShade);
+    LIGHT_INFO info = m_stuLightInfo;
+    if (info.by7color != 0) {
+        checkBox_rgb->setChecked(true);
+        info.by7color = 0;
+    }
+    info.bycolorR = static_cast<uint8_t>(color.red());
+    info.bycolorG = static_cast<uint8_t>(color.green());
+    info.bycolorB = static_cast<uint8_t>(color.blue());
+    m_stuLightInfo = info;
+    emit sgnSetLightInfo(info);
+}
+
+QColor DeviceLight::getColor()
+{
+    return m_curColor;
+}
+
+void DeviceLight::on_toolButton_color_clicked(int id)
+{
+    if (id < 0 || id >= 12)
+        return;
+    QToolButton* button = m_aPaletteButtons[id];
+    button->ensurePolished();
+    SetColor(button->palette().color(QPalette::Button));
+}
+
+void DeviceLight::on_toolButton_jianbian_clicked(int id)
+{
+    changeRecord([id](LIGHT_INFO& info) { info.byRet1 = static_cast<uint8_t>(id); });
+}
+
+void DeviceLight::on_toolButton_music_clicked(int id)
+{
+    LIGHT_INFO info = m_stuLightInfo;
+    info.byRet2 = static_cast<uint8_t>(id);
+    m_stuLightInfo = info;
+    MusicButton_Ctrl(id);
+    emit sgnSetLightInfo(info);
+}
+
+void DeviceLight::on_toolButton_custom_clicked(int)
+{
+}
+
+void DeviceLight::pickScreenColor()
+{
+    const QImage pixel = m_screenGrab ? m_screenGrab(m_cursorPos()) : QImage();
+    if (pixel.isNull() || pixel.width() < 1 || pixel.height() < 1)
+        return;
+    SetColor(pixel.pixelColor(0, 0));
+}
+
+void DeviceLight::on_pushButton_13_clicked()
+{
+    pickScreenColor();
+}
+
+void DeviceLight::on_pushButton_danse_clicked()
+{
+    m_bShade = true;
+    pickScreenColor();
+    m_bShade = false;
+}
+
+void DeviceLight::on_lineEdit_Hex_textEdited()
+{
+    const unsigned rgb = lineEdit_Hex->text().toUInt(nullptr, 16);
+    SetColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+}
+
+void DeviceLight::on_lineEdit_R_textEdited()
+{
+    QColor color = getColor();
+    color.setRed(channelValue(lineEdit_R));
+    SetColor(color);
+}
+
+void DeviceLight::on_lineEdit_G_textEdited()
+{
+    QColor color = getColor();
+    color.setGreen(channelValue(lineEdit_G));
+    SetColor(color);
+}
+
+void DeviceLight::on_lineEdit_B_textEdited()
+{
+    QColor color = getColor();
+    color.setBlue(channelValue(lineEdit_B));
+    SetColor(color);
+}
+
+void DeviceLight::MusicButton_Ctrl(int id)
+{
+    for (int i = 0; i < 5; ++i)
+        m_aMusicButtons[i]->setEnabled(i != id);
+}
+
+void DeviceLight::SetControlsEnabled(bool bEnabled)
+{
+    horizontalSlider_light->setEnabled(true);
+    horizontalSlider_speed->setEnabled(true);
+    horizontalSlider_fx->setEnabled(false);
+    checkBox_rgb->setEnabled(bEnabled);
+    pushButton_13->setEnabled(bEnabled);
+    pushButton_danse->setEnabled(bEnabled);
+    for (QLineEdit* edit : {lineEdit_Hex, lineEdit_R, lineEdit_G, lineEdit_B})
+        edit->setEnabled(bEnabled);
+    for (int i = 0; i <= 8; ++i)
+        m_aPaletteButtons[i]->setEnabled(bEnabled);
+    label_jianbian->hide();
+    label_custom->hide();
+    label_music_grooves->hide();
+    for (QToolButton* button : m_aGradientButtons)
+        button->hide();
+    for (QToolButton* button : m_aCustomButtons)
+        button->hide();
+    for (QToolButton* button : m_aMusicButtons)
+        button->hide();
+}
+
+void DeviceLight::setEndLabels(const char* leftId, const char* rightId)
+{
+    label_9->setText(uiText(leftId));
+    label_10->setText(uiText(rightId));
+}
+
+void DeviceLight::OnLedModeChange(int iCurSelect)
+{
+    switch (iCurSelect) {
+    case 0:
+    case 1:
+        SetControlsEnabled(true);
+        horizontalSlider_fx->setEnabled(true);
+        setEndLabels("light_widget_right", "light_widget_left");
+        break;
+    case 2:
+        SetControlsEnabled(false);
+        horizontalSlider_fx->setEnabled(true);
+        setEndLabels("light_widget_down", "light_widget_up");
+        break;
+    case 3:
+        SetControlsEnabled(true);
+        horizontalSlider_fx->setEnabled(true);
+        setEndLabels("light_widget_contrarotate", "light_widget_clockwiserotation");
+        break;
+    case 4:
+    case 8:
+        SetControlsEnabled(false);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        SetControlsEnabled(true);
+        break;
+    case 14:
+        SetControlsEnabled(false);
+        horizontalSlider_speed->setEnabled(false);
+        horizontalSlider_fx->setEnabled(true);
+        setEndLabels("light_widget_out", "light_widget_inner");
+        break;
+    case 15:
+        SetControlsEnabled(true);
+        horizontalSlider_speed->setEnabled(false);
+        break;
+    case 16:
+        SetControlsEnabled(false);
+        horizontalSlider_speed->setEnabled(false);
+        label_jianbian->show();
+        for (QToolButton* button : m_aGradientButtons)
+            button->show();
+        break;
+    case 17:
+        SetControlsEnabled(true);
+        checkBox_rgb->setEnabled(false);
+        horizontalSlider_speed->setEnabled(false);
+        label_custom->show();
+        for (QToolButton* button : m_aCustomButtons)
+            button->show();
+        break;
+    case 18:
+        SetControlsEnabled(false);
+        horizontalSlider_light->setEnabled(false);
+        horizontalSlider_speed->setEnabled(false);
+        break;
+    case kMusicMode:
+        SetControlsEnabled(true);
+        horizontalSlider_speed->setEnabled(false);
+        label_music_grooves->show();
+        for (QToolButton* button : m_aMusicButtons)
+            button->show();
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceLight::OnLightInfoFromCtrl(LIGHT_INFO t_stuLightInfo)
+{
+    m_stuLightInfo = t_stuLightInfo;
+    OnLedModeChange(t_stuLightInfo.byLedmode);
+    const int marked = t_stuLightInfo.byLedmode == kMusicMode ? kFirstMusicPosition : t_stuLightInfo.byLedmode;
+    for (int i = 0; i < m_listModeButtons.size(); ++i) {
+        m_listModeButtons.at(i)->setEnabled(i != marked);
+        m_listModeButtons.at(i)->setDown(i == marked);
+    }
+    horizontalSlider_light->setValue(t_stuLightInfo.bylight);
+    horizontalSlider_speed->setValue(t_stuLightInfo.byspeed);
+    horizontalSlider_fx->setValue(t_stuLightInfo.byfx);
+    checkBox_rgb->setChecked(t_stuLightInfo.by7color == 0);
+    showColor(QColor(t_stuLightInfo.bycolorR, t_stuLightInfo.bycolorG, t_stuLightInfo.bycolorB), true);
+    MusicButton_Ctrl(t_stuLightInfo.byRet2);
+}
+
+void DeviceLight::onUiLanguageChange()
+{
+    for (int i = 0; i < m_listModeButtons.size() && i < m_listModeTextIds.size(); ++i)
+        m_listModeButtons.at(i)->setText(uiText(m_listModeTextIds.at(i)));
+    OnLedModeChange(m_stuLightInfo.byLedmode);
+    label_lightmode->setText(uiText("light_widget_mode_text"));
+    label_light->setText(uiText("light_widget_light"));
+    label_speed->setText(uiText("light_widget_speed"));
+    label_6->setText(uiText("light_widget_slow"));
+    label_7->setText(uiText("light_widget_middle"));
+    label_8->setText(uiText("light_widget_quick"));
+    label_direct->setText(uiText("light_widget_direction"));
+    label_7color->setText(uiText("light_widget_7Color"));
+    label_jianbian->setText(uiText("light_widget_jianbian"));
+    label_custom->setText(uiText("light_mode_custom"));
+    label_color->setText(uiText("light_widget_color"));
+}
+
+void DeviceLight::onUiWindowsColorChange()
+{
+    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+}
+
+void DeviceLight::mouseMoveEvent(QMouseEvent*)
+{
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The lighting page: effect mode buttons from the mode list file, brightness, speed and direction
+// sliders, the colour flag, the colour editors and the per-mode rows (gradient, custom, music).
+// Every user change is emitted as the whole lighting record.
+
+#include "common/corvane_types.h"
+#include "widgetkit/mywindow.h"
+
+#include <QColor>
+#include <QDomElement>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+
+#include <functional>
+
+class CDeviceLightControl;
+class MySlider;
+class QButtonGroup;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+class DeviceLight : public MyWindow
+{
+    Q_OBJECT
+public:
+    // Grabs the screen area of the given size at a global position (the colour pickers use 1 x 1).
+    using ScreenGrab = std::function<QImage(const QPoint& globalPos)>;
+
+    explicit DeviceLight(QWidget* parent = nullptr);
+
+    void setLightCtrl(CDeviceLightControl* ctrl);
+    void init();
+    void ledModeInit();
+    void lightSpeedInit();
+    void ledColorInit();
+    void initButtonGroup();
+    LIGHT_INFO getLightInfo() const;
+    void setLightInfo(LIGHT_INFO t_stuLightInfo);
+    // Replaces the screen grab of the colour pickers (the pointer position is read as given).
+    void setScreenGrab(ScreenGrab grab, std::function<QPoint()> cursorPos);
+
+    // The mode buttons in list order.
+    QList<QPushButton*> modeButtons() const;
+
+signals:
+    void sgnSetLightInfo(LIGHT_INFO t_stuLightInfo);
+
+public slots:
+    void OnLightInfoFromCtrl(LIGHT_INFO t_stuLightInfo);
+    void on_ledModebtn_clicked();
+    void on_horizontalSlider_light_valueChanged(int value);
+    void on_horizontalSlider_speed_valueChanged(int value);
+    void on_horizontalSlider_fx_valueChanged(int value);
+    void on_checkBox_rgb_stateChanged(int arg1);
+    void SetColor(QColor color);
+    QColor getColor();
+    void on_toolButton_color_clicked(int id);
+    void on_toolButton_jianbian_clicked(int id);
+    void on_toolButton_music_clicked(int id);
+    void on_toolButton_custom_clicked(int id);
+    void on_pushButton_13_clicked();
+    void on_pushButton_danse_clicked();
+    void on_lineEdit_Hex_textEdited();
+    void on_lineEdit_R_textEdited();
+    void on_lineEdit_G_textEdited();
+    void on_lineEdit_B_textEdited();
+    void OnLedModeChange(int iCurSelect);
+    void SetControlsEnabled(bool bEnabled);
+    void MusicButton_Ctrl(int id);
+    void onUiLanguageChange();
+    void onUiWindowsColorChange();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void setupUi();
+    void connectForm();
+    // Copy the record, let the change set its fields, store and emit the copy.
+    void changeRecord(const std::function<void(LIGHT_INFO&)>& change);
+    // Hex and RGB fields, the hex field's background and (unless picking from it) the shade bar.
+    void showColor(const QColor& color, bool shadeBar);
+    void pickScreenColor();
+    void setEndLabels(const char* leftId, const char* rightId);
+    QDomElement readModeList();
+
+    // Form.
+    QLabel* label_lightmode = nullptr;
+    QWidget* widget_lightmodeArea = nullptr;
+    QWidget* Widget_LightModeList = nullptr;
+    QGridLayout* gridLayout_lightmode = nullptr;
+    QScrollArea* m_pModeScrollArea = nullptr;
+    QLabel* label_light = nullptr;
+    MySlider* horizontalSlider_light = nullptr;
+    QLabel* label_lighnessPercent = nullptr;
+    QLabel* label_speed = nullptr;
+    MySlider* horizontalSlider_speed = nullptr;
+    QLabel* label_6 = nullptr;
+    QLabel* label_7 = nullptr;
+    QLabel* label_8 = nullptr;
+    QLabel* label_direct = nullptr;
+    MySlider* horizontalSlider_fx = nullptr;
+    QLabel* label_9 = nullptr;
+    QLabel* label_10 = nullptr;
+    QLabel* label_7color = nullptr;
+    QCheckBox* checkBox_rgb = nullptr;
+    QLabel* label_jianbian = nullptr;
+    QToolButton* m_aGradientButtons[4] = {};
+    QLabel* label_music_grooves = nullptr;
+    QToolButton* m_aMusicButtons[5] = {};
+    QLabel* label_custom = nullptr;
+    QToolButton* m_aCustomButtons[5] = {};
+    QLabel* label_color = nullptr;
+    QPushButton* pushButton_13 = nullptr;
+    QPushButton* pushButton_danse = nullptr;
+    QPushButton* pushButton_CurColor = nullptr;
+    QLineEdit* lineEdit_Hex = nullptr;
+    QLineEdit* lineEdit_R = nullptr;
+    QLineEdit* lineEdit_G = nullptr;
+    QLineEdit* lineEdit_B = nullptr;
+    QLabel* label_2 = nullptr;
+    QLabel* label_3 = nullptr;
+    QLabel* label_4 = nullptr;
+    QToolButton* m_aPaletteButtons[12] = {};
+
+    QDomElement m_docRoot;
+    QList<QPushButton*> m_listModeButtons;
+    QStringList m_listModeTextIds;
+    QButtonGroup* m_pPaletteGroup = nullptr;
+    QButtonGroup* m_pGradientGroup = nullptr;
+    QButtonGroup* m_pCustomGroup = nullptr;
+    QButtonGroup* m_pMusicGroup = nullptr;
+    bool m_bShade = false;
+    LIGHT_INFO m_stuLightInfo;
+    CDeviceLightControl* m_pCtrl = nullptr;
+    QColor m_curColor = QColor(0, 0, 0);
+    ScreenGrab m_screenGrab;
+    std::function<QPoint()> m_cursorPos;
+};

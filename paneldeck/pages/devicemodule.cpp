@@ -1,0 +1,461 @@
+#include "paneldeck/pages/devicemodule.h"
+
+#include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/keyfunctiontables.h"
+#include "paneldeck/pages/pagesupport.h"
+
+#include "common/keytables.h"
+#include "vnstyleqssui.h"
+#include "vntooltip.h"
+#include "widgetkit/rgbled.h"
+
+#include <QDomElement>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSignalMapper>
+
+namespace {
+
+const char* const kStyleName = "devicemodule";
+const char* const kFnText = "Fn";
+constexpr int kCalibrationMarks = 256;
+
+// The picture's key views (the page selector's values).
+constexpr int kViewLight = 1;
+constexpr int kViewKeySet = 2;
+constexpr int kViewOther = 3;
+constexpr int kViewAxis = 4;
+constexpr int kViewAdvance = 5;
+constexpr uint8_t kCustomColourMode = 17;
+
+bool sameFunction(const KEY_FUNCTION_ROW& row, const KEY_INFO& key)
+{
+    return row.KeyType == key.KeyType && row.KeyCodel == key.KeyCodel && row.KeyCodeh == key.KeyCodeh;
+}
+
+// The name id of the first row of a table equal to the key's function, or an empty text.
+template<size_t N>
+QString rowName(const KEY_FUNCTION_ROW (&table)[N], const KEY_INFO& key, const std::string* names)
+{
+    for (size_t row = 0; row < N; ++row) {
+        if (sameFunction(table[row], key))
+            return QString::fromStdString(names[row]);
+    }
+    return QString();
+}
+
+CUSTOM_KEY_COLOR keyColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    CUSTOM_KEY_COLOR color;
+    color.byLightColorR = r;
+    color.byLightColorG = g;
+    color.byLightColorB = b;
+    color.byLightAlpha = a;
+    return color;
+}
+
+} // namespace
+
+DeviceModule::DeviceModule(QWidget* parent)
+    : MyWindow(parent)
+{
+    setupUi();
+    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+    m_vecCustomColors.assign(LIGHT_FRAME_SIZE, CUSTOM_KEY_COLOR());
+    m_stuCustomLightInfo.ColorData.resize(2);
+    m_vecCaliMarks.assign(kCalibrationMarks, CUSTOM_KEY_COLOR());
+    setDefaultCustomInfo();
+}
+
+DeviceModule::~DeviceModule() = default;
+
+void DeviceModule::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DeviceModuleClass"));
+    setWindowTitle(QStringLiteral("DeviceModule"));
+    resize(900, 250);
+    widget_Module = new QWidget(this);
+    widget_Module->setObjectName(QStringLiteral("widget_Module"));
+    widget_Module->setGeometry(0, 0, 891, 251);
+    gridLayout_2 = new QGridLayout(widget_Module);
+    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+    gridLayout_2->setSpacing(6);
+    gridLayout_2->setContentsMargins(11, 11, 11, 11);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void DeviceModule::setKeyLedUI(QString background, QSize size, QDomNodeList keys)
+{
+    if (keys.isEmpty())
+        return;
+    m_listKeys = keys;
+    m_sBackground = background;
+    widget_Module->setGeometry(0, 0, size.width(), size.height());
+    KeyboardKeysLedsInit();
+    widget_Module->setStyleSheet(QStringLiteral("border-image: %1").arg(styleUrl(m_sBackground)));
+}
+
+void DeviceModule::KeyboardKeysLedsInit()
+{
+    m_pSignalMapper = new QSignalMapper(this);
+    connect(m_pSignalMapper, &QSignalMapper::mappedInt, this, &DeviceModule::ClickedButton);
+
+    for (int i = 0; i < m_listKeys.count(); ++i) {
+        const QDomElement key = m_listKeys.at(i).toElement();
+        bool ok = false;
+        const int position = key.attribute(QStringLiteral("key_index")).toInt(&ok);
+        // Positions index the text tables: a key without a valid position has no place.
+        if (!ok || position < 0 || position >= KEY_TEXT_COUNT)
+            continue;
+        const int left = key.attribute(QStringLiteral("rect_left")).toInt();
+        const int top = key.attribute(QStringLiteral("rect_top")).toInt();
+        const int width = key.attribute(QStringLiteral("rect_width")).toInt();
+        const int height = key.attribute(QStringLiteral("rect_height")).toInt();
+        const QString name = key.attribute(QStringLiteral("name"));
+
+        auto* led = new RGBLed(this);
+        led->setObjectName(QStringLiteral("keyLed_%1").arg(position));
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("keyButton_%1").arg(position));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCheckable(true);
+        button->setChecked(false);
+        if (m_sBackground.isEmpty()) {
+            led->setGeometry(left + 7, top + 10, width, height);
+            led->setFixedSize(width, height);
+            button->setGeometry(left + 9, top + 12, width - 4, height - 4);
+            button->setText(name);
+        } else {
+            led->setGeometry(left - 2, top - 2, width, height);
+            led->setFixedSize(width + 4, height + 4);
+            button->setGeometry(left, top, width, height);
+        }
+        m_mapKeyLeds.insert(position, led);
+        m_mapKeyButtons.insert(position, button);
+        m_mapKeyNames.insert(position, name);
+
+        m_aDefaultText[position] = uiText(kbKeyPositionNames[position]);
+        m_aCurrentText[position] = m_aDefaultText[position];
+
+        auto* tip = new VnToolTip(tipText(position), button, true);
+        tip->anchorTarget(button);
+        m_mapToolTips.insert(position, tip);
+
+        connect(button, &QPushButton::clicked, m_pSignalMapper, qOverload<>(&QSignalMapper::map));
+        m_pSignalMapper->setMapping(button, position);
+    }
+}
+
+QString DeviceModule::tipText(int position) const
+{
+    const QString current =
+        m_aCurrentText[position].isEmpty() ? m_aDefaultText[position] : m_aCurrentText[position];
+    return uiText("Default_Text") + uiText(m_aDefaultText[position]) + QLatin1Char('\n') + uiText("Current_Text")
+        + uiText(current);
+}
+
+QString DeviceModule::combinationText(const KEY_INFO& key) const
+{
+    QString modifiers;
+    for (int row = 0; row < KEY_SET_MODIFIER_COUNT; ++row) {
+        if (key.KeyCodel & keySetBaseKeyTable[row].KeyCodel)
+            modifiers += QString::fromStdString(kbKeyCodeNames[row]).mid(7) + QLatin1Char(' ');
+    }
+    QString keyText;
+    if (key.KeyCodeh != 0) {
+        for (int row = KEY_SET_MODIFIER_COUNT; row < KEY_SET_BASE_KEY_COUNT; ++row) {
+            if (keySetBaseKeyTable[row].KeyCodeh == key.KeyCodeh) {
+                keyText = uiText(kbKeyCodeNames[row]);
+                break;
+            }
+        }
+    }
+    QString text;
+    if (modifiers.isEmpty())
+        text = keyText;
+    else if (keyText.isEmpty())
+        text = modifiers;
+    else
+        text = modifiers + QStringLiteral("+ ") + keyText;
+
+    if (key.KeyCodel == 0x01 && key.KeyCodeh != 0) {
+        const QString office = rowName(keySetOfficeKeyTable, key, kbOfficeKeyNames);
+        if (!office.isEmpty())
+            text = office;
+    }
+    return text;
+}
+
+QString DeviceModule::functionText(const KEY_INFO& key) const
+{
+    switch (key.KeyType) {
+    case KEY_TYPE_CONSUMER:
+        return rowName(keySetMediaKeyTable, key, kbMediaKeyNames);
+    case KEY_TYPE_SYSTEM:
+        return rowName(keySetSystemKeyTable, key, kbKeyCodeNames + KEY_SET_SYSTEM_NAME_ROW);
+    case KEY_TYPE_MOUSE:
+    case KEY_TYPE_DPI:
+        return rowName(keySetMouseKeyTable, key, msKeyNames);
+    case KEY_TYPE_KEY:
+        if (key.KeyCodel == 0 || key.KeyCodeh == 0)
+            return rowName(keySetBaseKeyTable, key, kbKeyCodeNames);
+        return QString();
+    case KEY_TYPE_MACRO_MODE:
+    case KEY_TYPE_MACRO_COUNT:
+        if (key.KeyCodel >= 0 && key.KeyCodel < m_nMacroCount
+            && static_cast<size_t>(key.KeyCodel) < m_listMacroInfo.size())
+            return QString::fromStdString(m_listMacroInfo[static_cast<size_t>(key.KeyCodel)].modeName);
+        return QString();
+    case KEY_TYPE_COMBINATION:
+        return combinationText(key);
+    default:
+        return QString();
+    }
+}
+
+void DeviceModule::setKeyText()
+{
+    if (m_stuKeyInfo.DeviceKeyDataInfo.empty())
+        return;
+    bool changed = false;
+    for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
+        const int position = it.key();
+        QPushButton* button = it.value();
+        // A table shorter than the picture's positions leaves those keys as they are.
+        if (static_cast<size_t>(position) >= m_stuKeyInfo.DeviceKeyDataInfo.size())
+            continue;
+        button->setChecked(false);
+        const DEVICE_KEY_INFO& entry = m_stuKeyInfo.DeviceKeyDataInfo[static_cast<size_t>(position)];
+        const KEY_INFO& key = entry.KeyData;
+        const KEY_INFO& factory = entry.DefaultKeyData;
+        if (key.KeyType == factory.KeyType && key.KeyCodel == factory.KeyCodel && key.KeyCodeh == factory.KeyCodeh) {
+            button->setDown(false);
+            m_aCurrentText[position] = m_aDefaultText[position];
+        } else {
+            changed = true;
+            if (m_nSelectView == kViewKeySet)
+                button->setDown(true);
+            m_aCurrentText[position] = functionText(key);
+        }
+        if (VnToolTip* tip = m_mapToolTips.value(position))
+            tip->setText(tipText(position));
+    }
+    emit sgnKeyChange(changed);
+}
+
+bool DeviceModule::isFnKey(int position) const
+{
+    return uiText(m_aDefaultText[position]) == QLatin1String(kFnText);
+}
+
+void DeviceModule::setSelectView(int view)
+{
+    m_nSelectView = view;
+    if (view == kViewKeySet || view == kViewAdvance) {
+        for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
+            if (isFnKey(it.key()))
+                it.value()->setEnabled(false);
+        }
+        setKeyText();
+        return;
+    }
+    for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
+        if (isFnKey(it.key()))
+            it.value()->setEnabled(true);
+        it.value()->setChecked(false);
+        it.value()->setDown(false);
+    }
+}
+
+int DeviceModule::getSelectView() const
+{
+    return m_nSelectView;
+}
+
+void DeviceModule::ClickedButton(int index)
+{
+    for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it)
+        it.value()->setChecked(it.key() == index && m_nSelectView == kViewKeySet);
+
+    if (m_nSelectView == kViewLight && m_byLedMode == kCustomColourMode) {
+        if (index >= 0 && static_cast<size_t>(index) < m_vecCustomColors.size()) {
+            m_vecCustomColors[static_cast<size_t>(index)] =
+                keyColor(m_stuLightInfo.bycolorR, m_stuLightInfo.bycolorG, m_stuLightInfo.bycolorB, 255);
+        }
+        m_stuCustomLightInfo.CustomModeSelect = m_nCustomIndex;
+        m_stuCustomLightInfo.ColorData[static_cast<size_t>(m_nCustomIndex)].CustomColorData = m_vecCustomColors;
+        emit sgnSetCustomLightInfo(m_stuCustomLightInfo);
+    } else if (m_nSelectView == kViewKeySet) {
+        m_nSelectedKey = index;
+        emit sgnSelectedKey(index);
+    }
+}
+
+void DeviceModule::setDefaultCustomInfo()
+{
+    std::vector<CUSTOM_KEY_COLOR> colors(KB_KEY_POSITION_COUNT, keyColor(0, 0, 0, 255));
+    m_nCustomIndex = 0;
+    m_stuCustomLightInfo.ColorData[static_cast<size_t>(m_nCustomIndex)].CustomColorData = colors;
+    m_vecCustomColors = colors;
+}
+
+void DeviceModule::setCustomLightInfo(CUSTOM_MODE_COLOR_DATA t_stuCustomLightInfo)
+{
+    const unsigned select = static_cast<unsigned>(t_stuCustomLightInfo.CustomModeSelect);
+    if (t_stuCustomLightInfo.ColorData.empty() || select >= t_stuCustomLightInfo.ColorData.size())
+        return;
+    m_vecCustomColors = t_stuCustomLightInfo.ColorData[select].CustomColorData;
+}
+
+void DeviceModule::setLightInfo(LIGHT_INFO t_stuLightInfo)
+{
+    m_stuLightInfo = t_stuLightInfo;
+    m_byLedMode = t_stuLightInfo.byLedmode;
+}
+
+void DeviceModule::setKeyInfo(KEY_INFO)
+{
+}
+
+void DeviceModule::OnSelectedNewKey(DEVICE_KEY_INFO)
+{
+}
+
+void DeviceModule::setLedColor(int position, const LIGHT_COLOR& color, bool keepAlpha)
+{
+    if (RGBLed* led = m_mapKeyLeds.value(position))
+        led->setColor(color.byColorR, color.byColorG, color.byColorB, keepAlpha ? color.byAlpha : 0);
+}
+
+void DeviceModule::setLightColorData(QVector<LIGHT_COLOR> frame)
+{
+    if (m_nSelectView == kViewLight && m_byLedMode == kCustomColourMode) {
+        for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
+            if (static_cast<size_t>(it.key()) >= m_vecCustomColors.size())
+                continue;
+            const CUSTOM_KEY_COLOR& c = m_vecCustomColors[static_cast<size_t>(it.key())];
+            it.value()->setColor(c.byLightColorR, c.byLightColorG, c.byLightColorB, c.byLightAlpha);
+        }
+        return;
+    }
+    if (m_nSelectView == kViewAxis) {
+        for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
+            const CUSTOM_KEY_COLOR& c = m_vecCaliMarks[static_cast<size_t>(it.key())];
+            it.value()->setColor(c.byLightColorR, c.byLightColorG, c.byLightColorB, c.byLightAlpha);
+        }
+        return;
+    }
+    const bool lit = m_nSelectView == kViewLight || m_nSelectView == kViewOther;
+    for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
+        if (it.key() < frame.size())
+            setLedColor(it.key(), frame.at(it.key()), lit);
+    }
+}
+
+void DeviceModule::OnSetCaliKeySyncInfo(DEVICE_KEY_SYNC_INFO t_CaliKeySyncInfo)
+{
+    m_stuCaliKeySyncInfo = t_CaliKeySyncInfo;
+    m_nCaliKeyPosition = t_CaliKeySyncInfo.KeyPosition;
+    // A position beyond the marks (the keyboard reports 16 bits) has no mark to set.
+    if (t_CaliKeySyncInfo.Pressed != 0 && m_nCaliKeyPosition < kCalibrationMarks)
+        m_vecCaliMarks[static_cast<size_t>(m_nCaliKeyPosition)] = keyColor(0, 255, 0, 255);
+}
+
+void DeviceModule::OnSetCalibrationStop(bool t_bAxisSetStartOrStop)
+{
+    if (t_bAxisSetStartOrStop)
+        return;
+    for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it)
+        m_vecCaliMarks[static_cast<size_t>(it.key())] = keyColor(0, 255, 0, 0);
+}
+
+void DeviceModule::OnSetKeyInfo(DEVICE_KEY_DATA t_stuKeyInfo)
+{
+    if (t_stuKeyInfo.DeviceKeyDataInfo.empty())
+        return;
+    m_stuKeyInfo = t_stuKeyInfo;
+    setKeyText();
+}
+
+void DeviceModule::OnSetDefaultKeys()
+{
+    for (QPushButton* button : qAsConst(m_mapKeyButtons)) {
+        button->setDown(false);
+        button->setChecked(false);
+    }
+    m_nSelectedKey = -1;
+}
+
+void DeviceModule::OnSetMacroModeData(MacroModeData n_stuModeData)
+{
+    m_listMacroInfo = n_stuModeData.modeInfoList;
+    m_nMacroCount = static_cast<int>(m_listMacroInfo.size());
+}
+
+void DeviceModule::setDeviceModuleUICtrl(CDeviceModuleControl* ctrl)
+{
+    if (!ctrl)
+        return;
+    m_pCtrl = ctrl;
+    connect(this, SIGNAL(sgnSelectedKey(int)), m_pCtrl, SLOT(OnSelectedOneKey(int)));
+    connect(this, SIGNAL(sgnKeyChange(bool)), m_pCtrl, SIGNAL(sgnKeyChange(bool)));
+    connect(m_pCtrl, SIGNAL(sgnKeyInfoToUi(DEVICE_KEY_DATA)), this, SLOT(OnSetKeyInfo(DEVICE_KEY_DATA)));
+    connect(m_pCtrl, SIGNAL(sgnKeyInfoChange(DEVICE_KEY_DATA)), this, SLOT(OnSetKeyInfo(DEVICE_KEY_DATA)));
+    connect(m_pCtrl, SIGNAL(sgnSetDefaultKeys()), this, SLOT(OnSetDefaultKeys()));
+    connect(m_pCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)), this, SLOT(setLightInfo(LIGHT_INFO)));
+    connect(m_pCtrl, SIGNAL(sgnCustomLightInfoToUi(CUSTOM_MODE_COLOR_DATA)), this,
+            SLOT(setCustomLightInfo(CUSTOM_MODE_COLOR_DATA)));
+    connect(m_pCtrl, SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)), this, SLOT(OnSetMacroModeData(MacroModeData)));
+    connect(m_pCtrl, SIGNAL(sgnAxissCaliKeySyncInfoToUI(DEVICE_KEY_SYNC_INFO)), this,
+            SLOT(OnSetCaliKeySyncInfo(DEVICE_KEY_SYNC_INFO)));
+    connect(m_pCtrl, SIGNAL(sgnAxisCalibrationStop(bool)), this, SLOT(OnSetCalibrationStop(bool)));
+    connect(this, SIGNAL(sgnSetCustomLightInfo(CUSTOM_MODE_COLOR_DATA)), m_pCtrl,
+            SLOT(OnSetCustomLightInfo(CUSTOM_MODE_COLOR_DATA)));
+}
+
+void DeviceModule::onUiLanguageChange()
+{
+    for (auto it = m_mapToolTips.cbegin(); it != m_mapToolTips.cend(); ++it)
+        it.value()->setText(tipText(it.key()));
+}
+
+void DeviceModule::onUiWindowsColorChange()
+{
+    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+}
+
+QPushButton* DeviceModule::getKeyButton(int position) const
+{
+    return m_mapKeyButtons.value(position);
+}
+
+RGBLed* DeviceModule::getKeyLed(int position) const
+{
+    return m_mapKeyLeds.value(position);
+}
+
+QString DeviceModule::getDefaultText(int position) const
+{
+    return position >= 0 && position < KEY_TEXT_COUNT ? m_aDefaultText[position] : QString();
+}
+
+QString DeviceModule::getCurrentText(int position) const
+{
+    return position >= 0 && position < KEY_TEXT_COUNT ? m_aCurrentText[position] : QString();
+}
+
+QString DeviceModule::getToolTipText(int position) const
+{
+    VnToolTip* tip = m_mapToolTips.value(position);
+    return tip ? tip->getText() : QString();
+}
+
+int DeviceModule::getSelectedKey() const
+{
+    return m_nSelectedKey;
+}
+
+void DeviceModule::mouseMoveEvent(QMouseEvent*)
+{
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers the device pages share: display texts by language id and file paths in style sheets.
+
+#include "vnlanguagemanager.h"
+
+#include <QString>
+
+#include <string>
+
+// The display text of a language id (or of a text of the previous language).
+inline QString uiText(const QString& id)
+{
+    return VnLanguageManager::getInstance()->getText(id, QString());
+}
+
+inline QString uiText(const char* id)
+{
+    return uiText(QString::fromLatin1(id));
+}
+
+inline QString uiText(const std::string& id)
+{
+    return uiText(QString::fromStdString(id));
+}
+
+// A path from a data file as a quoted style-sheet url, so that no character of the path can end
+// the url or the rule early.
+inline QString styleUrl(const QString& path)
+{
+    QString escaped = path;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QStringLiteral("url(\"%1\")").arg(escaped);
+}

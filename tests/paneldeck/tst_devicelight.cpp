@@ -1,0 +1,409 @@
+// The lighting page: mode buttons from the mode list, controls per mode, the slider maxima and the
+// percent label, the colour editors and the refill from the controller.
+
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/devicelight.h"
+
+#include "common/metatypes.h"
+#include "tempfolder.h"
+#include "uitestenvironment.h"
+#include "vnlanguagemanager.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A mode list of `count` entries named m0, m1, ... (or the given names) and the given maxima.
+QByteArray modeList(int count, int brightnessMax, int speedMax = 4, const QStringList& names = {})
+{
+    QByteArray xml = "<LedInfo>";
+    xml += QStringLiteral("<light brightness_max=\"%1\" speed_max=\"%2\" fx_max=\"1\"/>")
+               .arg(brightnessMax)
+               .arg(speedMax)
+               .toUtf8();
+    for (int i = 0; i < count; ++i) {
+        const QString name = i < names.size() ? names.at(i) : QStringLiteral("m%1").arg(i);
+        xml += QStringLiteral("<info name=\"%1\" iconPath=\"./images/lightmode/wave.svg\"/>").arg(name).toUtf8();
+    }
+    return xml + "</LedInfo>";
+}
+
+struct Page
+{
+    CDeviceLightControl ctrl;
+    DeviceLight page;
+    QSignalSpy* sent = nullptr;
+
+    explicit Page(const LIGHT_INFO& start = LIGHT_INFO())
+    {
+        ctrl.setLightInfo(start);
+        page.setLightCtrl(&ctrl);
+        sent = new QSignalSpy(&ctrl, &CDeviceLightControl::sgnLightInfoChange);
+    }
+    ~Page() { delete sent; }
+
+    template<class T>
+    T* child(const char* name) { return page.findChild<T*>(QString::fromLatin1(name)); }
+    LIGHT_INFO last() const { return sent->last().at(0).value<LIGHT_INFO>(); }
+    QList<int> marked() const
+    {
+        QList<int> out;
+        const QList<QPushButton*> buttons = page.modeButtons();
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (!buttons.at(i)->isEnabled())
+                out << i;
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class TestDeviceLight : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Runs in a folder whose mode list is the given text (none when empty).
+    void useModeList(const QByteArray& xml)
+    {
+        m_folder.reset(new TempFolder);
+        if (!xml.isEmpty())
+            m_folder->write(QStringLiteral("xml/LedInfo.xml"), xml);
+        QDir::setCurrent(m_folder->path());
+    }
+
+    std::unique_ptr<TempFolder> m_folder;
+
+private slots:
+    void initTestCase() { corvane::registerRecordMetaTypes(); }
+
+    void shippedListBuildsTwentyModes()
+    {
+        UiTestEnvironment env;
+        QVERIFY(env.loadEnglish());
+        Page p;
+        QCOMPARE(p.page.modeButtons().size(), 20);
+        QCOMPARE(p.page.modeButtons().first()->text(), QString("Wave"));
+        QCOMPARE(p.page.modeButtons().last()->text(), QString("Music"));
+        QCOMPARE(p.child<QSlider>("horizontalSlider_light")->maximum(), 4);
+        QCOMPARE(p.child<QSlider>("horizontalSlider_speed")->maximum(), 4);
+        QCOMPARE(p.child<QSlider>("horizontalSlider_fx")->maximum(), 1);
+        QCOMPARE(p.marked(), QList<int>{0});
+    }
+
+    void modeButton_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("first") << 0 << 0;
+        QTest::newRow("custom") << 17 << 17;
+        QTest::newRow("off") << 18 << 18;
+        QTest::newRow("music") << 19 << 32;
+    }
+
+    void modeButton()
+    {
+        QFETCH(int, position);
+        QFETCH(int, mode);
+        UiTestEnvironment env;
+        LIGHT_INFO start;
+        start.byLedmode = 5;
+        Page p(start);
+        p.page.modeButtons().at(position)->click();
+        QCOMPARE(p.sent->count(), 1);
+        QCOMPARE(int(p.last().byLedmode), mode);
+        QCOMPARE(p.marked(), QList<int>{position});
+        QCOMPARE(p.child<QLabel>("label_music_grooves")->isHidden(), mode != 32);
+
+        // A record from the keyboard with that mode marks the same button.
+        Page q;
+        LIGHT_INFO info;
+        info.byLedmode = uint8_t(mode);
+        q.ctrl.setLightInfo(info);
+        QCOMPARE(q.marked(), QList<int>{position});
+    }
+
+    void equalTextsAreMarkedTogether()
+    {
+        UiTestEnvironment env;
+        useModeList(modeList(3, 4, 4, {"a", "same", "same"}));
+        Page p;
+        p.page.modeButtons().at(1)->click();
+        QCOMPARE(p.marked(), (QList<int>{1, 2}));
+        QCOMPARE(p.sent->count(), 2);
+        QCOMPARE(int(p.sent->at(0).at(0).value<LIGHT_INFO>().byLedmode), 1);
+        QCOMPARE(int(p.last().byLedmode), 2);
+    }
+
+    void controlsPerMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<bool>("speed");
+        QTest::addColumn<bool>("direction");
+        QTest::addColumn<bool>("colours");
+        QTest::addColumn<bool>("colourFlag");
+        QTest::addColumn<QString>("row"); // the per-mode row shown, if any
+        QTest::addColumn<QString>("leftEnd");
+
+        QTest::newRow("wave") << 0 << true << true << true << true << true << "" << "Right";
+        QTest::newRow("traverse") << 2 << true << true << true << false << false << "" << "Down";
+        QTest::newRow("vortex") << 3 << true << true << true << true << true << "" << "Anticlockwise";
+        QTest::newRow("flowers") << 4 << true << true << false << false << false << "" << "Right";
+        QTest::newRow("breathe") << 9 << true << true << false << true << true << "" << "Right";
+        QTest::newRow("center") << 14 << true << false << true << false << false << "" << "Outward";
+        QTest::newRow("scan") << 15 << true << false << false << true << true << "" << "Right";
+        QTest::newRow("trigger") << 16 << true << false << false << false << false << "label_jianbian" << "Right";
+        QTest::newRow("custom") << 17 << true << false << false << true << false << "label_custom" << "Right";
+        QTest::newRow("off") << 18 << false << false << false << false << false << "" << "Right";
+        QTest::newRow("music") << 32 << true << false << false << true << true << "label_music_grooves" << "Right";
+    }
+
+    void controlsPerMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, light);
+        QFETCH(bool, speed);
+        QFETCH(bool, direction);
+        QFETCH(bool, colours);
+        QFETCH(bool, colourFlag);
+        QFETCH(QString, row);
+        QFETCH(QString, leftEnd);
+        UiTestEnvironment env;
+        QVERIFY(env.loadEnglish());
+        Page p;
+        p.page.OnLedModeChange(mode);
+
+        QCOMPARE(p.child<QSlider>("horizontalSlider_light")->isEnabled(), light);
+        QCOMPARE(p.child<QSlider>("horizontalSlider_speed")->isEnabled(), speed);
+        QCOMPARE(p.child<QSlider>("horizontalSlider_fx")->isEnabled(), direction);
+        QCOMPARE(p.child<QCheckBox>("checkBox_rgb")->isEnabled(), colourFlag);
+        for (const char* name : {"pushButton_13", "pushButton_danse", "toolButton_color_0", "toolButton_color_8"})
+            QCOMPARE(p.child<QWidget>(name)->isEnabled(), colours);
+        for (const char* name : {"lineEdit_Hex", "lineEdit_R", "lineEdit_G", "lineEdit_B"})
+            QCOMPARE(p.child<QWidget>(name)->isEnabled(), colours);
+        for (const char* name : {"label_jianbian", "label_custom", "label_music_grooves"})
+            QCOMPARE(p.child<QLabel>(name)->isHidden(), row != QLatin1String(name));
+        QCOMPARE(p.child<QToolButton>("toolButton_custom_4")->isHidden(), row != "label_custom");
+        QCOMPARE(p.child<QToolButton>("music_grooves_mode5")->isHidden(), row != "label_music_grooves");
+        QCOMPARE(p.child<QToolButton>("toolButton_4")->isHidden(), row != "label_jianbian");
+        QCOMPARE(p.child<QLabel>("label_9")->text(), leftEnd);
+    }
+
+    void modesWithoutControlSetChangeNothing()
+    {
+        UiTestEnvironment env;
+        Page p;
+        p.page.OnLedModeChange(18);
+        p.page.OnLedModeChange(25);
+        p.page.OnLedModeChange(33);
+        QVERIFY(!p.child<QSlider>("horizontalSlider_light")->isEnabled());
+    }
+
+    void percentLabel_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("4 of 4") << 4 << 4 << "100%";
+        QTest::newRow("1 of 4") << 4 << 1 << "25%";
+        QTest::newRow("3 of 3") << 3 << 3 << "99%";
+        QTest::newRow("2 of 3") << 3 << 2 << "66%";
+        QTest::newRow("maximum 0") << 0 << 3 << "0%";
+        QTest::newRow("maximum -2") << -2 << 3 << "0%";
+    }
+
+    void percentLabel()
+    {
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        QFETCH(QString, label);
+        UiTestEnvironment env;
+        useModeList(modeList(2, maximum));
+        Page p;
+        auto* slider = p.child<QSlider>("horizontalSlider_light");
+        QCOMPARE(slider->maximum(), qMax(0, maximum));
+        QCOMPARE(slider->minimum(), 0);
+        slider->setValue(value);
+        if (maximum > 0) {
+            QCOMPARE(p.child<QLabel>("label_lighnessPercent")->text(), label);
+            QCOMPARE(int(p.last().bylight), value);
+        } else {
+            QCOMPARE(slider->value(), 0);
+            QCOMPARE(p.child<QLabel>("label_lighnessPercent")->text(), label);
+            // The handler on its own, as if a value came through.
+            p.page.on_horizontalSlider_light_valueChanged(value);
+            QCOMPARE(p.child<QLabel>("label_lighnessPercent")->text(), label);
+        }
+    }
+
+    void missingModeList()
+    {
+        UiTestEnvironment env;
+        useModeList(QByteArray());
+        QTest::ignoreMessage(QtDebugMsg, "can not open file !");
+        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        QTest::ignoreMessage(QtDebugMsg, "can not open file !");
+        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        Page p;
+        QVERIFY(p.page.modeButtons().isEmpty());
+        QCOMPARE(p.child<QSlider>("horizontalSlider_light")->maximum(), 0);
+        QCOMPARE(p.child<QSlider>("horizontalSlider_speed")->maximum(), 0);
+    }
+
+    void hexAndRgbRoundTrip()
+    {
+        UiTestEnvironment env;
+        Page p;
+        auto* hex = p.child<QLineEdit>("lineEdit_Hex");
+        auto* red = p.child<QLineEdit>("lineEdit_R");
+        p.page.SetColor(QColor(0, 128, 255));
+        QCOMPARE(hex->text(), QString("0080FF"));
+        QCOMPARE(p.child<QLineEdit>("lineEdit_G")->text(), QString("128"));
+        QCOMPARE(hex->styleSheet(), QString("background-color:#0080ff"));
+        QCOMPARE(p.page.getColor(), QColor(0, 128, 255));
+
+        // A whole value, as pasted.
+        hex->setText("FF0010");
+        p.page.on_lineEdit_Hex_textEdited();
+        QCOMPARE(p.page.getColor(), QColor(255, 0, 16));
+        QCOMPARE(hex->text(), QString("FF0010"));
+        QCOMPARE(red->text(), QString("255"));
+        QCOMPARE(int(p.last().bycolorR), 255);
+        QCOMPARE(int(p.last().bycolorB), 16);
+
+        // Typing: each keystroke applies the colour and rewrites the field.
+        hex->clear();
+        QTest::keyClicks(hex, "1");
+        QCOMPARE(p.page.getColor(), QColor(0, 0, 1));
+        QCOMPARE(hex->text(), QString("000001"));
+        hex->setText("12");
+        p.page.on_lineEdit_Hex_textEdited();
+        QCOMPARE(p.page.getColor(), QColor(0, 0, 0x12));
+        QCOMPARE(hex->text(), QString("000012"));
+
+        red->clear();
+        QTest::keyClicks(red, "200");
+        QCOMPARE(p.page.getColor(), QColor(200, 0, 0x12));
+        QCOMPARE(hex->text(), QString("C80012"));
+        red->selectAll();
+        QTest::keyClick(red, Qt::Key_Backspace);
+        QCOMPARE(red->text(), QString("0"));
+        QCOMPARE(int(p.last().bycolorR), 0);
+        QCOMPARE(int(p.last().by7color), 0);
+    }
+
+    void paletteWhileTheColourWheelRuns()
+    {
+        UiTestEnvironment env;
+        LIGHT_INFO start;
+        start.by7color = 1;
+        start.bycolorB = 9;
+        Page p(start);
+        QVERIFY(!p.child<QCheckBox>("checkBox_rgb")->isChecked());
+        p.child<QToolButton>("toolButton_color_0")->click();
+        QCOMPARE(p.sent->count(), 2);
+        const LIGHT_INFO first = p.sent->at(0).at(0).value<LIGHT_INFO>();
+        QCOMPARE(int(first.by7color), 0);
+        QCOMPARE(int(first.bycolorB), 9);
+        QCOMPARE(int(p.last().by7color), 0);
+        QCOMPARE(QColor(p.last().bycolorR, p.last().bycolorG, p.last().bycolorB), QColor(255, 0, 0));
+        QVERIFY(p.child<QCheckBox>("checkBox_rgb")->isChecked());
+    }
+
+    void colourPictureAndShadeBar()
+    {
+        UiTestEnvironment env;
+        Page p;
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(QColor(10, 200, 30));
+        QPoint asked;
+        p.page.setScreenGrab([&](const QPoint& pos) { asked = pos; return pixel; }, [] { return QPoint(7, 9); });
+        p.child<QPushButton>("pushButton_13")->click();
+        QCOMPARE(asked, QPoint(7, 9));
+        QCOMPARE(p.page.getColor(), QColor(10, 200, 30));
+        const QString shade = p.child<QPushButton>("pushButton_danse")->styleSheet();
+        QVERIFY(shade.contains("#0ac81e"));
+
+        pixel.fill(QColor(1, 2, 3));
+        p.child<QPushButton>("pushButton_danse")->click();
+        QCOMPARE(p.page.getColor(), QColor(1, 2, 3));
+        QCOMPARE(p.child<QPushButton>("pushButton_danse")->styleSheet(), shade);
+
+        // An empty grab changes nothing.
+        const int before = p.sent->count();
+        p.page.setScreenGrab([](const QPoint&) { return QImage(); }, [] { return QPoint(); });
+        p.child<QPushButton>("pushButton_13")->click();
+        QCOMPARE(p.sent->count(), before);
+    }
+
+    void musicGradientAndCustomButtons()
+    {
+        UiTestEnvironment env;
+        LIGHT_INFO start;
+        start.byRet2 = 7;
+        Page p(start);
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(p.child<QToolButton>(qPrintable(QString("music_grooves_mode%1").arg(i)))->isEnabled());
+        p.page.OnLedModeChange(32);
+        p.child<QToolButton>("music_grooves_mode3")->click();
+        QCOMPARE(int(p.last().byRet2), 2);
+        QVERIFY(!p.child<QToolButton>("music_grooves_mode3")->isEnabled());
+        QVERIFY(p.child<QToolButton>("music_grooves_mode1")->isEnabled());
+
+        p.page.OnLedModeChange(16);
+        p.child<QToolButton>("toolButton_3")->click();
+        QCOMPARE(int(p.last().byRet1), 2);
+
+        const int before = p.sent->count();
+        p.page.OnLedModeChange(17);
+        p.child<QToolButton>("toolButton_custom_1")->click();
+        QCOMPARE(p.sent->count(), before);
+    }
+
+    // A record pushed in from the keyboard side goes back out once for each control it changes.
+    void refillReEmitsChangedControls()
+    {
+        UiTestEnvironment env;
+        Page p;
+        LIGHT_INFO info = p.ctrl.getLightInfo();
+        p.ctrl.setLightInfo(info);
+        QCOMPARE(p.sent->count(), 0);
+        info.bylight = 2;
+        info.bycolorG = 99;
+        p.ctrl.setLightInfo(info);
+        QCOMPARE(p.sent->count(), 1);
+        QCOMPARE(int(p.last().bylight), 2);
+        QCOMPARE(int(p.last().bycolorG), 99);
+        QCOMPARE(p.child<QLabel>("label_lighnessPercent")->text(), QString("50%"));
+        info.by7color = 1;
+        info.byspeed = 3;
+        p.ctrl.setLightInfo(info);
+        QCOMPARE(p.sent->count(), 3);
+    }
+
+    void languageChange()
+    {
+        UiTestEnvironment env;
+        VnLanguageManager::getInstance()->loadLanguage(QStringLiteral("./no-such-language.xml"));
+        Page p;
+        QCOMPARE(p.page.modeButtons().at(1)->text(), QString("light_mode_cloud"));
+        QVERIFY(env.loadEnglish());
+        p.page.onUiLanguageChange();
+        QCOMPARE(p.page.modeButtons().at(1)->text(), QString("Cloud"));
+        QCOMPARE(p.child<QLabel>("label_light")->text(), QString("Brightness"));
+        QCOMPARE(p.child<QLabel>("label_10")->text(), QString("Left"));
+        QCOMPARE(p.child<QLabel>("label_music_grooves")->text(), QString::fromUtf8("音乐律动"));
+    }
+};
+
+QTEST_MAIN(TestDeviceLight)
+#include "tst_devicelight.moc"
