@@ -116,7 +116,8 @@ void VnTableWidget::AddRow(const QString& name, int row)
 
 void VnTableWidget::RemoveRow(int row)
 {
-    if (row < 0)
+    // A row that does not exist is neither removed nor reported.
+    if (row < 0 || row >= ui->tableWidget->rowCount())
         return;
     m_bRemoving = true;
     ui->tableWidget->removeRow(row);

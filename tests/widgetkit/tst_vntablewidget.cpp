@@ -48,7 +48,7 @@ private slots:
     void selectingLeavesOneMenuButton();
     void selectionIsReportedOnce();
     void removingTheSelectedRowReportsOnce();
-    void removingNegativeRowDoesNothing();
+    void removingRowOutsideTheListDoesNothing();
     void namesOutsideTheListAreEmpty_data();
     void namesOutsideTheListAreEmpty();
     void outOfRangeIndicesAreIgnored();
@@ -144,12 +144,13 @@ void TestVnTableWidget::removingTheSelectedRowReportsOnce()
     QCOMPARE(list.getTableItemName(1), QString("three"));
 }
 
-void TestVnTableWidget::removingNegativeRowDoesNothing()
+void TestVnTableWidget::removingRowOutsideTheListDoesNothing()
 {
     VnTableWidget list;
     fill(list, {"one"});
     QSignalSpy spy(&list, SIGNAL(sgnTableSelectedItem()));
     list.RemoveRow(-1);
+    list.RemoveRow(1);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(list.RowCount(), 1);
 }
