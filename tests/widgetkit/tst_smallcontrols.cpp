@@ -21,6 +21,7 @@ private slots:
     void validator();
     void hsvToRgb_data();
     void hsvToRgb();
+    void hsvToRgbWithoutTargets();
     void newLedIsSquareLitAndThirtyPixels();
     void ledClickTogglesLit();
     void ledColourAndSize();
@@ -137,6 +138,10 @@ void TestSmallControls::hsvToRgb_data()
     QTest::newRow("white") << 300 << 0 << 100 << 255 << 255 << 255;
     QTest::newRow("magenta sector") << 330 << 100 << 100 << 255 << 0 << 127;
     QTest::newRow("black") << 90 << 100 << 0 << 0 << 0 << 0;
+    // Out-of-range inputs stay within the byte range instead of wrapping.
+    QTest::newRow("saturation above 100") << 0 << 150 << 100 << 255 << 0 << 0;
+    QTest::newRow("value above 100") << 0 << 100 << 200 << 255 << 0 << 0;
+    QTest::newRow("negative value") << 0 << 100 << -50 << 0 << 0 << 0;
 }
 
 void TestSmallControls::hsvToRgb()
@@ -152,6 +157,13 @@ void TestSmallControls::hsvToRgb()
     QCOMPARE(int(red), r);
     QCOMPARE(int(green), g);
     QCOMPARE(int(blue), b);
+}
+
+void TestSmallControls::hsvToRgbWithoutTargets()
+{
+    unsigned char red = 7;
+    RGBLed::HSVtoRGB(&red, nullptr, nullptr, 0, 100, 100);
+    QCOMPARE(int(red), 7);
 }
 
 void TestSmallControls::newLedIsSquareLitAndThirtyPixels()
