@@ -216,6 +216,28 @@ private slots:
         QCOMPARE(module->getCurrentText(5), QString("F5"));
     }
 
+    // A key table shorter than the picture's positions leaves the keys past its end as they are.
+    void shortKeyTable()
+    {
+        UiTestEnvironment env;
+        QVERIFY(env.loadEnglish());
+        auto module = picture();
+        module->setSelectView(2);
+        QSignalSpy changed(module.get(), &DeviceModule::sgnKeyChange);
+        DEVICE_KEY_DATA table = factoryTable();
+        table.DeviceKeyDataInfo.resize(6);
+        table.DeviceKeyDataInfo[5].KeyData = {5, KEY_TYPE_SYSTEM, 1, 0, 0};
+        module->OnSetKeyInfo(table);
+        QCOMPARE(module->getCurrentText(5), QString("kb_key_Power"));
+        QCOMPARE(module->getCurrentText(23), QString("1"));
+        QCOMPARE(module->getCurrentText(109), QString("Fn"));
+        QCOMPARE(changed.count(), 1);
+        // An empty table is ignored.
+        module->OnSetKeyInfo(DEVICE_KEY_DATA());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(module->getCurrentText(5), QString("kb_key_Power"));
+    }
+
     void fnKeyOnlyOnOtherViews()
     {
         UiTestEnvironment env;
