@@ -143,6 +143,20 @@ private slots:
         QCOMPARE(int(p.last().byLedmode), 2);
     }
 
+    // The picture path of a mode comes from a file: it is quoted in the button's style sheet.
+    void modePicturePathIsQuoted()
+    {
+        UiTestEnvironment env;
+        useModeList("<LedInfo><info name=\"a\" iconPath=\"./images/lightmode/wave.svg\"/>"
+                    "<info name=\"b\" iconPath='x.svg); color: red; \"'/></LedInfo>");
+        Page p;
+        QCOMPARE(p.page.modeButtons().size(), 2);
+        QCOMPARE(p.page.modeButtons().at(0)->styleSheet(),
+                 QString("background-image:url(\"./images/lightmode/wave.svg\")"));
+        QCOMPARE(p.page.modeButtons().at(1)->styleSheet(),
+                 QString("background-image:url(\"x.svg); color: red; \\\"\")"));
+    }
+
     void controlsPerMode_data()
     {
         QTest::addColumn<int>("mode");
