@@ -1,9 +1,11 @@
-// Speed of the command layer: building a command report, and one chunked transfer answered by the
-// keyboard emulator (the emulator library is linked ahead of HidLink and stands in for hidapi).
+// Speed of the command layer (building a command report, one chunked transfer) and of one
+// discovery pass, answered by the keyboard emulator (the emulator library is linked ahead of
+// HidLink and stands in for hidapi).
 
 #include <benchmark/benchmark.h>
 
 #include "commandreport.h"
+#include "hidlink.h"
 #include "keyboardemulator.h"
 #include "vnhiddevice.h"
 
@@ -63,5 +65,54 @@ void BM_KeyMatrixRoundTrip(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 1020);
 }
 BENCHMARK(BM_KeyMatrixRoundTrip);
+
+// One discovery pass over a keyboard configured with collections 2, 3 and 6 wired and through the
+// receiver. Argument 1: the wired keyboard is present (its three collections are probed, the
+// receiver's ids enumerated); 0: nothing is plugged in (both ids enumerated).
+void BM_DiscoveryPass(benchmark::State& state)
+{
+    emu::Emulator& e = emu::Emulator::instance();
+    e.reset(emu::PathModel::Hidraw);
+    const bool present = state.range(0) != 0;
+    const uint16_t vid = 0x3151;
+    const uint16_t keyboardPid = 0x4011;
+    const uint16_t receiverPid = 0x4012;
+    if (present) {
+        emu::DeviceConfig config;
+        config.vendorId = vid;
+        config.productId = keyboardPid;
+        e.addKeyboard(config);
+    }
+    HID_DEVICE_FIlE_LNFO configured;
+    configured.DeviceInfo.VendorId = vid;
+    configured.DeviceInfo.ProductId = keyboardPid;
+    configured.DeviceInfo.DeviceId = "bench-keyboard";
+    for (uint16_t pid : { keyboardPid, receiverPid }) {
+        for (const emu::CollectionConfig& collection : emu::defaultCollections()) {
+            HID_COLUM_INFO c;
+            c.VendorId = vid;
+            c.ProductId = pid;
+            c.Colum = collection.colum;
+            c.LinkType = pid == keyboardPid ? HID_LINK_WIRED : HID_LINK_24G;
+            c.UsagePage = collection.usagePage;
+            c.Usage = collection.usage;
+            configured.DeviceInfo.ColumList.push_back(c);
+        }
+    }
+    HidLink link;
+    link.setDeviceInfo({ configured });
+    int found = 0;
+    QObject::connect(&link, &HidLink::sgnLinkDeviceNum, [&found](int count) { found = count; });
+    link.OnDeviceChanged(); // the keyboard, if any, is found here and stays
+    if (found != (present ? 1 : 0)) {
+        state.SkipWithError("discovery did not find what is plugged in");
+        return;
+    }
+    for (auto _ : state)
+        link.OnDeviceChanged();
+    state.counters["hidapi_calls_per_pass"] =
+        benchmark::Counter(double(e.apiCalls()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DiscoveryPass)->Arg(1)->Arg(0)->ArgName("keyboard_present");
 
 } // namespace

@@ -105,6 +105,12 @@ void VnHidDevice::SetPauseFunction(std::function<void(int)> pause)
     m_pause = std::move(pause);
 }
 
+void VnHidDevice::Pause(int milliseconds)
+{
+    if (m_pause)
+        m_pause(milliseconds);
+}
+
 int VnHidDevice::LinkFor(const HID_COLUM_INFO& colum)
 {
     int slot = -1;
@@ -261,8 +267,7 @@ int VnHidDevice::HidWriteStart()
 
 int VnHidDevice::HidWriteEnd()
 {
-    if (m_pause)
-        m_pause(10);
+    Pause(10);
     return SendControl(0x11);
 }
 
@@ -377,6 +382,16 @@ int VnHidDevice::DeviceWriteStartOrStopAxis(int start)
 int VnHidDevice::DeviceWriteAxisCalibration(int start)
 {
     return SendSingleWithFlag(0x37, start ? 1 : 0);
+}
+
+int VnHidDevice::WriteDeviceAxisStartOrStop(bool start)
+{
+    return DeviceWriteStartOrStopAxis(start ? 1 : 0);
+}
+
+int VnHidDevice::WriteDeviceAxisCalibration(bool start)
+{
+    return DeviceWriteAxisCalibration(start ? 1 : 0);
 }
 
 int VnHidDevice::HidWriteLCDHeadInfo(const uint8_t* buffer, int length)

@@ -7,6 +7,7 @@
 
 #include "chidmessage.h"
 #include "commandreport.h"
+#include "lcdframe.h"
 
 #include "common/corvane_types.h"
 
@@ -17,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class HIDLINK_EXPORT VnHidDevice : public QObject
 {
@@ -95,6 +98,30 @@ public:
     // The key position a keyboard's key index stands for (the index itself when none does).
     uint16_t TranslateKeyIndex(uint16_t keyIndex) const;
 
+    // The travel test and the calibration: start (true) or stop.
+    int WriteDeviceAxisStartOrStop(bool start);
+    int WriteDeviceAxisCalibration(bool start);
+
+    // The LCD. Each operation stops at the first code other than 1 and returns it. A frame is
+    // copied (32,768 bytes) before anything is sent; a null frame sends nothing and returns 0.
+    int WriteDeviceLCDTime(LCD_TIME time);
+    int WriteDeviceLCDDate(LCD_DATE date);
+    int WriteDeviceLCDPicture(uint16_t* frame);
+    // An animation upload: head, the frames in index order, end. Input reports are dropped from
+    // the head until a frame-rate message completes or a step of the upload fails.
+    int WriteDeviceLcdGifHead();
+    int WriteDeviceLCDGif(uint16_t* frame, int frame_index, int set_pos);
+    // The end's code, or the first failure since the head when a step failed.
+    int WriteDeviceLcdGifEnd();
+    // Code 18 the frame count, 19 the frames per second; target 1 the animation page, 0 the
+    // start-up animation.
+    int WriteDeviceLCDGIGFrameRate(int code, int value, int target);
+    int WriteDeviceSwitchPage(int page);
+    int WriteDeviceDelAllPic();
+    corvane::lcd_frame::Header getHidLcdHeadInfo(int subCommand, int argument) const;
+    // Set while an animation upload runs: input reports are dropped meanwhile.
+    bool IsGifUploading() const { return m_gifUploading; }
+
 signals:
     void sgnMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo);
     void sgnConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
@@ -116,7 +143,9 @@ public slots:
     void On24GDeviceLinkStatusTime();
     void On24GDevicePowerTime();
 
-    // The pause before the write-end command (10 ms); tests hand in their own.
+    // Every pause of the command sequences (before the write end, between LCD steps, up to
+    // 3000 ms) goes through this function: a sleep of the calling thread unless tests hand in
+    // their own.
     void SetPauseFunction(std::function<void(int)> pause);
 
 protected:
@@ -220,7 +249,18 @@ private:
     void FillLight(LIGHT_INFO& light) const;
     void FillSystem(SYSTEM_DATA_INFO& system) const;
     int SendSingleWithFlag(uint8_t command, int flag);
+    void Pause(int milliseconds);
+    // The LCD head or data command with a header and its parameter bytes.
+    int SendLcdHeader(bool head, int subCommand, int argument, std::initializer_list<uint8_t> parameters = {});
+    // Copies a frame into `buffer` (sized on first use); false for a null frame.
+    static bool CopyLcdFrame(const uint16_t* frame, std::vector<uint8_t>& buffer);
+    // Notes a step of an animation upload: the first failure since the head is kept, and a
+    // failure ends the upload mark.
+    int NoteGifStep(int result);
 
     std::array<std::unique_ptr<CHidMessage>, LinkCount> m_links;
     std::function<void(int)> m_pause;
+    std::vector<uint8_t> m_lcdPicture;   // the last picture, as copied from the caller
+    std::vector<uint8_t> m_lcdGifFrame;  // the last animation frame, as copied from the caller
+    int m_gifResult = ResultDone;         // first failure since the animation head
 };

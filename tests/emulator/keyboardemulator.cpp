@@ -54,6 +54,29 @@ struct Device
     std::vector<FaultRule> faults;
 };
 
+// What the keyboard's LCD waits for next.
+enum class LcdExpect {
+    Nothing,           // a head, or inside an animation upload a frame head or its end
+    Bytes,             // raw bytes of a declared length (clock bytes, picture or frame pixels)
+    PictureDataHeader, // the data header (12, 0x8000) of a picture
+    FrameDataHeader,   // the data header (17, 0x8000) of an animation frame
+    DeleteData,        // the data header (14, 0) of a deletion
+    End,               // the end command that completes the operation
+};
+
+enum class LcdOperation { None, Time, Date, Page, Picture, Frame, Delete, FrameCount, FrameRate };
+
+struct LcdProgress
+{
+    LcdExpect expect = LcdExpect::Nothing;
+    LcdOperation operation = LcdOperation::None;
+    size_t length = 0; // bytes declared (LcdExpect::Bytes)
+    Bytes data;
+    int target = 0;
+    int index = 0;
+    int value = 0;
+};
+
 struct State
 {
     mutable std::mutex mutex;
@@ -69,6 +92,11 @@ struct State
     int initCalls = 0;
     int exitCalls = 0;
     int apiCalls = 0;
+    int openCalls = 0;
+    std::set<std::pair<int, uint16_t>> deniedOpens; // device id, collection
+    std::vector<std::pair<uint16_t, uint16_t>> enumerations;
+    std::map<int, LcdScreen> screens;               // by keyboard id
+    std::map<int, LcdProgress> lcdProgress;         // by keyboard id
 };
 
 // Never destroyed: the device library may call hid_exit from its own static destructors, after
@@ -83,7 +111,7 @@ std::vector<CollectionConfig> collectionsOf(const Device& d)
 {
     if (!d.config.collections.empty())
         return d.config.collections;
-    return { { 2, 0xFF02, 0x0002, 1 }, { 3, 0x000C, 0x0001, 1 }, { 6, 0xFF06, 0x0006, 1 } };
+    return defaultCollections();
 }
 
 std::string pathFor(PathModel model, const Device& d, const CollectionConfig& c)
@@ -296,6 +324,228 @@ void carryOut(const Bytes& r, const CommandSpec& spec, KeyboardMemory& m, Device
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The LCD: head (0x40), data (0x41) and end (0x42) commands.
+
+constexpr int LcdHeaderSize = 7;
+constexpr int LcdFrameArgument = 0x8000;
+
+struct LcdHeader
+{
+    uint8_t sub = 0;
+    int argument = 0;
+    Bytes parameters; // the bytes after the header
+};
+
+// Reads the inner header at the start of a command's data. Returns an empty text when sound.
+std::string parseLcdHeader(const Bytes& data, LcdHeader& header)
+{
+    if (data.size() < size_t(LcdHeaderSize))
+        return "LCD header of " + std::to_string(data.size()) + " bytes";
+    if (data[0] != 0xA5 || data[1] != 0x5A)
+        return "LCD header without the mark A5 5A";
+    const uint16_t crc = lcdCrc(data.data() + 2, 3);
+    if (data[5] != uint8_t(crc >> 8) || data[6] != uint8_t(crc & 0xFF))
+        return "LCD header CRC";
+    header.sub = data[2];
+    header.argument = (data[3] << 8) | data[4];
+    header.parameters.assign(data.begin() + LcdHeaderSize, data.end());
+    return {};
+}
+
+std::string lcdNumbers(const Bytes& bytes)
+{
+    std::string out;
+    for (uint8_t b : bytes)
+        out += " " + std::to_string(b);
+    return out;
+}
+
+void expectBytes(LcdProgress& p, LcdOperation operation, size_t length)
+{
+    p.expect = LcdExpect::Bytes;
+    p.operation = operation;
+    p.length = length;
+    p.data.clear();
+}
+
+void expectEnd(LcdProgress& p, LcdOperation operation)
+{
+    p.expect = LcdExpect::End;
+    p.operation = operation;
+}
+
+// A head command: one report whose data is a header, or seven zero bytes for an animation head.
+std::string lcdHead(LcdScreen& screen, LcdProgress& p, size_t offset, const Bytes& data)
+{
+    if (offset != 0)
+        return "LCD head at offset " + std::to_string(offset);
+    p = LcdProgress(); // a head starts afresh, whatever was left unfinished
+    if (data.size() == size_t(LcdHeaderSize) && allZero(data, 0, data.size())) {
+        screen.uploading = true;
+        screen.frames.clear();
+        screen.events.push_back("animation head");
+        return {};
+    }
+    LcdHeader h;
+    const std::string problem = parseLcdHeader(data, h);
+    if (!problem.empty())
+        return problem;
+    const size_t params = h.parameters.size();
+    if (h.sub == 9 && h.argument == 3 && params == 0) {
+        expectBytes(p, LcdOperation::Time, 3);
+    } else if (h.sub == 10 && h.argument == 4 && params == 0) {
+        expectBytes(p, LcdOperation::Date, 4);
+    } else if (h.sub == 13 && h.argument == 0 && params == 0) {
+        p.expect = LcdExpect::DeleteData;
+        p.operation = LcdOperation::Delete;
+    } else if (h.sub == 16 && h.argument == 1 && params == 1 && h.parameters[0] == 1) {
+        p.expect = LcdExpect::PictureDataHeader;
+        p.operation = LcdOperation::Picture;
+    } else if ((h.sub == 18 || h.sub == 19) && h.argument == 2 && params == 2) {
+        p.target = h.parameters[0];
+        p.value = h.parameters[1];
+        expectEnd(p, h.sub == 18 ? LcdOperation::FrameCount : LcdOperation::FrameRate);
+    } else if (h.argument == 1 && params == 0 && h.sub != 16) {
+        // A page switch; the keyboard takes any page number.
+        p.value = h.sub;
+        expectEnd(p, LcdOperation::Page);
+    } else {
+        return "LCD head with sub-command " + std::to_string(h.sub) + ", argument " + std::to_string(h.argument)
+            + " and " + std::to_string(params) + " parameter bytes";
+    }
+    return {};
+}
+
+// A data command: raw bytes the last header declared, or a header of its own.
+std::string lcdData(LcdScreen& screen, LcdProgress& p, size_t offset, const Bytes& data)
+{
+    if (p.expect == LcdExpect::Bytes && !(offset == 0 && !p.data.empty())) {
+        if (offset != p.data.size())
+            return "LCD data at offset " + std::to_string(offset) + " after " + std::to_string(p.data.size())
+                + " bytes";
+        if (p.data.size() + data.size() > p.length)
+            return "LCD data beyond the " + std::to_string(p.length) + " bytes declared";
+        p.data.insert(p.data.end(), data.begin(), data.end());
+        if (p.data.size() < p.length)
+            return {};
+        if (p.operation == LcdOperation::Frame) {
+            screen.frames.push_back({ p.target, p.index, p.data });
+            screen.events.push_back("frame " + std::to_string(p.index) + " target " + std::to_string(p.target));
+            p = LcdProgress();
+        } else {
+            expectEnd(p, p.operation);
+        }
+        return {};
+    }
+    if (offset != 0)
+        return "LCD data at offset " + std::to_string(offset) + " with nothing declared";
+    if (p.expect == LcdExpect::Bytes) {
+        // A new transfer while pixels were still missing: the unfinished one is dropped.
+        screen.events.push_back("dropped after " + std::to_string(p.data.size()) + " bytes");
+        p = LcdProgress();
+    }
+    LcdHeader h;
+    const std::string problem = parseLcdHeader(data, h);
+    if (!problem.empty())
+        return problem;
+    if (h.sub == 16 && h.argument == 3 && h.parameters.size() == 3 && h.parameters[0] == 2) {
+        if (!screen.uploading)
+            return "LCD frame head outside an animation upload";
+        if (p.expect != LcdExpect::Nothing)
+            return "LCD frame head in the middle of another transfer";
+        p.expect = LcdExpect::FrameDataHeader;
+        p.operation = LcdOperation::Frame;
+        p.target = h.parameters[1];
+        p.index = h.parameters[2];
+        return {};
+    }
+    if (h.parameters.empty() && h.sub == 17 && h.argument == LcdFrameArgument
+        && p.expect == LcdExpect::FrameDataHeader) {
+        const int target = p.target;
+        const int index = p.index;
+        expectBytes(p, LcdOperation::Frame, LcdScreen::FrameBytes);
+        p.target = target;
+        p.index = index;
+        return {};
+    }
+    if (h.parameters.empty() && h.sub == 12 && h.argument == LcdFrameArgument
+        && p.expect == LcdExpect::PictureDataHeader) {
+        expectBytes(p, LcdOperation::Picture, LcdScreen::FrameBytes);
+        return {};
+    }
+    if (h.parameters.empty() && h.sub == 14 && h.argument == 0 && p.expect == LcdExpect::DeleteData) {
+        expectEnd(p, LcdOperation::Delete);
+        return {};
+    }
+    return "unexpected LCD data header with sub-command " + std::to_string(h.sub) + " and argument "
+        + std::to_string(h.argument);
+}
+
+std::string lcdEnd(LcdScreen& screen, LcdProgress& p)
+{
+    if (p.expect == LcdExpect::Nothing && screen.uploading) {
+        screen.uploading = false;
+        screen.events.push_back("animation end");
+        return {};
+    }
+    if (p.expect != LcdExpect::End)
+        return "LCD end with nothing to complete";
+    const std::string targetAndValue = "target " + std::to_string(p.target) + " value " + std::to_string(p.value);
+    switch (p.operation) {
+    case LcdOperation::Time:
+        screen.time = p.data;
+        screen.events.push_back("time" + lcdNumbers(p.data));
+        break;
+    case LcdOperation::Date:
+        screen.date = p.data;
+        screen.events.push_back("date" + lcdNumbers(p.data));
+        break;
+    case LcdOperation::Page:
+        screen.page = p.value;
+        screen.events.push_back("page " + std::to_string(p.value));
+        break;
+    case LcdOperation::Picture:
+        screen.pictures.push_back(p.data);
+        screen.events.push_back("picture");
+        break;
+    case LcdOperation::Delete:
+        screen.pictures.clear();
+        screen.events.push_back("delete all");
+        break;
+    case LcdOperation::FrameCount:
+        screen.events.push_back("frame count " + targetAndValue);
+        break;
+    case LcdOperation::FrameRate:
+        screen.events.push_back("frame rate " + targetAndValue);
+        break;
+    case LcdOperation::None:
+    case LcdOperation::Frame:
+        break;
+    }
+    p = LcdProgress();
+    return {};
+}
+
+// The keyboard takes in a sound LCD command. Returns an empty text, or what was wrong with it.
+std::string lcdReceiveLocked(State& s, int keyboardId, const Bytes& r)
+{
+    LcdScreen& screen = s.screens[keyboardId];
+    LcdProgress& progress = s.lcdProgress[keyboardId];
+    const size_t offset = size_t(r[2] | (r[3] << 8));
+    const Bytes data(r.begin() + 8, r.begin() + 8 + r[4]);
+    if (r[1] == 0x40)
+        return lcdHead(screen, progress, offset, data);
+    if (r[1] == 0x41)
+        return lcdData(screen, progress, offset, data);
+    return lcdEnd(screen, progress);
+}
+
+bool isLcdCommand(uint8_t command)
+{
+    return command == 0x40 || command == 0x41 || command == 0x42;
+}
+
 Fault takeFault(Device& d, uint8_t command)
 {
     for (auto it = d.faults.begin(); it != d.faults.end(); ++it) {
@@ -361,6 +611,15 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
         deliverLocked(s, d.id, h->path, reply);
         return int(report.size());
     }
+    if (isLcdCommand(command)) {
+        const std::string lcdProblem = lcdReceiveLocked(s, d.keyboardId, report);
+        if (!lcdProblem.empty()) {
+            protocolError(s, d.id, lcdProblem, report);
+            reply[7] = 0x0F;
+            deliverLocked(s, d.id, h->path, reply);
+            return int(report.size());
+        }
+    }
     carryOut(report, spec, m, d, reply);
     if (fault == Fault::NoReply)
         return int(report.size());
@@ -397,6 +656,22 @@ wchar_t* wideCopy(const std::wstring& text)
 
 } // namespace
 
+std::vector<CollectionConfig> defaultCollections()
+{
+    return { { 2, 0xFF02, 0x0002, 1 }, { 3, 0x000C, 0x0001, 1 }, { 6, 0xFF06, 0x0006, 1 } };
+}
+
+uint16_t lcdCrc(const uint8_t* data, size_t length)
+{
+    uint16_t crc = 0xFFFF;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
 uint16_t expectedChecksum(const Bytes& report)
 {
     unsigned sum = 0;
@@ -428,7 +703,11 @@ void Emulator::reset(PathModel model)
     s.memories.clear();
     s.log.clear();
     s.errors.clear();
-    s.initCalls = s.exitCalls = s.apiCalls = 0;
+    s.initCalls = s.exitCalls = s.apiCalls = s.openCalls = 0;
+    s.deniedOpens.clear();
+    s.enumerations.clear();
+    s.screens.clear();
+    s.lcdProgress.clear();
     s.changed.notify_all();
 }
 
@@ -450,6 +729,8 @@ int Emulator::addKeyboard(const DeviceConfig& config, const KeyboardMemory& memo
     KeyboardMemory m = memory;
     normaliseMemory(m);
     s.memories[d.id] = m;
+    s.screens[d.id] = LcdScreen();
+    s.lcdProgress[d.id] = LcdProgress();
     s.devices[d.id] = d;
     return d.id;
 }
@@ -502,6 +783,16 @@ void Emulator::setKeyboardOn(int receiverId, bool on)
     auto it = s.devices.find(receiverId);
     if (it != s.devices.end())
         it->second.keyboardOn = on;
+}
+
+void Emulator::setOpenDenied(int deviceId, uint16_t colum, bool denied)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (denied)
+        s.deniedOpens.insert({ deviceId, colum });
+    else
+        s.deniedOpens.erase({ deviceId, colum });
 }
 
 std::string Emulator::pathOf(int deviceId, uint16_t colum) const
@@ -589,6 +880,17 @@ void Emulator::editMemory(int deviceId, const std::function<void(KeyboardMemory&
     normaliseMemory(m);
 }
 
+LcdScreen Emulator::lcd(int deviceId) const
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it == s.devices.end())
+        return {};
+    auto screen = s.screens.find(it->second.keyboardId);
+    return screen == s.screens.end() ? LcdScreen() : screen->second;
+}
+
 std::vector<ReportRecord> Emulator::reportLog() const
 {
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -651,6 +953,18 @@ int Emulator::apiCalls() const
     return state().apiCalls;
 }
 
+std::vector<std::pair<uint16_t, uint16_t>> Emulator::enumerations() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().enumerations;
+}
+
+int Emulator::openCalls() const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().openCalls;
+}
+
 } // namespace emu
 
 // ---------------------------------------------------------------------------------------------
@@ -694,6 +1008,7 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
     State& s = emu::state();
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.apiCalls;
+    s.enumerations.push_back({ vendor_id, product_id });
     hid_device_info* first = nullptr;
     hid_device_info** tail = &first;
     for (const auto& entry : s.devices) {
@@ -748,6 +1063,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     State& s = emu::state();
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.apiCalls;
+    ++s.openCalls;
     if (!path) {
         s.globalError = L"no path";
         return nullptr;
@@ -759,6 +1075,13 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
         for (const emu::CollectionConfig& c : emu::collectionsOf(d)) {
             if (emu::pathFor(s.model, d, c) != path)
                 continue;
+            // A denied collection denies its path, shared or not.
+            for (const emu::CollectionConfig& other : emu::collectionsOf(d)) {
+                if (s.deniedOpens.count({ d.id, other.colum }) && emu::pathFor(s.model, d, other) == path) {
+                    s.globalError = L"permission denied";
+                    return nullptr;
+                }
+            }
             auto* h = new hid_device_;
             h->deviceId = d.id;
             h->path = path;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace emu {
@@ -52,6 +53,10 @@ struct CollectionConfig
     uint16_t usage = 0;
     int interfaceNumber = 1;
 };
+
+// The collections a device carries when its configuration names none: 2 (usage page 0xFF02,
+// usage 2), 3 (0x000C, 1) and 6 (0xFF06, 6), all on interface 1.
+std::vector<CollectionConfig> defaultCollections();
 
 struct DeviceConfig
 {
@@ -98,6 +103,35 @@ constexpr uint8_t key(int kind, bool pressed)
 }
 } // namespace event
 
+// The keyboard's LCD as it was reached through the LCD commands 0x40 (head), 0x41 (data) and
+// 0x42 (end). Every inner header is checked (mark A5 5A, CRC-16/MODBUS of its sub-command and
+// argument); pictures and animation frames are reassembled from their data reports.
+struct LcdFrame
+{
+    int target = 0; // 1 the animation page, 0 the start-up animation
+    int index = 0;
+    Bytes pixels;   // 32,768 bytes
+};
+
+struct LcdScreen
+{
+    static constexpr int FrameBytes = 32768;
+
+    // One line per completed operation, in order: "time 12 34 56", "date 20 25 5 6", "page 13",
+    // "picture", "delete all", "animation head", "frame 3 target 1", "animation end",
+    // "frame count target 1 value 20", "frame rate target 1 value 10".
+    std::vector<std::string> events;
+    int page = -1;                 // the page last switched to
+    Bytes time;                    // hour, minute, second as last received
+    Bytes date;                    // year / 100, year % 100, month, day as last received
+    std::vector<Bytes> pictures;   // pictures received since the last deletion
+    std::vector<LcdFrame> frames;  // animation frames received since the last animation head
+    bool uploading = false;        // between an animation head and its end
+};
+
+// CRC-16/MODBUS (initial value 0xFFFF, reflected polynomial 0xA001, no final XOR).
+uint16_t lcdCrc(const uint8_t* data, size_t length);
+
 enum class Direction { ToDevice, FromDevice };
 
 struct ReportRecord
@@ -137,6 +171,9 @@ public:
     bool isPlugged(int deviceId) const;
     // The keyboard behind a receiver switched on or off.
     void setKeyboardOn(int receiverId, bool on);
+    // A collection that enumerates but cannot be opened (no permission on its device node): every
+    // open of its path fails. In the hidraw model this denies the collections sharing that path.
+    void setOpenDenied(int deviceId, uint16_t colum, bool denied);
 
     // The hid path of a collection (empty when the device has no such collection).
     std::string pathOf(int deviceId, uint16_t colum) const;
@@ -159,6 +196,9 @@ public:
     KeyboardMemory memory(int deviceId) const;
     void editMemory(int deviceId, const std::function<void(KeyboardMemory&)>& edit);
 
+    // The keyboard's LCD (of a keyboard or a receiver's keyboard).
+    LcdScreen lcd(int deviceId) const;
+
     std::vector<ReportRecord> reportLog() const;
     // Only the reports the host wrote that reached the device, optionally of one command.
     std::vector<Bytes> commandsReceived(int deviceId, int command = -1) const;
@@ -173,6 +213,10 @@ public:
     int openHandles() const;
     // hidapi calls answered by the emulator since the last reset.
     int apiCalls() const;
+    // The vendor and product ids of every hid_enumerate call since the last reset, in order.
+    std::vector<std::pair<uint16_t, uint16_t>> enumerations() const;
+    // hid_open_path calls since the last reset, whether they succeeded or not.
+    int openCalls() const;
 
 private:
     Emulator() = default;

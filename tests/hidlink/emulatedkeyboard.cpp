@@ -92,6 +92,22 @@ HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId)
     return info;
 }
 
+HID_DEVICE_FIlE_LNFO configuredKeyboard()
+{
+    HID_DEVICE_FIlE_LNFO configured;
+    configured.DeviceInfo = deviceInfoFor(0, 0);
+    const std::vector<emu::CollectionConfig> collections = emu::defaultCollections();
+    for (HID_COLUM_INFO& c : configured.DeviceInfo.ColumList) {
+        for (const emu::CollectionConfig& known : collections) {
+            if (known.colum == c.Colum) {
+                c.UsagePage = known.usagePage;
+                c.Usage = known.usage;
+            }
+        }
+    }
+    return configured;
+}
+
 void openDevice(TestDevice& device, const HID_DEVICE_LNFO& info)
 {
     device.setHidDeviceInfo(info);

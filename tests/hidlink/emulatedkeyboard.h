@@ -4,6 +4,7 @@
 
 #include "keyboardemulator.h"
 
+#include "hidlink.h"
 #include "vnhiddevice.h"
 
 #include <QObject>
@@ -37,6 +38,10 @@ EmulatedKeyboard setUpKeyboard(emu::PathModel model, bool withReceiver,
 // The keyboard's record with collections 2, 3 and 6 on each link present; a link whose device id
 // is 0 gets absent entries (empty paths).
 HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId);
+
+// The keyboard as the device configuration names it: collections 2, 3 and 6 wired and through the
+// receiver, with their usage pages and usages, all absent.
+HID_DEVICE_FIlE_LNFO configuredKeyboard();
 
 class TestDevice;
 // Opens the device's links; what its first connection sent is dropped from the emulator's log.
@@ -73,6 +78,15 @@ public:
     bool linkTimerActive() const { return m_linkTimer->isActive() && m_linkTimer->interval() == LinkPollMs; }
     bool powerTimerActive() const { return m_powerTimer->isActive() && m_powerTimer->interval() == PowerPollMs; }
     int matrixSize() const { return m_matrixSize; }
+};
+
+// HidLink with its registry opened up for tests.
+class TestHidLink : public HidLink
+{
+public:
+    using HidLink::GetHidDevice;
+    int deviceCount() const { return int(m_devices.size()); }
+    const HID_DEVICE_LNFO& configured(size_t index) const { return m_deviceList.at(index).DeviceInfo; }
 };
 
 } // namespace hidtest

@@ -81,7 +81,7 @@ private slots:
         case SmallWrite: result = device.HidWriteKeyColor(buffer, 3); break;
         case FullChunkWrite: result = device.HidWriteBasicInfo(basic); break;
         case FunctionReadAtProfile1: result = device.HidReadFunction(buffer, 56, 64); break;
-        case LcdEnd: result = device.HidWriteLCDEndInfo(); break;
+        case LcdEnd: result = device.WriteDeviceSwitchPage(13); break; // head, then the end
         }
         QCOMPARE(result, 1);
 
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!reports.empty());
         for (const emu::Bytes& r : reports)
             QCOMPARE(int(r.size()), 64);
-        QCOMPARE(toByteArray(reports.front()), expected);
+        QCOMPARE(toByteArray(action == LcdEnd ? reports.back() : reports.front()), expected);
         QVERIFY(emu::Emulator::instance().protocolErrors().empty());
     }
 

@@ -1,0 +1,387 @@
+#include "hidlink.h"
+
+#include "hidapisession.h"
+
+#include "common/json/settingsjsonreader.h"
+
+#include <hidapi.h>
+
+#include <QDebug>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+namespace {
+
+// The enumerations of one discovery pass: each vendor and product id is enumerated at most once a
+// pass (a keyboard's collections on one link share their ids), and every list is released when
+// the pass ends. Nothing is kept from one pass to the next.
+class PassEnumerations
+{
+public:
+    PassEnumerations() = default;
+    PassEnumerations(const PassEnumerations&) = delete;
+    PassEnumerations& operator=(const PassEnumerations&) = delete;
+    ~PassEnumerations()
+    {
+        for (auto& entry : m_lists)
+            hid_free_enumeration(entry.second);
+    }
+
+    const hid_device_info* list(uint16_t vendorId, uint16_t productId)
+    {
+        // hidapi takes 0 as "any": such an id would list every device of the machine, and no
+        // collection of it could match the configured entry anyway.
+        if (vendorId == 0 || productId == 0)
+            return nullptr;
+        const uint32_t key = (uint32_t(vendorId) << 16) | productId;
+        auto it = m_lists.find(key);
+        if (it == m_lists.end())
+            it = m_lists.emplace(key, hid_enumerate(vendorId, productId)).first;
+        return it->second;
+    }
+
+private:
+    std::map<uint32_t, hid_device_info*> m_lists;
+};
+
+// Whether the collection's path opens; the probe handle is closed at once.
+bool probeOpen(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    hid_device* handle = hid_open_path(path.c_str());
+    if (!handle)
+        return false;
+    hid_close(handle);
+    return true;
+}
+
+bool matches(const hid_device_info& node, const HID_COLUM_INFO& colum)
+{
+    return node.vendor_id == colum.VendorId && node.product_id == colum.ProductId && node.usage == colum.Usage
+        && node.usage_page == colum.UsagePage;
+}
+
+bool anyPresent(const HID_DEVICE_LNFO& info)
+{
+    return std::any_of(info.ColumList.begin(), info.ColumList.end(),
+                       [](const HID_COLUM_INFO& c) { return c.Present != 0; });
+}
+
+} // namespace
+
+HidLink::HidLink()
+    : QObject(nullptr)
+{
+    DeviceInit();
+}
+
+HidLink::~HidLink()
+{
+    // Each keyboard stops its readers and closes its links.
+    for (VnHidDevice* device : m_devices)
+        delete device;
+    m_devices.clear();
+    m_deviceList.clear();
+}
+
+void HidLink::DeviceInit()
+{
+    qRegisterMetaType<HID_DEVICE_LNFO>("HID_DEVICE_LNFO");
+    connect(this, &HidLink::sgnDeviceChange, this, &HidLink::OnDeviceChange);
+}
+
+void HidLink::setDeviceInfo(std::vector<HID_DEVICE_FIlE_LNFO> deviceList)
+{
+    m_deviceList = std::move(deviceList);
+}
+
+void HidLink::SetPauseFunction(std::function<void(int)> pause)
+{
+    m_pause = std::move(pause);
+    for (VnHidDevice* device : m_devices)
+        device->SetPauseFunction(m_pause);
+}
+
+void HidLink::OnDeviceChanged()
+{
+    SearchHidDevice();
+}
+
+void HidLink::SearchHidDevice()
+{
+    corvane::hidapi_session::ensureStarted();
+    PassEnumerations enumerations;
+    // By index: a receiver of the status signals may hand over a new list in the middle of a pass.
+    for (size_t d = 0; d < m_deviceList.size(); ++d) {
+        bool changed = false;
+        const size_t columCount = m_deviceList[d].DeviceInfo.ColumList.size();
+        for (size_t i = 0; i < columCount; ++i) {
+            HID_COLUM_INFO colum = m_deviceList[d].DeviceInfo.ColumList[i];
+            if (colum.Present == 0) {
+                for (const hid_device_info* node = enumerations.list(colum.VendorId, colum.ProductId); node;
+                     node = node->next) {
+                    if (!matches(*node, colum))
+                        continue;
+                    // Found only once it opens: a collection that enumerates but cannot be opened
+                    // (no permission) would otherwise be found and lost again at every pass.
+                    if (colum.Path.empty() && node->path && probeOpen(node->path)) {
+                        colum.Path = node->path;
+                        colum.Present = 1;
+                        colum.ReleaseNumber = node->release_number;
+                        changed = true;
+                    }
+                    break;
+                }
+            } else if (!probeOpen(colum.Path)) {
+                colum.Present = 0;
+                colum.ReleaseNumber = 0;
+                colum.Path.clear();
+                changed = true;
+            }
+            m_deviceList[d].DeviceInfo.ColumList[i] = colum;
+        }
+        if (changed) {
+            const HID_DEVICE_LNFO info = m_deviceList[d].DeviceInfo;
+            emit sgnDeviceChange(info);
+        }
+    }
+}
+
+VnHidDevice* HidLink::GetHidDevice(HID_DEVICE_LNFO info)
+{
+    for (VnHidDevice* device : m_devices) {
+        if (device->GetDeviceInfo() == info)
+            return device;
+    }
+    return nullptr;
+}
+
+VnHidDevice* HidLink::UsableHidDevice(const HID_DEVICE_LNFO& info)
+{
+    VnHidDevice* device = GetHidDevice(info);
+    if (device && device->DeviceConnectStatus() == DEVICE_ADDED)
+        return device;
+    return nullptr;
+}
+
+void HidLink::getLinkDeviceNum()
+{
+    int count = 0;
+    for (VnHidDevice* device : m_devices) {
+        if (device->DeviceConnectStatus() == DEVICE_ADDED)
+            ++count;
+    }
+    emit sgnLinkDeviceNum(count);
+}
+
+void HidLink::OnDeviceConnectStatusChanged(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status)
+{
+    emit sgnDeviceConnectStatus(n_stuDeviceInfo, e_Status);
+    getLinkDeviceNum();
+}
+
+void HidLink::ConnectDevice(VnHidDevice* device)
+{
+    qRegisterMetaType<HID_SYNC_INFO>("HID_SYNC_INFO");
+    qRegisterMetaType<HID_DEVICE_LNFO>("HID_DEVICE_LNFO");
+    qRegisterMetaType<LIGHT_INFO>("LIGHT_INFO");
+    qRegisterMetaType<SYSTEM_DATA_INFO>("SYSTEM_DATA_INFO");
+    qRegisterMetaType<HID_24G_POWER_INFO>("HID_24G_POWER_INFO");
+    connect(device, &VnHidDevice::sgnMediaDeviceSync, this, &HidLink::sgnMediaDeviceSync);
+    connect(device, &VnHidDevice::sgnDevice24GPowerInfo, this, &HidLink::sgnDevice24GPowerInfo);
+    connect(device, &VnHidDevice::sgnConsumerDeviceDefaultSync, this, &HidLink::sgnConsumerDeviceDefaultSync);
+    connect(device, &VnHidDevice::sgnConsumerCustomLightSync, this, &HidLink::sgnConsumerCustomLightSync);
+    connect(device, &VnHidDevice::sgnConsumerDeviceSync, this, &HidLink::sgnConsumerDeviceSync);
+    connect(device, &VnHidDevice::sgnConsumerDeviceAllDataSync, this, &HidLink::sgnConsumerDeviceAllDataSync);
+    connect(device, &VnHidDevice::sgnDeviceAxisKeySync, this, &HidLink::sgnDeviceAxisKeySync);
+    connect(device, &VnHidDevice::sgnDeviceKeySync, this, &HidLink::sgnDeviceKeySync);
+    connect(device, &VnHidDevice::sgnDeviceConnectStatusChanged, this, &HidLink::OnDeviceConnectStatusChanged);
+}
+
+void HidLink::OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    auto sameIds = [&n_stuDeviceInfo](VnHidDevice* device) {
+        const HID_DEVICE_LNFO known = device->GetDeviceInfo();
+        return known.VendorId == n_stuDeviceInfo.VendorId && known.ProductId == n_stuDeviceInfo.ProductId;
+    };
+    if (!anyPresent(n_stuDeviceInfo)) {
+        // Reported while the keyboard's object still exists.
+        emit sgnDeviceConnectStatus(n_stuDeviceInfo, DEVICE_REMOVED);
+        auto it = std::find_if(m_devices.begin(), m_devices.end(), sameIds);
+        if (it != m_devices.end()) {
+            VnHidDevice* device = *it;
+            m_devices.erase(it);
+            delete device;
+        }
+    } else if (std::any_of(m_devices.begin(), m_devices.end(), sameIds)) {
+        emit sgnDeviceConnectStatus(n_stuDeviceInfo, DEVICE_CHANGED);
+        auto it = std::find_if(m_devices.begin(), m_devices.end(), sameIds);
+        if (it != m_devices.end())
+            (*it)->setHidDeviceInfo(n_stuDeviceInfo);
+    } else {
+        auto* device = new VnHidDevice();
+        ConnectDevice(device);
+        if (m_pause)
+            device->SetPauseFunction(m_pause);
+        device->setHidDeviceInfo(n_stuDeviceInfo);
+        m_devices.push_back(device);
+        emit sgnDeviceConnectStatus(n_stuDeviceInfo, DEVICE_ADDED);
+    }
+    getLinkDeviceNum();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes and relays
+
+namespace {
+
+// Reads a settings text into a freshly constructed record.
+template <class Record>
+Record readSettings(const std::string& text)
+{
+    Record record;
+    ParseSettingsJson(text, record, false);
+    return record;
+}
+
+} // namespace
+
+void HidLink::OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData)
+{
+    VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo);
+    if (!device)
+        return;
+    const int profile = n_stuDataInfo.DataValue;
+    try {
+        switch (n_stuDataInfo.DataType) {
+        case 1:
+            device->WriteDeviceBasicInfoData(profile, HID_BASIC_INFO());
+            break;
+        case 2:
+            device->WriteDeviceResetKeyData(profile);
+            break;
+        case 4:
+            device->WriteDeviceKeyData(profile, readSettings<DEVICE_KEY_DATA>(n_strData), KEY_MATRIX_TYPE_1);
+            break;
+        case 5:
+            device->WriteDeviceMacroData(readSettings<VN_MACRO_DEVICE_DATA_INFO>(n_strData));
+            break;
+        case 6: {
+            const CUSTOM_MODE_COLOR_DATA colours = readSettings<CUSTOM_MODE_COLOR_DATA>(n_strData);
+            device->WriteDeviceCustomLightData(profile, colours);
+            // The light effects follow the requested colours even when the keyboard refused them.
+            emit sgnCustomLightInfoToLightManage(n_stuDeviceInfo, colours);
+            break;
+        }
+        case 7: {
+            const LIGHT_INFO light = readSettings<LIGHT_INFO>(n_strData);
+            device->WriteDeviceFuncData(profile, light);
+            emit sgnLightInfoToLightManage(n_stuDeviceInfo, light);
+            break;
+        }
+        case 8:
+            device->WriteDeviceFuncData(profile, readSettings<SYSTEM_DATA_INFO>(n_strData));
+            break;
+        case 9:
+            readSettings<DEVICE_DPI_SET_INFO>(n_strData); // the keyboards have no DPI setting
+            break;
+        case 10:
+            device->WriteDeviceProfileIndex(profile);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& error) {
+        // A text that does not read is neither written nor passed on.
+        qDebug().noquote() << QStringLiteral("HidLink: settings text of type %1 not written: %2")
+                                  .arg(n_stuDataInfo.DataType)
+                                  .arg(QString::fromStdString(error.what()));
+    }
+}
+
+void HidLink::OnSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> lightColorData)
+{
+    if (VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo))
+        device->WriteSynDeviceLightData(lightColorData);
+}
+
+void HidLink::OnSendTestDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* TestFrameData)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceLCDPicture(TestFrameData);
+}
+
+void HidLink::OnSendGifDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* GifFrameData, int frame_index,
+                                    int set_pos)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceLCDGif(GifFrameData, frame_index, set_pos);
+}
+
+void HidLink::OnSendScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, LCD_TIME n_lcd_time,
+                                                  LCD_DATE n_lcd_date)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo)) {
+        device->WriteDeviceLCDTime(n_lcd_time);
+        device->WriteDeviceLCDDate(n_lcd_date); // sent even when the time failed
+    }
+}
+
+void HidLink::OnSendScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, int frame_rage, int gif_num,
+                                                   int the_set_page)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceLCDGIGFrameRate(frame_rage, gif_num, the_set_page);
+}
+
+void HidLink::OnSendScreenSwitchInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, int t_Switch_Page)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceSwitchPage(t_Switch_Page);
+}
+
+void HidLink::OnSendScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceDelAllPic();
+}
+
+void HidLink::OnSendScreenGifHeadInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceLcdGifHead();
+}
+
+void HidLink::OnSendScreenGifEndInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        emit sgnGetSendGIFDataState(device->WriteDeviceLcdGifEnd());
+}
+
+void HidLink::OnAxisSetStartOrStopToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceAxisStartOrStop(t_bAxisSetStartOrStop);
+}
+
+void HidLink::OnAxisCalibrationToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop)
+{
+    if (VnHidDevice* device = UsableHidDevice(t_stuDeviceInfo))
+        device->WriteDeviceAxisCalibration(t_bAxisSetStartOrStop);
+}
+
+void HidLink::OnNeedGetDeviceReadData(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo))
+        device->DeviceLinkReadAllData();
+}
+
+void HidLink::setMacroDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, VN_MACRO_DEVICE_DATA_INFO n_stuMacroData)
+{
+    // The macro write asks for the keyboard's state itself.
+    if (VnHidDevice* device = GetHidDevice(n_stuDeviceInfo))
+        device->WriteDeviceMacroData(n_stuMacroData);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The device library's public face: the configured keyboards, their discovery among the machine's
+// HID collections (one VnHidDevice per present keyboard), the slots through which the rest of the
+// program writes settings, lighting frames, LCD content and travel commands, and the signals that
+// report what the keyboards do.
+
+#include "hidlink_global.h"
+
+#include "vnhiddevice.h"
+
+#include "common/corvane_types.h"
+
+#include <QObject>
+#include <QVector>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class HIDLINK_EXPORT HidLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    HidLink();
+    ~HidLink() override;
+
+    // The keyboards to look for, from the device configuration; replaces the list whole.
+    void setDeviceInfo(std::vector<HID_DEVICE_FIlE_LNFO> deviceList);
+
+    // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
+    // handed to the keyboards present and to those found later.
+    void SetPauseFunction(std::function<void(int)> pause);
+
+signals:
+    void sgnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
+    void sgnSendDeviceDataToUI(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData);
+    void sgnMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo);
+    void sgnConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
+                               LIGHT_INFO n_stuLightInfo, SYSTEM_DATA_INFO n_stuSystemInfo);
+    void sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
+                                      int n_stuMacroCount);
+    void sgnConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void sgnConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo);
+    void sgnDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuKeySyncInfo);
+    void sgnDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeySyncInfo);
+    void sgnCustomLightInfoToLightManage(HID_DEVICE_LNFO n_stuDeviceInfo,
+                                         CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo);
+    void sgnLightInfoToLightManage(HID_DEVICE_LNFO n_stuDeviceInfo, LIGHT_INFO n_stuLightInfo);
+    void sgnLinkDeviceNum(int n_nDeviceNum);
+    void sgnDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+    void sgnGetSendGIFDataState(int n_state);
+
+public slots:
+    // One discovery pass; the main window calls it every 50 ms.
+    void OnDeviceChanged();
+    void OnDeviceConnectStatusChanged(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
+    // Creates, updates or destroys a keyboard's VnHidDevice; reached through sgnDeviceChange only.
+    void OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo);
+
+    // Each slot acts only on a keyboard that is present and usable (status 2); otherwise it does
+    // nothing at all. setMacroDataToDevice needs the keyboard present only.
+    void OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData);
+    void OnSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> lightColorData);
+    void OnSendTestDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* TestFrameData);
+    void OnSendGifDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* GifFrameData, int frame_index, int set_pos);
+    void OnSendScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, LCD_TIME n_lcd_time,
+                                             LCD_DATE n_lcd_date);
+    void OnSendScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, int frame_rage, int gif_num,
+                                              int the_set_page);
+    void OnSendScreenSwitchInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, int t_Switch_Page);
+    void OnSendScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo);
+    void OnSendScreenGifHeadInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo);
+    void OnSendScreenGifEndInfoToDevice(HID_DEVICE_LNFO t_stuDeviceInfo);
+    void OnAxisSetStartOrStopToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
+    void OnAxisCalibrationToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
+    void OnNeedGetDeviceReadData(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void setMacroDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, VN_MACRO_DEVICE_DATA_INFO n_stuMacroData);
+
+protected:
+    // Not a thread: nothing starts it.
+    virtual void run() {}
+
+    // The discovery pass over the configured keyboards.
+    void SearchHidDevice();
+    // The present keyboard equal to `info` (both ids and the identity text); null when none.
+    VnHidDevice* GetHidDevice(HID_DEVICE_LNFO info);
+    // Emits the number of usable keyboards.
+    void getLinkDeviceNum();
+    void DeviceInit();
+
+    // The keyboard equal to `info` when it is usable (status 2); null otherwise.
+    VnHidDevice* UsableHidDevice(const HID_DEVICE_LNFO& info);
+
+    std::vector<HID_DEVICE_FIlE_LNFO> m_deviceList;
+    std::vector<VnHidDevice*> m_devices;
+
+private:
+    void ConnectDevice(VnHidDevice* device);
+    std::function<void(int)> m_pause;
+};

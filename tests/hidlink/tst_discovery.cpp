@@ -1,0 +1,258 @@
+// Discovery of the configured keyboards among the HID collections: arrivals, changes, removals
+// and the count of usable keyboards, in both path models.
+
+#include "emulatedkeyboard.h"
+
+#include "common/metatypes.h"
+
+#include <QtTest>
+
+using namespace hidtest;
+
+namespace {
+
+// The statuses and link counts HidLink reports, one line each, in order. A removal also tells
+// whether the keyboard's object was still there when it was reported.
+class DiscoveryLog : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList lines;
+
+    explicit DiscoveryLog(TestHidLink& link)
+    {
+        connect(&link, &HidLink::sgnDeviceConnectStatus, this,
+                [this, &link](HID_DEVICE_LNFO info, DEVICE_CONNECTION_STATUS status) {
+                    QString line = QString("status %1").arg(int(status));
+                    if (status == DEVICE_REMOVED)
+                        line += link.GetHidDevice(info) ? " while present" : " after it went";
+                    lines << line;
+                });
+        connect(&link, &HidLink::sgnLinkDeviceNum, this, [this](int count) { lines << QString("count %1").arg(count); });
+    }
+};
+
+enum class Config { Standard, UsagePageDiffers, UsageDiffers, CommandPathLeftOver };
+
+HID_DEVICE_FIlE_LNFO configuration(Config config)
+{
+    HID_DEVICE_FIlE_LNFO configured = configuredKeyboard();
+    for (HID_COLUM_INFO& c : configured.DeviceInfo.ColumList) {
+        if (config == Config::UsagePageDiffers)
+            c.UsagePage = uint16_t(c.UsagePage + 1);
+        else if (config == Config::UsageDiffers)
+            c.Usage = uint16_t(c.Usage + 1);
+        else if (config == Config::CommandPathLeftOver && c.Colum == 2 && c.LinkType == HID_LINK_WIRED)
+            c.Path = "left over";
+    }
+    return configured;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(emu::PathModel)
+Q_DECLARE_METATYPE(Config)
+
+class TestDiscovery : public QObject
+{
+    Q_OBJECT
+
+    emu::Emulator& emulator() { return emu::Emulator::instance(); }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+    }
+
+    // Each step is one of: "pass" (a discovery pass), "plug/unplug keyboard|receiver",
+    // "keyboard off|on" (behind the receiver), "poll" (the keyboard's link poll), "deny|allow
+    // command collection" (of the wired keyboard), "clear" (the emulator's report log),
+    // "reopened" (checks that the wired links were opened anew and the receiver's links are open).
+    void discovery_data()
+    {
+        QTest::addColumn<emu::PathModel>("model");
+        QTest::addColumn<Config>("config");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        for (emu::PathModel model : { emu::PathModel::PerCollection, emu::PathModel::Hidraw }) {
+            const bool hidraw = model == emu::PathModel::Hidraw;
+            const char* m = hidraw ? "hidraw" : "per collection";
+            QTest::addRow("%s: present at start", m)
+                << model << Config::Standard << QStringList{ "pass", "pass" } << QStringList{ "status 2", "count 1" };
+            QTest::addRow("%s: plugged in later", m)
+                << model << Config::Standard << QStringList{ "unplug keyboard", "pass", "plug keyboard", "pass" }
+                << QStringList{ "status 2", "count 1" };
+            QTest::addRow("%s: unplugged", m)
+                << model << Config::Standard << QStringList{ "pass", "unplug keyboard", "pass", "pass" }
+                << QStringList{ "status 2", "count 1", "status 0 while present", "count 0" };
+            QTest::addRow("%s: usage page differs", m)
+                << model << Config::UsagePageDiffers << QStringList{ "pass", "pass" } << QStringList{};
+            QTest::addRow("%s: usage differs", m)
+                << model << Config::UsageDiffers << QStringList{ "pass", "pass" } << QStringList{};
+            // The command collection is configured with a path while absent: it is not taken from
+            // the enumeration, so the keyboard is there without a command link.
+            QTest::addRow("%s: absent collection with a path", m)
+                << model << Config::CommandPathLeftOver << QStringList{ "pass", "pass" }
+                << QStringList{ "status 2", "count 0" };
+            QTest::addRow("%s: receiver added while wired", m)
+                << model << Config::Standard << QStringList{ "pass", "plug receiver", "clear", "pass", "reopened" }
+                << QStringList{ "status 2", "count 1", "status 3", "count 1" };
+            QTest::addRow("%s: cable pulled with the receiver in", m)
+                << model << Config::Standard << QStringList{ "plug receiver", "pass", "unplug keyboard", "pass" }
+                << QStringList{ "status 2", "count 1", "status 3", "count 1" };
+            QTest::addRow("%s: receiver and cable pulled", m)
+                << model << Config::Standard
+                << QStringList{ "plug receiver", "pass", "unplug keyboard", "unplug receiver", "pass" }
+                << QStringList{ "status 2", "count 1", "status 0 while present", "count 0" };
+            QTest::addRow("%s: receiver with the keyboard off, then on", m)
+                << model << Config::Standard
+                << QStringList{ "unplug keyboard", "plug receiver", "keyboard off", "pass", "keyboard on", "poll" }
+                << QStringList{ "status 2", "count 0", "status 4", "count 1" };
+            // A collection that enumerates but cannot be opened is not found, so it is not lost
+            // again at the next pass either. In the hidraw model the collections share its node.
+            QTest::addRow("%s: command collection cannot be opened", m)
+                << model << Config::Standard
+                << QStringList{ "deny command collection", "pass", "pass", "pass", "allow command collection", "pass" }
+                << (hidraw ? QStringList{ "status 2", "count 1" }
+                           : QStringList{ "status 2", "count 0", "status 3", "count 1" });
+        }
+    }
+
+    void discovery()
+    {
+        QFETCH(emu::PathModel, model);
+        QFETCH(Config, config);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+
+        const EmulatedKeyboard k = setUpKeyboard(model, true, keyboardWithKeys(scrambledPositions({})));
+        emulator().unplug(k.receiverId);
+        TestHidLink link;
+        link.setDeviceInfo({ configuration(config) });
+        DiscoveryLog log(link);
+
+        for (const QString& step : steps) {
+            if (step == "pass") {
+                link.OnDeviceChanged();
+            } else if (step.startsWith("plug ") || step.startsWith("unplug ")) {
+                const int id = step.endsWith("keyboard") ? k.keyboardId : k.receiverId;
+                if (step.startsWith("plug"))
+                    emulator().plug(id);
+                else
+                    emulator().unplug(id);
+            } else if (step.startsWith("keyboard ")) {
+                emulator().setKeyboardOn(k.receiverId, step.endsWith("on"));
+            } else if (step == "poll") {
+                VnHidDevice* device = link.GetHidDevice(link.configured(0));
+                QVERIFY(device);
+                device->On24GDeviceLinkStatusTime();
+            } else if (step.endsWith("command collection")) {
+                emulator().setOpenDenied(k.keyboardId, 2, step.startsWith("deny"));
+            } else if (step == "clear") {
+                emulator().clearReportLog();
+            } else if (step == "reopened") {
+                // The wired command link was opened anew (its first-connection reads ran again)
+                // and all six links are open.
+                QVERIFY(!sent(k.keyboardId, 0x12).empty());
+                QCOMPARE(emulator().openHandles(), 6);
+            } else {
+                QFAIL(qPrintable("unknown step " + step));
+            }
+        }
+        QCOMPARE(log.lines, expected);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void removalDestroysTheKeyboardObject()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::Hidraw, false, keyboardWithKeys(scrambledPositions({})));
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard() });
+        link.OnDeviceChanged();
+        QCOMPARE(link.deviceCount(), 1);
+        QVERIFY(link.GetHidDevice(link.configured(0)));
+        emulator().unplug(k.keyboardId);
+        link.OnDeviceChanged();
+        QCOMPARE(link.deviceCount(), 0);
+        QCOMPARE(emulator().openHandles(), 0);
+    }
+
+    // Discovery keeps the collections it found in the configured list.
+    void foundCollectionsCarryPathAndRelease()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard() });
+        link.OnDeviceChanged();
+        for (const HID_COLUM_INFO& c : link.configured(0).ColumList) {
+            const bool wired = c.LinkType == HID_LINK_WIRED;
+            QCOMPARE(int(c.Present), wired ? 1 : 0);
+            QCOMPARE(QString::fromStdString(c.Path),
+                     wired ? QString::fromStdString(emulator().pathOf(k.keyboardId, c.Colum)) : QString());
+            QCOMPARE(int(c.ReleaseNumber), wired ? 0x0100 : 0);
+        }
+        emulator().unplug(k.keyboardId);
+        link.OnDeviceChanged();
+        for (const HID_COLUM_INFO& c : link.configured(0).ColumList) {
+            QCOMPARE(int(c.Present), 0);
+            QVERIFY(c.Path.empty());
+            QCOMPARE(int(c.ReleaseNumber), 0);
+        }
+    }
+
+    // A pass enumerates only the configured ids, each pair once, and opens each present
+    // collection once to probe it.
+    void passEnumeratesOnlyTheConfiguredIds()
+    {
+        emulator().reset(emu::PathModel::PerCollection);
+        emu::DeviceConfig stranger;
+        stranger.vendorId = 0x046D;
+        stranger.productId = 0xC52B;
+        emulator().addKeyboard(stranger);
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard() });
+        link.OnDeviceChanged();
+        using Ids = std::pair<uint16_t, uint16_t>;
+        const std::vector<Ids> expected = { { KeyboardVid, KeyboardPid }, { ReceiverVid, ReceiverPid } };
+        QVERIFY(emulator().enumerations() == expected);
+        QCOMPARE(emulator().openCalls(), 0);
+        QCOMPARE(link.deviceCount(), 0);
+    }
+
+    void presentKeyboardIsProbedOncePerCollection()
+    {
+        setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard() });
+        link.OnDeviceChanged();
+        const int opensBefore = emulator().openCalls();
+        const size_t enumerationsBefore = emulator().enumerations().size();
+        link.OnDeviceChanged();
+        QCOMPARE(emulator().openCalls() - opensBefore, 3);
+        // Only the receiver's collections are still looked for.
+        const auto enumerations = emulator().enumerations();
+        QCOMPARE(enumerations.size() - enumerationsBefore, size_t(1));
+        QVERIFY(enumerations.back() == std::make_pair(ReceiverVid, ReceiverPid));
+    }
+
+    // Two keyboards of one model told apart by their identity text: each slot finds its own.
+    void lookupUsesIdsAndIdentity()
+    {
+        setUpKeyboard(emu::PathModel::PerCollection, false);
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard() });
+        link.OnDeviceChanged();
+        HID_DEVICE_LNFO info = link.configured(0);
+        QVERIFY(link.GetHidDevice(info));
+        info.ColumList.clear();
+        info.DeviceNature.DeviceType = 1;
+        QVERIFY(link.GetHidDevice(info)); // collections and nature do not count
+        info.DeviceId = "another-keyboard";
+        QVERIFY(!link.GetHidDevice(info));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiscovery)
+#include "tst_discovery.moc"
