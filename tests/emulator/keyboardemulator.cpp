@@ -442,7 +442,7 @@ std::string lcdData(LcdScreen& screen, LcdProgress& p, size_t offset, const Byte
         return "LCD data at offset " + std::to_string(offset) + " with nothing declared";
     if (p.expect == LcdExpect::Bytes) {
         // A new transfer while pixels were still missing: the unfinished one is dropped.
-        screen.events.push_back("dropped after " + std::to_string(p.data.size()) + " bytes");
+        screen.events.push_back("dropped an unfinished transfer");
         p = LcdProgress();
     }
     LcdHeader h;
@@ -452,8 +452,11 @@ std::string lcdData(LcdScreen& screen, LcdProgress& p, size_t offset, const Byte
     if (h.sub == 16 && h.argument == 3 && h.parameters.size() == 3 && h.parameters[0] == 2) {
         if (!screen.uploading)
             return "LCD frame head outside an animation upload";
-        if (p.expect != LcdExpect::Nothing)
-            return "LCD frame head in the middle of another transfer";
+        if (p.expect != LcdExpect::Nothing) {
+            // The previous frame was left unfinished (a step of it failed): it is dropped.
+            screen.events.push_back("dropped an unfinished transfer");
+            p = LcdProgress();
+        }
         p.expect = LcdExpect::FrameDataHeader;
         p.operation = LcdOperation::Frame;
         p.target = h.parameters[1];
