@@ -68,6 +68,22 @@ QStringList pageTextIds()
                     "light_mode_custom", "light_widget_color", "light_widget_right", "light_widget_left",
                     "light_widget_down", "light_widget_up", "light_widget_contrarotate",
                     "light_widget_clockwiserotation", "light_widget_out", "light_widget_inner"};
+    // The key assignment, other settings, travel and advanced keys pages and the keyboard's page.
+    ids << QStringList{"keyset_widget_redo", "keyset_widget_undo", "keyset_widget_basekey", "keyset_widget_mutimedia",
+                       "keyset_widget_system", "keyset_widget_combokey", "keyset_widget_officekey",
+                       "keyset_widget_mousekey", "keyset_widget_macro", "keyset_widget_default", "keyset_widget_save",
+                       "othersetting_widget_allkey", "othersetting_widget_2_4g_off_light",
+                       "othersetting_widget_2_4g_sleep", "othersetting_widget_off_light", "othersetting_widget_winlock",
+                       "othersetting_widget_ble_off_light", "othersetting_widget_ble_sleep",
+                       "othersetting_widget_key_sensitivity", "othersetting_widget_height", "othersetting_widget_low",
+                       "othersetting_widget_costom", "AxisSet_widget_trip", "AxisSet_widget_start_test",
+                       "AxisSet_widget_stop_test", "AxisSet_widget_Enter_cali", "AxisSet_widget_Exit_cali",
+                       "AxisSet_widget_Global_trigger", "AxisSet_widget_Global_details", "AxisSet_widget_Global_rese",
+                       "AxisSet_widget_Rese_details", "AxisSet_widget_Continue_rese", "AxisSet_widget_Continue_explain",
+                       "AxisSet_widget_Continue_Trigger", "AxisSet_widget_Continue_details", "Advance_widget_DKS",
+                       "Advance_widget_label_DKS", "Advance_widget_MT", "Advance_widget_label_MT", "Advance_widget_TGL",
+                       "Advance_widget_label_TGL", "Advance_widget_default", "Advance_widget_save", "Default_key_Text",
+                       "FN_key_Text"};
     // The names the keyboard picture gives key functions.
     for (int i = 0; i < KEY_SET_BASE_KEY_COUNT; ++i)
         ids << QString::fromStdString(kbKeyCodeNames[i]);
@@ -165,7 +181,8 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("style");
         for (const QString& theme : UiTestEnvironment::themes()) {
-            for (const char* style : {"devicefuncbut", "devicemodule", "devicelight"})
+            for (const char* style : {"devicefuncbut", "devicemodule", "devicelight", "devicekeyset", "deviceother",
+                                      "deviceaxisset", "deviceadvance"})
                 QTest::newRow(qPrintable(theme + "/" + style)) << theme << QString::fromLatin1(style);
         }
     }
@@ -190,6 +207,12 @@ private slots:
         QVERIFY(!QImage(QDir(UiTestEnvironment::dataFolder()).filePath("images/control/fx.png")).isNull());
         QVERIFY(!QImage(QDir(UiTestEnvironment::dataFolder()).filePath("images/control/palette.svg")).isNull());
         QVERIFY(!QImage(QDir(UiTestEnvironment::dataFolder()).filePath("images/keyboard/RGB-87K-Keyboard-LCD.svg")).isNull());
+        // The battery indicator of a keyboard on the receiver.
+        for (const char* picture : {"charged_25", "charged_50", "charged_75", "charged_100", "charging"}) {
+            const QString path = QStringLiteral("./images/battery/%1.png").arg(QLatin1String(picture));
+            QVERIFY2(existsExactly(path), qPrintable(path));
+            QVERIFY(!QImage(QDir(UiTestEnvironment::dataFolder()).filePath(path)).isNull());
+        }
     }
 
     void englishTexts()
