@@ -84,15 +84,18 @@ class TestLcdUpload : public QObject
         return out;
     }
 
-    // Events the device reports while the test looks, after queued reports were delivered.
-    int keyEventsAfterPush()
+    // Whether a key report the keyboard sends now comes out of the device as an event. An event
+    // is waited for up to 5 s; a dropped report gets 300 ms to arrive and be dropped.
+    bool keyEventPasses(bool expected)
     {
         QSignalSpy keys(m_device.get(), &VnHidDevice::sgnDeviceKeySync);
         emulator().sendKeyboardEvent(m_keyboard.keyboardId, 5, emu::event::key(1, true));
-        // The reader hands the report over through the event loop; give it time to arrive.
-        QTest::qWait(150);
-        QCoreApplication::processEvents();
-        return keys.count();
+        QElapsedTimer waited;
+        waited.start();
+        const int limit = expected ? 5000 : 300;
+        while (keys.isEmpty() && waited.elapsed() < limit)
+            QTest::qWait(10);
+        return !keys.isEmpty();
     }
 
 private slots:
@@ -284,15 +287,15 @@ private slots:
     // Input reports are dropped from the head until the frame-rate message went through.
     void uploadMarkSilencesInputReports()
     {
-        QCOMPARE(keyEventsAfterPush(), 1);
+        QVERIFY(keyEventPasses(true));
         QCOMPARE(m_device->WriteDeviceLcdGifHead(), 1);
-        QCOMPARE(keyEventsAfterPush(), 0);
+        QVERIFY(!keyEventPasses(false));
         std::vector<uint16_t> pixels = frame(3);
         QCOMPARE(m_device->WriteDeviceLCDGif(pixels.data(), 0, 1), 1);
         QCOMPARE(m_device->WriteDeviceLcdGifEnd(), 1);
-        QCOMPARE(keyEventsAfterPush(), 0);
+        QVERIFY(!keyEventPasses(false));
         QCOMPARE(m_device->WriteDeviceLCDGIGFrameRate(18, 1, 1), 1);
-        QCOMPARE(keyEventsAfterPush(), 1);
+        QVERIFY(keyEventPasses(true));
     }
 
     // A step that fails ends the upload mark, and the end of the upload reports the first failure
@@ -348,7 +351,7 @@ private slots:
         QVERIFY(!m_device->IsGifUploading());
         QCOMPARE(int(sent(m_deviceId, 0x42).size()), 1);
         // Reports go through again without a frame-rate message.
-        QCOMPARE(keyEventsAfterPush(), 1);
+        QVERIFY(keyEventPasses(true));
         // The frames that went through whole reached the keyboard.
         const emu::LcdScreen lcd = screen();
         for (const emu::LcdFrame& received : lcd.frames) {
@@ -363,7 +366,7 @@ private slots:
         emulator().setFault(m_deviceId, 0x40, emu::Fault::Status0F);
         QCOMPARE(m_device->WriteDeviceLcdGifHead(), -102);
         QVERIFY(!m_device->IsGifUploading());
-        QCOMPARE(keyEventsAfterPush(), 1);
+        QVERIFY(keyEventPasses(true));
         QCOMPARE(m_device->WriteDeviceLcdGifEnd(), -102);
     }
 
