@@ -469,6 +469,9 @@ void VnHidDevice::On24GDeviceLinkStatusTime()
             // Reported once the keyboard has been read.
             emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_RESTORED);
         } else {
+            // An animation upload cannot go on without the keyboard: it ends here, so that the
+            // keyboard's reports are not dropped once it is back.
+            NoteGifStep(ResultNotReachable);
             emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_LOST);
         }
     }

@@ -91,7 +91,7 @@ int VnHidDevice::WriteDeviceLCDPicture(uint16_t* frame)
 
 int VnHidDevice::NoteGifStep(int result)
 {
-    if (result != ResultDone) {
+    if (result != ResultDone && m_gifUploading) {
         if (m_gifResult == ResultDone)
             m_gifResult = result;
         m_gifUploading = false;

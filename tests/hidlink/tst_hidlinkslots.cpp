@@ -314,6 +314,62 @@ private slots:
         QVERIFY(emulator().protocolErrors().empty());
     }
 
+    // The program connects HidLink by signature text: every slot and signal is found under it.
+    void signatures_data()
+    {
+        QTest::addColumn<QByteArray>("signature");
+        QTest::addColumn<bool>("isSlot");
+        const char* slotTexts[] = {
+            "OnDeviceChanged()",
+            "OnDeviceConnectStatusChanged(HID_DEVICE_LNFO,DEVICE_CONNECTION_STATUS)",
+            "OnDeviceChange(HID_DEVICE_LNFO)",
+            "OnSendDataToDevice(HID_DEVICE_LNFO,deviceDataInfo,std::string)",
+            "OnSendSynLightDataToDevice(HID_DEVICE_LNFO,QVector<LIGHT_COLOR>)",
+            "OnSendTestDataToDevice(HID_DEVICE_LNFO,uint16_t*)",
+            "OnSendGifDataToDevice(HID_DEVICE_LNFO,uint16_t*,int,int)",
+            "OnSendScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO,LCD_TIME,LCD_DATE)",
+            "OnSendScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO,int,int,int)",
+            "OnSendScreenSwitchInfoToDevice(HID_DEVICE_LNFO,int)",
+            "OnSendScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO)",
+            "OnSendScreenGifHeadInfoToDevice(HID_DEVICE_LNFO)",
+            "OnSendScreenGifEndInfoToDevice(HID_DEVICE_LNFO)",
+            "OnAxisSetStartOrStopToDevice(HID_DEVICE_LNFO,bool)",
+            "OnAxisCalibrationToDevice(HID_DEVICE_LNFO,bool)",
+            "OnNeedGetDeviceReadData(HID_DEVICE_LNFO)",
+            "setMacroDataToDevice(HID_DEVICE_LNFO,VN_MACRO_DEVICE_DATA_INFO)",
+        };
+        const char* signalTexts[] = {
+            "sgnDeviceChange(HID_DEVICE_LNFO)",
+            "sgnDeviceConnectStatus(HID_DEVICE_LNFO,DEVICE_CONNECTION_STATUS)",
+            "sgnSendDeviceDataToUI(HID_DEVICE_LNFO,deviceDataInfo,std::string)",
+            "sgnMediaDeviceSync(HID_DEVICE_LNFO,HID_SYNC_INFO)",
+            "sgnConsumerDeviceSync(HID_DEVICE_LNFO,HID_SYNC_INFO,LIGHT_INFO,SYSTEM_DATA_INFO)",
+            "sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO,DEVICE_DATA_INFO,int)",
+            "sgnConsumerDeviceDefaultSync(HID_DEVICE_LNFO)",
+            "sgnConsumerCustomLightSync(HID_DEVICE_LNFO,CUSTOM_MODE_COLOR_DATA)",
+            "sgnDeviceAxisKeySync(HID_DEVICE_LNFO,DEVICE_AXISKEY_SYNC_INFO)",
+            "sgnDeviceKeySync(HID_DEVICE_LNFO,DEVICE_KEY_SYNC_INFO)",
+            "sgnCustomLightInfoToLightManage(HID_DEVICE_LNFO,CUSTOM_MODE_COLOR_DATA)",
+            "sgnLightInfoToLightManage(HID_DEVICE_LNFO,LIGHT_INFO)",
+            "sgnLinkDeviceNum(int)",
+            "sgnDevice24GPowerInfo(HID_DEVICE_LNFO,HID_24G_POWER_INFO)",
+            "sgnGetSendGIFDataState(int)",
+        };
+        for (const char* text : slotTexts)
+            QTest::newRow(text) << QByteArray(text) << true;
+        for (const char* text : signalTexts)
+            QTest::newRow(text) << QByteArray(text) << false;
+    }
+
+    void signatures()
+    {
+        QFETCH(QByteArray, signature);
+        QFETCH(bool, isSlot);
+        const QMetaObject& meta = HidLink::staticMetaObject;
+        const QByteArray normalized = QMetaObject::normalizedSignature(signature.constData());
+        QVERIFY(isSlot ? meta.indexOfSlot(normalized) >= 0 : meta.indexOfSignal(normalized) >= 0);
+    }
+
     // A settings text that does not read: the slot writes nothing, relays nothing, and tells the
     // debug output what the reader reported.
     void unreadableText_data()

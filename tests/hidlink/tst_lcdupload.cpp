@@ -370,6 +370,22 @@ private slots:
         QCOMPARE(m_device->WriteDeviceLcdGifEnd(), -102);
     }
 
+    // The receiver loses the keyboard in the middle of an upload: the upload ends there, and its
+    // end, once the keyboard is back, does not report success.
+    void keyboardLostDuringAnUpload()
+    {
+        open(emu::PathModel::PerCollection, true);
+        std::vector<uint16_t> pixels = frame(7);
+        QCOMPARE(m_device->WriteDeviceLcdGifHead(), 1);
+        QCOMPARE(m_device->WriteDeviceLCDGif(pixels.data(), 0, 1), 1);
+        emulator().setKeyboardOn(m_keyboard.receiverId, false);
+        m_device->On24GDeviceLinkStatusTime();
+        QVERIFY(!m_device->IsGifUploading());
+        emulator().setKeyboardOn(m_keyboard.receiverId, true);
+        m_device->On24GDeviceLinkStatusTime();
+        QCOMPARE(m_device->WriteDeviceLcdGifEnd(), 0);
+    }
+
     // The next upload starts with a clean result.
     void nextUploadStartsAfresh()
     {
