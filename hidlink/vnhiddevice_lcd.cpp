@@ -13,7 +13,7 @@ namespace {
 constexpr int ClockPauseMs = 10;
 constexpr int PictureHeadPauseMs = 100;
 constexpr int DataPauseMs = 10;
-constexpr int FirstFramePauseMs = 3000; // every 16th animation frame, the keyboard writes its flash
+constexpr int LongFramePauseMs = 3000;  // before every 16th animation frame, from the first
 constexpr int FramePauseMs = 30;
 constexpr int FramesPerLongPause = 16;
 constexpr int FrameRatePauseMs = 1;
@@ -115,14 +115,16 @@ int VnHidDevice::WriteDeviceLCDGif(uint16_t* frame, int frame_index, int set_pos
                                { AnimationFrameHeadMark, uint8_t(set_pos & 0xFF), uint8_t(frame_index & 0xFF) });
     if (result != ResultDone)
         return NoteGifStep(result);
-    Pause(frame_index % FramesPerLongPause == 0 ? FirstFramePauseMs : FramePauseMs);
+    Pause(frame_index % FramesPerLongPause == 0 ? LongFramePauseMs : FramePauseMs);
     result = SendLcdHeader(false, lf::AnimationData, lf::FrameArgument);
     if (result != ResultDone)
         return NoteGifStep(result);
     Pause(DataPauseMs);
     result = HidWriteLCDDataInfo(m_lcdGifFrame.data(), lf::FrameBytes);
+    if (result != ResultDone)
+        return NoteGifStep(result);
     Pause(DataPauseMs);
-    return NoteGifStep(result);
+    return ResultDone;
 }
 
 int VnHidDevice::WriteDeviceLcdGifEnd()
