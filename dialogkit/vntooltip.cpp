@@ -165,20 +165,51 @@ bool VnToolTip::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool VnToolTip::isShowPending() const
+{
+    return m_showTimer.isActive();
+}
+
+bool VnToolTip::isHidePending() const
+{
+    return m_hideTimer.isActive();
+}
+
+void VnToolTip::elapseShowDelay()
+{
+    if (m_showTimer.isActive())
+        onShowDelay();
+}
+
+void VnToolTip::elapseHideDelay()
+{
+    if (m_hideTimer.isActive())
+        onHideDelay();
+}
+
+void VnToolTip::onShowDelay()
+{
+    m_showTimer.stop();
+    if (!m_hideTimer.isActive() && isHidden())
+        show();
+}
+
+void VnToolTip::onHideDelay()
+{
+    m_showTimer.stop();
+    m_hideTimer.stop();
+    if (isVisible())
+        hide();
+}
+
 void VnToolTip::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_showTimer.timerId()) {
-        m_showTimer.stop();
-        if (!m_hideTimer.isActive() && isHidden())
-            show();
-    } else if (event->timerId() == m_hideTimer.timerId()) {
-        m_showTimer.stop();
-        m_hideTimer.stop();
-        if (isVisible())
-            hide();
-    } else {
+    if (event->timerId() == m_showTimer.timerId())
+        onShowDelay();
+    else if (event->timerId() == m_hideTimer.timerId())
+        onHideDelay();
+    else
         QObject::timerEvent(event);
-    }
 }
 
 void VnToolTip::resizeEvent(QResizeEvent* event)

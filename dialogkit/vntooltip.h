@@ -41,6 +41,13 @@ public:
     void showTip(const QPoint& pos);
     void hideTip();
 
+    // Whether the show or hide delay is running, and running it out at once as if its time had
+    // passed: lets tests step the tip without waiting on the clock.
+    bool isShowPending() const;
+    bool isHidePending() const;
+    void elapseShowDelay();
+    void elapseHideDelay();
+
 signals:
     void xOffsetChanged(int offset);
     void yOffsetChanged(int offset);
@@ -53,6 +60,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void onShowDelay();
+    void onHideDelay();
+
     QLabel* m_pLabel = nullptr;
     int m_nXOffset = 0;
     int m_nYOffset = 0;

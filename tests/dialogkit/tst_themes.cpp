@@ -124,7 +124,8 @@ void TestDialogThemes::render()
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     tip.showTip(anchor);
-    QTRY_VERIFY(tip.isVisible());
+    tip.elapseShowDelay();
+    QVERIFY(tip.isVisible());
     QVERIFY(tip.width() >= tip.label()->sizeHint().width());
     QVERIFY(tip.height() >= tip.label()->sizeHint().height());
     QVERIFY(UiTestEnvironment::saveScreenshot(&tip, "dialogkit_tooltip_" + theme));

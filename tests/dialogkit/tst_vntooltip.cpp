@@ -42,6 +42,37 @@ bool showAnchor(QWidget& anchor, const QRect& geometry)
     return QTest::qWaitForWindowExposed(&anchor);
 }
 
+// A shown anchor and its tip, anchored as the pages make them.
+struct AnchoredTip
+{
+    QWidget anchor;
+    VnToolTip tip{"Hello", &anchor};
+
+    bool ready()
+    {
+        if (!showAnchor(anchor, QRect(200, 300, 100, 40)))
+            return false;
+        tip.anchorTarget(&anchor);
+        return true;
+    }
+
+    // The mouse enters and stays until the show delay has run out: true when the tip is shown.
+    bool enterAndWait()
+    {
+        enter(&anchor);
+        tip.elapseShowDelay();
+        return tip.isVisible();
+    }
+
+    // The mouse leaves and the hide delay runs out: true when the tip is hidden.
+    bool leaveAndWait()
+    {
+        leave(&anchor);
+        tip.elapseHideDelay();
+        return tip.isHidden();
+    }
+};
+
 } // namespace
 
 class TestVnToolTip : public QObject
@@ -52,6 +83,8 @@ private slots:
     void construction();
     void enterShowsThenLeaveHides();
     void quickEnterAndLeaveNeverShows();
+    void returnDuringHideDelayDoesNotCancelTheHide();
+    void delaysRunOnTheirTimers();
     void centredAboveTheAnchor();
     void keptOnScreen_data();
     void keptOnScreen();
@@ -79,41 +112,83 @@ void TestVnToolTip::construction()
 
 void TestVnToolTip::enterShowsThenLeaveHides()
 {
-    QWidget anchor;
-    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
-    VnToolTip tip("Hello", &anchor);
-    tip.anchorTarget(&anchor);
+    AnchoredTip anchored;
+    QVERIFY(anchored.ready());
+    QWidget& anchor = anchored.anchor;
+    VnToolTip& tip = anchored.tip;
     QVERIFY(anchor.testAttribute(Qt::WA_MouseTracking));
     enter(&anchor);
     QVERIFY(tip.isHidden());
-    QTRY_VERIFY(tip.isVisible());
+    QVERIFY(tip.isShowPending());
+    tip.elapseShowDelay();
+    QVERIFY(tip.isVisible());
     leave(&anchor);
     QVERIFY(tip.isVisible());
-    QTRY_VERIFY(tip.isHidden());
+    QVERIFY(tip.isHidePending());
+    tip.elapseHideDelay();
+    QVERIFY(tip.isHidden());
+    QVERIFY(!tip.isShowPending());
 }
 
 void TestVnToolTip::quickEnterAndLeaveNeverShows()
 {
-    QWidget anchor;
-    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
-    VnToolTip tip("Hello", &anchor);
-    tip.anchorTarget(&anchor);
+    AnchoredTip anchored;
+    QVERIFY(anchored.ready());
+    QWidget& anchor = anchored.anchor;
+    VnToolTip& tip = anchored.tip;
     ShowCounter counter;
     tip.installEventFilter(&counter);
     enter(&anchor);
     leave(&anchor);
-    // Past both delays: the pending show was dropped.
-    QTest::qWait(VnToolTip::kHideDelayMs + 100);
+    // The show delay runs out first, while the hide delay runs: the pending show is dropped.
+    QVERIFY(tip.isShowPending());
+    QVERIFY(tip.isHidePending());
+    tip.elapseShowDelay();
+    QCOMPARE(counter.shows, 0);
+    tip.elapseHideDelay();
     QCOMPARE(counter.shows, 0);
     QVERIFY(tip.isHidden());
+    QVERIFY(!tip.isShowPending());
+    QVERIFY(!tip.isHidePending());
+}
+
+void TestVnToolTip::returnDuringHideDelayDoesNotCancelTheHide()
+{
+    AnchoredTip anchored;
+    QVERIFY(anchored.ready());
+    QWidget& anchor = anchored.anchor;
+    VnToolTip& tip = anchored.tip;
+    QVERIFY(anchored.enterAndWait());
+    leave(&anchor);
+    enter(&anchor);
+    // The hide delay still runs out and hides the tip; only the next enter shows it again.
+    tip.elapseShowDelay();
+    QVERIFY(tip.isVisible());
+    tip.elapseHideDelay();
+    QVERIFY(tip.isHidden());
+    QVERIFY(!tip.isShowPending());
+    QVERIFY(anchored.enterAndWait());
+}
+
+void TestVnToolTip::delaysRunOnTheirTimers()
+{
+    // The one test that lets the clock run: the delays are real timers of the tip.
+    AnchoredTip anchored;
+    QVERIFY(anchored.ready());
+    QWidget& anchor = anchored.anchor;
+    VnToolTip& tip = anchored.tip;
+    enter(&anchor);
+    QTRY_VERIFY_WITH_TIMEOUT(tip.isVisible(), 2000);
+    leave(&anchor);
+    QTRY_VERIFY_WITH_TIMEOUT(tip.isHidden(), 2000);
 }
 
 void TestVnToolTip::centredAboveTheAnchor()
 {
-    QWidget anchor;
-    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
-    VnToolTip tip("Hello", &anchor);
-    tip.anchorTarget(&anchor);
+    AnchoredTip anchored;
+    QVERIFY(anchored.ready());
+    QWidget& anchor = anchored.anchor;
+    VnToolTip& tip = anchored.tip;
     const QSize labelSize = tip.label()->size();
     tip.showTip(&anchor);
     QCOMPARE(tip.size(), labelSize);
@@ -165,9 +240,11 @@ void TestVnToolTip::worksWithoutParent()
     tip.anchorTarget(&anchor);
     enter(&anchor);
     QCOMPARE(tip.x(), anchor.mapToGlobal(QPoint(0, 0)).x() + (200 - tip.width()) / 2);
-    QTRY_VERIFY(tip.isVisible());
+    tip.elapseShowDelay();
+    QVERIFY(tip.isVisible());
     leave(&anchor);
-    QTRY_VERIFY(tip.isHidden());
+    tip.elapseHideDelay();
+    QVERIFY(tip.isHidden());
 }
 
 void TestVnToolTip::setTextOnlyWhenChanged()
@@ -203,23 +280,25 @@ void TestVnToolTip::propertiesNotifyOnChange()
 
 void TestVnToolTip::anchorTwiceInstallsOnce()
 {
-    QWidget anchor;
-    QVERIFY(showAnchor(anchor, QRect(200, 300, 100, 40)));
-    VnToolTip tip("Hello", &anchor);
+    AnchoredTip anchored;
+    QVERIFY(anchored.ready());
+    QWidget& anchor = anchored.anchor;
+    VnToolTip& tip = anchored.tip;
     tip.anchorTarget(&anchor);
-    tip.anchorTarget(&anchor);
-    enter(&anchor);
-    QTRY_VERIFY(tip.isVisible());
-    leave(&anchor);
-    QTRY_VERIFY(tip.isHidden());
+    QVERIFY(anchored.enterAndWait());
+    QVERIFY(anchored.leaveAndWait());
+    QVERIFY(!tip.isHidePending());
 
     // Moving to another anchor leaves the first one alone.
     QWidget other;
     QVERIFY(showAnchor(other, QRect(400, 300, 100, 40)));
     tip.anchorTarget(&other);
     enter(&anchor);
-    QTest::qWait(VnToolTip::kShowDelayMs + 50);
+    QVERIFY(!tip.isShowPending());
+    tip.elapseShowDelay();
     QVERIFY(tip.isHidden());
+    enter(&other);
+    QVERIFY(tip.isShowPending());
 }
 
 void TestVnToolTip::goesWithItsAnchor()
