@@ -2,6 +2,7 @@
 #include "ctestactionitem.h"
 
 #include "common/metatypes.h"
+#include "vnlanguagemanager.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -50,6 +51,8 @@ private slots:
     void rightClickChecksSelectsThenReportsGlobalPosition();
     void testRowShowsMarkerTimeAndTexts_data();
     void testRowShowsMarkerTimeAndTexts();
+    void namesFitTheActionButton_data();
+    void namesFitTheActionButton();
 };
 
 void TestActionItems::initTestCase()
@@ -179,6 +182,40 @@ void TestActionItems::testRowShowsMarkerTimeAndTexts()
     QVERIFY(shown.isValid());
     QVERIFY(shown >= before.addMSecs(-1) && shown <= after);
     QCOMPARE(row.getActionInfo().actionCode, 4);
+}
+
+void TestActionItems::namesFitTheActionButton_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two words") << 2 << 1 << "Left\nCtrl";
+    QTest::newRow("mouse button") << 3 << 1 << "Right\nButton";
+    QTest::newRow("one word") << 1 << 0x2c << "Space";
+    QTest::newRow("one letter") << 1 << 4 << "A";
+}
+
+void TestActionItems::namesFitTheActionButton()
+{
+    QFETCH(int, type);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    VnLanguageManager* language = VnLanguageManager::getInstance();
+    QVERIFY(language->loadLanguage(QStringLiteral(CORVANE_SOURCE_DATA_DIR "/language/English.xml")));
+    CMacroActionItem macroRow;
+    macroRow.setMacroActionInfo(action(1, type, code, 10));
+    CTestActionItem testRow;
+    testRow.setActionInfo(action(1, type, code, 0));
+    // Back to no language for the other tests (every lookup gives its id).
+    language->loadLanguage(QString());
+    // The square button holds the whole name, on two lines when it has several words.
+    for (QWidget* row : {static_cast<QWidget*>(&macroRow), static_cast<QWidget*>(&testRow)}) {
+        auto* button = part<QPushButton>(*row, "ActionTextBtn");
+        QCOMPARE(button->text(), shown);
+        const QSize text = button->fontMetrics().size(0, button->text());
+        QVERIFY2(text.width() <= button->width() - 2 && text.height() <= button->height() - 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(text.width()).arg(text.height())));
+    }
 }
 
 QTEST_MAIN(TestActionItems)

@@ -16,6 +16,7 @@ private slots:
     void keyFieldsAreFixedAndTakeNoFocus();
     void languageChangeUpdatesModTapLabels();
     void dynamicKeystrokeRowReadsPressAndRelease();
+    void modTapLabelsShowTheirWholeText();
 };
 
 void TestAdvancedForms::keyFieldsAreFixedAndTakeNoFocus()
@@ -67,6 +68,28 @@ void TestAdvancedForms::dynamicKeystrokeRowReadsPressAndRelease()
         QCOMPARE(dks.findChild<QLabel*>(arrows.at(i))->text(), expected.at(i));
     for (const char* unit : {"label_2", "label_3", "label_5", "label_7"})
         QCOMPARE(dks.findChild<QLabel*>(unit)->text(), QString("mm"));
+}
+
+void TestAdvancedForms::modTapLabelsShowTheirWholeText()
+{
+    UiTestEnvironment environment;
+    QVERIFY(environment.loadEnglish());
+    // As the advanced-keys page holds the form: renamed, under the page's 14-pixel labels.
+    QWidget page;
+    page.setStyleSheet("QWidget#Widget_MT QLabel { font-size: 14px; }");
+    auto* mt = new VnMTWidget(&page);
+    mt->setObjectName("Widget_MT");
+    mt->onUiLanguageChange();
+    for (QWidget* form : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(mt)}) {
+        VnMTWidget bare;
+        QWidget* shown = form != nullptr ? form : &bare;
+        for (const char* name : {"label", "label_2"}) {
+            QLabel* label = shown->findChild<QLabel*>(name);
+            label->ensurePolished();
+            QVERIFY2(label->height() >= label->sizeHint().height(), name);
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+    }
 }
 
 QTEST_MAIN(TestAdvancedForms)
