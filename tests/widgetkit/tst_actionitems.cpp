@@ -53,6 +53,7 @@ private slots:
     void testRowShowsMarkerTimeAndTexts();
     void namesFitTheActionButton_data();
     void namesFitTheActionButton();
+    void largestDelayAndUnitFitTheRow();
 };
 
 void TestActionItems::initTestCase()
@@ -216,6 +217,24 @@ void TestActionItems::namesFitTheActionButton()
         QVERIFY2(text.width() <= button->width() - 2 && text.height() <= button->height() - 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(text.width()).arg(text.height())));
     }
+}
+
+void TestActionItems::largestDelayAndUnitFitTheRow()
+{
+    CMacroActionItem row;
+    row.setMacroActionInfo(action(1, 1, 4, 65535));
+    auto* delay = part<QLineEdit>(row, "DelayTime");
+    QCOMPARE(delay->text(), QString("65535"));
+    // Painting lays the text out with the cursor at its end; the first digit must still be in view.
+    row.grab();
+    const auto caretX = [delay]() { return delay->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+    const int end = caretX();
+    delay->setCursorPosition(0);
+    const int start = caretX();
+    QVERIFY2(start >= 0 && end <= delay->width(), qPrintable(QStringLiteral("%1 .. %2").arg(start).arg(end)));
+    auto* unit = part<QLabel>(row, "label");
+    QVERIFY(unit->sizeHint().width() <= unit->width());
+    QVERIFY(unit->sizeHint().height() <= unit->height());
 }
 
 QTEST_MAIN(TestActionItems)
