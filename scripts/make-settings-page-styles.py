@@ -58,6 +58,18 @@ CATEGORY_BUTTONS = ["QPushButton#pushButton_%s" % name for name in
                     ("basekey", "mousekey", "mutimedia", "system", "officekey", "combokey", "macro")]
 
 STYLES = {
+    "Vndeviceui": "\n".join([
+        "/* A keyboard's page: the top strip, the profile list, the selector bar, the keyboard picture,"
+        " the battery and the settings pages. */",
+        "#VnDeviceUIClass { background-color: $window; }",
+        "QWidget#widget_5 { background-color: $panel; border-bottom: 1px solid $border; }",
+        "QWidget#profileWidget { background-color: $panel; border-right: 1px solid $border; }",
+        "QStackedWidget#stackedWidget, QWidget#page { background: transparent; }",
+        "QWidget#verticalLayoutWidget { background: transparent; }",
+        "QLabel#Lab_PowerStatus { background: transparent; border: none; }",
+        "QLabel#Lab_Power { background: transparent; border: none; color: $text; font-size: 13px; font-weight: bold; }",
+        rule("QPushButton#pushButton_FN1, QPushButton#pushButton_FN2", CHOICE),
+    ]),
     "devicekeyset": "\n".join([
         "/* Key assignment: the categories on the left, the functions of the chosen one on the right. */",
         "#DeviceKeySetClass, QWidget#Widget_KeySet { background: transparent; }",

@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QString text(const char* id)
@@ -119,13 +121,19 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, codel);
         QFETCH(int, codeh);
-        CDeviceKeySetControl ctrl;
-        DeviceKeySet page;
-        page.setKeySetCtrl(&ctrl);
+        // One page for every row (a page takes a while to build under the sanitizers); each row
+        // starts with no function shown and the default button off, as a fresh page has them.
+        if (!m_listPage) {
+            m_listPage.reset(new DeviceKeySet);
+            m_listPage->setKeySetCtrl(&m_listCtrl);
+        }
+        CDeviceKeySetControl& ctrl = m_listCtrl;
+        DeviceKeySet& page = *m_listPage;
+        QTest::mouseClick(button(page, category.toLatin1().constData()), Qt::LeftButton);
+        emit ctrl.sgnKeyChange(false);
         ctrl.OnSelectedOneKey(5);
         QSignalSpy chosen(&ctrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)));
 
-        QTest::mouseClick(button(page, category.toLatin1().constData()), Qt::LeftButton);
         MyButton* function = listButton(page, grid.toLatin1().constData(), id.toLatin1().constData());
         QVERIFY(function);
         QVERIFY(!button(page, "pushButton_Default")->isEnabled());
@@ -438,8 +446,12 @@ private slots:
         }
     }
 
+    void cleanupTestCase() { m_listPage.reset(); }
+
 private:
     UiTestEnvironment m_env;
+    CDeviceKeySetControl m_listCtrl;
+    std::unique_ptr<DeviceKeySet> m_listPage;
 };
 
 QTEST_MAIN(TestDeviceKeySet)

@@ -182,7 +182,7 @@ private slots:
         QTest::addColumn<QString>("style");
         for (const QString& theme : UiTestEnvironment::themes()) {
             for (const char* style : {"devicefuncbut", "devicemodule", "devicelight", "devicekeyset", "deviceother",
-                                      "deviceaxisset", "deviceadvance"})
+                                      "deviceaxisset", "deviceadvance", "Vndeviceui"})
                 QTest::newRow(qPrintable(theme + "/" + style)) << theme << QString::fromLatin1(style);
         }
     }

@@ -1,0 +1,349 @@
+#include "paneldeck/pages/vndeviceui.h"
+
+#include "paneldeck/apps/deviceprofile.h"
+#include "paneldeck/pages/deviceadvance.h"
+#include "paneldeck/pages/deviceaxisset.h"
+#include "paneldeck/pages/devicefuncbut.h"
+#include "paneldeck/pages/devicekeyset.h"
+#include "paneldeck/pages/devicelight.h"
+#include "paneldeck/pages/devicemodule.h"
+#include "paneldeck/pages/deviceothersetting.h"
+#include "paneldeck/pages/pagesupport.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+
+#include "vnstyleqssui.h"
+
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kStyleName = "Vndeviceui";
+
+} // namespace
+
+const char* const VnDeviceUI::kLayoutFile = "./xml/RGB-87K-Keyboard-LCD.xml";
+
+VnDeviceUI::VnDeviceUI(QWidget* parent)
+    : MyWindow(parent)
+{
+    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+    setupUi();
+    pushButton_FN1->hide();
+    pushButton_FN2->hide();
+}
+
+VnDeviceUI::~VnDeviceUI()
+{
+    // The global input hook captures the whole system: the page of a keyboard that goes away
+    // gives up a capture its key assignment page still holds, while this page can still relay it.
+    if (m_pDeviceKeySet)
+        m_pDeviceKeySet->releaseHook();
+}
+
+void VnDeviceUI::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("VnDeviceUIClass"));
+    setWindowTitle(QStringLiteral("VnDeviceUI"));
+    resize(1500, 900);
+    setMinimumSize(1500, 900);
+    setMaximumSize(16777215, 16777215);
+
+    widget_5 = new QWidget(this);
+    widget_5->setObjectName(QStringLiteral("widget_5"));
+    widget_5->setGeometry(0, 0, 1500, 60);
+    widget_5->setFixedHeight(60);
+
+    profileWidget = new DeviceProfile(this);
+    profileWidget->setObjectName(QStringLiteral("profileWidget"));
+    profileWidget->setGeometry(0, 60, 231, 840);
+    profileWidget->setMinimumWidth(200);
+    profileWidget->setAttribute(Qt::WA_StyledBackground, true);
+
+    stackedWidget = new QStackedWidget(this);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    stackedWidget->setGeometry(229, 550, 1271, 350);
+    stackedWidget->setMinimumHeight(350);
+    page = new QWidget();
+    page->setObjectName(QStringLiteral("page"));
+    stackedWidget->addWidget(page);
+
+    funcWidget = new DeviceFuncBut(this);
+    funcWidget->setObjectName(QStringLiteral("funcWidget"));
+    funcWidget->setGeometry(229, 60, 1271, 80);
+    funcWidget->setMinimumHeight(80);
+
+    devicekeyWidget = new DeviceModule(this);
+    devicekeyWidget->setObjectName(QStringLiteral("devicekeyWidget"));
+    devicekeyWidget->setGeometry(230, 140, 1271, 411);
+    devicekeyWidget->setMinimumHeight(300);
+
+    verticalLayoutWidget_2 = new QWidget(devicekeyWidget);
+    verticalLayoutWidget_2->setObjectName(QStringLiteral("verticalLayoutWidget_2"));
+    verticalLayoutWidget_2->setGeometry(1140, 110, 131, 81);
+    auto* verticalLayout_Fn = new QVBoxLayout(verticalLayoutWidget_2);
+    verticalLayout_Fn->setObjectName(QStringLiteral("verticalLayout_Fn"));
+    verticalLayout_Fn->setSpacing(6);
+    verticalLayout_Fn->setContentsMargins(11, 11, 11, 11);
+    pushButton_FN1 = new QPushButton(verticalLayoutWidget_2);
+    pushButton_FN1->setObjectName(QStringLiteral("pushButton_FN1"));
+    pushButton_FN1->setText(QStringLiteral("普通按键层"));
+    verticalLayout_Fn->addWidget(pushButton_FN1);
+    pushButton_FN2 = new QPushButton(verticalLayoutWidget_2);
+    pushButton_FN2->setObjectName(QStringLiteral("pushButton_FN2"));
+    pushButton_FN2->setText(QStringLiteral("FN层"));
+    verticalLayout_Fn->addWidget(pushButton_FN2);
+
+    verticalLayoutWidget = new QWidget(this);
+    verticalLayoutWidget->setObjectName(QStringLiteral("verticalLayoutWidget"));
+    verticalLayoutWidget->setGeometry(1370, 139, 131, 111);
+    auto* horizontalLayout = new QHBoxLayout(verticalLayoutWidget);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(6);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    Lab_PowerStatus = new QLabel(verticalLayoutWidget);
+    Lab_PowerStatus->setObjectName(QStringLiteral("Lab_PowerStatus"));
+    Lab_PowerStatus->setWordWrap(true);
+    // The picture stands at the right of its label, clear of the keyboard picture beside it.
+    Lab_PowerStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    horizontalLayout->addWidget(Lab_PowerStatus);
+    Lab_Power = new QLabel(verticalLayoutWidget);
+    Lab_Power->setObjectName(QStringLiteral("Lab_Power"));
+    Lab_Power->setWordWrap(true);
+    horizontalLayout->addWidget(Lab_Power);
+
+    stackedWidget->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void VnDeviceUI::resizeEvent(QResizeEvent* event)
+{
+    MyWindow::resizeEvent(event);
+}
+
+void VnDeviceUI::setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo)
+{
+    m_stuDeviceInfo = t_stuDeviceInfo;
+    init();
+}
+
+HID_DEVICE_LNFO VnDeviceUI::getDeviceInfo() const
+{
+    return m_stuDeviceInfo;
+}
+
+void VnDeviceUI::init()
+{
+    DeviceUIInit();
+    m_pDeviceKeySet = new DeviceKeySet(this);
+    m_pDeviceLight = new DeviceLight(this);
+    m_pDeviceOtherSetting = new DeviceOtherSetting(this);
+    m_pDeviceAxisSet = new DeviceAxisSet(this);
+    m_pDeviceAdvance = new DeviceAdvance(this);
+    stackedWidget->addWidget(m_pDeviceLight);
+    stackedWidget->addWidget(m_pDeviceKeySet);
+    stackedWidget->addWidget(m_pDeviceOtherSetting);
+    stackedWidget->addWidget(m_pDeviceAxisSet);
+    stackedWidget->addWidget(m_pDeviceAdvance);
+    findWidgetsChildren();
+    createConnect();
+}
+
+void VnDeviceUI::DeviceUIInit()
+{
+    QString background;
+    QSize pictureSize(900, 340);
+    QDomNodeList keys;
+
+    const QString path = m_stuDeviceInfo.ProductId == kLayoutProductId ? QString::fromLatin1(kLayoutFile) : QString();
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        QDomDocument document;
+        if (!document.setContent(&file)) {
+            qDebug() << "can not set file !";
+            file.close();
+        }
+        m_layoutRoot = document.documentElement();
+        m_keyboardElements = m_layoutRoot.elementsByTagName(QStringLiteral("Keyboard"));
+        for (int i = 0; i < m_keyboardElements.count(); ++i) {
+            const QDomElement keyboard = m_keyboardElements.at(i).toElement();
+            background = keyboard.attribute(QStringLiteral("DevicePath"));
+            const int width = keyboard.attribute(QStringLiteral("rect_width")).toInt();
+            const int height = keyboard.attribute(QStringLiteral("rect_height")).toInt();
+            // Centre the picture on the place the form gives it.
+            const QRect current = devicekeyWidget->geometry();
+            devicekeyWidget->setGeometry(current.x() + (current.width() - width) / 2,
+                                         current.y() + (current.height() - height) / 2, width, height);
+            keys = m_layoutRoot.elementsByTagName(QStringLiteral("key"));
+            pictureSize = QSize(width, height);
+        }
+    }
+    m_pDeviceModule = devicekeyWidget;
+    m_pDeviceModule->setKeyLedUI(background, pictureSize, keys);
+}
+
+void VnDeviceUI::createConnect()
+{
+    connect(pushButton_FN1, SIGNAL(clicked()), this, SLOT(OnDefaultKeyBtnClicked()));
+    connect(pushButton_FN2, SIGNAL(clicked()), this, SLOT(OnFnKeyBtnClicked()));
+    connect(funcWidget, SIGNAL(sgnSelectView(selectView)), this, SLOT(onSelectView(selectView)));
+    connect(m_pDeviceKeySet, SIGNAL(sgnMacroHookStatus(RedioInfo)), this, SIGNAL(sgnMacroHookStatus(RedioInfo)));
+    connect(this, SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)), m_pDeviceKeySet, SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)));
+    const QList<QObject*> pages = {funcWidget, m_pDeviceModule, m_pDeviceKeySet, m_pDeviceLight,
+                                   m_pDeviceOtherSetting, m_pDeviceAdvance, m_pDeviceAxisSet};
+    for (QObject* target : pages)
+        connect(this, SIGNAL(sgnUiLanguageChange()), target, SLOT(onUiLanguageChange()));
+    for (QObject* target : pages)
+        connect(this, SIGNAL(sgnUiWindowsColorChange()), target, SLOT(onUiWindowsColorChange()));
+}
+
+void VnDeviceUI::setDeviceCtrl(VnDeviceUiCtrl* ctrl)
+{
+    m_pDeviceCtrl = ctrl;
+    if (ctrl) {
+        connect(this, SIGNAL(sgnSelectView(selectView)), ctrl, SLOT(onDeviceSelectView(selectView)));
+        if (m_pDeviceModule)
+            m_pDeviceModule->setDeviceModuleUICtrl(ctrl->getDeviceModuleCtrl());
+        if (m_pDeviceLight)
+            m_pDeviceLight->setLightCtrl(ctrl->getLightCtrl());
+        if (m_pDeviceKeySet)
+            m_pDeviceKeySet->setKeySetCtrl(ctrl->getKeySetCtrl());
+        if (m_pDeviceOtherSetting)
+            m_pDeviceOtherSetting->setOtherSetCtrl(ctrl->getOtherSetCtrl());
+        if (m_pDeviceAdvance)
+            m_pDeviceAdvance->setAdvanceCtrl(ctrl->getAdvanceCtrl());
+        if (m_pDeviceAxisSet)
+            m_pDeviceAxisSet->setAxisSetCtrl(ctrl->getAxisSetCtrl());
+    }
+    m_eSelectView = SELECT_VIEW_LIGHT;
+    if (QWidget* lighting = pageOfView(SELECT_VIEW_LIGHT))
+        stackedWidget->setCurrentWidget(lighting);
+    if (m_pDeviceModule)
+        m_pDeviceModule->setSelectView(SELECT_VIEW_LIGHT);
+}
+
+QWidget* VnDeviceUI::pageOfView(int view) const
+{
+    switch (view) {
+    case SELECT_VIEW_LIGHT: return m_pDeviceLight;
+    case SELECT_VIEW_KEYSET: return m_pDeviceKeySet;
+    case SELECT_VIEW_OTHER: return m_pDeviceOtherSetting;
+    case SELECT_VIEW_AXIS: return m_pDeviceAxisSet;
+    case SELECT_VIEW_ADVANCE: return m_pDeviceAdvance;
+    default: return nullptr;
+    }
+}
+
+void VnDeviceUI::onSelectView(selectView e_selectView)
+{
+    m_eSelectView = e_selectView;
+    // The macro (6) and LCD (7) pages belong to the page host; the stack stays where it is.
+    if (QWidget* shown = pageOfView(e_selectView))
+        stackedWidget->setCurrentWidget(shown);
+    emit sgnSelectView(e_selectView);
+    if (m_pDeviceModule)
+        m_pDeviceModule->setSelectView(e_selectView);
+}
+
+selectView VnDeviceUI::getDeviceSelectView() const
+{
+    return m_eSelectView;
+}
+
+void VnDeviceUI::setLightColorData(QVector<LIGHT_COLOR> lightColorData)
+{
+    if (m_pDeviceModule)
+        m_pDeviceModule->setLightColorData(lightColorData);
+}
+
+void VnDeviceUI::set24GPowerData(HID_24G_POWER_INFO t_stuPowerInfo)
+{
+    m_stuPowerInfo = t_stuPowerInfo;
+    setPowerTextInfo();
+}
+
+QString VnDeviceUI::batteryPicturePath(HID_24G_POWER_INFO t_stuPowerInfo)
+{
+    const int level = t_stuPowerInfo.PowerLevel;
+    switch (t_stuPowerInfo.PowerState) {
+    case 2:
+        return QStringLiteral("./images/battery/charged_100.png");
+    case 1:
+        return QStringLiteral("./images/battery/charging.png");
+    case 0:
+        if (level >= 1 && level <= 25)
+            return QStringLiteral("./images/battery/charged_25.png");
+        if (level >= 26 && level <= 50)
+            return QStringLiteral("./images/battery/charged_50.png");
+        if (level >= 51 && level <= 75)
+            return QStringLiteral("./images/battery/charged_75.png");
+        if (level >= 76 && level <= 100)
+            return QStringLiteral("./images/battery/charged_100.png");
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+void VnDeviceUI::setPowerTextInfo()
+{
+    Lab_Power->show();
+    Lab_PowerStatus->show();
+    Lab_PowerStatus->setFixedSize(100, 40);
+    Lab_Power->setText(QString::number(m_stuPowerInfo.PowerLevel));
+    const QString path = batteryPicturePath(m_stuPowerInfo);
+    QPixmap picture;
+    if (!path.isEmpty() && picture.load(path))
+        picture = picture.scaled(45, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        picture = QPixmap();
+    Lab_PowerStatus->setPixmap(picture);
+}
+
+void VnDeviceUI::setPowerTextVisible()
+{
+    Lab_Power->hide();
+    Lab_PowerStatus->hide();
+}
+
+void VnDeviceUI::onSetKeyData(DEVICE_KEY_DATA)
+{
+}
+
+void VnDeviceUI::OnDefaultKeyBtnClicked()
+{
+}
+
+void VnDeviceUI::OnFnKeyBtnClicked()
+{
+}
+
+void VnDeviceUI::onUiLanguageChange()
+{
+    pushButton_FN1->setText(uiText("Default_key_Text"));
+    pushButton_FN2->setText(uiText("FN_key_Text"));
+    emit sgnUiLanguageChange();
+}
+
+void VnDeviceUI::onUiWindowsColorChange()
+{
+    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+    emit sgnUiWindowsColorChange();
+}
+
+DeviceModule* VnDeviceUI::getDeviceModule() const { return m_pDeviceModule; }
+DeviceLight* VnDeviceUI::getDeviceLight() const { return m_pDeviceLight; }
+DeviceKeySet* VnDeviceUI::getDeviceKeySet() const { return m_pDeviceKeySet; }
+DeviceAxisSet* VnDeviceUI::getDeviceAxisSet() const { return m_pDeviceAxisSet; }
+DeviceOtherSetting* VnDeviceUI::getDeviceOtherSetting() const { return m_pDeviceOtherSetting; }
+DeviceAdvance* VnDeviceUI::getDeviceAdvance() const { return m_pDeviceAdvance; }
+DeviceFuncBut* VnDeviceUI::getFuncBar() const { return funcWidget; }

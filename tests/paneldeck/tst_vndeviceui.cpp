@@ -1,0 +1,536 @@
+// The page of one keyboard: building and binding its pages, the view switches, the battery
+// indicator, the keyboard layout, language and theme changes, the hook relay, and the whole page
+// with an emulated keyboard's records in the three themes.
+
+#include "paneldeck/pages/cdeviceaxissetcontrol.h"
+#include "paneldeck/pages/cdevicekeysetcontrol.h"
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/cdeviceothersetcontrol.h"
+#include "paneldeck/pages/deviceadvance.h"
+#include "paneldeck/pages/deviceaxisset.h"
+#include "paneldeck/pages/devicefuncbut.h"
+#include "paneldeck/pages/devicekeyset.h"
+#include "paneldeck/pages/devicelight.h"
+#include "paneldeck/pages/devicemodule.h"
+#include "paneldeck/pages/deviceothersetting.h"
+#include "paneldeck/pages/vndeviceui.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+
+#include "common/keytables.h"
+#include "common/metatypes.h"
+#include "tempfolder.h"
+#include "uitestenvironment.h"
+#include "vnlanguagemanager.h"
+#include "vnstyleqssui.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+HID_DEVICE_LNFO keyboard(uint16_t productId = VnDeviceUI::kLayoutProductId)
+{
+    HID_DEVICE_LNFO info;
+    info.VendorId = 0x3151;
+    info.ProductId = productId;
+    info.DeviceId = "emulated-keyboard";
+    return info;
+}
+
+// What an emulated keyboard reports after a read of all settings: its factory keys with F1 on
+// mute and A on Ctrl+C, a wave in its own colours, the no-conflict mode on, and the times.
+DEVICE_DATA_INFO emulatedKeyboardRecord()
+{
+    DEVICE_DATA_INFO data;
+    data.headInfo.wValidFlag = 0x55AA;
+    for (int position = 0; position < KB_KEY_POSITION_COUNT; ++position) {
+        const DEFAULT_KEY_ROW& row = DefaultKeyTable[position];
+        DEVICE_KEY_INFO entry;
+        entry.DefaultKeyData = {position, row.keyType, row.modifier, row.usage, 0};
+        entry.KeyData = entry.DefaultKeyData;
+        data.KeySetInfo.DeviceKeyDataInfo.push_back(entry);
+    }
+    data.KeySetInfo.DeviceKeyDataInfo[1].KeyData = {1, 32, 0xE2, 0x00, 0};
+    data.KeySetInfo.DeviceKeyDataInfo[67].KeyData = {67, 112, 0x01, 0x06, 0};
+    data.LightInfo.byLedmode = 2;
+    data.LightInfo.bylight = 3;
+    data.LightInfo.byspeed = 2;
+    data.LightInfo.byfx = 1;
+    data.LightInfo.by7color = 1;
+    data.LightInfo.bycolorR = 0x2F;
+    data.LightInfo.bycolorG = 0x6F;
+    data.LightInfo.bycolorB = 0xED;
+    data.SystemInfo.WinFlag = 1;
+    data.SystemInfo.Key6Flag = 0;
+    data.SystemInfo.D24GOffLedTimeL = 0x2C; // 300 s
+    data.SystemInfo.D24GOffLedTimeH = 0x01;
+    data.SystemInfo.D24GSleepTimeL = 0x58; // 600 s
+    data.SystemInfo.D24GSleepTimeH = 0x02;
+    data.SystemInfo.UsbOffLedTimeL = 0x10; // 3600 s
+    data.SystemInfo.UsbOffLedTimeH = 0x0E;
+    data.SystemInfo.BleOffLedTimeL = 0x78; // 120 s
+    data.SystemInfo.BleSleepTimeL = 0x08; // 1800 s
+    data.SystemInfo.BleSleepTimeH = 0x07;
+    CUSTOM_MODE_COLOR colours;
+    for (int position = 0; position < KB_KEY_POSITION_COUNT; ++position) {
+        const QColor c = QColor::fromHsv((position * 11) % 360, 200, 255);
+        colours.CustomColorData.push_back({uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()), 255});
+    }
+    data.CustomModeColorData.ColorData = {colours, colours};
+    return data;
+}
+
+// A software lighting frame: a rainbow across the keyboard.
+QVector<LIGHT_COLOR> rainbowFrame()
+{
+    QVector<LIGHT_COLOR> frame(LIGHT_FRAME_SIZE);
+    for (int i = 0; i < frame.size(); ++i) {
+        const QColor c = QColor::fromHsv(((i % KB_KEY_ROW_LENGTH) * 16) % 360, 230, 255);
+        frame[i] = {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()), 255};
+    }
+    return frame;
+}
+
+// A keyboard page with its controller, built the way the page host builds it.
+struct KeyboardPage
+{
+    explicit KeyboardPage(uint16_t productId = VnDeviceUI::kLayoutProductId)
+        : page(new VnDeviceUI)
+        , ctrl(new VnDeviceUiCtrl)
+    {
+        page->setDeviceInfo(keyboard(productId));
+        ctrl->setDeviceInfo(keyboard(productId));
+    }
+    void bind() { page->setDeviceCtrl(ctrl.get()); }
+
+    QWidget* currentPage() const { return page->findChild<QStackedWidget*>("stackedWidget")->currentWidget(); }
+
+    std::unique_ptr<VnDeviceUI> page;
+    std::unique_ptr<VnDeviceUiCtrl> ctrl;
+};
+
+bool showView(VnDeviceUI& page, int view)
+{
+    return QMetaObject::invokeMethod(&page, "onSelectView", Q_ARG(selectView, static_cast<selectView>(view)));
+}
+
+QList<int> views(const QSignalSpy& spy, int argument)
+{
+    QList<int> out;
+    for (const auto& args : spy)
+        out << args.at(argument).value<selectView>();
+    return out;
+}
+
+QPushButton* listButton(DeviceKeySet* page, const char* id)
+{
+    const QString text = VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
+    for (QPushButton* button : page->findChildren<QPushButton*>(QStringLiteral("keyFunctionButton"))) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// A layout with one Keyboard of the given size and three keys.
+QByteArray layoutFile(int width, int height)
+{
+    return QStringLiteral("<layout><Keyboard DevicePath=\"\" rect_width=\"%1\" rect_height=\"%2\"/>"
+                          "<key key_index=\"0\" rect_left=\"10\" rect_top=\"10\" rect_width=\"50\" rect_height=\"50\" name=\"Esc\"/>"
+                          "<key key_index=\"67\" rect_left=\"70\" rect_top=\"10\" rect_width=\"50\" rect_height=\"50\" name=\"A\"/>"
+                          "<key key_index=\"113\" rect_left=\"130\" rect_top=\"10\" rect_width=\"200\" rect_height=\"50\" name=\"Space\"/>"
+                          "</layout>")
+        .arg(width)
+        .arg(height)
+        .toUtf8();
+}
+
+int keyButtonCount(DeviceModule* picture)
+{
+    int count = 0;
+    for (int position = 0; position < KB_KEY_POSITION_COUNT; ++position)
+        count += picture->getKeyButton(position) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestVnDeviceUI : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        modestore::registerMacroMetaTypes();
+        QVERIFY(m_env.loadEnglish());
+    }
+
+    void setDeviceCtrlBindsEveryPage()
+    {
+        KeyboardPage kb;
+        QSignalSpy pageViews(kb.page.get(), SIGNAL(sgnSelectView(selectView)));
+        QSignalSpy ctrlViews(kb.ctrl.get(), SIGNAL(sgnDeviceSelectView(HID_DEVICE_LNFO, selectView)));
+        kb.bind();
+        // The lighting page shows, and nobody is told: the host asks for the view itself.
+        QCOMPARE(pageViews.count(), 0);
+        QCOMPARE(ctrlViews.count(), 0);
+        QCOMPARE(kb.currentPage(), static_cast<QWidget*>(kb.page->getDeviceLight()));
+        QCOMPARE(int(kb.page->getDeviceSelectView()), 1);
+        QCOMPARE(kb.page->getDeviceModule()->getSelectView(), 1);
+
+        // A whole record reaches every page through its own controller.
+        const DEVICE_DATA_INFO data = emulatedKeyboardRecord();
+        kb.ctrl->setDeviceDataInfo(data, false);
+        QCOMPARE(kb.page->getDeviceLight()->getLightInfo().byLedmode, uint8_t(2));
+        QCOMPARE(kb.page->getDeviceOtherSetting()->getSystemInfo().UsbOffLedTimeH, uint8_t(0x0E));
+        QVERIFY(kb.page->getDeviceOtherSetting()->getNonConflictKeysChecked());
+        kb.ctrl->getKeySetCtrl()->OnSelectedOneKey(5);
+        QCOMPARE(kb.page->getDeviceKeySet()->selectedKey(), 5);
+        DEVICE_AXISKEY_SYNC_INFO travel;
+        travel.KeyPosition = 67;
+        travel.Travel = 25;
+        kb.ctrl->getAxisSetCtrl()->setAxisKeySyncInfo(travel);
+        QCOMPARE(kb.page->getDeviceAxisSet()->findChild<QSlider*>("verticalSlider_Trigger_Travel")->value(), 16);
+        MacroModeData macros;
+        macros.modeInfoList.push_back({"Salute", "k"});
+        emit kb.ctrl->sgnMacroModeData(macros);
+        QCOMPARE(kb.page->getDeviceKeySet()->macroCount(), 1);
+    }
+
+    // The whole chain without a keyboard: pick a key on the picture, a function on the key
+    // assignment page, and the key table leaves with the new function at that key.
+    void keyPickedOnThePictureGetsTheFunction()
+    {
+        KeyboardPage kb;
+        kb.bind();
+        kb.ctrl->setDeviceDataInfo(emulatedKeyboardRecord(), false);
+        QSignalSpy keys(kb.ctrl.get(), SIGNAL(sgnKeyInfoChange(HID_DEVICE_LNFO, DEVICE_KEY_DATA)));
+        QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceKeySet"), Qt::LeftButton);
+        QCOMPARE(kb.currentPage(), static_cast<QWidget*>(kb.page->getDeviceKeySet()));
+        QPushButton* keyA = kb.page->getDeviceModule()->getKeyButton(67);
+        QVERIFY(keyA);
+        QTest::mouseClick(keyA, Qt::LeftButton);
+        QCOMPARE(kb.page->getDeviceKeySet()->selectedKey(), 67);
+        QTest::mouseClick(listButton(kb.page->getDeviceKeySet(), "kb_key_Esc"), Qt::LeftButton);
+        QCOMPARE(keys.count(), 1);
+        const auto table = keys.at(0).at(1).value<DEVICE_KEY_DATA>();
+        QCOMPARE(table.DeviceKeyDataInfo.at(67).KeyData.KeyType, 16);
+        QCOMPARE(table.DeviceKeyDataInfo.at(67).KeyData.KeyCodel, 0);
+        QCOMPARE(table.DeviceKeyDataInfo.at(67).KeyData.KeyCodeh, 0x29);
+        QCOMPARE(table.DeviceKeyDataInfo.at(67).DefaultKeyData.KeyCodeh, 0x04);
+        QCOMPARE(keys.at(0).at(0).value<HID_DEVICE_LNFO>(), keyboard());
+    }
+
+    void viewSwitching_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("shown"); // the page class shown, "lighting" when the stack stays
+        QTest::newRow("1 lighting") << 1 << "DeviceLight";
+        QTest::newRow("2 key assignment") << 2 << "DeviceKeySet";
+        QTest::newRow("3 other settings") << 3 << "DeviceOtherSetting";
+        QTest::newRow("4 travel") << 4 << "DeviceAxisSet";
+        QTest::newRow("5 advanced keys") << 5 << "DeviceAdvance";
+        QTest::newRow("6 macros stay") << 6 << "DeviceOtherSetting";
+        QTest::newRow("7 LCD stays") << 7 << "DeviceOtherSetting";
+        QTest::newRow("0 no view stays") << 0 << "DeviceOtherSetting";
+    }
+    void viewSwitching()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, shown);
+        KeyboardPage& kb = sharedPage();
+        QVERIFY(showView(*kb.page, 3));
+        QSignalSpy pageViews(kb.page.get(), SIGNAL(sgnSelectView(selectView)));
+        QSignalSpy ctrlViews(kb.ctrl.get(), SIGNAL(sgnDeviceSelectView(HID_DEVICE_LNFO, selectView)));
+        QVERIFY(showView(*kb.page, view));
+        QCOMPARE(QString::fromLatin1(kb.currentPage()->metaObject()->className()), shown);
+        QCOMPARE(views(pageViews, 0), QList<int>{view});
+        QCOMPARE(views(ctrlViews, 1), QList<int>{view});
+        QCOMPARE(int(kb.page->getDeviceSelectView()), view);
+        QCOMPARE(kb.page->getDeviceModule()->getSelectView(), view);
+    }
+
+    void selectorBarSwitchesTheView_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("view");
+        QTest::newRow("key assignment") << "pushButton_DeviceKeySet" << 2;
+        QTest::newRow("macros") << "pushButton_DeviceMacro" << 6;
+        QTest::newRow("other settings") << "pushButton_DeviceOther" << 3;
+        QTest::newRow("LCD") << "pushButton_DevicePicture" << 7;
+        QTest::newRow("lighting") << "pushButton_DeviceLight" << 1;
+    }
+    void selectorBarSwitchesTheView()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, view);
+        KeyboardPage& kb = sharedPage();
+        QVERIFY(showView(*kb.page, 5));
+        QSignalSpy ctrlViews(kb.ctrl.get(), SIGNAL(sgnDeviceSelectView(HID_DEVICE_LNFO, selectView)));
+        QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(views(ctrlViews, 1), QList<int>{view});
+        QCOMPARE(int(kb.page->getDeviceSelectView()), view);
+    }
+
+    void battery_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("level 0, on battery") << 0 << 0 << "";
+        QTest::newRow("level 1") << 1 << 0 << "charged_25";
+        QTest::newRow("level 25") << 25 << 0 << "charged_25";
+        QTest::newRow("level 26") << 26 << 0 << "charged_50";
+        QTest::newRow("level 50") << 50 << 0 << "charged_50";
+        QTest::newRow("level 51") << 51 << 0 << "charged_75";
+        QTest::newRow("level 75") << 75 << 0 << "charged_75";
+        QTest::newRow("level 80") << 80 << 0 << "charged_100";
+        QTest::newRow("level 100") << 100 << 0 << "charged_100";
+        QTest::newRow("level 101") << 101 << 0 << "";
+        QTest::newRow("charging") << 80 << 1 << "charging";
+        QTest::newRow("charging from 0") << 0 << 1 << "charging";
+        QTest::newRow("charged") << 3 << 2 << "charged_100";
+        QTest::newRow("unknown state") << 50 << 3 << "";
+    }
+    void battery()
+    {
+        QFETCH(int, level);
+        QFETCH(int, state);
+        QFETCH(QString, picture);
+        VnDeviceUI& page = *sharedPage().page;
+        page.show();
+        HID_24G_POWER_INFO report;
+        report.PowerLevel = uint16_t(level);
+        report.PowerState = uint16_t(state);
+        page.set24GPowerData(report);
+        auto* levelLabel = page.findChild<QLabel*>("Lab_Power");
+        auto* pictureLabel = page.findChild<QLabel*>("Lab_PowerStatus");
+        QVERIFY(levelLabel->isVisible());
+        QVERIFY(pictureLabel->isVisible());
+        QCOMPARE(levelLabel->text(), QString::number(level));
+        QCOMPARE(pictureLabel->size(), QSize(100, 40));
+        const QString expected = picture.isEmpty() ? QString() : QStringLiteral("./images/battery/%1.png").arg(picture);
+        QCOMPARE(VnDeviceUI::batteryPicturePath(report), expected);
+        const QPixmap shown = pictureLabel->pixmap(Qt::ReturnByValue);
+        if (picture.isEmpty()) {
+            QVERIFY(shown.isNull());
+        } else {
+            QCOMPARE(shown.size(), QSize(45, 40));
+        }
+        page.setPowerTextVisible();
+        QVERIFY(!levelLabel->isVisible());
+        QVERIFY(!pictureLabel->isVisible());
+    }
+
+    void layoutCentresThePicture_data()
+    {
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("layout 1200 x 400") << 0x0920 << layoutFile(1200, 400) << QRect(265, 145, 1200, 400) << 3;
+        QTest::newRow("layout 1300 x 420") << 0x0920 << layoutFile(1300, 420) << QRect(216, 136, 1300, 420) << 3; // halves truncate toward zero
+        QTest::newRow("other keyboard") << 0x0921 << layoutFile(1200, 400) << QRect(230, 140, 1271, 411) << 0;
+        QTest::newRow("no Keyboard element")
+            << 0x0920 << QByteArray("<layout><key key_index=\"1\" rect_width=\"5\" rect_height=\"5\"/></layout>")
+            << QRect(230, 140, 1271, 411) << 0;
+        QTest::newRow("missing file") << 0x0920 << QByteArray() << QRect(230, 140, 1271, 411) << 0;
+    }
+    void layoutCentresThePicture()
+    {
+        QFETCH(int, productId);
+        QFETCH(QByteArray, file);
+        QFETCH(QRect, geometry);
+        QFETCH(int, keys);
+        TempFolder folder;
+        if (!file.isEmpty())
+            QVERIFY(!folder.write(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"), file).isEmpty());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        KeyboardPage kb{uint16_t(productId)};
+        QDir::setCurrent(previous);
+        QCOMPARE(kb.page->getDeviceModule()->geometry(), geometry);
+        QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), keys);
+    }
+
+    void malformedLayoutIsReported()
+    {
+        TempFolder folder;
+        QVERIFY(!folder.write(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"), "<layout><Keyboard").isEmpty());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        KeyboardPage kb;
+        QDir::setCurrent(previous);
+        QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);
+    }
+
+    void languageChangeReachesEveryPage()
+    {
+        // A language in which every text says which id it stands for.
+        QStringList ids{"function_widget_light", "Default_Text", "keyset_widget_basekey", "light_widget_light",
+                        "othersetting_widget_allkey", "Advance_widget_DKS", "AxisSet_widget_trip", "Default_key_Text",
+                        "FN_key_Text"};
+        QByteArray xml = "<language>";
+        for (const QString& id : ids)
+            xml += QStringLiteral("<text id=\"%1\" value=\"T:%1\"/>").arg(id).toUtf8();
+        xml += "</language>";
+        TempFolder folder;
+        const QString path = folder.write(QStringLiteral("marked.xml"), xml);
+
+        KeyboardPage kb;
+        kb.bind();
+        QVERIFY(VnLanguageManager::getInstance()->loadLanguage(path));
+        QSignalSpy language(kb.page.get(), SIGNAL(sgnUiLanguageChange()));
+        kb.page->onUiLanguageChange();
+        QCOMPARE(language.count(), 1);
+        QCOMPARE(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceLight")->text(),
+                 QStringLiteral("T:function_widget_light"));
+        QVERIFY(kb.page->getDeviceModule()->getToolTipText(67).contains(QStringLiteral("T:Default_Text")));
+        QCOMPARE(kb.page->getDeviceKeySet()->findChild<QPushButton*>("pushButton_basekey")->text(),
+                 QStringLiteral("T:keyset_widget_basekey"));
+        QCOMPARE(kb.page->getDeviceLight()->findChild<QLabel*>("label_light")->text(), QStringLiteral("T:light_widget_light"));
+        QCOMPARE(kb.page->getDeviceOtherSetting()->findChild<QLabel*>("label")->text(),
+                 QStringLiteral("T:othersetting_widget_allkey"));
+        QCOMPARE(kb.page->getDeviceAdvance()->findChild<QPushButton*>("pushButton_DKS")->text(),
+                 QStringLiteral("T:Advance_widget_DKS"));
+        QCOMPARE(kb.page->getDeviceAxisSet()->findChild<QLabel*>("label_Trigger_Travel")->text(),
+                 QStringLiteral("T:AxisSet_widget_trip"));
+        QCOMPARE(kb.page->findChild<QPushButton*>("pushButton_FN1")->text(), QStringLiteral("T:Default_key_Text"));
+        QCOMPARE(kb.page->findChild<QPushButton*>("pushButton_FN2")->text(), QStringLiteral("T:FN_key_Text"));
+        QVERIFY(!kb.page->findChild<QPushButton*>("pushButton_FN1")->isVisibleTo(kb.page.get()));
+        QVERIFY(m_env.loadEnglish());
+    }
+
+    void themeChangeReachesEveryPage()
+    {
+        KeyboardPage kb;
+        kb.bind();
+        m_env.setTheme(QStringLiteral("dark"));
+        QSignalSpy colours(kb.page.get(), SIGNAL(sgnUiWindowsColorChange()));
+        kb.page->onUiWindowsColorChange();
+        QCOMPARE(colours.count(), 1);
+        const QList<QPair<QWidget*, QString>> themed{
+            {kb.page.get(), "Vndeviceui"},
+            {kb.page->getFuncBar(), "devicefuncbut"},
+            {kb.page->getDeviceModule(), "devicemodule"},
+            {kb.page->getDeviceKeySet(), "devicekeyset"},
+            {kb.page->getDeviceLight(), "devicelight"},
+            {kb.page->getDeviceOtherSetting(), "deviceother"},
+            {kb.page->getDeviceAdvance(), "deviceadvance"},
+            {kb.page->getDeviceAxisSet(), "deviceaxisset"},
+        };
+        for (const auto& entry : themed) {
+            QString name = entry.second;
+            const QString dark = VnStyleQssUI::getQssStyle(name);
+            QVERIFY2(!dark.isEmpty(), qPrintable(name));
+            QVERIFY2(entry.first->styleSheet() == dark, qPrintable(name));
+        }
+        m_env.setTheme(QStringLiteral("light"));
+    }
+
+    void hookRequestsAndCapturedKeysPassThrough()
+    {
+        KeyboardPage kb;
+        kb.bind();
+        QSignalSpy hook(kb.page.get(), SIGNAL(sgnMacroHookStatus(RedioInfo)));
+        QSignalSpy captured(kb.page->getDeviceKeySet(), SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)));
+        kb.page->getDeviceKeySet()->on_pushButton_combokey_clicked();
+        QCOMPARE(hook.count(), 1);
+        QCOMPARE(hook.at(0).at(0).value<RedioInfo>().byStart, uint8_t(1));
+        VN_MACRO_ACTION_INFO action;
+        action.actionType = 1;
+        action.actionCode = 0x1E;
+        emit kb.page->sgnAddKeyInfoToUI(action);
+        QCOMPARE(captured.count(), 1);
+        QCOMPARE(captured.at(0).at(0).value<VN_MACRO_ACTION_INFO>().actionCode, 0x1E);
+    }
+
+    // The hook captures the whole system: a keyboard that goes away gives up its page's capture.
+    void removedKeyboardStopsTheHook()
+    {
+        KeyboardPage kb;
+        kb.bind();
+        QList<int> requests;
+        QObject context;
+        connect(kb.page.get(), &VnDeviceUI::sgnMacroHookStatus, &context,
+                [&requests](RedioInfo info) { requests << info.byStart; });
+        kb.page->getDeviceKeySet()->on_pushButton_combokey_clicked();
+        kb.ctrl.reset(); // the host deletes the controller first, then the page
+        kb.page.reset();
+        QCOMPARE(requests, (QList<int>{1, 0}));
+    }
+
+    void wholePageInEveryTheme()
+    {
+        KeyboardPage kb;
+        kb.bind();
+        kb.ctrl->setDeviceDataInfo(emulatedKeyboardRecord(), false);
+        MacroModeData macros;
+        macros.modeInfoList.push_back({"Copy line", "k1"});
+        macros.modeInfoList.push_back({"Salute", "k2"});
+        emit kb.ctrl->sgnMacroModeData(macros);
+        HID_24G_POWER_INFO battery;
+        battery.PowerLevel = 80;
+        battery.PowerState = 0;
+        kb.page->set24GPowerData(battery);
+        kb.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(kb.page.get()));
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            m_env.setTheme(theme);
+            kb.page->onUiWindowsColorChange();
+            QVERIFY(showView(*kb.page, 1));
+            kb.page->setLightColorData(rainbowFrame());
+            QCoreApplication::processEvents();
+            QImage shot = kb.page->grab().toImage();
+            QCOMPARE(shot.size(), QSize(1500, 900));
+            QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-light-") + theme));
+
+            QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceKeySet"), Qt::LeftButton);
+            QTest::mouseClick(kb.page->getDeviceModule()->getKeyButton(1), Qt::LeftButton);
+            QTest::mouseClick(listButton(kb.page->getDeviceKeySet(), "kb_key_mute"), Qt::LeftButton);
+            kb.page->setLightColorData(rainbowFrame());
+            QCoreApplication::processEvents();
+            QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-keys-") + theme));
+
+            for (int view : {3, 4, 5}) {
+                QVERIFY(showView(*kb.page, view));
+                kb.page->setLightColorData(rainbowFrame());
+                QCoreApplication::processEvents();
+                QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(),
+                                                          QStringLiteral("vndeviceui-view%1-").arg(view) + theme));
+            }
+        }
+        m_env.setTheme(QStringLiteral("light"));
+    }
+
+    void cleanupTestCase() { m_sharedPage.reset(); }
+
+private:
+    // One bound keyboard page for the checks that leave nothing behind that the next one reads
+    // (a page takes seconds to build under the sanitizers).
+    KeyboardPage& sharedPage()
+    {
+        if (!m_sharedPage) {
+            m_sharedPage.reset(new KeyboardPage);
+            m_sharedPage->bind();
+        }
+        return *m_sharedPage;
+    }
+
+    UiTestEnvironment m_env;
+    std::unique_ptr<KeyboardPage> m_sharedPage;
+};
+
+QTEST_MAIN(TestVnDeviceUI)
+#include "tst_vndeviceui.moc"
