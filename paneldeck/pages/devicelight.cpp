@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const char* const kStyleName = "devicelight";
@@ -53,6 +55,15 @@ QImage grabPrimaryScreen(const QPoint& pos)
     if (!screen)
         return QImage();
     return screen->grabWindow(0, pos.x(), pos.y(), 1, 1).toImage();
+}
+
+// Whether dark text reads better than light text on the colour (by its relative luminance).
+bool isLightColour(const QColor& color)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double luminance =
+        0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    return luminance > 0.179;
 }
 
 // A colour field's value: an empty field is 0, anything else is kept within 0..255.
@@ -491,6 +502,9 @@ void DeviceLight::showColor(const QColor& color, bool shadeBar)
     lineEdit_R->setText(QString::number(color.red()));
     lineEdit_G->setText(QString::number(color.green()));
     lineEdit_B->setText(QString::number(color.blue()));
+    // The theme's style sheet picks the text colour of the field by this mark, so that the text
+    // stays readable on the colour it shows; the field's own style sheet re-polishes it.
+    lineEdit_Hex->setProperty("lightColour", isLightColour(m_curColor));
     lineEdit_Hex->setStyleSheet(QStringLiteral("background-color:%1").arg(m_curColor.name()));
     if (shadeBar)
         pushButton_danse->setStyleSheet(shadeBarStyle(m_curColor));

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // A mode list of `count` entries named m0, m1, ... (or the given names) and the given maxima.
@@ -313,6 +315,55 @@ private slots:
         QCOMPARE(red->text(), QString("0"));
         QCOMPARE(int(p.last().bycolorR), 0);
         QCOMPARE(int(p.last().by7color), 0);
+    }
+
+    // The hex field shows the colour as its background; its text stays readable on that colour in
+    // every theme, also while the colour editors are disabled.
+    void hexTextReadableOnItsColour_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("mode");
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            for (const QColor& colour : {QColor(255, 64, 0), QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
+                                         QColor(0, 0, 0)}) {
+                QTest::newRow(qPrintable(theme + " " + colour.name() + " enabled")) << theme << colour << 0;
+                QTest::newRow(qPrintable(theme + " " + colour.name() + " disabled")) << theme << colour << 16;
+            }
+        }
+    }
+
+    void hexTextReadableOnItsColour()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, colour);
+        QFETCH(int, mode);
+        UiTestEnvironment env;
+        env.setTheme(theme);
+        LIGHT_INFO start;
+        start.byLedmode = uint8_t(mode);
+        start.bycolorR = uint8_t(colour.red());
+        start.bycolorG = uint8_t(colour.green());
+        start.bycolorB = uint8_t(colour.blue());
+        Page p(start);
+        auto* hex = p.child<QLineEdit>("lineEdit_Hex");
+        QCOMPARE(hex->isEnabled(), mode == 0);
+        QCOMPARE(hex->styleSheet(), QStringLiteral("background-color:%1").arg(colour.name()));
+        hex->ensurePolished();
+        // Text drawn with some transparency blends towards the background.
+        const QColor text = hex->palette().color(hex->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+        const double a = text.alphaF();
+        const QColor shown = QColor::fromRgbF(text.redF() * a + colour.redF() * (1 - a),
+                                              text.greenF() * a + colour.greenF() * (1 - a),
+                                              text.blueF() * a + colour.blueF() * (1 - a));
+        auto luminance = [](const QColor& c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double l1 = luminance(shown);
+        const double l2 = luminance(colour);
+        const double contrast = (qMax(l1, l2) + 0.05) / (qMin(l1, l2) + 0.05);
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("text %1 on %2: %3").arg(shown.name(), colour.name()).arg(contrast)));
     }
 
     void paletteWhileTheColourWheelRuns()

@@ -96,7 +96,9 @@ private slots:
                              doc.documentElement().elementsByTagName(QStringLiteral("key")));
         picture->setDeviceModuleUICtrl(ctrl.getDeviceModuleCtrl());
         auto* light = new DeviceLight(&page);
-        light->setMinimumHeight(360);
+        // The page's stack gives the lighting page a fixed height. Its word-wrapped label gives it a
+        // height for its width, which a box layout would otherwise take from the picture above it.
+        light->setFixedHeight(360);
         LIGHT_INFO info;
         info.byLedmode = uint8_t(mode);
         info.bylight = 3;
@@ -122,6 +124,12 @@ private slots:
 
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The three parts stand one below the other without covering each other.
+        QVERIFY(bar->geometry().bottom() < picture->geometry().top());
+        QVERIFY2(picture->geometry().bottom() < light->geometry().top(),
+                 qPrintable(QStringLiteral("picture ends at %1, lighting page starts at %2")
+                                .arg(picture->geometry().bottom())
+                                .arg(light->geometry().top())));
         const QImage image = page.grab().toImage();
         QVERIFY(!image.isNull());
         if (theme == QLatin1String("dark"))
