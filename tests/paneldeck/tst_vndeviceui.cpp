@@ -456,6 +456,26 @@ private slots:
         QCOMPARE(captured.at(0).at(0).value<VN_MACRO_ACTION_INFO>().actionCode, 0x1E);
     }
 
+    // The hook captures the whole system: another view or another keyboard's page gives it up.
+    void leavingTheKeyAssignmentViewStopsTheHook()
+    {
+        KeyboardPage kb;
+        kb.bind();
+        kb.page->show();
+        QSignalSpy hook(kb.page.get(), SIGNAL(sgnMacroHookStatus(RedioInfo)));
+        QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceKeySet"), Qt::LeftButton);
+        kb.page->getDeviceKeySet()->on_pushButton_combokey_clicked();
+        QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceOther"), Qt::LeftButton);
+        QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceKeySet"), Qt::LeftButton);
+        kb.page->getDeviceKeySet()->on_pushButton_mutimedia_clicked();
+        kb.page->getDeviceKeySet()->on_pushButton_combokey_clicked();
+        kb.page->hide(); // the host shows another keyboard's page
+        QList<int> starts;
+        for (const auto& args : hook)
+            starts << args.at(0).value<RedioInfo>().byStart;
+        QCOMPARE(starts, (QList<int>{1, 0, 0, 1, 0}));
+    }
+
     // The hook captures the whole system: a keyboard that goes away gives up its page's capture.
     void removedKeyboardStopsTheHook()
     {
