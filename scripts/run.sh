@@ -2,7 +2,7 @@
 # Builds Corvane (release) and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_TESTS=OFF
 cmake --build build -j "$(nproc)"
 if [ -x build/bin/Corvane ]; then
