@@ -133,6 +133,26 @@ private slots:
         QCOMPARE(q.marked(), QList<int>{position});
     }
 
+    // Every entry from position 19 on is music: each press marks only its own button.
+    void musicEntriesPastTheFirst()
+    {
+        UiTestEnvironment env;
+        useModeList(modeList(22, 4));
+        Page p;
+        p.page.modeButtons().at(21)->click();
+        QCOMPARE(p.marked(), QList<int>{21});
+        QCOMPARE(int(p.last().byLedmode), 32);
+        p.page.modeButtons().at(19)->click();
+        QCOMPARE(p.marked(), QList<int>{19});
+        QCOMPARE(int(p.last().byLedmode), 32);
+        QCOMPARE(p.sent->count(), 2);
+        // A record with the music mode marks the first music entry.
+        p.page.modeButtons().at(20)->click();
+        LIGHT_INFO info = p.ctrl.getLightInfo();
+        p.ctrl.setLightInfo(info);
+        QCOMPARE(p.marked(), QList<int>{19});
+    }
+
     void equalTextsAreMarkedTogether()
     {
         UiTestEnvironment env;
