@@ -526,20 +526,44 @@ uint16_t VnHidDevice::TranslateKeyIndex(uint16_t keyIndex) const
     return keyIndex;
 }
 
+int VnHidDevice::ReadKeyLayout()
+{
+    HID_BASIC_INFO basic;
+    int result = HidReadBasicInfo(basic);
+    if (result != ResultDone)
+        return result;
+    // A size above the 512-byte blocks is refused: the previous size stays.
+    const uint16_t wanted = uint16_t(basic.KeyCount() * 3);
+    const int size = wanted <= MatrixBufferSize ? wanted : m_matrixSize;
+    std::array<uint8_t, MatrixBufferSize> matrix{};
+    if (size > 0) {
+        result = HidReadDefaultMatrix(KEY_MATRIX_TYPE_1, matrix.data(), size);
+        if (result != ResultDone)
+            return result;
+    }
+    // Both blocks came whole: only now do they replace what was known of the keyboard, so a key
+    // count never goes with a matrix read for another one.
+    m_basicInfo = basic;
+    SetDeviceKeyMatriSize(wanted);
+    m_defaultKeyMatrix = matrix;
+    ParseKeyPosition();
+    m_keyLayoutRead = true;
+    return ResultDone;
+}
+
+bool VnHidDevice::KeyLayoutKnown()
+{
+    // Without the default key matrix every key block would be built from zeros: the reads the
+    // first connection could not finish are tried again.
+    return m_keyLayoutRead || ReadKeyLayout() == ResultDone;
+}
+
 void VnHidDevice::OnFunctionDeviceConnect()
 {
     if (DeviceConnectStatus() != DEVICE_ADDED)
         return;
-    HID_BASIC_INFO basic;
-    if (HidReadBasicInfo(basic) != ResultDone)
+    if (ReadKeyLayout() != ResultDone)
         return;
-    m_basicInfo = basic;
-    SetDeviceKeyMatriSize(uint16_t(m_basicInfo.KeyCount() * 3));
-    std::array<uint8_t, MatrixBufferSize> matrix{};
-    if (HidReadDefaultMatrix(KEY_MATRIX_TYPE_1, matrix.data(), m_matrixSize) != ResultDone)
-        return;
-    m_defaultKeyMatrix = matrix;
-    ParseKeyPosition();
     // The function block too, so that a write of either half never sends the other as zeros.
     std::array<uint8_t, FunctionTransferSize> block{};
     ReadFunctionBlock(block);
@@ -611,6 +635,10 @@ int VnHidDevice::WriteDeviceResetKeyData(int)
 
 int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
 {
+    if (!validProfile(profile))
+        return ResultBadProfile;
+    if (!KeyLayoutKnown())
+        return ResultNotReachable;
     DEVICE_KEY_DATA read;
     read.DeviceKeyDataInfo.resize(MaxKeys);
     for (int i = 0; i < MaxKeys; ++i) {
@@ -646,6 +674,8 @@ int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIX
         return ResultNotReachable;
     if (!validProfile(profile))
         return ResultBadProfile;
+    if (!KeyLayoutKnown())
+        return ResultNotReachable;
     std::array<uint8_t, MatrixBufferSize> matrix = m_defaultKeyMatrix;
     const size_t entries = data.DeviceKeyDataInfo.size();
     for (int j = 0; j < KeyPositionCount && size_t(j) < entries; ++j) {
@@ -767,6 +797,8 @@ int VnHidDevice::WriteDeviceFuncData(int profile, SYSTEM_DATA_INFO system)
 
 int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
 {
+    if (!KeyLayoutKnown())
+        return ResultNotReachable;
     std::array<uint8_t, MatrixBufferSize> colours{};
     const int result = HidReadKeyColor(colours.data(), m_matrixSize);
     if (result != ResultDone)
@@ -793,7 +825,10 @@ int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
 
 int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA data)
 {
-    if (profile >= int(data.ColorData.size()))
+    // A profile that names no set of the record sends nothing.
+    if (profile < 0 || data.ColorData.empty() || profile >= int(data.ColorData.size()))
+        return ResultNotReachable;
+    if (!KeyLayoutKnown())
         return ResultNotReachable;
     // The keyboard keeps one set of key colours: set 0 is what it gets.
     const std::vector<CUSTOM_KEY_COLOR>& keys = data.ColorData[0].CustomColorData;
@@ -811,6 +846,8 @@ int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA 
 
 int VnHidDevice::WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame)
 {
+    if (!KeyLayoutKnown())
+        return ResultNotReachable;
     std::array<uint8_t, MatrixBufferSize> colours{};
     for (int j = 0; j < KeyPositionCount && j < frame.size(); ++j) {
         const int k = m_keyPositionMap[size_t(j)];
@@ -848,6 +885,9 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
     const size_t macros = data.macroDataInfo.size();
     if (macros == 0)
         return 0;
+    // Whether the macros fit is known only once the keyboard's macro memory is.
+    if (DeviceConnectStatus() != DEVICE_ADDED || !KeyLayoutKnown())
+        return ResultNotUsable;
     size_t actions = 0;
     for (const VN_MACRO_ACTION_LIST& macro : data.macroDataInfo)
         actions += macro.macroActionInfo.size();
@@ -885,8 +925,6 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
         }
         record = at;
     }
-    if (DeviceConnectStatus() != DEVICE_ADDED)
-        return ResultNotUsable;
     const int result = HidWriteMacroInfo(block.data(), int(capacity));
     return result == ResultDone ? 0 : result;
 }

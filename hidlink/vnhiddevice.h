@@ -62,6 +62,11 @@ public:
     HID_DEVICE_LNFO GetDeviceInfo() const { return m_deviceInfo; }
     HID_BASIC_INFO GetDeviceBasicInfo() const { return m_basicInfo; }
 
+    // Every pause of the command sequences (before the write end, between LCD steps, up to
+    // 3000 ms) goes through this function: a sleep of the calling thread unless tests hand in
+    // their own.
+    void SetPauseFunction(std::function<void(int)> pause);
+
     void SetDeviceSetInfo(DEVICE_SET_INFO info) { m_setInfo = info; }
     DEVICE_SET_INFO GetDeviceSetInfo() const { return m_setInfo; }
     void SetDeviceNature(unsigned short type, unsigned short subType);
@@ -75,6 +80,9 @@ public:
 
     // The settings blocks. Reads leave the record as it was when the keyboard's answer is missing
     // and return the code of the failing exchange.
+    // The key, colour and lighting-frame operations need the keyboard's basic information and
+    // default key matrix: until both have been read whole they read them again first, and when
+    // that fails they return 0, send nothing and leave the record as it was.
     int WriteDeviceBasicInfoData(int profile, HID_BASIC_INFO info);
     int WriteDeviceResetKeyData(int profile);
     int ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data);
@@ -87,8 +95,9 @@ public:
     int WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame);
     int ReadDeviceMacroCount(int& count);
     // 0 written (or nothing to write); above 0: the macros do not fit, nothing was sent (the count
-    // of missing four-byte words plus one); ResultNotUsable: no usable keyboard, nothing was sent;
-    // another negative code: the write failed.
+    // of missing four-byte words plus one); ResultNotUsable: no usable keyboard, or its macro
+    // memory is not known (its basic information could not be read), nothing was sent; another
+    // negative code: the write failed.
     int WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data);
     int ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data);
     int WriteDeviceProfileIndex(int profile);
@@ -143,11 +152,6 @@ public slots:
     void On24GDeviceLinkStatusTime();
     void On24GDevicePowerTime();
 
-    // Every pause of the command sequences (before the write end, between LCD steps, up to
-    // 3000 ms) goes through this function: a sleep of the calling thread unless tests hand in
-    // their own.
-    void SetPauseFunction(std::function<void(int)> pause);
-
 protected:
     // One macro action as the keyboard stores it.
     struct VN_MACRO_DATA
@@ -168,6 +172,11 @@ protected:
     int SetDeviceKeyMatriSize(unsigned short size);
     // Keys of the keyboard that the blocks carry: its key count, never more than fit 512 bytes.
     int UsableKeyCount() const;
+    // Reads the basic information and the default key matrix; only when both arrive do they
+    // replace the stored ones (with the matrix size and the key position map).
+    int ReadKeyLayout();
+    // True once both have been read; until then every call tries to read them again.
+    bool KeyLayoutKnown();
 
     enum LinkIndex { Wired2 = 0, Wired3, Wired6, Receiver2, Receiver3, Receiver6, LinkCount };
 
@@ -231,6 +240,7 @@ protected:
     std::array<uint8_t, KeyPositionCount> m_keyPositionMap{};
     std::array<uint8_t, FunctionBlockSize> m_functionBlock{};
     bool m_functionBlockRead = false; // the stored block holds the keyboard's bytes
+    bool m_keyLayoutRead = false;     // basic information and default key matrix are the keyboard's
     QTimer* m_linkTimer = nullptr;
     QTimer* m_powerTimer = nullptr;
     bool m_connectedRead = false;

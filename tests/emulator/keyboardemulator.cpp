@@ -137,6 +137,9 @@ void normaliseMemory(KeyboardMemory& m)
 {
     m.basicInfo.resize(KeyboardMemory::BasicInfoSize, 0);
     m.defaultMatrix.resize(KeyboardMemory::MatrixCapacity, 0);
+    m.defaultMatrix2.resize(KeyboardMemory::MatrixCapacity, 0);
+    m.defaultMatrix3.resize(KeyboardMemory::MatrixCapacity, 0);
+    m.keyMatrix2.resize(KeyboardMemory::Profiles * KeyboardMemory::MatrixCapacity, 0);
     m.function.resize(KeyboardMemory::Profiles * KeyboardMemory::FunctionStride, 0);
     m.keyMatrix.resize(KeyboardMemory::Profiles * KeyboardMemory::MatrixCapacity, 0);
     m.keyColours.resize(KeyboardMemory::MatrixCapacity, 0);
@@ -179,44 +182,46 @@ void protocolError(State& s, int deviceId, const std::string& what, const Bytes&
 
 enum class Kind { Read, Write, Control, Single };
 
-struct CommandSpec
+struct CommandShape
 {
     Kind kind = Kind::Control;
     Bytes* block = nullptr; // the memory a read or write addresses
     size_t blockSize = 0;
+    size_t stride = 0;      // bytes per profile in a block kept per profile (0: one block)
 };
 
 // What a command code addresses in the keyboard's memory. Returns false for an unknown code.
-bool specFor(uint8_t code, KeyboardMemory& m, CommandSpec& spec)
+bool shapeFor(uint8_t code, KeyboardMemory& m, CommandShape& shape)
 {
+    constexpr size_t matrixStride = KeyboardMemory::MatrixCapacity;
+    constexpr size_t functionStride = KeyboardMemory::FunctionStride;
     switch (code) {
     case 0x10: case 0x11: case 0x20: case 0x55:
-        spec = { Kind::Control, nullptr, 0 };
+        shape = { Kind::Control, nullptr, 0, 0 };
         return true;
-    case 0x12: spec = { Kind::Read, &m.basicInfo, m.basicInfo.size() }; return true;
-    case 0x13: spec = { Kind::Write, &m.basicInfo, m.basicInfo.size() }; return true;
-    case 0x14: spec = { Kind::Read, &m.function, m.function.size() }; return true;
-    case 0x15: spec = { Kind::Write, &m.function, m.function.size() }; return true;
-    case 0x16: case 0x32: case 0x35:
-        spec = { Kind::Read, &m.defaultMatrix, m.defaultMatrix.size() };
-        return true;
-    case 0x17: spec = { Kind::Read, &m.keyMatrix, m.keyMatrix.size() }; return true;
-    case 0x18: case 0x34:
-        spec = { Kind::Write, &m.keyMatrix, m.keyMatrix.size() };
-        return true;
-    case 0x19: spec = { Kind::Read, &m.keyColours, m.keyColours.size() }; return true;
-    case 0x1A: spec = { Kind::Write, &m.keyColours, m.keyColours.size() }; return true;
-    case 0x1B: spec = { Kind::Read, &m.macro, m.macro.size() }; return true;
-    case 0x1C: spec = { Kind::Write, &m.macro, m.macro.size() }; return true;
-    case 0x1D: spec = { Kind::Write, &m.lightingFrame, m.lightingFrame.size() }; return true;
-    case 0x1F: spec = { Kind::Read, &m.power, m.power.size() }; return true;
-    case 0x21: spec = { Kind::Read, &m.ledMatrix, m.ledMatrix.size() }; return true;
+    case 0x12: shape = { Kind::Read, &m.basicInfo, m.basicInfo.size(), 0 }; return true;
+    case 0x13: shape = { Kind::Write, &m.basicInfo, m.basicInfo.size(), 0 }; return true;
+    case 0x14: shape = { Kind::Read, &m.function, m.function.size(), functionStride }; return true;
+    case 0x15: shape = { Kind::Write, &m.function, m.function.size(), functionStride }; return true;
+    case 0x16: shape = { Kind::Read, &m.defaultMatrix, m.defaultMatrix.size(), 0 }; return true;
+    case 0x32: shape = { Kind::Read, &m.defaultMatrix2, m.defaultMatrix2.size(), 0 }; return true;
+    case 0x35: shape = { Kind::Read, &m.defaultMatrix3, m.defaultMatrix3.size(), 0 }; return true;
+    case 0x17: shape = { Kind::Read, &m.keyMatrix, m.keyMatrix.size(), matrixStride }; return true;
+    case 0x18: shape = { Kind::Write, &m.keyMatrix, m.keyMatrix.size(), matrixStride }; return true;
+    case 0x34: shape = { Kind::Write, &m.keyMatrix2, m.keyMatrix2.size(), matrixStride }; return true;
+    case 0x19: shape = { Kind::Read, &m.keyColours, m.keyColours.size(), 0 }; return true;
+    case 0x1A: shape = { Kind::Write, &m.keyColours, m.keyColours.size(), 0 }; return true;
+    case 0x1B: shape = { Kind::Read, &m.macro, m.macro.size(), 0 }; return true;
+    case 0x1C: shape = { Kind::Write, &m.macro, m.macro.size(), 0 }; return true;
+    case 0x1D: shape = { Kind::Write, &m.lightingFrame, m.lightingFrame.size(), 0 }; return true;
+    case 0x1F: shape = { Kind::Read, &m.power, m.power.size(), 0 }; return true;
+    case 0x21: shape = { Kind::Read, &m.ledMatrix, m.ledMatrix.size(), 0 }; return true;
     case 0x36: case 0x37: case 0x42:
-        spec = { Kind::Single, nullptr, 0 };
+        shape = { Kind::Single, nullptr, 0, 0 };
         return true;
     case 0x40: case 0x41:
         // LCD frames: taken in without being kept; the offset field bounds them.
-        spec = { Kind::Write, nullptr, 0x10000 };
+        shape = { Kind::Write, nullptr, 0x10000, 0 };
         return true;
     default:
         return false;
@@ -233,7 +238,7 @@ bool allZero(const Bytes& r, size_t from, size_t to)
 }
 
 // Checks a command report against the protocol. Returns an empty text when it is sound.
-std::string checkReport(const Bytes& r, bool viaReceiver, KeyboardMemory& m, CommandSpec& spec)
+std::string checkReport(const Bytes& r, bool viaReceiver, KeyboardMemory& m, CommandShape& shape)
 {
     if (r.size() != size_t(ReportSize))
         return "report length " + std::to_string(r.size());
@@ -244,11 +249,11 @@ std::string checkReport(const Bytes& r, bool viaReceiver, KeyboardMemory& m, Com
         return "checksum";
     if (r[7] != 0)
         return "byte 7 not zero";
-    if (!specFor(r[1], m, spec))
+    if (!shapeFor(r[1], m, shape))
         return "unknown command " + std::to_string(r[1]);
     const size_t offset = size_t(r[2] | (r[3] << 8));
     const size_t length = r[4];
-    switch (spec.kind) {
+    switch (shape.kind) {
     case Kind::Control:
         if (offset != 0 || length != 0 || !allZero(r, 8, ReportSize))
             return "control command with data";
@@ -266,10 +271,14 @@ std::string checkReport(const Bytes& r, bool viaReceiver, KeyboardMemory& m, Com
             return "empty chunk";
         if (length > chunk)
             return "chunk of " + std::to_string(length) + " bytes above " + std::to_string(chunk);
-        if (offset + length > spec.blockSize)
+        if (offset + length > shape.blockSize)
             return "offset " + std::to_string(offset) + " + length " + std::to_string(length)
-                + " outside the block of " + std::to_string(spec.blockSize);
-        const size_t dataEnd = spec.kind == Kind::Read ? 8 : 8 + length;
+                + " outside the block of " + std::to_string(shape.blockSize);
+        // A block kept per profile is addressed one profile at a time: no chunk runs into the next.
+        if (shape.stride && offset / shape.stride != (offset + length - 1) / shape.stride)
+            return "offset " + std::to_string(offset) + " + length " + std::to_string(length)
+                + " crosses a profile boundary of " + std::to_string(shape.stride) + " bytes";
+        const size_t dataEnd = shape.kind == Kind::Read ? 8 : 8 + length;
         if (!allZero(r, dataEnd, ReportSize))
             return "padding not zero";
         return {};
@@ -291,17 +300,17 @@ Bytes makeReply(const Bytes& request, uint8_t status)
 }
 
 // The keyboard carries out a sound command and fills the reply.
-void carryOut(const Bytes& r, const CommandSpec& spec, KeyboardMemory& m, Device& d, Bytes& reply)
+void carryOut(const Bytes& r, const CommandShape& shape, KeyboardMemory& m, Device& d, Bytes& reply)
 {
     const size_t offset = size_t(r[2] | (r[3] << 8));
     const size_t length = r[4];
-    switch (spec.kind) {
+    switch (shape.kind) {
     case Kind::Read:
-        std::copy_n(spec.block->begin() + long(offset), length, reply.begin() + 8);
+        std::copy_n(shape.block->begin() + long(offset), length, reply.begin() + 8);
         return;
     case Kind::Write:
-        if (spec.block)
-            std::copy_n(r.begin() + 8, length, spec.block->begin() + long(offset));
+        if (shape.block)
+            std::copy_n(r.begin() + 8, length, shape.block->begin() + long(offset));
         if (r[1] == 0x13)
             m.macro.resize(size_t(m.basicInfo[5]) * 256, 0);
         return;
@@ -314,9 +323,12 @@ void carryOut(const Bytes& r, const CommandSpec& spec, KeyboardMemory& m, Device
     case Kind::Control:
         if (r[1] == 0x20) {
             ++m.resets;
-            for (int p = 0; p < KeyboardMemory::Profiles; ++p)
+            for (int p = 0; p < KeyboardMemory::Profiles; ++p) {
                 std::copy(m.defaultMatrix.begin(), m.defaultMatrix.end(),
                           m.keyMatrix.begin() + p * KeyboardMemory::MatrixCapacity);
+                std::copy(m.defaultMatrix2.begin(), m.defaultMatrix2.end(),
+                          m.keyMatrix2.begin() + p * KeyboardMemory::MatrixCapacity);
+            }
         } else if (r[1] == 0x55) {
             reply[8] = (d.kind == DeviceKind::Receiver && !d.keyboardOn) ? 0 : 1;
         }
@@ -594,8 +606,8 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
 
     const bool viaReceiver = d.kind == DeviceKind::Receiver;
     KeyboardMemory& m = s.memories.at(d.keyboardId);
-    CommandSpec spec;
-    const std::string problem = checkReport(report, viaReceiver, m, spec);
+    CommandShape shape;
+    const std::string problem = checkReport(report, viaReceiver, m, shape);
     if (!problem.empty()) {
         protocolError(s, d.id, problem, report);
         if (report.size() == size_t(ReportSize) && report[0] == 0x06)
@@ -623,7 +635,7 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
             return int(report.size());
         }
     }
-    carryOut(report, spec, m, d, reply);
+    carryOut(report, shape, m, d, reply);
     if (fault == Fault::NoReply)
         return int(report.size());
     if (fault == Fault::StaleBeforeEcho || fault == Fault::TwoStaleBeforeEcho) {

@@ -76,9 +76,15 @@ struct KeyboardMemory
     static constexpr int PowerSize = 10;
 
     Bytes basicInfo = Bytes(BasicInfoSize, 0);   // byte 4 key count, byte 5 macro pages
+    // The key matrices come in three kinds: kind 1 has its default (read 0x16) and a matrix per
+    // profile (read 0x17, write 0x18); kind 2 its default (read 0x32) and a matrix per profile
+    // (write 0x34); kind 3 only its default (read 0x35).
     Bytes defaultMatrix = Bytes(MatrixCapacity, 0);
+    Bytes defaultMatrix2 = Bytes(MatrixCapacity, 0);
+    Bytes defaultMatrix3 = Bytes(MatrixCapacity, 0);
     Bytes function = Bytes(Profiles * FunctionStride, 0);
     Bytes keyMatrix = Bytes(Profiles * MatrixCapacity, 0);
+    Bytes keyMatrix2 = Bytes(Profiles * MatrixCapacity, 0);
     Bytes keyColours = Bytes(MatrixCapacity, 0);
     Bytes macro;                                  // macro pages x 256 (sized from basicInfo)
     Bytes lightingFrame = Bytes(MatrixCapacity, 0);

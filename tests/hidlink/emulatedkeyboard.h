@@ -60,6 +60,7 @@ public:
     using VnHidDevice::DeviceWriteStartOrStopAxis;
     using VnHidDevice::HidGet24GDeviceLink;
     using VnHidDevice::HidReadBasicInfo;
+    using VnHidDevice::HidReadDefaultMatrix;
     using VnHidDevice::HidReadFunction;
     using VnHidDevice::HidReadKeyMatrix;
     using VnHidDevice::HidResetDevice;

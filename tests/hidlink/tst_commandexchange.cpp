@@ -221,6 +221,47 @@ private slots:
         QCOMPARE(int(sent(k.keyboardId).size()), 2);
     }
 
+    // The keyboard keeps its key matrices and function blocks per profile: a chunk that runs from
+    // one profile into the next is not a command it takes.
+    void chunkAcrossAProfileIsRefused_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("key matrix read 500 + 24") << 0x17 << 500 << 24 << true;
+        QTest::newRow("key matrix read 488 + 24") << 0x17 << 488 << 24 << false;
+        QTest::newRow("key matrix write 1020 + 8") << 0x18 << 1020 << 8 << true;
+        QTest::newRow("kind-2 key matrix write 4600 + 20") << 0x34 << 4600 << 20 << true;
+        QTest::newRow("function read 48 + 24") << 0x14 << 48 << 24 << true;
+        QTest::newRow("function read 40 + 24") << 0x14 << 40 << 24 << false;
+        QTest::newRow("function write 120 + 16") << 0x15 << 120 << 16 << true;
+        QTest::newRow("colours 500 + 12: one block") << 0x1A << 500 << 12 << false;
+    }
+
+    void chunkAcrossAProfileIsRefused()
+    {
+        QFETCH(int, command);
+        QFETCH(int, offset);
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        CHidMessage link;
+        link.SetHidDevicePoint(emu::Emulator::instance().pathOf(k.keyboardId, 2));
+        QCOMPARE(link.IsDeviceConnect(), 1);
+        const bool write = command == 0x15 || command == 0x18 || command == 0x1A || command == 0x34;
+        const std::vector<uint8_t> data(size_t(length), 0x11);
+        const auto report = corvane::command_report::build(uint8_t(command), uint16_t(offset), uint8_t(length),
+                                                           write ? data.data() : nullptr);
+        unsigned char reply[64] = {};
+        QCOMPARE(link.HidSendCommand(report.data(), 64, reply, 64, nullptr), 1);
+        const std::vector<emu::ProtocolError> errors = emu::Emulator::instance().protocolErrors();
+        QCOMPARE(int(errors.size()), refused ? 1 : 0);
+        QCOMPARE(int(reply[7]), refused ? 0x0F : 0);
+        if (refused)
+            QVERIFY2(errors.front().what.find("profile") != std::string::npos, errors.front().what.c_str());
+    }
+
     void failedChunkStopsTheTransfer()
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);

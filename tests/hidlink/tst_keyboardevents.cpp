@@ -150,6 +150,7 @@ private slots:
             QTest::addRow("%s: key kind 1 down", m) << model << report(7, a, 0x20) << QStringList{ "key 67 kind 1 down" };
             QTest::addRow("%s: key kind 1 up", m) << model << report(7, a, 0x21) << QStringList{ "key 67 kind 1 up" };
             QTest::addRow("%s: key kind 2 down", m) << model << report(7, a, 0x22) << QStringList{ "key 67 kind 2 down" };
+            QTest::addRow("%s: key kind 2 up", m) << model << report(7, a, 0x23) << QStringList{ "key 67 kind 2 up" };
             QTest::addRow("%s: key kind 3 up", m) << model << report(7, a, 0x25) << QStringList{ "key 67 kind 3 up" };
             QTest::addRow("%s: key without position", m) << model << report(7, 255, 0x24) << QStringList{ "key 22 kind 3 down" };
             QTest::addRow("%s: unknown keyboard event", m) << model << report(7, 4, 0x10) << QStringList{};
@@ -190,6 +191,21 @@ private slots:
             QCOMPARE(int(log.colours.ColorData[0].CustomColorData[67].byLightColorR), keyIndexOf(67));
         }
         QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // The keyboard object's slots are the six its links and timers reach; nothing else is one.
+    void theKeyboardsSlots()
+    {
+        const QMetaObject& meta = VnHidDevice::staticMetaObject;
+        QStringList found;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            if (meta.method(i).methodType() == QMetaMethod::Slot)
+                found << QString::fromLatin1(meta.method(i).methodSignature());
+        }
+        found.sort();
+        QCOMPARE(found, (QStringList{ "On24GDeviceLinkStatusTime()", "On24GDevicePowerTime()",
+                                      "OnConsumerDeviceSync(HID_SYNC_INFO)", "OnFunctionDeviceConnect()",
+                                      "OnFunctionDeviceSync(HID_SYNC_INFO)", "OnMediaDeviceSync(HID_SYNC_INFO)" }));
     }
 
     void failedReadAfterAChangeIsNotHandedOn()

@@ -394,10 +394,18 @@ private slots:
         for (uint8_t b : sentColours)
             nonZero += b != 0;
         QCOMPARE(nonZero, 3);
-        // A profile beyond the sets sends nothing.
+        // Three bytes for each of the keyboard's keys.
+        int total = 0;
+        for (const emu::Bytes& r : sent(m_keyboard.keyboardId, 0x1A))
+            total += r[4];
+        QCOMPARE(total, int(scrambledPositions(Missing).size()) * 3);
+        // A profile that names no set sends nothing: beyond the sets, below 0, or a record
+        // without sets.
         emulator().clearReportLog();
         QCOMPARE(m_device->WriteDeviceCustomLightData(2, colours), 0);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(-1, colours), 0);
         QCOMPARE(m_device->WriteDeviceCustomLightData(0, CUSTOM_MODE_COLOR_DATA()), 0);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(-1, CUSTOM_MODE_COLOR_DATA()), 0);
         QVERIFY(sent(m_keyboard.keyboardId).empty());
     }
 
@@ -491,10 +499,12 @@ private slots:
         emulator().setKeyboardOn(m_keyboard.receiverId, false);
         m_device = std::make_unique<TestDevice>();
         openDevice(*m_device, deviceInfoFor(0, m_keyboard.receiverId));
-        // The basic information was never read: no macro memory is known, so it does not fit.
+        // The basic information was never read: the size of the macro memory is not known, so
+        // nothing says the macros do not fit.
         VN_MACRO_DEVICE_DATA_INFO macros;
         macros.macroDataInfo.resize(1);
-        QCOMPARE(m_device->WriteDeviceMacroData(macros), 4);
+        QCOMPARE(m_device->WriteDeviceMacroData(macros), int(VnHidDevice::ResultNotUsable));
+        QVERIFY(sent(m_keyboard.receiverId, 0x1C).empty());
 
         emulator().setKeyboardOn(m_keyboard.receiverId, true);
         m_device->On24GDeviceLinkStatusTime(); // the keyboard is read once its link is up
@@ -555,6 +565,200 @@ private slots:
         emulator().setFault(m_keyboard.keyboardId, 0x17, emu::Fault::NoReply);
         QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
         QCOMPARE(emitted, 1);
+    }
+
+    // The first connection could not read the basic information or the default key matrix: the
+    // key, colour and frame operations send nothing rather than blocks built from zeros, reads
+    // leave their records alone, and the macro write does not guess the size of the macro memory.
+    // Once the keyboard has been read they go through.
+    void unreadKeyLayoutSendsNothing_data()
+    {
+        QTest::addColumn<int>("failing");     // the first-connection read that fails
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("result");      // while that read keeps failing
+        QTest::addColumn<int>("command");     // what the operation sends once the keyboard is read
+        QTest::addColumn<int>("resultAfter");
+        const struct
+        {
+            const char* name;
+            int operation;
+            int result;
+            int command;
+            int resultAfter;
+        } operations[] = {
+            { "key write", 0, 0, 0x18, 1 },       { "colour write", 1, 0, 0x1A, 1 },
+            { "lighting frame", 2, 0, 0x1D, 1 },  { "key read", 3, 0, 0x17, 1 },
+            { "colour read", 4, 0, 0x19, 1 },     { "read all", 5, 0, 0x17, 1 },
+            { "macro write", 6, int(VnHidDevice::ResultNotUsable), 0x1C, 0 },
+        };
+        for (int failing : { 0x12, 0x16 }) {
+            for (const auto& o : operations)
+                QTest::addRow("0x%02X fails: %s", failing, o.name)
+                    << failing << o.operation << o.result << o.command << o.resultAfter;
+        }
+    }
+
+    void unreadKeyLayoutSendsNothing()
+    {
+        QFETCH(int, failing);
+        QFETCH(int, operation);
+        QFETCH(int, result);
+        QFETCH(int, command);
+        QFETCH(int, resultAfter);
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, false, standardKeyboard());
+        const int id = m_keyboard.keyboardId;
+        emulator().setFault(id, uint8_t(failing), failing == 0x16 ? emu::Fault::NoReply : emu::Fault::Status0F, -1);
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, deviceInfoFor(id, 0));
+        // Nothing of a keyboard read by halves is kept.
+        QCOMPARE(int(m_device->GetDeviceBasicInfo().KeyCount()), 0);
+        QCOMPARE(m_device->UsableKeyCount(), 0);
+        const emu::KeyboardMemory before = emulator().memory(id);
+
+        int emitted = 0;
+        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
+                [&emitted](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { ++emitted; });
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(3);
+        keys.DeviceKeyDataInfo[1].KeyData.KeyType = 42;
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.CustomModeSelect = 5;
+        colours.ColorData.resize(1);
+        colours.ColorData[0].CustomColorData.resize(132, { 9, 9, 9, 9 });
+        VN_MACRO_DEVICE_DATA_INFO macros;
+        macros.macroDataInfo.resize(1);
+        macros.macroDataInfo[0].macroActionInfo.push_back({ 1, 0, 4, 10 });
+        auto run = [&]() {
+            switch (operation) {
+            case 0: return m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1);
+            case 1: return m_device->WriteDeviceCustomLightData(0, colours);
+            case 2: return m_device->WriteSynDeviceLightData(QVector<LIGHT_COLOR>(256, { 255, 255, 255, 255 }));
+            case 3: return m_device->ReadDeviceKeyData(0, keys);
+            case 4: return m_device->ReadDeviceCustomLightData(0, colours);
+            case 5: return m_device->DeviceLinkReadAllData();
+            default: return m_device->WriteDeviceMacroData(macros);
+            }
+        };
+
+        QCOMPARE(run(), result);
+        // Only reads went out: the first-connection reads tried again, and read-all's function block.
+        for (const emu::Bytes& r : sent(id))
+            QVERIFY2(r[1] == 0x12 || r[1] == 0x14 || r[1] == 0x16, qPrintable(QString::number(r[1], 16)));
+        const emu::KeyboardMemory after = emulator().memory(id);
+        QVERIFY(after.keyMatrix == before.keyMatrix);
+        QVERIFY(after.keyColours == before.keyColours);
+        QVERIFY(after.lightingFrame == before.lightingFrame);
+        QVERIFY(after.macro == before.macro);
+        QCOMPARE(emitted, 0);
+        QCOMPARE(int(keys.DeviceKeyDataInfo.size()), 3);
+        QCOMPARE(keys.DeviceKeyDataInfo[1].KeyData.KeyType, 42);
+        QCOMPARE(colours.CustomModeSelect, 5);
+        QCOMPARE(int(colours.ColorData.size()), 1);
+
+        // The links reopen on a keyboard that answers: now it goes through.
+        emulator().clearFaults();
+        openDevice(*m_device, deviceInfoFor(id, 0));
+        QCOMPARE(m_device->UsableKeyCount(), int(scrambledPositions(Missing).size()));
+        QCOMPARE(run(), resultAfter);
+        QVERIFY(!sent(id, command).empty());
+        QCOMPARE(emitted, operation == 5 ? 1 : 0);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void firstConnectionReadsAreTriedAgainBeforeKeysAreUsed()
+    {
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, false, standardKeyboard());
+        const int id = m_keyboard.keyboardId;
+        emulator().setFault(id, 0x16, emu::Fault::NoReply); // once
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, deviceInfoFor(id, 0));
+        QCOMPARE(m_device->UsableKeyCount(), 0);
+
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
+        QCOMPARE(int(sent(id, 0x12).size()), 2);
+        QCOMPARE(int(sent(id, 0x16).size()), (m_device->UsableKeyCount() * 3 + 55) / 56);
+        keys.DeviceKeyDataInfo[67].KeyData = { 67, 16, 0, 0x05, 0 }; // A -> B
+        emulator().clearReportLog();
+        QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
+        QVERIFY(sent(id, 0x12).empty()); // read once is enough
+        const emu::KeyboardMemory m = emulator().memory(id);
+        QCOMPARE(bytesOf(m.keyMatrix, 3 * size_t(m_device->keyIndexOf(67)), 3), bytes({ 16, 0, 5 }));
+        int total = 0;
+        for (const emu::Bytes& r : sent(id, 0x18))
+            total += r[4];
+        QCOMPARE(total, int(scrambledPositions(Missing).size()) * 3);
+    }
+
+    void failedRereadKeepsTheKnownKeys()
+    {
+        // The links reopen; the keyboard now reports another key count but its default matrix
+        // does not arrive: what was read before stays, size, count and position map alike.
+        const int id = m_keyboard.keyboardId;
+        const int keys = m_device->UsableKeyCount();
+        const int kA = m_device->keyIndexOf(67);
+        emulator().editMemory(id, [](emu::KeyboardMemory& m) { m.basicInfo[4] = 50; });
+        emulator().setFault(id, 0x16, emu::Fault::NoReply);
+        emulator().clearReportLog();
+        m_device->setHidDeviceInfo(deviceInfoFor(id, 0));
+        QVERIFY(!sent(id, 0x12).empty());
+        QVERIFY(!sent(id, 0x16).empty());
+        QCOMPARE(int(m_device->GetDeviceBasicInfo().KeyCount()), keys);
+        QCOMPARE(m_device->matrixSize(), keys * 3);
+        QCOMPARE(m_device->UsableKeyCount(), keys);
+        QCOMPARE(int(m_device->keyIndexOf(67)), kA);
+
+        emulator().clearReportLog();
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.ColorData.resize(1);
+        colours.ColorData[0].CustomColorData.resize(132);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 1);
+        QVERIFY(sent(id, 0x12).empty());
+        int total = 0;
+        for (const emu::Bytes& r : sent(id, 0x1A))
+            total += r[4];
+        QCOMPARE(total, keys * 3);
+    }
+
+    // The keyboard keeps a key matrix of each kind: writing kind 2 leaves kind 1 alone, and each
+    // kind's default matrix is read with its own command.
+    void keyMatrixKindsAreKeptApart()
+    {
+        const int id = m_keyboard.keyboardId;
+        emulator().editMemory(id, [](emu::KeyboardMemory& m) {
+            for (size_t i = 0; i < 512; ++i) {
+                m.defaultMatrix2[i] = uint8_t(i ^ 0x5A);
+                m.defaultMatrix3[i] = uint8_t(i ^ 0xA5);
+            }
+        });
+        std::array<uint8_t, 512> two{};
+        std::array<uint8_t, 512> three{};
+        QCOMPARE(m_device->HidReadDefaultMatrix(KEY_MATRIX_TYPE_2, two.data(), 512), 1);
+        QCOMPARE(m_device->HidReadDefaultMatrix(KEY_MATRIX_TYPE_3, three.data(), 512), 1);
+        for (size_t i = 0; i < 512; ++i) {
+            QCOMPARE(int(two[i]), int(uint8_t(i ^ 0x5A)));
+            QCOMPARE(int(three[i]), int(uint8_t(i ^ 0xA5)));
+        }
+        QVERIFY(!sent(id, 0x32).empty());
+        QVERIFY(!sent(id, 0x35).empty());
+
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
+        keys.DeviceKeyDataInfo[67].KeyData = { 67, 32, 0xE9, 0, 0 };
+        QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_2), 1);
+        QVERIFY(!sent(id, 0x34).empty());
+        QVERIFY(sent(id, 0x18).empty());
+        const emu::KeyboardMemory m = emulator().memory(id);
+        const size_t kA = m_device->keyIndexOf(67);
+        QCOMPARE(bytesOf(m.keyMatrix2, 3 * kA, 3), bytes({ 32, 0xE9, 0 }));
+        QCOMPARE(bytesOf(m.keyMatrix, 0, 512), bytesOf(m.defaultMatrix, 0, 512));
+        DEVICE_KEY_DATA back;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, back), 1);
+        QCOMPARE(back.DeviceKeyDataInfo[67].KeyData.KeyType, 16);
+        QCOMPARE(back.DeviceKeyDataInfo[67].KeyData.KeyCodeh, 4);
+        QVERIFY(emulator().protocolErrors().empty());
     }
 
     void oversizedKeyboardAndShortLists()
