@@ -20,12 +20,6 @@ const char* const kStyleName = "devicemodule";
 const char* const kFnText = "Fn";
 constexpr int kCalibrationMarks = 256;
 
-// The picture's key views (the page selector's values).
-constexpr int kViewLight = 1;
-constexpr int kViewKeySet = 2;
-constexpr int kViewOther = 3;
-constexpr int kViewAxis = 4;
-constexpr int kViewAdvance = 5;
 constexpr uint8_t kCustomColourMode = 17;
 
 bool sameFunction(const KEY_FUNCTION_ROW& row, const KEY_INFO& key)
@@ -234,7 +228,7 @@ void DeviceModule::setKeyText()
             m_aCurrentText[position] = m_aDefaultText[position];
         } else {
             changed = true;
-            if (m_nSelectView == kViewKeySet)
+            if (m_nSelectView == SELECT_VIEW_KEYSET)
                 button->setDown(true);
             m_aCurrentText[position] = functionText(key);
         }
@@ -252,7 +246,7 @@ bool DeviceModule::isFnKey(int position) const
 void DeviceModule::setSelectView(int view)
 {
     m_nSelectView = view;
-    if (view == kViewKeySet || view == kViewAdvance) {
+    if (view == SELECT_VIEW_KEYSET || view == SELECT_VIEW_ADVANCE) {
         for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
             if (isFnKey(it.key()))
                 it.value()->setEnabled(false);
@@ -276,9 +270,9 @@ int DeviceModule::getSelectView() const
 void DeviceModule::ClickedButton(int index)
 {
     for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it)
-        it.value()->setChecked(it.key() == index && m_nSelectView == kViewKeySet);
+        it.value()->setChecked(it.key() == index && m_nSelectView == SELECT_VIEW_KEYSET);
 
-    if (m_nSelectView == kViewLight && m_byLedMode == kCustomColourMode) {
+    if (m_nSelectView == SELECT_VIEW_LIGHT && m_byLedMode == kCustomColourMode) {
         if (index >= 0 && static_cast<size_t>(index) < m_vecCustomColors.size()) {
             m_vecCustomColors[static_cast<size_t>(index)] =
                 keyColor(m_stuLightInfo.bycolorR, m_stuLightInfo.bycolorG, m_stuLightInfo.bycolorB, 255);
@@ -286,7 +280,7 @@ void DeviceModule::ClickedButton(int index)
         m_stuCustomLightInfo.CustomModeSelect = m_nCustomIndex;
         m_stuCustomLightInfo.ColorData[static_cast<size_t>(m_nCustomIndex)].CustomColorData = m_vecCustomColors;
         emit sgnSetCustomLightInfo(m_stuCustomLightInfo);
-    } else if (m_nSelectView == kViewKeySet) {
+    } else if (m_nSelectView == SELECT_VIEW_KEYSET) {
         m_nSelectedKey = index;
         emit sgnSelectedKey(index);
     }
@@ -330,7 +324,7 @@ void DeviceModule::setLedColor(int position, const LIGHT_COLOR& color, bool keep
 
 void DeviceModule::setLightColorData(QVector<LIGHT_COLOR> frame)
 {
-    if (m_nSelectView == kViewLight && m_byLedMode == kCustomColourMode) {
+    if (m_nSelectView == SELECT_VIEW_LIGHT && m_byLedMode == kCustomColourMode) {
         for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
             if (static_cast<size_t>(it.key()) >= m_vecCustomColors.size())
                 continue;
@@ -339,14 +333,14 @@ void DeviceModule::setLightColorData(QVector<LIGHT_COLOR> frame)
         }
         return;
     }
-    if (m_nSelectView == kViewAxis) {
+    if (m_nSelectView == SELECT_VIEW_AXIS) {
         for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
             const CUSTOM_KEY_COLOR& c = m_vecCaliMarks[static_cast<size_t>(it.key())];
             it.value()->setColor(c.byLightColorR, c.byLightColorG, c.byLightColorB, c.byLightAlpha);
         }
         return;
     }
-    const bool lit = m_nSelectView == kViewLight || m_nSelectView == kViewOther;
+    const bool lit = m_nSelectView == SELECT_VIEW_LIGHT || m_nSelectView == SELECT_VIEW_OTHER;
     for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
         if (it.key() < frame.size())
             setLedColor(it.key(), frame.at(it.key()), lit);
