@@ -256,6 +256,8 @@ void DeviceLight::setupUi()
     pushButton_CurColor->setObjectName(QStringLiteral("pushButton_CurColor"));
     pushButton_CurColor->setFixedSize(30, 30);
     lineEdit_Hex = lineEdit("lineEdit_Hex", 6);
+    // Six bold hex digits must stay readable however narrow the colour panel gets.
+    lineEdit_Hex->setMinimumWidth(84);
     lineEdit_R = lineEdit("lineEdit_R", 3);
     lineEdit_G = lineEdit("lineEdit_G", 3);
     lineEdit_B = lineEdit("lineEdit_B", 3);
