@@ -111,7 +111,7 @@ STYLES = {
         rule("QScrollArea#scrollArea", CARD),
         "QWidget#scrollAreaWidgetContents, QStackedWidget#stackedWidget { background: transparent; border: none; }",
         "QStackedWidget#stackedWidget > QWidget { background: transparent; }",
-        rule("QWidget#Widget_DKS QLineEdit, QWidget#Widget_MT QLineEdit, QWidget#Widget_TGL QLineEdit", FIELD),
+        rule("QWidget#Widget_DKS QLineEdit, QWidget#Widget_MT QLineEdit, QWidget#Widget_TGL QLineEdit", FIELD.replace("padding: 0 8px", "padding: 0 2px")),
         rule("QWidget#Widget_DKS QLabel, QWidget#Widget_MT QLabel, QWidget#Widget_TGL QLabel",
              "{ background: transparent; border: none; color: $text; font-size: 14px; }"),
         rule("QPushButton#pushButton_Default", SECONDARY),
