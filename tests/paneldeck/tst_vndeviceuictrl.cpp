@@ -23,20 +23,20 @@ HID_DEVICE_LNFO keyboard(const char* id)
     return info;
 }
 
-struct KeySpec
+struct KeyShape
 {
     int type;
     int codel;
 };
 
-// One entry per spec, at positions 0.., each with a plain-key default of usage 4 + i and, for
+// One entry per shape, at positions 0.., each with a plain-key default of usage 4 + i and, for
 // macro keys, a default KeyCodel of 4.
-DEVICE_KEY_DATA table(const QVector<KeySpec>& specs)
+DEVICE_KEY_DATA table(const QVector<KeyShape>& shapes)
 {
     DEVICE_KEY_DATA data;
-    for (int i = 0; i < specs.size(); ++i) {
+    for (int i = 0; i < shapes.size(); ++i) {
         DEVICE_KEY_INFO entry;
-        entry.KeyData = {i, specs[i].type, specs[i].codel, 1, 0};
+        entry.KeyData = {i, shapes[i].type, shapes[i].codel, 1, 0};
         entry.DefaultKeyData = {i, KEY_TYPE_KEY, 4, 4 + i, 0};
         data.DeviceKeyDataInfo.push_back(entry);
     }
@@ -67,7 +67,7 @@ QStringList* recordOrder(VnDeviceUiCtrl& ctrl, QObject* context)
 
 } // namespace
 
-Q_DECLARE_METATYPE(KeySpec)
+Q_DECLARE_METATYPE(KeyShape)
 Q_DECLARE_METATYPE(uint16_t*)
 
 class TestVnDeviceUiCtrl : public QObject
@@ -118,7 +118,7 @@ private slots:
 
     void delMacroKey_data()
     {
-        QTest::addColumn<QVector<KeySpec>>("keys");
+        QTest::addColumn<QVector<KeyShape>>("keys");
         QTest::addColumn<int>("deleted");
         QTest::addColumn<QList<int>>("codelsAfter");
         QTest::addColumn<QList<int>>("restored");
@@ -126,17 +126,17 @@ private slots:
         // Default KeyCodel is 4: the keys of the deleted macro hold 4 afterwards, like a macro key
         // with index 5 moved up to 4 would; the type tells them apart.
         QTest::newRow("0,2,2,5 delete 2")
-            << QVector<KeySpec>{{80, 0}, {81, 2}, {80, 2}, {80, 5}} << 2 << QList<int>{0, 4, 4, 4} << QList<int>{1, 2};
-        QTest::newRow("delete 0") << QVector<KeySpec>{{80, 0}, {81, 1}, {16, 7}} << 0 << QList<int>{4, 0, 7}
+            << QVector<KeyShape>{{80, 0}, {81, 2}, {80, 2}, {80, 5}} << 2 << QList<int>{0, 4, 4, 4} << QList<int>{1, 2};
+        QTest::newRow("delete 0") << QVector<KeyShape>{{80, 0}, {81, 1}, {16, 7}} << 0 << QList<int>{4, 0, 7}
                                   << QList<int>{0};
-        QTest::newRow("no macro keys") << QVector<KeySpec>{{16, 0}, {32, 3}, {112, 3}} << 1 << QList<int>{0, 3, 3}
+        QTest::newRow("no macro keys") << QVector<KeyShape>{{16, 0}, {32, 3}, {112, 3}} << 1 << QList<int>{0, 3, 3}
                                        << QList<int>{};
-        QTest::newRow("unused index") << QVector<KeySpec>{{80, 0}, {80, 1}} << 9 << QList<int>{0, 1} << QList<int>{};
+        QTest::newRow("unused index") << QVector<KeyShape>{{80, 0}, {80, 1}} << 9 << QList<int>{0, 1} << QList<int>{};
     }
 
     void delMacroKey()
     {
-        QFETCH(QVector<KeySpec>, keys);
+        QFETCH(QVector<KeyShape>, keys);
         QFETCH(int, deleted);
         QFETCH(QList<int>, codelsAfter);
         QFETCH(QList<int>, restored);
