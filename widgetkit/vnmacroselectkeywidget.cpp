@@ -8,6 +8,7 @@
 #include "vnstyleqssui.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,6 +47,9 @@ VnMacroSelectKeyWidget::VnMacroSelectKeyWidget(QWidget* parent)
     onUiLanguageChange();
     VnStyleQssUI::loadQssStyle(this, "VnMacroSelectKeyWidget");
     ui->widget_PlayStyle->hide();
+    // The list is often filled before the page's layout gives the scroll area its final height:
+    // the grid follows every later change of that height.
+    ui->scrollArea->installEventFilter(this);
 }
 
 VnMacroSelectKeyWidget::~VnMacroSelectKeyWidget()
@@ -86,6 +90,13 @@ void VnMacroSelectKeyWidget::setMacroMode(QList<QString> n_listMacroNames)
         updateGridHeight();
     }
     updateGridHeight();
+}
+
+bool VnMacroSelectKeyWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->scrollArea && event->type() == QEvent::Resize)
+        updateGridHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void VnMacroSelectKeyWidget::updateGridHeight()

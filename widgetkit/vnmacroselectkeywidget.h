@@ -43,6 +43,9 @@ private slots:
     void onMacroPlayButtonClicked(int id);
     void onMacroNumberTimeChange();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateGridHeight();
     int visibleAreaHeight(int contentWidth) const;

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -136,7 +135,11 @@ void DeviceAdvance::setupUi()
     right->addLayout(buttons);
     columns->addLayout(right, 1);
 
-    QMetaObject::connectSlotsByName(this);
+    // The three kind buttons go to the slots named after them, each once; the page's own
+    // default and save buttons have no action.
+    connect(pushButton_DKS, SIGNAL(clicked()), this, SLOT(on_pushButton_DKS_clicked()));
+    connect(pushButton_MT, SIGNAL(clicked()), this, SLOT(on_pushButton_MT_clicked()));
+    connect(pushButton_TGL, SIGNAL(clicked()), this, SLOT(on_pushButton_TGL_clicked()));
 }
 
 void DeviceAdvance::setAdvanceCtrl(CDeviceAdvanceControl* ctrl)

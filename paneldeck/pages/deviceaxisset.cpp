@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -146,7 +145,11 @@ void DeviceAxisSet::setupUi()
     label_14 = detail("label_14");
     column->addStretch(1);
 
-    QMetaObject::connectSlotsByName(this);
+    // The buttons go to the slots named after them, each once.
+    connect(pushButton_Start, SIGNAL(clicked()), this, SLOT(on_pushButton_Start_clicked()));
+    connect(pushButton_Stop, SIGNAL(clicked()), this, SLOT(on_pushButton_Stop_clicked()));
+    connect(btnCalibrationIn, SIGNAL(clicked()), this, SLOT(on_btnCalibrationIn_clicked()));
+    connect(btnCalibrationOut, SIGNAL(clicked()), this, SLOT(on_btnCalibrationOut_clicked()));
 }
 
 void DeviceAxisSet::DeviceAxisInit()

@@ -13,7 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMetaObject>
+#include <QPair>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -207,7 +207,24 @@ void DeviceKeySet::setupUi()
     stackedWidget->addWidget(Widget_Macro);
     stackedWidget->setCurrentWidget(Widget_Macro);
 
-    QMetaObject::connectSlotsByName(this);
+    // The form's buttons go to the slots named after them, each once. The list slots
+    // (on_baseKeyBtn_clicked and the like) name no object of the form: the list buttons are
+    // connected to them when they are made.
+    const QPair<QPushButton*, const char*> formSlots[] = {
+        {pushButton_mutimedia, SLOT(on_pushButton_mutimedia_clicked())},
+        {pushButton_basekey, SLOT(on_pushButton_basekey_clicked())},
+        {pushButton_system, SLOT(on_pushButton_system_clicked())},
+        {pushButton_combokey, SLOT(on_pushButton_combokey_clicked())},
+        {pushButton_officekey, SLOT(on_pushButton_officekey_clicked())},
+        {pushButton_mousekey, SLOT(on_pushButton_mousekey_clicked())},
+        {pushButton_macro, SLOT(on_pushButton_macro_clicked())},
+        {pushButton_redo, SLOT(on_pushButton_redo_clicked())},
+        {pushButton_undo, SLOT(on_pushButton_undo_clicked())},
+        {pushButton_Save, SLOT(on_pushButton_Save_clicked())},
+        {pushButton_Default, SLOT(on_pushButton_Default_clicked())},
+    };
+    for (const auto& formSlot : formSlots)
+        connect(formSlot.first, SIGNAL(clicked()), this, formSlot.second);
 }
 
 void DeviceKeySet::mouseMoveEvent(QMouseEvent*)

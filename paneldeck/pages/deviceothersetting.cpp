@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -180,7 +179,16 @@ void DeviceOtherSetting::setupUi()
     rightLayout->addLayout(sliderRow);
     rightLayout->addStretch(1);
 
-    QMetaObject::connectSlotsByName(this);
+    // The controls go to the slots named after them, each once. textEdited comes only from the
+    // user's own edits, never from setText.
+    connect(checkBox_qjwc, SIGNAL(stateChanged(int)), this, SLOT(on_checkBox_qjwc_stateChanged(int)));
+    connect(checkBox_lockwin, SIGNAL(stateChanged(int)), this, SLOT(on_checkBox_lockwin_stateChanged(int)));
+    connect(horizontalSlider, SIGNAL(valueChanged(int)), this, SLOT(on_horizontalSlider_valueChanged(int)));
+    connect(lineEdit, SIGNAL(textEdited(QString)), this, SLOT(on_lineEdit_textEdited()));
+    connect(lineEdit_2, SIGNAL(textEdited(QString)), this, SLOT(on_lineEdit_2_textEdited()));
+    connect(lineEdit_3, SIGNAL(textEdited(QString)), this, SLOT(on_lineEdit_3_textEdited()));
+    connect(lineEdit_4, SIGNAL(textEdited(QString)), this, SLOT(on_lineEdit_4_textEdited()));
+    connect(lineEdit_5, SIGNAL(textEdited(QString)), this, SLOT(on_lineEdit_5_textEdited()));
 }
 
 void DeviceOtherSetting::mouseMoveEvent(QMouseEvent*)

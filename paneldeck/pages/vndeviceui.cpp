@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -121,8 +120,9 @@ void VnDeviceUI::setupUi()
     Lab_Power->setWordWrap(true);
     horizontalLayout->addWidget(Lab_Power);
 
+    // The form has no slots named after its objects: the layer buttons are connected with the
+    // pages' relays (createConnect).
     stackedWidget->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(this);
 }
 
 void VnDeviceUI::resizeEvent(QResizeEvent* event)

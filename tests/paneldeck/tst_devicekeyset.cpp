@@ -7,6 +7,7 @@
 #include "widgetkit/vncomkeywidget.h"
 #include "widgetkit/vnmacroselectkeywidget.h"
 
+#include "messagerecorder.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -417,6 +419,57 @@ private slots:
         page.onUiLanguageChange();
         QCOMPARE(language.count(), 1);
         QVERIFY(listButton(page, "gridLayout_mutimedia", "kb_key_calc"));
+    }
+
+    // The form's slots are connected by hand, each once: building the page says nothing about
+    // slots without a matching object, and one click reaches its slot once.
+    void formButtonsReachTheirSlotsOnce()
+    {
+        MessageRecorder messages;
+        CDeviceKeySetControl ctrl;
+        DeviceKeySet page;
+        page.setKeySetCtrl(&ctrl);
+        QCOMPARE(messages.containing(QStringLiteral("connectSlotsByName")), QStringList());
+
+        QSignalSpy hook(&page, SIGNAL(sgnMacroHookStatus(RedioInfo)));
+        int requests = 0;
+        for (const char* name : {"pushButton_mutimedia", "pushButton_system", "pushButton_combokey", "pushButton_officekey",
+                                 "pushButton_mousekey", "pushButton_macro", "pushButton_basekey"}) {
+            QTest::mouseClick(button(page, name), Qt::LeftButton);
+            QCOMPARE(hook.count(), ++requests);
+        }
+        emit ctrl.sgnKeyChange(true);
+        QSignalSpy defaults(&ctrl, SIGNAL(sgnSetDefaultKeyInfo()));
+        QSignalSpy current(&page, SIGNAL(sgnSetOneKeyInfo(DEVICE_KEY_INFO)));
+        QTest::mouseClick(button(page, "pushButton_Default"), Qt::LeftButton);
+        QCOMPARE(defaults.count(), 1);
+        QCOMPARE(current.count(), 1);
+    }
+
+    // The macro list arrives before the page is laid out; once it shows, one row of macros fits
+    // the selector without a scroll bar, and the names stand in list order.
+    void macroListFitsTheShownSelector()
+    {
+        CDeviceKeySetControl ctrl;
+        DeviceKeySet page;
+        page.setKeySetCtrl(&ctrl);
+        ctrl.OnSetMacroMode(macros({"Copy line", "Salute", "Burst"}));
+        page.resize(1271, 350);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(button(page, "pushButton_macro"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto* selector = page.findChild<VnMacroSelectKeyWidget*>("Widget_Macro");
+        auto* area = selector->findChild<QScrollArea*>("scrollArea");
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        auto* grid = selector->findChild<QGridLayout*>("gridLayout");
+        QStringList inOrder;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (QLayoutItem* item = grid->itemAtPosition(0, column))
+                inOrder << qobject_cast<QPushButton*>(item->widget())->text();
+        }
+        QCOMPARE(inOrder, (QStringList{"Copy line", "Salute", "Burst"}));
     }
 
     void themes()

@@ -20,6 +20,7 @@
 #include "common/keytables.h"
 #include "common/metatypes.h"
 #include "tempfolder.h"
+#include "messagerecorder.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
@@ -205,6 +206,16 @@ private slots:
         macros.modeInfoList.push_back({"Salute", "k"});
         emit kb.ctrl->sgnMacroModeData(macros);
         QCOMPARE(kb.page->getDeviceKeySet()->macroCount(), 1);
+    }
+
+    // Every page connects its form's slots by hand: building and binding the whole page set
+    // says nothing about slots without a matching object.
+    void buildingThePagesIsSilent()
+    {
+        MessageRecorder messages;
+        KeyboardPage kb;
+        kb.bind();
+        QCOMPARE(messages.containing(QStringLiteral("connectSlotsByName")), QStringList());
     }
 
     // The whole chain without a keyboard: pick a key on the picture, a function on the key

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -76,6 +77,8 @@ private slots:
     void twoHundredButtonsAtMost();
     void gridHeightFollowsRows_data();
     void gridHeightFollowsRows();
+    void gridHeightFollowsTheAreaLaidOutLater_data();
+    void gridHeightFollowsTheAreaLaidOutLater();
     void playStyles_data();
     void playStyles();
     void repeatCountIsClamped_data();
@@ -160,6 +163,51 @@ void TestVnMacroSelectKeyWidget::gridHeightFollowsRows()
     // Every macro of a row can be reached: the area scrolls sideways over the whole row.
     const int columns = qMin(count, 10);
     QCOMPARE(contents->minimumWidth(), 20 + columns * 200 + (columns - 1) * 8);
+}
+
+void TestVnMacroSelectKeyWidget::gridHeightFollowsTheAreaLaidOutLater_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("height");
+    QTest::newRow("no list yet, lower") << -1 << 200;
+    QTest::newRow("one row, lower") << 3 << 200;
+    QTest::newRow("one row, higher") << 3 << 420;
+    QTest::newRow("two rows, lower") << 11 << 120;
+    QTest::newRow("five rows, higher") << 41 << 420;
+}
+
+// A page fills the selector before its layout gives the selector its final size (a hidden page
+// of a stack, a window shown later): the grid follows the area's new height, so a row that fits
+// shows no scroll bar, and rows that do not fit still scroll.
+void TestVnMacroSelectKeyWidget::gridHeightFollowsTheAreaLaidOutLater()
+{
+    QFETCH(int, count);
+    QFETCH(int, height);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* selector = new VnMacroSelectKeyWidget(&window);
+    layout->addWidget(selector);
+    if (count >= 0)
+        selector->setMacroMode(names(count));
+    window.resize(1000, height);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    auto* area = selector->findChild<QScrollArea*>("scrollArea");
+    auto* contents = selector->findChild<QWidget*>("scrollAreaWidgetContents");
+    const int rows = count > 0 ? (count + 9) / 10 : 0;
+    const int needed = rows > 0 ? 20 + 60 * rows + 8 * (rows - 1) : 0;
+    const int shown = area->viewport()->height();
+    if (needed > shown) {
+        QCOMPARE(contents->height(), needed);
+        QCOMPARE(area->verticalScrollBar()->maximum(), needed - shown);
+    } else {
+        QCOMPARE(contents->height(), shown);
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+    }
+    QVERIFY(selector->findChild<QWidget*>("macroWidget")->height() <= contents->height());
 }
 
 void TestVnMacroSelectKeyWidget::playStyles_data()
