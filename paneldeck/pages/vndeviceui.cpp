@@ -171,6 +171,8 @@ void VnDeviceUI::DeviceUIInit()
         if (!document.setContent(&file)) {
             qDebug() << "can not set file !";
             file.close();
+            // The parser keeps what it read before the fault; a broken file gives no keys at all.
+            document = QDomDocument();
         }
         m_layoutRoot = document.documentElement();
         m_keyboardElements = m_layoutRoot.elementsByTagName(QStringLiteral("Keyboard"));

@@ -374,16 +374,27 @@ private slots:
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), keys);
     }
 
+    void malformedLayoutIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("cut short") << QByteArray("<layout><Keyboard");
+        // Whole Keyboard and key elements before the fault: nothing of the broken file is used.
+        QByteArray broken = layoutFile(1200, 400);
+        broken.chop(QByteArray("</layout>").size());
+        QTest::newRow("broken after the keys") << broken + "<key";
+    }
     void malformedLayoutIsReported()
     {
+        QFETCH(QByteArray, file);
         TempFolder folder;
-        QVERIFY(!folder.write(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"), "<layout><Keyboard").isEmpty());
+        QVERIFY(!folder.write(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"), file).isEmpty());
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         QTest::ignoreMessage(QtDebugMsg, "can not set file !");
         KeyboardPage kb;
         QDir::setCurrent(previous);
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);
+        QCOMPARE(kb.page->getDeviceModule()->geometry(), QRect(230, 140, 1271, 411));
     }
 
     void languageChangeReachesEveryPage()
