@@ -32,7 +32,7 @@ public:
     }
 };
 
-enum class Config { Standard, UsagePageDiffers, UsageDiffers, CommandPathLeftOver };
+enum class Config { Standard, UsagePageDiffers, UsageDiffers, CommandPathLeftOver, FoundBefore };
 
 HID_DEVICE_FIlE_LNFO configuration(Config config)
 {
@@ -44,6 +44,10 @@ HID_DEVICE_FIlE_LNFO configuration(Config config)
             c.Usage = uint16_t(c.Usage + 1);
         else if (config == Config::CommandPathLeftOver && c.Colum == 2 && c.LinkType == HID_LINK_WIRED)
             c.Path = "left over";
+        else if (config == Config::FoundBefore && c.Colum == 2 && c.LinkType == HID_LINK_WIRED) {
+            c.Path = "gone";
+            c.Present = 1;
+        }
     }
     return configured;
 }
@@ -96,6 +100,11 @@ private slots:
             QTest::addRow("%s: absent collection with a path", m)
                 << model << Config::CommandPathLeftOver << QStringList{ "pass", "pass" }
                 << QStringList{ "status 2", "count 0" };
+            // A collection marked present whose path no longer opens, with no keyboard object for
+            // it: its loss is still reported, and the link count follows.
+            QTest::addRow("%s: present collection lost before any keyboard object", m)
+                << model << Config::FoundBefore << QStringList{ "unplug keyboard", "pass", "pass" }
+                << QStringList{ "status 0 after it went", "count 0" };
             QTest::addRow("%s: receiver added while wired", m)
                 << model << Config::Standard << QStringList{ "pass", "plug receiver", "clear", "pass", "reopened" }
                 << QStringList{ "status 2", "count 1", "status 3", "count 1" };
@@ -177,6 +186,46 @@ private slots:
         link.OnDeviceChanged();
         QCOMPARE(link.deviceCount(), 0);
         QCOMPARE(emulator().openHandles(), 0);
+    }
+
+    // Two configured keyboards of different models: each has its own object, the count is that of
+    // the usable ones, and pulling one out removes that one only.
+    void twoKeyboards()
+    {
+        const EmulatedKeyboard first = setUpKeyboard(emu::PathModel::PerCollection, false,
+                                                     keyboardWithKeys(scrambledPositions({})));
+        emu::DeviceConfig otherModel;
+        otherModel.vendorId = KeyboardVid;
+        otherModel.productId = uint16_t(KeyboardPid + 0x10);
+        const int second = emulator().addKeyboard(otherModel, keyboardWithKeys(scrambledPositions({})));
+        HID_DEVICE_FIlE_LNFO other = configuredKeyboard();
+        other.DeviceInfo.ProductId = otherModel.productId;
+        other.DeviceInfo.DeviceId = "other-keyboard";
+        for (HID_COLUM_INFO& c : other.DeviceInfo.ColumList) {
+            if (c.LinkType == HID_LINK_WIRED)
+                c.ProductId = otherModel.productId;
+            else
+                c.ProductId = uint16_t(ReceiverPid + 0x10);
+        }
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard(), other });
+        DiscoveryLog log(link);
+        link.OnDeviceChanged();
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 1", "status 2", "count 2" }));
+        QCOMPARE(link.deviceCount(), 2);
+        VnHidDevice* firstDevice = link.GetHidDevice(link.configured(0));
+        VnHidDevice* secondDevice = link.GetHidDevice(link.configured(1));
+        QVERIFY(firstDevice && secondDevice && firstDevice != secondDevice);
+
+        log.lines.clear();
+        emulator().unplug(first.keyboardId);
+        link.OnDeviceChanged();
+        QCOMPARE(log.lines, (QStringList{ "status 0 while present", "count 1" }));
+        QCOMPARE(link.deviceCount(), 1);
+        QVERIFY(!link.GetHidDevice(link.configured(0)));
+        QCOMPARE(link.GetHidDevice(link.configured(1)), secondDevice);
+        QVERIFY(emulator().isPlugged(second));
+        QVERIFY(emulator().protocolErrors().empty());
     }
 
     // Discovery keeps the collections it found in the configured list.
