@@ -71,8 +71,9 @@ void DeviceAxisSet::setupUi()
     label_Trigger_Travel_Num->setGeometry(12, 282, 88, 30);
     label_Trigger_Travel_Num->setAlignment(Qt::AlignCenter);
     keyInfoEdit = static_cast<QLineEdit*>(named(new QLineEdit(Trigger_Travel_Widget), "keyInfoEdit"));
-    keyInfoEdit->setGeometry(175, 52, 60, 43);
-    keyInfoEdit->setFixedSize(60, 43);
+    // As wide as the buttons under it, so the longest key name ("Print Screen") shows whole.
+    keyInfoEdit->setGeometry(120, 52, 170, 43);
+    keyInfoEdit->setFixedSize(170, 43);
     keyInfoEdit->setFocusPolicy(Qt::NoFocus);
     keyInfoEdit->setContextMenuPolicy(Qt::NoContextMenu);
     keyInfoEdit->setReadOnly(true);

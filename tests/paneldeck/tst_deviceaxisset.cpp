@@ -4,6 +4,7 @@
 #include "paneldeck/pages/cdeviceaxissetcontrol.h"
 #include "paneldeck/pages/deviceaxisset.h"
 
+#include "common/keytables.h"
 #include "uitestenvironment.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 namespace {
@@ -205,6 +208,30 @@ private slots:
         QCOMPARE(test.count(), 1);
     }
 
+    // The field shows the whole name of every key, in every theme.
+    void everyKeyNameFitsItsField()
+    {
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            m_env.setTheme(theme);
+            CDeviceAxisSetControl ctrl;
+            DeviceAxisSet page;
+            page.setAxisSetCtrl(&ctrl);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            auto* field = page.findChild<QLineEdit*>("keyInfoEdit");
+            QCOMPARE(field->height(), 43);
+            for (int position = 0; position < KB_KEY_POSITION_COUNT; ++position) {
+                ctrl.setAxisKeySyncInfo(travel(position, 10));
+                QStyleOptionFrame option;
+                option.initFrom(field);
+                const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+                const int room = text.width() - 2 * 2; // the line edit's own side margins
+                QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= room,
+                         qPrintable(QStringLiteral("%1 in %2").arg(field->text(), theme)));
+            }
+        }
+    }
+
     void languageAndThemes()
     {
         for (const QString& theme : UiTestEnvironment::themes()) {
@@ -215,7 +242,7 @@ private slots:
             page.resize(1271, 350);
             QVERIFY(!page.styleSheet().isEmpty());
             QCOMPARE(page.findChild<QPushButton*>("btnCalibrationIn")->text(), QStringLiteral("Start calibration"));
-            ctrl.setAxisKeySyncInfo(travel(69, 18));
+            ctrl.setAxisKeySyncInfo(travel(88, 18)); // a long key name
             QTest::mouseClick(page.findChild<QPushButton*>("pushButton_Start"), Qt::LeftButton);
             QVERIFY(UiTestEnvironment::saveScreenshot(&page, QStringLiteral("deviceaxisset-") + theme));
         }
