@@ -9,6 +9,7 @@
 
 #include "messagerecorder.h"
 #include "uitestenvironment.h"
+#include "vndevicecodetext.h"
 #include "vnlanguagemanager.h"
 
 #include <QGridLayout>
@@ -154,6 +155,32 @@ private slots:
         QCOMPARE(current.KeyType, type);
         QCOMPARE(current.KeyCodel, codel);
         QCOMPARE(current.KeyCodeh, codeh);
+    }
+
+    // Every button of the key category against the keyboard code table the macro editors name
+    // keys with: the function a button sends is the key its text names.
+    void everyKeyButtonSendsTheKeyItNames()
+    {
+        CDeviceKeySetControl ctrl;
+        DeviceKeySet page;
+        page.setKeySetCtrl(&ctrl);
+        ctrl.OnSelectedOneKey(40);
+        QSignalSpy chosen(&ctrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)));
+        auto* grid = page.findChild<QGridLayout*>("gridLayout_basekey");
+        for (int row = 0; row < 113; ++row) {
+            auto* key = qobject_cast<QPushButton*>(grid->itemAtPosition(row / 5, row % 5)->widget());
+            QVERIFY(key);
+            key->click();
+            QCOMPARE(chosen.count(), row + 1);
+            const KEY_INFO info = keyData(chosen, row);
+            QCOMPARE(info.KeyType, 16);
+            const bool modifier = row < 8;
+            QCOMPARE(info.KeyCodel == 0, !modifier);
+            QCOMPARE(info.KeyCodeh == 0, modifier);
+            const std::string named = modifier ? VnDeviceCodeText::getInstance()->getActionCodeText(2, info.KeyCodel)
+                                               : VnDeviceCodeText::getInstance()->getActionCodeText(1, info.KeyCodeh);
+            QCOMPARE(QString::fromStdString(named), key->text());
+        }
     }
 
     void listsFillTheirGrids_data()

@@ -531,7 +531,8 @@ private slots:
         for (const QString& theme : UiTestEnvironment::themes()) {
             m_env.setTheme(theme);
             kb.page->onUiWindowsColorChange();
-            QVERIFY(showView(*kb.page, 1));
+            // The views the selector bar offers are chosen on the bar, so it marks the view shown.
+            QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceLight"), Qt::LeftButton);
             kb.page->setLightColorData(rainbowFrame());
             QCoreApplication::processEvents();
             QImage shot = kb.page->grab().toImage();
@@ -544,8 +545,17 @@ private slots:
             kb.page->setLightColorData(rainbowFrame());
             QCoreApplication::processEvents();
             QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-keys-") + theme));
+            kb.page->getDeviceKeySet()->on_pushButton_macro_clicked();
+            QCoreApplication::processEvents();
+            QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-macros-") + theme));
+            kb.page->getDeviceKeySet()->on_pushButton_basekey_clicked();
 
-            for (int view : {3, 4, 5}) {
+            QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceOther"), Qt::LeftButton);
+            kb.page->setLightColorData(rainbowFrame());
+            QCoreApplication::processEvents();
+            QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-view3-") + theme));
+            // The travel and advanced keys views have no button on the bar.
+            for (int view : {4, 5}) {
                 QVERIFY(showView(*kb.page, view));
                 kb.page->setLightColorData(rainbowFrame());
                 QCoreApplication::processEvents();
