@@ -162,6 +162,30 @@ int keyButtonCount(DeviceModule* picture)
     return count;
 }
 
+// The signatures of a class's own signals or slots, in declaration order.
+QStringList ownMethods(const QMetaObject& meta, QMetaMethod::MethodType type)
+{
+    QStringList out;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == type)
+            out << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    return out;
+}
+
+// True when every entry of part stands in whole, in the same order.
+bool inOrder(const QStringList& part, const QStringList& whole)
+{
+    int at = 0;
+    for (const QString& entry : part) {
+        at = whole.indexOf(entry, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestVnDeviceUI : public QObject
@@ -216,6 +240,69 @@ private slots:
         KeyboardPage kb;
         kb.bind();
         QCOMPARE(messages.containing(QStringLiteral("connectSlotsByName")), QStringList());
+    }
+
+    // Other parts connect to the pages by signature text: the signals stand exactly as named, in
+    // their order, and the named slots stand in their order.
+    void pageInterfacesKeepTheirSignatures_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QStringList>("signalList");
+        QTest::addColumn<QStringList>("slotList");
+        QTest::newRow("VnDeviceUI")
+            << QStringLiteral("VnDeviceUI")
+            << QStringList{"sgnSelectView(selectView)", "sgnShowChildWindow(showChildWindow)", "sgnMacroHookStatus(RedioInfo)",
+                           "sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)", "sgnUiLanguageChange()", "sgnUiWindowsColorChange()"}
+            << QStringList{"onSelectView(selectView)", "onSetKeyData(DEVICE_KEY_DATA)", "OnDefaultKeyBtnClicked()",
+                           "OnFnKeyBtnClicked()", "onUiLanguageChange()", "onUiWindowsColorChange()"};
+        QTest::newRow("DeviceKeySet")
+            << QStringLiteral("DeviceKeySet")
+            << QStringList{"sgnSelectedNewKey(DEVICE_KEY_INFO)", "sgnSetDefaultKeys()", "sgnSetOneKeyInfo(DEVICE_KEY_INFO)",
+                           "sgnMacroHookStatus(RedioInfo)", "sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)",
+                           "sgnUiLanguageChange()", "sgnUiWindowsColorChange()"}
+            << QStringList{"on_pushButton_mutimedia_clicked()", "on_pushButton_basekey_clicked()",
+                           "on_pushButton_system_clicked()", "on_pushButton_combokey_clicked()",
+                           "on_pushButton_officekey_clicked()", "on_pushButton_mousekey_clicked()",
+                           "on_pushButton_macro_clicked()", "on_pushButton_redo_clicked()", "on_pushButton_undo_clicked()",
+                           "on_pushButton_Save_clicked()", "on_pushButton_Default_clicked()", "on_baseKeyBtn_clicked()",
+                           "on_mutimediaKeyBtn_clicked()", "on_systemKeyBtn_clicked()", "on_comboKeyBtn_clicked()",
+                           "on_officeKeyBtn_clicked()", "on_mouseKeyBtn_clicked()", "on_macroKeyBtn_clicked()",
+                           "OnSelectedKey(int)", "OnKeyChange(bool)", "OnSetMacroMode(MacroModeData)", "OnKeyInfo(KEY_INFO)",
+                           "OnEditFocusChange(BOOL)", "onUiLanguageChange()", "onUiWindowsColorChange()"};
+        QTest::newRow("DeviceOtherSetting")
+            << QStringLiteral("DeviceOtherSetting") << QStringList{"sgnSetSystemInfo(SYSTEM_DATA_INFO)"}
+            << QStringList{"on2_4SleepButtonClicked(int)", "on2_4LightCloseButtonClicked(int)", "onBTSleepButtonClicked(int)",
+                           "onBTLightCloseButtonClicked(int)", "onUSBLightCloseButtonClicked(int)",
+                           "on_checkBox_qjwc_stateChanged(int)", "on_checkBox_lockwin_stateChanged(int)",
+                           "on_horizontalSlider_valueChanged(int)", "on_lineEdit_textEdited()", "on_lineEdit_2_textEdited()",
+                           "on_lineEdit_3_textEdited()", "on_lineEdit_4_textEdited()", "on_lineEdit_5_textEdited()",
+                           "OnSystemInfoFromCtrl(SYSTEM_DATA_INFO)", "onUiLanguageChange()", "onUiWindowsColorChange()"};
+        QTest::newRow("DeviceAxisSet")
+            << QStringLiteral("DeviceAxisSet")
+            << QStringList{"sgnSendStartTestAxis(bool)", "sgnSendStartCalibrationAxis(bool)"}
+            << QStringList{"OnAxisKeyInfoFromCtrl(DEVICE_AXISKEY_SYNC_INFO)", "on_pushButton_Start_clicked()",
+                           "on_pushButton_Stop_clicked()", "on_btnCalibrationIn_clicked()", "on_btnCalibrationOut_clicked()",
+                           "onUiLanguageChange()", "onUiWindowsColorChange()"};
+        QTest::newRow("DeviceAdvance")
+            << QStringLiteral("DeviceAdvance") << QStringList{}
+            << QStringList{"on_pushButton_DKS_clicked()", "on_pushButton_MT_clicked()", "on_pushButton_TGL_clicked()",
+                           "onUiLanguageChange()", "onUiWindowsColorChange()"};
+    }
+    void pageInterfacesKeepTheirSignatures()
+    {
+        QFETCH(QString, className);
+        const QMap<QString, const QMetaObject*> classes{{"VnDeviceUI", &VnDeviceUI::staticMetaObject},
+                                                        {"DeviceKeySet", &DeviceKeySet::staticMetaObject},
+                                                        {"DeviceOtherSetting", &DeviceOtherSetting::staticMetaObject},
+                                                        {"DeviceAxisSet", &DeviceAxisSet::staticMetaObject},
+                                                        {"DeviceAdvance", &DeviceAdvance::staticMetaObject}};
+        const QMetaObject* meta = classes.value(className);
+        QVERIFY(meta);
+        QFETCH(QStringList, signalList);
+        QFETCH(QStringList, slotList);
+        QCOMPARE(ownMethods(*meta, QMetaMethod::Signal), signalList);
+        const QStringList slotsFound = ownMethods(*meta, QMetaMethod::Slot);
+        QVERIFY2(inOrder(slotList, slotsFound), qPrintable(slotsFound.join(QLatin1Char(' '))));
     }
 
     // The whole chain without a keyboard: pick a key on the picture, a function on the key
