@@ -417,6 +417,10 @@ private slots:
         QVERIFY(pictureLabel->isVisible());
         QCOMPARE(levelLabel->text(), QString::number(level));
         QCOMPARE(pictureLabel->size(), QSize(100, 40));
+        // The level shows whole beside its picture.
+        QCoreApplication::processEvents();
+        QVERIFY2(levelLabel->fontMetrics().horizontalAdvance(levelLabel->text()) <= levelLabel->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(levelLabel->text()).arg(levelLabel->contentsRect().width())));
         const QString expected = picture.isEmpty() ? QString() : QStringLiteral("./images/battery/%1.png").arg(picture);
         QCOMPARE(VnDeviceUI::batteryPicturePath(report), expected);
         const QPixmap shown = pictureLabel->pixmap(Qt::ReturnByValue);
