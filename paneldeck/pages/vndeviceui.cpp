@@ -179,8 +179,9 @@ void VnDeviceUI::DeviceUIInit()
         for (int i = 0; i < m_keyboardElements.count(); ++i) {
             const QDomElement keyboard = m_keyboardElements.at(i).toElement();
             background = keyboard.attribute(QStringLiteral("DevicePath"));
-            const int width = keyboard.attribute(QStringLiteral("rect_width")).toInt();
-            const int height = keyboard.attribute(QStringLiteral("rect_height")).toInt();
+            // A size no widget can take is bounded first, so centring with it cannot overflow.
+            const int width = qBound(0, keyboard.attribute(QStringLiteral("rect_width")).toInt(), QWIDGETSIZE_MAX);
+            const int height = qBound(0, keyboard.attribute(QStringLiteral("rect_height")).toInt(), QWIDGETSIZE_MAX);
             // Centre the picture on the place the form gives it.
             const QRect current = devicekeyWidget->geometry();
             devicekeyWidget->setGeometry(current.x() + (current.width() - width) / 2,

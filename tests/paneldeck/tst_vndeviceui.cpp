@@ -442,6 +442,11 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::newRow("layout 1200 x 400") << 0x0920 << layoutFile(1200, 400) << QRect(265, 145, 1200, 400) << 3;
         QTest::newRow("layout 1300 x 420") << 0x0920 << layoutFile(1300, 420) << QRect(216, 136, 1300, 420) << 3; // halves truncate toward zero
+        // Sizes the picture cannot take are bounded before the picture is centred with them.
+        QTest::newRow("negative width")
+            << 0x0920 << layoutFile(-2147483647 - 1, 400) << QRect(865, 145, 0, 400) << 3;
+        QTest::newRow("width past any widget")
+            << 0x0920 << layoutFile(2147483647, 400) << QRect(230 + (1271 - 16777215) / 2, 145, 16777215, 400) << 3;
         QTest::newRow("other keyboard") << 0x0921 << layoutFile(1200, 400) << QRect(230, 140, 1271, 411) << 0;
         QTest::newRow("no Keyboard element")
             << 0x0920 << QByteArray("<layout><key key_index=\"1\" rect_width=\"5\" rect_height=\"5\"/></layout>")
