@@ -29,6 +29,8 @@ VnMacroSelectKeyWidget::VnMacroSelectKeyWidget(QWidget* parent)
     m_pGridLayout->setContentsMargins(10, 10, 10, 10);
     m_pGridLayout->setHorizontalSpacing(kGridSpacing);
     m_pGridLayout->setVerticalSpacing(kGridSpacing);
+    // The rows stand at the top left of the list however high the list is made.
+    m_pGridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_pMacroGroup = new QButtonGroup(this);
     m_pMacroGroup->setExclusive(true);

@@ -644,6 +644,13 @@ private slots:
             kb.page->getDeviceKeySet()->on_pushButton_macro_clicked();
             QCoreApplication::processEvents();
             QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-macros-") + theme));
+            // A macro chosen: the play styles stand beside the list.
+            for (QPushButton* macro : kb.page->getDeviceKeySet()->findChild<QWidget*>("macroWidget")->findChildren<QPushButton*>()) {
+                if (macro->text() == QLatin1String("Salute"))
+                    QTest::mouseClick(macro, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+            QVERIFY(UiTestEnvironment::saveScreenshot(kb.page.get(), QStringLiteral("vndeviceui-macrostyles-") + theme));
             kb.page->getDeviceKeySet()->on_pushButton_basekey_clicked();
 
             QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceOther"), Qt::LeftButton);

@@ -79,6 +79,7 @@ private slots:
     void gridHeightFollowsRows();
     void gridHeightFollowsTheAreaLaidOutLater_data();
     void gridHeightFollowsTheAreaLaidOutLater();
+    void rowsStayAtTheTopBesideThePlayStyles();
     void playStyles_data();
     void playStyles();
     void repeatCountIsClamped_data();
@@ -208,6 +209,26 @@ void TestVnMacroSelectKeyWidget::gridHeightFollowsTheAreaLaidOutLater()
         QVERIFY(!area->verticalScrollBar()->isVisible());
     }
     QVERIFY(selector->findChild<QWidget*>("macroWidget")->height() <= contents->height());
+}
+
+// Choosing a macro shows the play styles beside the list, which narrows the scroll area: the
+// macro rows stay where they were, at the top of the area.
+void TestVnMacroSelectKeyWidget::rowsStayAtTheTopBesideThePlayStyles()
+{
+    VnMacroSelectKeyWidget selector;
+    selector.resize(1000, 300);
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    selector.setMacroMode(names(3));
+    QCoreApplication::processEvents();
+    auto* area = selector.findChild<QScrollArea*>("scrollArea");
+    QAbstractButton* first = macroButton(selector, "macro0");
+    QCOMPARE(first->mapTo(area->viewport(), QPoint(0, 0)), QPoint(10, 10));
+    first->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!playRow(selector)->isHidden());
+    QCOMPARE(first->mapTo(area->viewport(), QPoint(0, 0)), QPoint(10, 10));
+    QCOMPARE(macroButton(selector, "macro2")->mapTo(area->viewport(), QPoint(0, 0)).y(), 10);
 }
 
 void TestVnMacroSelectKeyWidget::playStyles_data()
