@@ -144,6 +144,30 @@ private slots:
         QCOMPARE(module.getKeyLed(122)->getLedColor(), QColor(1, 2, 3, 4));
     }
 
+    // Places and sizes from the file at the ends of the integer range neither overflow nor
+    // give a key a negative size, with and without a background picture.
+    void extremeKeyRectangles_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::newRow("drawn keys") << QString();
+        QTest::newRow("background picture") << QStringLiteral("./x.png");
+    }
+
+    void extremeKeyRectangles()
+    {
+        QFETCH(QString, background);
+        UiTestEnvironment env;
+        DeviceModule module;
+        Layout l = layout(QStringLiteral(
+            R"(<key key_index="1" rect_left="2147483647" rect_top="2147483647" rect_width="2147483647" rect_height="2147483647"/>
+               <key key_index="2" rect_left="-2147483648" rect_top="-2147483648" rect_width="-2147483648" rect_height="-2147483648"/>)"));
+        module.setKeyLedUI(background, QSize(100, 100), l.keys());
+        QVERIFY(module.getKeyButton(1));
+        QVERIFY(module.getKeyButton(2));
+        QVERIFY(module.getKeyButton(2)->width() >= 0);
+        QVERIFY(module.getKeyLed(2)->width() >= 0);
+    }
+
     void noKeysNoPicture()
     {
         UiTestEnvironment env;
