@@ -117,9 +117,8 @@ void HidLink::SearchHidDevice()
     // By index: a receiver of the status signals may hand over a new list in the middle of a pass.
     for (size_t d = 0; d < m_deviceList.size(); ++d) {
         bool changed = false;
-        const size_t columCount = m_deviceList[d].DeviceInfo.ColumList.size();
-        for (size_t i = 0; i < columCount; ++i) {
-            HID_COLUM_INFO colum = m_deviceList[d].DeviceInfo.ColumList[i];
+        // Each collection is changed in place: nothing in this loop can hand over a new list.
+        for (HID_COLUM_INFO& colum : m_deviceList[d].DeviceInfo.ColumList) {
             if (colum.Present == 0) {
                 for (const hid_device_info* node = enumerations.list(colum.VendorId, colum.ProductId); node;
                      node = node->next) {
@@ -141,7 +140,6 @@ void HidLink::SearchHidDevice()
                 colum.Path.clear();
                 changed = true;
             }
-            m_deviceList[d].DeviceInfo.ColumList[i] = colum;
         }
         if (changed) {
             const HID_DEVICE_LNFO info = m_deviceList[d].DeviceInfo;
