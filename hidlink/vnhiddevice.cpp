@@ -303,14 +303,14 @@ int VnHidDevice::HidReadDefaultMatrix(KEYMATRIXTYPE type, uint8_t* buffer, int l
 
 int VnHidDevice::HidReadKeyMatrix(int profile, uint8_t* buffer, int length)
 {
-    if (profile < 0 || profile > MaxProfile)
+    if (!validProfile(profile))
         return ResultBadProfile;
     return HidTransfer(0x17, profile * MatrixStride, length, nullptr, buffer);
 }
 
 int VnHidDevice::HidWriteKeyMatrix(int profile, KEYMATRIXTYPE type, const uint8_t* buffer, int length)
 {
-    if (profile < 0 || profile > MaxProfile)
+    if (!validProfile(profile))
         return ResultBadProfile;
     uint8_t command = 0;
     if (type == KEY_MATRIX_TYPE_1)
