@@ -264,6 +264,8 @@ private:
     int SendLcdHeader(bool head, int subCommand, int argument, std::initializer_list<uint8_t> parameters = {});
     // Copies a frame into `buffer` (sized on first use); false for a null frame.
     static bool CopyLcdFrame(const uint16_t* frame, std::vector<uint8_t>& buffer);
+    // The clock's time or date frame: head, the bytes, end.
+    int WriteLcdClockFrame(int subCommand, const uint8_t* bytes, int length);
     // Notes a step of an animation upload: the first failure since the head is kept, and a
     // failure ends the upload mark.
     int NoteGifStep(int result);

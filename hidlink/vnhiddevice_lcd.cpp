@@ -46,29 +46,28 @@ bool VnHidDevice::CopyLcdFrame(const uint16_t* frame, std::vector<uint8_t>& buff
     return true;
 }
 
-int VnHidDevice::WriteDeviceLCDTime(LCD_TIME time)
+int VnHidDevice::WriteLcdClockFrame(int subCommand, const uint8_t* bytes, int length)
 {
-    int result = SendLcdHeader(true, lf::ClockTime, 3);
+    int result = SendLcdHeader(true, subCommand, length);
     if (result != ResultDone)
         return result;
     Pause(ClockPauseMs);
-    const uint8_t bytes[] = { time.byHour, time.byMinute, time.bySecond };
-    const int data = HidWriteLCDDataInfo(bytes, int(sizeof bytes));
+    const int data = HidWriteLCDDataInfo(bytes, length);
     result = HidWriteLCDEndInfo();
     // The end closes the clock frame either way; a failed data step is still the result.
     return data != ResultDone ? data : result;
 }
 
+int VnHidDevice::WriteDeviceLCDTime(LCD_TIME time)
+{
+    const uint8_t bytes[] = { time.byHour, time.byMinute, time.bySecond };
+    return WriteLcdClockFrame(lf::ClockTime, bytes, int(sizeof bytes));
+}
+
 int VnHidDevice::WriteDeviceLCDDate(LCD_DATE date)
 {
-    int result = SendLcdHeader(true, lf::ClockDate, 4);
-    if (result != ResultDone)
-        return result;
-    Pause(ClockPauseMs);
     const uint8_t bytes[] = { date.byYearHigh, date.byYearLow, date.byMonth, date.byDay };
-    const int data = HidWriteLCDDataInfo(bytes, int(sizeof bytes));
-    result = HidWriteLCDEndInfo();
-    return data != ResultDone ? data : result;
+    return WriteLcdClockFrame(lf::ClockDate, bytes, int(sizeof bytes));
 }
 
 int VnHidDevice::WriteDeviceLCDPicture(uint16_t* frame)
