@@ -48,6 +48,11 @@ CUSTOM_KEY_COLOR keyColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     return color;
 }
 
+void showKeyColor(RGBLed* led, const CUSTOM_KEY_COLOR& c)
+{
+    led->setColor(c.byLightColorR, c.byLightColorG, c.byLightColorB, c.byLightAlpha);
+}
+
 } // namespace
 
 DeviceModule::DeviceModule(QWidget* parent)
@@ -321,34 +326,27 @@ void DeviceModule::OnSelectedNewKey(DEVICE_KEY_INFO)
 {
 }
 
-void DeviceModule::setLedColor(int position, const LIGHT_COLOR& color, bool keepAlpha)
-{
-    if (RGBLed* led = m_mapKeyLeds.value(position))
-        led->setColor(color.byColorR, color.byColorG, color.byColorB, keepAlpha ? color.byAlpha : 0);
-}
-
 void DeviceModule::setLightColorData(QVector<LIGHT_COLOR> frame)
 {
+    // Runs at every lighting frame: each LED is reached through the one walk over the map.
     if (m_nSelectView == SELECT_VIEW_LIGHT && m_byLedMode == kCustomColourMode) {
         for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
-            if (static_cast<size_t>(it.key()) >= m_vecCustomColors.size())
-                continue;
-            const CUSTOM_KEY_COLOR& c = m_vecCustomColors[static_cast<size_t>(it.key())];
-            it.value()->setColor(c.byLightColorR, c.byLightColorG, c.byLightColorB, c.byLightAlpha);
+            if (static_cast<size_t>(it.key()) < m_vecCustomColors.size())
+                showKeyColor(it.value(), m_vecCustomColors[static_cast<size_t>(it.key())]);
         }
         return;
     }
     if (m_nSelectView == SELECT_VIEW_AXIS) {
-        for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
-            const CUSTOM_KEY_COLOR& c = m_vecCaliMarks[static_cast<size_t>(it.key())];
-            it.value()->setColor(c.byLightColorR, c.byLightColorG, c.byLightColorB, c.byLightAlpha);
-        }
+        for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it)
+            showKeyColor(it.value(), m_vecCaliMarks[static_cast<size_t>(it.key())]);
         return;
     }
     const bool lit = m_nSelectView == SELECT_VIEW_LIGHT || m_nSelectView == SELECT_VIEW_OTHER;
     for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
-        if (it.key() < frame.size())
-            setLedColor(it.key(), frame.at(it.key()), lit);
+        if (it.key() >= frame.size())
+            continue;
+        const LIGHT_COLOR& c = frame.at(it.key());
+        it.value()->setColor(c.byColorR, c.byColorG, c.byColorB, lit ? c.byAlpha : 0);
     }
 }
 

@@ -81,7 +81,6 @@ private:
     QString functionText(const KEY_INFO& key) const;
     QString combinationText(const KEY_INFO& key) const;
     QString tipText(int position) const;
-    void setLedColor(int position, const LIGHT_COLOR& color, bool keepAlpha);
     bool isFnKey(int position) const;
 
     QWidget* widget_Module = nullptr;
