@@ -515,16 +515,15 @@ void DeviceLight::showColor(const QColor& color, bool shadeBar)
 void DeviceLight::SetColor(QColor color)
 {
     showColor(color, !m_bShade);
-    LIGHT_INFO info = m_stuLightInfo;
-    if (info.by7color != 0) {
+    // A chosen colour ends the colour cycle; the check box reports that change first.
+    if (m_stuLightInfo.by7color != 0)
         checkBox_rgb->setChecked(true);
+    changeRecord([&color](LIGHT_INFO& info) {
         info.by7color = 0;
-    }
-    info.bycolorR = static_cast<uint8_t>(color.red());
-    info.bycolorG = static_cast<uint8_t>(color.green());
-    info.bycolorB = static_cast<uint8_t>(color.blue());
-    m_stuLightInfo = info;
-    emit sgnSetLightInfo(info);
+        info.bycolorR = static_cast<uint8_t>(color.red());
+        info.bycolorG = static_cast<uint8_t>(color.green());
+        info.bycolorB = static_cast<uint8_t>(color.blue());
+    });
 }
 
 QColor DeviceLight::getColor()
@@ -548,11 +547,8 @@ void DeviceLight::on_toolButton_jianbian_clicked(int id)
 
 void DeviceLight::on_toolButton_music_clicked(int id)
 {
-    LIGHT_INFO info = m_stuLightInfo;
-    info.byRet2 = static_cast<uint8_t>(id);
-    m_stuLightInfo = info;
     MusicButton_Ctrl(id);
-    emit sgnSetLightInfo(info);
+    changeRecord([id](LIGHT_INFO& info) { info.byRet2 = static_cast<uint8_t>(id); });
 }
 
 void DeviceLight::on_toolButton_custom_clicked(int)
