@@ -9,6 +9,8 @@
 
 #include "common/metatypes.h"
 
+#include <utility>
+
 namespace {
 
 bool isMacroKey(const KEY_INFO& key)
@@ -33,10 +35,8 @@ VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
     // Lighting: the picture learns the lighting record from both directions.
     m_pLightCtrl = new CDeviceLightControl(this);
     connect(m_pLightCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)), this, SLOT(onSetLightData(LIGHT_INFO)));
-    if (m_pDeviceModuleCtrl) {
-        connect(m_pLightCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)), m_pDeviceModuleCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)));
-        connect(m_pLightCtrl, SIGNAL(sgnLightInfoToUi(LIGHT_INFO)), m_pDeviceModuleCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)));
-    }
+    connect(m_pLightCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)), m_pDeviceModuleCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)));
+    connect(m_pLightCtrl, SIGNAL(sgnLightInfoToUi(LIGHT_INFO)), m_pDeviceModuleCtrl, SIGNAL(sgnLightInfoChange(LIGHT_INFO)));
 
     // Key assignment: the macro list from the page host, the selection and the key functions
     // to and from the keyboard picture.
@@ -46,15 +46,13 @@ VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
     connect(this, SIGNAL(sgnDeleteMacroModeInfo(int)), m_pKeySetCtrl, SLOT(OnDeleteMacroModeInfo(int)));
     connect(this, SIGNAL(sgnEditMacroModeInfo(MacroModeInfo, int)), m_pKeySetCtrl,
             SLOT(OnEditMacroModeInfo(MacroModeInfo, int)));
-    if (m_pDeviceModuleCtrl) {
-        connect(m_pDeviceModuleCtrl, SIGNAL(sgnSelectedKey(int)), m_pKeySetCtrl, SLOT(OnSelectedOneKey(int)));
-        connect(m_pDeviceModuleCtrl, SIGNAL(sgnKeyChange(bool)), m_pKeySetCtrl, SIGNAL(sgnKeyChange(bool)));
-        connect(m_pKeySetCtrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)), m_pDeviceModuleCtrl,
-                SLOT(OnSetOneKeyInfo(DEVICE_KEY_INFO)));
-        connect(m_pKeySetCtrl, SIGNAL(sgnSetDefaultKeyInfo()), m_pDeviceModuleCtrl, SLOT(OnSetDefaultKeyInfo()));
-        connect(m_pKeySetCtrl, SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)), m_pDeviceModuleCtrl,
-                SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)));
-    }
+    connect(m_pDeviceModuleCtrl, SIGNAL(sgnSelectedKey(int)), m_pKeySetCtrl, SLOT(OnSelectedOneKey(int)));
+    connect(m_pDeviceModuleCtrl, SIGNAL(sgnKeyChange(bool)), m_pKeySetCtrl, SIGNAL(sgnKeyChange(bool)));
+    connect(m_pKeySetCtrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)), m_pDeviceModuleCtrl,
+            SLOT(OnSetOneKeyInfo(DEVICE_KEY_INFO)));
+    connect(m_pKeySetCtrl, SIGNAL(sgnSetDefaultKeyInfo()), m_pDeviceModuleCtrl, SLOT(OnSetDefaultKeyInfo()));
+    connect(m_pKeySetCtrl, SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)), m_pDeviceModuleCtrl,
+            SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)));
 
     // Other settings.
     m_pOtherSetCtrl = new CDeviceOtherSetControl(this);
@@ -68,10 +66,8 @@ VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
     m_pAxisSetCtrl = new CDeviceAxisSetControl(this);
     connect(m_pAxisSetCtrl, SIGNAL(sgnSendStartTestOrStop(bool)), this, SLOT(onAxisSetStartOrStop(bool)));
     connect(m_pAxisSetCtrl, SIGNAL(sgnSendStartCalibrationOrStop(bool)), this, SLOT(onAxisCalibrationStartOrStop(bool)));
-    if (m_pDeviceModuleCtrl) {
-        connect(m_pAxisSetCtrl, SIGNAL(sgnSendStartCalibrationOrStop(bool)), m_pDeviceModuleCtrl,
-                SLOT(onAxisCalibrationStop(bool)));
-    }
+    connect(m_pAxisSetCtrl, SIGNAL(sgnSendStartCalibrationOrStop(bool)), m_pDeviceModuleCtrl,
+            SLOT(onAxisCalibrationStop(bool)));
 }
 
 void VnDeviceUiCtrl::setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo)
@@ -86,27 +82,16 @@ HID_DEVICE_LNFO VnDeviceUiCtrl::getDeviceInfo() const
 
 void VnDeviceUiCtrl::setDeviceDataInfo(DEVICE_DATA_INFO t_stuDeviceDataInfo, bool t_bFwDefault)
 {
-    m_stuDeviceDataInfo.headInfo = t_stuDeviceDataInfo.headInfo;
-    m_stuDeviceDataInfo.KeySetInfo = t_stuDeviceDataInfo.KeySetInfo;
-    m_stuDeviceDataInfo.LightInfo = t_stuDeviceDataInfo.LightInfo;
-    m_stuDeviceDataInfo.SystemInfo = t_stuDeviceDataInfo.SystemInfo;
-    m_stuDeviceDataInfo.DpiSetInfo = t_stuDeviceDataInfo.DpiSetInfo;
-    m_stuDeviceDataInfo.CustomModeColorData = t_stuDeviceDataInfo.CustomModeColorData;
+    m_stuDeviceDataInfo = std::move(t_stuDeviceDataInfo);
 
-    if (m_pLightCtrl) {
-        m_pLightCtrl->setLightInfo(m_stuDeviceDataInfo.LightInfo);
-        emit sgnLightInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.LightInfo);
-    }
-    if (m_pDeviceModuleCtrl) {
-        m_pDeviceModuleCtrl->setCustomLightInfo(m_stuDeviceDataInfo.CustomModeColorData);
-        m_pDeviceModuleCtrl->setKeySetInfo(m_stuDeviceDataInfo.KeySetInfo);
-        emit sgnCustomLightInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.CustomModeColorData);
-        emit sgnKeyInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.KeySetInfo);
-    }
-    if (m_pOtherSetCtrl) {
-        m_pOtherSetCtrl->setSystemInfo(m_stuDeviceDataInfo.SystemInfo);
-        emit sgnSystemInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.SystemInfo);
-    }
+    m_pLightCtrl->setLightInfo(m_stuDeviceDataInfo.LightInfo);
+    emit sgnLightInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.LightInfo);
+    m_pDeviceModuleCtrl->setCustomLightInfo(m_stuDeviceDataInfo.CustomModeColorData);
+    m_pDeviceModuleCtrl->setKeySetInfo(m_stuDeviceDataInfo.KeySetInfo);
+    emit sgnCustomLightInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.CustomModeColorData);
+    emit sgnKeyInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.KeySetInfo);
+    m_pOtherSetCtrl->setSystemInfo(m_stuDeviceDataInfo.SystemInfo);
+    emit sgnSystemInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.SystemInfo);
     // After a factory reset no key holds a macro: the keyboard gets an empty macro set.
     if (t_bFwDefault)
         emit sgnMacroKeyChange(m_stuDeviceInfo, QList<int>());
@@ -114,9 +99,7 @@ void VnDeviceUiCtrl::setDeviceDataInfo(DEVICE_DATA_INFO t_stuDeviceDataInfo, boo
 
 DEVICE_KEY_DATA VnDeviceUiCtrl::currentKeyTable() const
 {
-    if (m_pDeviceModuleCtrl)
-        return m_pDeviceModuleCtrl->getKeySetInfo();
-    return m_stuDeviceDataInfo.KeySetInfo;
+    return m_pDeviceModuleCtrl->getKeySetInfo();
 }
 
 QList<int> VnDeviceUiCtrl::getMacroKeyList() const
@@ -152,8 +135,7 @@ void VnDeviceUiCtrl::delMacroKey(int n_nModeIndex)
             entry.KeyData.KeyCodel -= 1;
     }
     onSetKeyData(table);
-    if (m_pDeviceModuleCtrl)
-        m_pDeviceModuleCtrl->setKeySetInfo(table);
+    m_pDeviceModuleCtrl->setKeySetInfo(table);
 }
 
 void VnDeviceUiCtrl::macroKeyChange()

@@ -89,7 +89,7 @@ private slots:
 
 private:
     // The key table the macro questions are answered from: the keyboard picture's, which follows
-    // every keyboard read and every edit, or the stored one when there is no picture controller.
+    // every keyboard read and every edit.
     DEVICE_KEY_DATA currentKeyTable() const;
     // The distinct macro indices the keys play, in order of first use.
     QList<int> getMacroKeyList() const;
