@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QtTest>
 
@@ -55,11 +54,9 @@ void TestDialogThemes::noSlotIsBoundByName()
 {
     // Slots are connected explicitly; a slot named on_<object>_<signal> would be connected a second
     // time by the forms' set-up.
-    for (const QMetaObject* meta : {&VnMsgWnd::staticMetaObject, &VnEditNameWidget::staticMetaObject,
-                                    &VnToolTip::staticMetaObject}) {
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
-            QVERIFY2(!meta->method(i).name().startsWith("on_"), meta->method(i).methodSignature().constData());
-    }
+    QCOMPARE(slotsBoundByName({&VnMsgWnd::staticMetaObject, &VnEditNameWidget::staticMetaObject,
+                               &VnToolTip::staticMetaObject}),
+             QStringList());
 }
 
 void TestDialogThemes::themesChangeTheLook()

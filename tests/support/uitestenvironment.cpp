@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QtTest>
 #include <QRegularExpression>
@@ -102,6 +103,20 @@ QStringList missingStylePictures(const QString& styleSheet)
             missing << path;
     }
     return missing;
+}
+
+QStringList slotsBoundByName(const QList<const QMetaObject*>& classes)
+{
+    QStringList bound;
+    for (const QMetaObject* meta : classes) {
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.name().startsWith("on_"))
+                bound << QString::fromLatin1(meta->className()) + QStringLiteral("::")
+                        + QString::fromLatin1(method.methodSignature());
+        }
+    }
+    return bound;
 }
 
 int averageBrightness(const QImage& image)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "tempfolder.h"
 
 class QImage;
+struct QMetaObject;
 class QWidget;
 
 // The surroundings a widget test needs: the repository's data folder as working directory (style
@@ -51,6 +53,10 @@ private:
 
 // The pictures a style sheet names with url(...) that do not exist, relative to the data folder.
 QStringList missingStylePictures(const QString& styleSheet);
+
+// The methods the classes declare themselves whose name starts with "on_": a form's set-up would
+// connect such a slot by its name a second time, next to the explicit connection.
+QStringList slotsBoundByName(const QList<const QMetaObject*>& classes);
 
 // Average brightness (0..255) of a picture; tells a dark theme's window from a light one's.
 int averageBrightness(const QImage& image);

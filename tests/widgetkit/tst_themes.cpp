@@ -16,7 +16,6 @@
 #include "vnstyleqssui.h"
 
 #include <QHBoxLayout>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -84,14 +83,11 @@ void TestWidgetThemes::noSlotIsBoundByName()
 {
     // Slots are connected explicitly; a slot named on_<object>_<signal> would be connected a second
     // time by the forms' set-up.
-    const QList<const QMetaObject*> classes = {
-        &CMacroActionItem::staticMetaObject, &CTestActionItem::staticMetaObject, &VnComKeyWidget::staticMetaObject,
-        &VnMacroSelectKeyWidget::staticMetaObject, &VnMTWidget::staticMetaObject, &VnTableWidget::staticMetaObject,
-        &VnMenu::staticMetaObject};
-    for (const QMetaObject* meta : classes) {
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
-            QVERIFY2(!meta->method(i).name().startsWith("on_"), meta->method(i).methodSignature().constData());
-    }
+    QCOMPARE(slotsBoundByName({&CMacroActionItem::staticMetaObject, &CTestActionItem::staticMetaObject,
+                               &VnComKeyWidget::staticMetaObject, &VnMacroSelectKeyWidget::staticMetaObject,
+                               &VnMTWidget::staticMetaObject, &VnTableWidget::staticMetaObject,
+                               &VnMenu::staticMetaObject}),
+             QStringList());
 }
 
 void TestWidgetThemes::render_data()
