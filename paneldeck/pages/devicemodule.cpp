@@ -107,15 +107,11 @@ void DeviceModule::KeyboardKeysLedsInit()
         // Positions index the text tables: a key without a valid position has no place.
         if (!ok || position < 0 || position >= KEY_TEXT_COUNT)
             continue;
-        // Places and sizes from the file are bounded to what a widget can take, so the offsets
-        // below cannot overflow.
-        auto number = [&key](const char* name, int low) {
-            return qBound(low, key.attribute(QLatin1String(name)).toInt(), QWIDGETSIZE_MAX);
-        };
-        const int left = number("rect_left", -QWIDGETSIZE_MAX);
-        const int top = number("rect_top", -QWIDGETSIZE_MAX);
-        const int width = number("rect_width", 0);
-        const int height = number("rect_height", 0);
+        // Places and sizes from the file are bounded, so the offsets below cannot overflow.
+        const int left = layoutNumber(key, "rect_left", -QWIDGETSIZE_MAX);
+        const int top = layoutNumber(key, "rect_top", -QWIDGETSIZE_MAX);
+        const int width = layoutNumber(key, "rect_width", 0);
+        const int height = layoutNumber(key, "rect_height", 0);
         const QString name = key.attribute(QStringLiteral("name"));
 
         auto* led = new RGBLed(this);

@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers the device pages share: display texts by language id and file paths in style sheets.
+// Small helpers the device pages share: display texts by language id, file paths in style sheets
+// and numbers from the keyboard layout file.
 
 #include "vnlanguagemanager.h"
 
+#include <QDomElement>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 
@@ -31,4 +34,12 @@ inline QString styleUrl(const QString& path)
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return QStringLiteral("url(\"%1\")").arg(escaped);
+}
+
+// A place or size attribute of the keyboard layout file as a number between `low` and the largest
+// size a widget can take: offsets and centring computed from it cannot overflow. An attribute
+// that is not a number counts as 0.
+inline int layoutNumber(const QDomElement& element, const char* name, int low)
+{
+    return qBound(low, element.attribute(QLatin1String(name)).toInt(), QWIDGETSIZE_MAX);
 }

@@ -180,8 +180,8 @@ void VnDeviceUI::DeviceUIInit()
             const QDomElement keyboard = m_keyboardElements.at(i).toElement();
             background = keyboard.attribute(QStringLiteral("DevicePath"));
             // A size no widget can take is bounded first, so centring with it cannot overflow.
-            const int width = qBound(0, keyboard.attribute(QStringLiteral("rect_width")).toInt(), QWIDGETSIZE_MAX);
-            const int height = qBound(0, keyboard.attribute(QStringLiteral("rect_height")).toInt(), QWIDGETSIZE_MAX);
+            const int width = layoutNumber(keyboard, "rect_width", 0);
+            const int height = layoutNumber(keyboard, "rect_height", 0);
             // Centre the picture on the place the form gives it.
             const QRect current = devicekeyWidget->geometry();
             devicekeyWidget->setGeometry(current.x() + (current.width() - width) / 2,
