@@ -185,8 +185,8 @@ void DeviceAxisSet::setAxisSetCtrl(CDeviceAxisSetControl* ctrl)
 void DeviceAxisSet::OnAxisKeyInfoFromCtrl(DEVICE_AXISKEY_SYNC_INFO t_stuAxisKeyInfo)
 {
     // The gauge goes down with the key: 0 travel is the top of the slider, 4 mm and more its bottom.
+    // The slider's own change handler writes its millimetre label, once per change.
     verticalSlider_Trigger_Travel->setValue(kSliderMax + 1 - static_cast<int>(t_stuAxisKeyInfo.Travel));
-    label_Trigger_Travel_Num->setText(millimetreText(triggerMillimetres(verticalSlider_Trigger_Travel->value())));
     // A position that matched no key has no name.
     const int position = t_stuAxisKeyInfo.KeyPosition;
     keyInfoEdit->setText(position < KB_KEY_POSITION_COUNT ? uiText(kbKeyPositionNames[position]) : QString());
