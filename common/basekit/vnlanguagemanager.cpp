@@ -40,6 +40,7 @@ bool VnLanguageManager::loadLanguage(QString path)
             m_texts.order.append(id);
         m_texts.texts.insert(id, element.attribute(QStringLiteral("value")));
     }
+    m_texts.indexIds();
     return true;
 }
 
@@ -75,11 +76,7 @@ QString VnLanguageManager::findId(const TextTable& table, const QString& text)
 {
     if (text.isEmpty())
         return QString(); // an empty text stands for no text and matches nothing
-    for (const QString& id : table.order) {
-        if (table.texts.value(id) == text)
-            return id;
-    }
-    return QString();
+    return table.firstIds.value(text);
 }
 
 void VnLanguageManager::resetOldHashValue()

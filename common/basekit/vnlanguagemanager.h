@@ -41,15 +41,28 @@ private:
     VnLanguageManager();
     ~VnLanguageManager() override;
 
-    // One language's texts: id -> text, and the ids in the order the file first named them.
+    // One language's texts: id -> text, the ids in the order the file first named them, and
+    // text -> the first id in that order with this text (built once the file is read, so that
+    // translating a text back to its id is one lookup).
     struct TextTable
     {
         QHash<QString, QString> texts;
         QStringList order;
+        QHash<QString, QString> firstIds;
         void clear()
         {
             texts.clear();
             order.clear();
+            firstIds.clear();
+        }
+        void indexIds()
+        {
+            firstIds.clear();
+            for (const QString& id : order) {
+                const QString text = texts.value(id);
+                if (!firstIds.contains(text))
+                    firstIds.insert(text, id);
+            }
         }
     };
 
