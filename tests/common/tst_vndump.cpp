@@ -30,9 +30,12 @@ enum Failure { BadAddress, RaiseSignal, Abort, UncaughtException };
     QDir::setCurrent(dataFolder);
     VnDump::EnableAutoDump(name, armed);
     switch (failure) {
-    case BadAddress:
-        *reinterpret_cast<volatile int*>(uintptr_t(0x10)) = 1;
+    case BadAddress: {
+        // The address goes through a volatile, so the optimiser neither sees nor warns about it.
+        volatile uintptr_t address = 0x10;
+        *reinterpret_cast<volatile int*>(address) = 1;
         break;
+    }
     case RaiseSignal:
         raise(signal);
         break;
