@@ -5,6 +5,8 @@
 #include "common/json/settingsjsonfields.h"
 #include "common/metatypes.h"
 
+#include "keyboardidentity.h"
+
 #include <QtTest>
 
 #include <cstring>
@@ -68,15 +70,6 @@ bool bytesStartAtZero()
     return zero;
 }
 
-HID_DEVICE_LNFO keyboard(uint16_t vendor, uint16_t product, const char* id)
-{
-    HID_DEVICE_LNFO info;
-    info.VendorId = vendor;
-    info.ProductId = product;
-    info.DeviceId = id;
-    return info;
-}
-
 } // namespace
 
 class TestRecords : public QObject
@@ -119,12 +112,12 @@ void TestRecords::keyboardEquality()
     QFETCH(bool, otherCollections);
     QFETCH(bool, equal);
 
-    HID_DEVICE_LNFO known = keyboard(0x3151, 0x4015, "VORTANE ZUR 87");
+    HID_DEVICE_LNFO known = keyboardIdentity(0x3151, 0x4015, "VORTANE ZUR 87");
     known.ColumList.resize(2);
     known.ColumList[0].Colum = 2;
     known.ColumList[1].Colum = 3;
 
-    HID_DEVICE_LNFO other = keyboard(uint16_t(vendor), uint16_t(product), id.toUtf8().constData());
+    HID_DEVICE_LNFO other = keyboardIdentity(uint16_t(vendor), uint16_t(product), id.toUtf8().constData());
     other.ColumList = known.ColumList;
     if (otherCollections) {
         other.ColumList.pop_back();

@@ -9,6 +9,7 @@
 #include "common/metatypes.h"
 
 #include "tempfolder.h"
+#include "keyboardidentity.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -20,11 +21,7 @@ namespace {
 
 HID_DEVICE_LNFO keyboard(const std::string& id, uint16_t vendor = 0x3151, uint16_t product = 0x4015)
 {
-    HID_DEVICE_LNFO info;
-    info.VendorId = vendor;
-    info.ProductId = product;
-    info.DeviceId = id;
-    return info;
+    return keyboardIdentity(vendor, product, id);
 }
 
 } // namespace

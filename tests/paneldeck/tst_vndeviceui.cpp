@@ -20,6 +20,7 @@
 #include "common/keytables.h"
 #include "common/metatypes.h"
 #include "tempfolder.h"
+#include "keyboardidentity.h"
 #include "messagerecorder.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
@@ -39,11 +40,7 @@ namespace {
 
 HID_DEVICE_LNFO keyboard(uint16_t productId = VnDeviceUI::kLayoutProductId)
 {
-    HID_DEVICE_LNFO info;
-    info.VendorId = 0x3151;
-    info.ProductId = productId;
-    info.DeviceId = "emulated-keyboard";
-    return info;
+    return keyboardIdentity(0x3151, productId, "emulated-keyboard");
 }
 
 // What an emulated keyboard reports after a read of all settings: its factory keys with F1 on

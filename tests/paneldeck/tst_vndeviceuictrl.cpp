@@ -8,6 +8,8 @@
 #include "paneldeck/pages/cdeviceothersetcontrol.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
 
+#include "keyboardidentity.h"
+
 #include <QSignalSpy>
 #include <QStringList>
 #include <QtTest>
@@ -16,11 +18,7 @@ namespace {
 
 HID_DEVICE_LNFO keyboard(const char* id)
 {
-    HID_DEVICE_LNFO info;
-    info.VendorId = 0x3151;
-    info.ProductId = 0x0920;
-    info.DeviceId = id;
-    return info;
+    return keyboardIdentity(0x3151, 0x0920, id);
 }
 
 struct KeyShape
