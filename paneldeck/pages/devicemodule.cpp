@@ -114,6 +114,14 @@ void DeviceModule::KeyboardKeysLedsInit()
         const int height = layoutNumber(key, "rect_height", 0);
         const QString name = key.attribute(QStringLiteral("name"));
 
+        // A position given twice in the file: the later key takes the place of the earlier one, so
+        // no button or LED is left behind without a position (its tool tip goes with its button).
+        if (m_mapKeyButtons.contains(position)) {
+            delete m_mapKeyLeds.take(position);
+            delete m_mapKeyButtons.take(position);
+            m_mapToolTips.remove(position);
+        }
+
         auto* led = new RGBLed(this);
         led->setObjectName(QStringLiteral("keyLed_%1").arg(position));
         auto* button = new QPushButton(this);

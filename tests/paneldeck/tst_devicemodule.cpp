@@ -10,6 +10,7 @@
 #include "common/metatypes.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
+#include "vntooltip.h"
 #include "widgetkit/rgbled.h"
 
 #include <QDomDocument>
@@ -109,6 +110,32 @@ private slots:
         QCOMPARE(module->getKeyButton(0)->text(), text);
         QVERIFY(module->getKeyButton(0)->isCheckable());
         QCOMPARE(module->findChild<QWidget*>("widget_Module")->geometry(), QRect(0, 0, 200, 150));
+    }
+
+    // A position the file gives twice: the later key takes its place; no second button, LED or tool
+    // tip stays behind, and a click on the key reaches the picture once.
+    void duplicatePositionKeepsTheLaterKey()
+    {
+        UiTestEnvironment env;
+        DeviceModule module;
+        Layout l = layout(QStringLiteral(
+            R"(<key key_index="5" name="F5" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/>
+               <key key_index="23" name="1" rect_left="10" rect_top="70" rect_width="50" rect_height="40"/>
+               <key key_index="5" name="Again" rect_left="70" rect_top="20" rect_width="60" rect_height="40"/>)"));
+        module.setKeyLedUI(QString(), QSize(200, 150), l.keys());
+        QCOMPARE(module.findChildren<QPushButton*>().size(), 2);
+        QCOMPARE(module.findChildren<RGBLed*>().size(), 2);
+        QCOMPARE(module.findChildren<VnToolTip*>().size(), 2);
+        QPushButton* button = module.getKeyButton(5);
+        QCOMPARE(button->text(), QString("Again"));
+        QCOMPARE(button->geometry(), QRect(79, 32, 56, 36));
+        QCOMPARE(module.getKeyLed(5)->geometry(), QRect(77, 30, 60, 40));
+        QVERIFY(module.getToolTipText(5).contains(QLatin1String("F5")));
+        module.setSelectView(SELECT_VIEW_KEYSET);
+        QSignalSpy selected(&module, SIGNAL(sgnSelectedKey(int)));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).toInt(), 5);
     }
 
     // The path is quoted in the style sheet, so a ")" or a quote in it cannot end the rule.
