@@ -1,6 +1,7 @@
 // The data the device pages ship with: the keyboard layout, the lighting mode list, their pictures,
 // the style sheets of the three themes and the English texts of every id the pages show.
 
+#include "paneldeck/pages/devicemodule.h"
 #include "paneldeck/pages/keyfunctiontables.h"
 
 #include "common/keytables.h"
@@ -278,6 +279,21 @@ private slots:
                 dark << position;
         }
         QCOMPARE(dark, QList<int>());
+
+        // The picture of the keyboard lit by the effect, in each theme.
+        const QDomElement root = readRoot(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"));
+        const QDomElement board = root.elementsByTagName(QStringLiteral("Keyboard")).at(0).toElement();
+        const QSize size(board.attribute(QStringLiteral("rect_width")).toInt(), board.attribute(QStringLiteral("rect_height")).toInt());
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            UiTestEnvironment env;
+            env.setTheme(theme);
+            DeviceModule picture;
+            picture.resize(size);
+            picture.setKeyLedUI(board.attribute(QStringLiteral("DevicePath")), size, root.elementsByTagName(QStringLiteral("key")));
+            picture.setSelectView(SELECT_VIEW_LIGHT);
+            picture.setLightColorData(frame);
+            QVERIFY(UiTestEnvironment::showAndSave(&picture, QStringLiteral("effect-%1-%2").arg(mode).arg(theme)));
+        }
     }
 
     void lightingModeList()
