@@ -70,6 +70,11 @@ STYLES = {
         "QLabel#Lab_Power { background: transparent; border: none; color: $text; font-size: 13px; font-weight: bold; }",
         rule("QPushButton#pushButton_FN1, QPushButton#pushButton_FN2", CHOICE),
     ]),
+    "DevicePageArea": "\n".join([
+        "/* The place a keyboard's page is shown in: it scrolls where the screen is smaller than the page. */",
+        "QScrollArea#DevicePageArea, QWidget#DevicePageAreaViewport { background-color: $window; border: none; }",
+        SCROLLBAR.replace("QScrollBar", "QScrollBar#pageAreaScrollBar"),
+    ]),
     "devicekeyset": "\n".join([
         "/* Key assignment: the categories on the left, the functions of the chosen one on the right. */",
         "#DeviceKeySetClass, QWidget#Widget_KeySet { background: transparent; }",
