@@ -112,7 +112,8 @@ const QRegularExpression& textIdPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
         "^(kb_key|ms_key|light|keyset|othersetting|AxisSet|Advance|function_widget|macro|msg|rename_widget|"
-        "test_widget|ScreenSet|Default|Current|FN)_[^\\s\"]+$"));
+        "test_widget|ScreenSet|menu_widget|profile_widget|set_widget|upgrade_widget|About|Quit|Default|Current|FN)"
+        "_[^\\s\"]+$"));
     return pattern;
 }
 
@@ -143,6 +144,15 @@ QMap<QString, QString> textIdsInSources()
         while (match.hasNext()) {
             const QString value = match.next().captured(1);
             if (textIdPattern().match(value).hasMatch() && !ids.contains(value))
+                ids.insert(value, relative);
+        }
+        // Whatever its family, a literal handed straight to a text lookup is a text id.
+        static const QRegularExpression lookup(QStringLiteral(
+            "\\b(?:uiText|getText)\\(\\s*(?:QStringLiteral\\(|QLatin1String\\(|QString::fromLatin1\\()?\"([^\"]+)\""));
+        auto call = lookup.globalMatch(text);
+        while (call.hasNext()) {
+            const QString value = call.next().captured(1);
+            if (!ids.contains(value))
                 ids.insert(value, relative);
         }
     }
