@@ -122,8 +122,11 @@ void DeviceModule::placeKeys()
                               static_cast<double>(height()) / m_recordedSize.height());
     const double left = (width() - m_recordedSize.width() * scale) / 2;
     const double top = (height() - m_recordedSize.height() * scale) / 2;
-    // Both edges of a rectangle are scaled, so neighbouring keys keep the same gap between them.
-    const auto edge = [scale](double offset, int value) { return qRound(offset + value * scale); };
+    // Both edges of a rectangle are scaled, so neighbouring keys keep the same gap between them;
+    // an edge stays within what a widget can take, whatever sizes the layout file gave.
+    const auto edge = [scale](double offset, int value) {
+        return qRound(qBound(-double(QWIDGETSIZE_MAX), offset + value * scale, double(QWIDGETSIZE_MAX)));
+    };
     for (auto it = m_mapRecordedGeometry.cbegin(); it != m_mapRecordedGeometry.cend(); ++it) {
         const QRect& r = it.value();
         const int x = edge(left, r.left());

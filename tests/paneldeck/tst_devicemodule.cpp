@@ -13,8 +13,10 @@
 #include "vntooltip.h"
 #include "widgetkit/rgbled.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -136,6 +138,33 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.at(0).at(0).toInt(), 5);
+    }
+
+    // The keys scale with the picture from the place they had when built; sizes from the layout
+    // file at the ends of what a widget takes stay within it, however large the picture grows.
+    void keysScaleWithThePicture()
+    {
+        UiTestEnvironment env;
+        DeviceModule module;
+        module.resize(200, 150);
+        Layout l = layout(QString::fromLatin1(kFixtureKeys));
+        module.setKeyLedUI(QString(), QSize(200, 150), l.keys());
+        module.resize(400, 450); // scale 2, centred 75 px down
+        QResizeEvent grown(QSize(400, 450), QSize(200, 150));
+        QApplication::sendEvent(&module, &grown);
+        QCOMPARE(module.getKeyButton(0)->geometry(), QRect(38, 139, 92, 72));
+        QCOMPARE(module.getKeyLed(0)->geometry(), QRect(34, 135, 100, 80));
+        QCOMPARE(module.findChild<QWidget*>("widget_Module")->geometry(), QRect(0, 75, 400, 300));
+
+        DeviceModule extreme;
+        extreme.resize(1, 1);
+        Layout far = layout(QStringLiteral(R"(<key key_index="5" name="F5" rect_left="2147483647" rect_top="-2147483648"
+                                                   rect_width="2147483647" rect_height="2147483647"/>)"));
+        extreme.setKeyLedUI(QString(), QSize(1, 1), far.keys());
+        extreme.resize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QResizeEvent huge(extreme.size(), QSize(1, 1));
+        QApplication::sendEvent(&extreme, &huge);
+        QVERIFY(extreme.getKeyButton(5)->width() <= QWIDGETSIZE_MAX);
     }
 
     // The path is quoted in the style sheet, so a ")" or a quote in it cannot end the rule.
