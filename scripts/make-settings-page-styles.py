@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the style sheets of a keyboard's settings pages (key assignment, other settings, travel,
-advanced keys) and of its container page for the three colour themes, and the switch pictures
-their check boxes use.
+advanced keys), of its container page and of the scrolling area the page is shown in, for the three
+colour themes, and the switch pictures their check boxes use.
 
 The palettes and the shared pieces (buttons, fields, scroll bars) are those of the common widgets
 (make-widget-styles.py), so every window of the program looks alike. The result goes to
