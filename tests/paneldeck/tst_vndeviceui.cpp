@@ -487,8 +487,12 @@ private slots:
     void pictureAndKeysScaleTogether()
     {
         QFETCH(QSize, pageSize);
-        KeyboardPage kb;
-        kb.bind();
+        if (!m_scaledPage) {
+            m_scaledPage.reset(new KeyboardPage);
+            m_scaledPage->bind();
+        }
+        KeyboardPage& kb = *m_scaledPage;
+        QCOMPARE(kb.page->size(), QSize(1500, 900));
         DeviceModule* picture = kb.page->getDeviceModule();
         QWidget* background = picture->findChild<QWidget*>("widget_Module");
         const QList<int> positions = {0, 13, 15, 59, 113, 116, 120};
@@ -546,6 +550,7 @@ private slots:
         QCOMPARE(background->geometry(), backgroundAtForm);
         for (int position : positions)
             QCOMPARE(picture->getKeyButton(position)->geometry(), buttonsAtForm[position]);
+        kb.page->hide();
     }
 
     // Where the screen's area is smaller than the page (a 1366 x 768 laptop, 1920 x 1080 at 150 %
@@ -564,11 +569,13 @@ private slots:
     {
         QFETCH(QSize, areaSize);
         QFETCH(bool, scrolls);
-        DevicePageArea area;
-        // Declared after the area, so the controller goes first, as the page host removes them.
-        auto kb = std::make_unique<KeyboardPage>();
-        kb->bind();
-        area.setPage(kb->page.release());
+        if (!m_area) {
+            m_area.reset(new DevicePageArea);
+            m_areaPage.reset(new KeyboardPage);
+            m_areaPage->bind();
+            m_area->setPage(m_areaPage->page.release());
+        }
+        DevicePageArea& area = *m_area;
         auto* page = static_cast<VnDeviceUI*>(area.page());
         // The area asks for no more than any screen has.
         QVERIFY(area.minimumSizeHint().width() <= 1280 && area.minimumSizeHint().height() <= 680);
@@ -624,6 +631,7 @@ private slots:
                 }
             }
         }
+        area.hide();
     }
 
     // The look of a maximised page and of a page scrolled on a small screen, in every theme.
@@ -858,7 +866,14 @@ private slots:
         m_env.setTheme(QStringLiteral("light"));
     }
 
-    void cleanupTestCase() { m_sharedPage.reset(); }
+    void cleanupTestCase()
+    {
+        m_sharedPage.reset();
+        m_scaledPage.reset();
+        // The controller goes first, then the page with its area, as the page host removes them.
+        m_areaPage.reset();
+        m_area.reset();
+    }
 
 private:
     // One bound keyboard page for the checks that leave nothing behind that the next one reads
@@ -874,6 +889,10 @@ private:
 
     UiTestEnvironment m_env;
     std::unique_ptr<KeyboardPage> m_sharedPage;
+    // A page resized through the sizes of a screen, and a page in its scrolling area.
+    std::unique_ptr<KeyboardPage> m_scaledPage;
+    std::unique_ptr<DevicePageArea> m_area;
+    std::unique_ptr<KeyboardPage> m_areaPage;
 };
 
 QTEST_MAIN(TestVnDeviceUI)
