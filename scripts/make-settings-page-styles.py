@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the style sheets of a keyboard's settings pages (key assignment, other settings, travel,
-advanced keys) and of its container page for the three colour themes, and the switch pictures
+"""Writes the style sheets of a keyboard's settings pages (lighting, key assignment, other settings,
+travel, advanced keys) and of its container page for the three colour themes, and the switch pictures
 their check boxes use.
 
 The palettes and the shared pieces (buttons, fields, scroll bars) are those of the common widgets
@@ -56,6 +56,124 @@ def rule(selectors, body):
 
 CATEGORY_BUTTONS = ["QPushButton#pushButton_%s" % name for name in
                     ("basekey", "mousekey", "mutimedia", "system", "officekey", "combokey", "macro")]
+
+# The lighting page's own colours beside the common palette: the ink of disabled controls, the
+# mode buttons' face, the current mode's face, the colour flag box's edge and the dark text the hex
+# field puts on light colours.
+LIGHT_PAGE = {
+    "light": dict(off="#b0b6bf", button="#f3f5f8", current="#e3ecfd", box="#c4c9d1", ink="#1f2329",
+                  ink_rgb="31, 35, 41"),
+    "dark": dict(off="#5b616b", button="#2f333b", current="#2a3b5c", box="#5b616b", ink="#1b1d22",
+                 ink_rgb="27, 29, 34"),
+    "pink": dict(off="#d3b3c0", button="#fff4f8", current="#fde0ea", box="#e6a9bf", ink="#3a1a28",
+                 ink_rgb="58, 26, 40"),
+}
+
+DEVICELIGHT = """/* Lighting page: modes, brightness, speed, direction, colour. */
+#DeviceLightClass { background: transparent; }
+QWidget#widget_modePanel, QWidget#widget_effectPanel, QWidget#widget_colorPanel { background-color: $panel; border: 1px solid $border; border-radius: 10px; }
+QWidget#widget_lightmodeArea, QWidget#Widget_LightModeList { background: transparent; border: none; }
+QScrollArea#scrollArea_lightmode { border: none; }
+QLabel { background: transparent; border: none; color: $text; font-size: 14px; }
+QLabel#label_lightmode, QLabel#label_color { font-size: 15px; font-weight: bold; }
+QLabel#label_6, QLabel#label_7, QLabel#label_8, QLabel#label_9, QLabel#label_10 { color: $muted; font-size: 12px; }
+QLabel#label_lighnessPercent { color: $accent; font-weight: bold; min-width: 44px; }
+QLabel:disabled { color: $off; }
+
+/* Mode buttons: the mode's picture above its name; the current mode is the one that cannot be pressed. */
+QWidget#Widget_LightModeList QPushButton { background-color: $button; background-repeat: no-repeat; background-position: top center;
+  background-origin: border; color: $text; border: 1px solid $border; border-radius: 8px; font-size: 13px;
+  padding: 40px 4px 6px 4px; min-width: 110px; min-height: 26px; }
+QWidget#Widget_LightModeList QPushButton:hover { border-color: $accent; }
+QWidget#Widget_LightModeList QPushButton:pressed, QWidget#Widget_LightModeList QPushButton:disabled { background-color: $current;
+  color: $accent; border: 2px solid $accent; font-weight: bold; }
+
+QSlider::groove:horizontal { height: 6px; background: $border; border-radius: 3px; }
+QSlider::sub-page:horizontal { background: $accent; border-radius: 3px; }
+QSlider::add-page:horizontal { background: $border; border-radius: 3px; }
+QSlider::handle:horizontal { width: 18px; height: 18px; margin: -7px 0; background: $panel; border: 3px solid $accent; border-radius: 9px; }
+QSlider::sub-page:horizontal:disabled { background: $off; }
+QSlider::handle:horizontal:disabled { border-color: $off; }
+QSlider#horizontalSlider_fx { min-height: 24px; }
+QSlider#horizontalSlider_fx::groove:horizontal { height: 24px; background: transparent; }
+QSlider#horizontalSlider_fx::sub-page:horizontal, QSlider#horizontalSlider_fx::add-page:horizontal { background: transparent; }
+QSlider#horizontalSlider_fx::handle:horizontal { width: 18px; height: 18px; margin: 0; background: $panel; border: 3px solid $accent; border-radius: 9px; }
+QSlider#horizontalSlider_fx::handle:horizontal:disabled { border-color: $off; }
+
+QCheckBox#checkBox_rgb { spacing: 0; background: transparent; }
+QCheckBox#checkBox_rgb::indicator { width: 20px; height: 20px; border: 2px solid $box; border-radius: 5px; background-color: $input; }
+QCheckBox#checkBox_rgb::indicator:hover { border-color: $accent; }
+QCheckBox#checkBox_rgb::indicator:checked { background-color: $accent; border-color: $accent; image: url(./images/control/check.svg); }
+QCheckBox#checkBox_rgb::indicator:checked:disabled { background-color: $off; border-color: $off; }
+
+/* Colour index of the trigger effect. */
+QToolButton#toolButton, QToolButton#toolButton_2, QToolButton#toolButton_3, QToolButton#toolButton_4 { min-width: 44px; min-height: 22px;
+  border: 1px solid $border; border-radius: 6px; }
+QToolButton#toolButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ff2d2d, stop:1 #ffd52d); }
+QToolButton#toolButton_2 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2dff6a, stop:1 #2de0ff); }
+QToolButton#toolButton_3 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2d6bff, stop:1 #b52dff); }
+QToolButton#toolButton_4 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ff2d2d, stop:0.33 #2dff6a, stop:0.66 #2d6bff, stop:1 #ff2dd5); }
+QToolButton#toolButton:hover, QToolButton#toolButton_2:hover, QToolButton#toolButton_3:hover, QToolButton#toolButton_4:hover { border: 2px solid $accent; }
+
+/* Music sub-modes and custom colour slots: numbered buttons; the current music sub-mode cannot be pressed. */
+QToolButton#music_grooves_mode1, QToolButton#music_grooves_mode2, QToolButton#music_grooves_mode3, QToolButton#music_grooves_mode4,
+QToolButton#music_grooves_mode5, QToolButton#toolButton_custom_0, QToolButton#toolButton_custom_1, QToolButton#toolButton_custom_2,
+QToolButton#toolButton_custom_3, QToolButton#toolButton_custom_4 { min-width: 30px; min-height: 28px; background-color: $button;
+  color: $text; border: 1px solid $border; border-radius: 6px; font-size: 13px; }
+QToolButton#music_grooves_mode1:hover, QToolButton#music_grooves_mode2:hover, QToolButton#music_grooves_mode3:hover,
+QToolButton#music_grooves_mode4:hover, QToolButton#music_grooves_mode5:hover, QToolButton#toolButton_custom_0:hover,
+QToolButton#toolButton_custom_1:hover, QToolButton#toolButton_custom_2:hover, QToolButton#toolButton_custom_3:hover,
+QToolButton#toolButton_custom_4:hover { border-color: $accent; }
+QToolButton#music_grooves_mode1:disabled, QToolButton#music_grooves_mode2:disabled, QToolButton#music_grooves_mode3:disabled,
+QToolButton#music_grooves_mode4:disabled, QToolButton#music_grooves_mode5:disabled { background-color: $accent; color: $on_accent; border-color: $accent; }
+
+/* Colour picture, shade bar and colour fields. */
+QPushButton#pushButton_13 { border-image: url(./images/control/palette.svg); border-radius: 8px; }
+QPushButton#pushButton_13:disabled, QPushButton#pushButton_danse:disabled { border: 3px solid $panel; }
+QPushButton#pushButton_danse { border: 1px solid $border; border-radius: 6px; }
+QPushButton#pushButton_CurColor { border: 1px solid $border; border-radius: 4px; }
+QLineEdit { background-color: $input; color: $text; border: 1px solid $border; border-radius: 6px; padding: 0 8px;
+  min-height: 28px; max-width: 96px; font-size: 14px; selection-background-color: $accent; selection-color: $on_accent; }
+QLineEdit:focus { border: 2px solid $accent; }
+QLineEdit:disabled { color: $off; }
+QLineEdit#lineEdit_Hex { font-weight: bold; }
+/* The hex field's background is the colour it shows: dark text on light colours, white on dark ones. */
+QLineEdit#lineEdit_Hex[lightColour="true"] { color: $ink; }
+QLineEdit#lineEdit_Hex[lightColour="true"]:disabled { color: rgba($ink_rgb, 190); }
+QLineEdit#lineEdit_Hex[lightColour="false"] { color: #ffffff; }
+QLineEdit#lineEdit_Hex[lightColour="false"]:disabled { color: rgba(255, 255, 255, 205); }
+
+/* Colour swatches; a swatch's background is the colour it applies. */
+QToolButton#toolButton_color_0, QToolButton#toolButton_color_1, QToolButton#toolButton_color_2, QToolButton#toolButton_color_3,
+QToolButton#toolButton_color_4, QToolButton#toolButton_color_5, QToolButton#toolButton_color_6, QToolButton#toolButton_color_7,
+QToolButton#toolButton_color_8, QToolButton#toolButton_color_9, QToolButton#toolButton_color_10, QToolButton#toolButton_color_11
+{ min-width: 24px; max-width: 24px; min-height: 24px; max-height: 24px; border: 1px solid $border; border-radius: 12px; }
+QToolButton#toolButton_color_0 { background-color: #ff0000; }
+QToolButton#toolButton_color_1 { background-color: #ff8000; }
+QToolButton#toolButton_color_2 { background-color: #ffff00; }
+QToolButton#toolButton_color_3 { background-color: #00ff00; }
+QToolButton#toolButton_color_4 { background-color: #00ffff; }
+QToolButton#toolButton_color_5 { background-color: #0000ff; }
+QToolButton#toolButton_color_6 { background-color: #8000ff; }
+QToolButton#toolButton_color_7 { background-color: #ff00ff; }
+QToolButton#toolButton_color_8 { background-color: #ffffff; }
+QToolButton#toolButton_color_9 { background-color: #808080; }
+QToolButton#toolButton_color_10 { background-color: #404040; }
+QToolButton#toolButton_color_11 { background-color: #000000; }
+QToolButton#toolButton_color_0:hover, QToolButton#toolButton_color_1:hover, QToolButton#toolButton_color_2:hover,
+QToolButton#toolButton_color_3:hover, QToolButton#toolButton_color_4:hover, QToolButton#toolButton_color_5:hover,
+QToolButton#toolButton_color_6:hover, QToolButton#toolButton_color_7:hover, QToolButton#toolButton_color_8:hover
+{ border: 2px solid $accent; }
+QToolButton#toolButton_color_0:disabled, QToolButton#toolButton_color_1:disabled, QToolButton#toolButton_color_2:disabled,
+QToolButton#toolButton_color_3:disabled, QToolButton#toolButton_color_4:disabled, QToolButton#toolButton_color_5:disabled,
+QToolButton#toolButton_color_6:disabled, QToolButton#toolButton_color_7:disabled, QToolButton#toolButton_color_8:disabled
+{ border: 4px solid $panel; }$white_ring
+
+QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
+QScrollBar::handle:vertical { background: $border; border-radius: 3px; min-height: 30px; }
+QScrollBar::handle:vertical:hover { background: $muted; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"""
 
 STYLES = {
     "Vndeviceui": "\n".join([
@@ -131,6 +249,7 @@ STYLES = {
         rule("QWidget#widget_left QLineEdit, QWidget#widget_right QLineEdit", FIELD),
         "QWidget#widget_left QLineEdit, QWidget#widget_right QLineEdit { font-size: 13px; }",
     ]),
+    "devicelight": DEVICELIGHT,
     "deviceaxisset": "\n".join([
         "/* Travel: trigger travel with the live gauge, test and calibration, rapid-trigger sensitivities. */",
         "#DeviceAxisSetClass { background: transparent; }",
@@ -165,7 +284,11 @@ def main():
     pictures = os.path.join(DATA, "images", "setting")
     os.makedirs(pictures, exist_ok=True)
     for theme, palette in PALETTES.items():
-        values = dict(palette, theme=theme)
+        values = dict(palette, theme=theme, **LIGHT_PAGE[theme])
+        # On a white panel the white swatch keeps a ring while it is disabled.
+        values["white_ring"] = ("\n/* The white swatch keeps a ring on the white panel. */\n"
+                                "QToolButton#toolButton_color_8:disabled { border-color: %s; }" % palette["border"]
+                                if palette["panel"] == "#ffffff" else "")
         folder = os.path.join(DATA, "UiResources", theme)
         os.makedirs(folder, exist_ok=True)
         for name, template in STYLES.items():
