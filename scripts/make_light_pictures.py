@@ -98,8 +98,10 @@ def led_info_xml():
     return "\n".join(lines) + "\n"
 
 
-def palette_svg():
+def palette_svg(veil=None):
     # A hue band from left to right, washed to white at the top and darkened towards the bottom.
+    # With a veil colour the picture is mostly covered by it: the look of the disabled picture.
+    cover = ('<rect x="0" y="0" width="145" height="145" fill="%s" fill-opacity="0.8"/>\n' % veil) if veil else ""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" width="145" height="145" '
             'viewBox="0 0 145 145">\n<defs>\n'
@@ -118,7 +120,7 @@ def palette_svg():
             '<rect x="0" y="0" width="145" height="145" fill="url(#hue)"/>\n'
             '<rect x="0" y="0" width="145" height="145" fill="url(#white)"/>\n'
             '<rect x="0" y="0" width="145" height="145" fill="url(#black)"/>\n'
-            '</svg>\n')
+            + cover + '</svg>\n')
 
 
 def check_svg():
@@ -145,9 +147,10 @@ def png(width, height, pixel):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-def fx_track_png():
+def fx_track_png(flat=None):
     # The direction slider's track: a rounded bar running from pink to blue with a chevron at each
-    # end, pointing outwards. Drawn with 4 x 4 supersampling for smooth edges.
+    # end, pointing outwards. Drawn with 4 x 4 supersampling for smooth edges. A flat colour
+    # ("#rrggbb") instead of the run gives the disabled track.
     width, height, radius = 240, 24, 6.0
     bar_top, bar_bottom = 8.0, 16.0
 
@@ -173,10 +176,13 @@ def fx_track_png():
             for sx in range(4):
                 if inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4):
                     hits += 1
-        t = x / (width - 1)
-        r = round(0xFF + (0x22 - 0xFF) * t)
-        g = round(0x4D + (0xB8 - 0x4D) * t)
-        b = round(0x8D + (0xE8 - 0x8D) * t)
+        if flat:
+            r, g, b = (int(flat[i:i + 2], 16) for i in (1, 3, 5))
+        else:
+            t = x / (width - 1)
+            r = round(0xFF + (0x22 - 0xFF) * t)
+            g = round(0x4D + (0xB8 - 0x4D) * t)
+            b = round(0x8D + (0xE8 - 0x8D) * t)
         return (r, g, b, round(255 * hits / 16))
 
     return png(width, height, pixel)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -53,6 +54,21 @@ int MyWindow::borderHitTest(int rx, int ry, int w, int h, int border)
     return HitNone;
 }
 
+Qt::Edges MyWindow::borderEdges(int hitCode)
+{
+    switch (hitCode) {
+    case HitLeft: return Qt::LeftEdge;
+    case HitRight: return Qt::RightEdge;
+    case HitTop: return Qt::TopEdge;
+    case HitBottom: return Qt::BottomEdge;
+    case HitTopLeft: return Qt::TopEdge | Qt::LeftEdge;
+    case HitTopRight: return Qt::TopEdge | Qt::RightEdge;
+    case HitBottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
+    case HitBottomRight: return Qt::BottomEdge | Qt::RightEdge;
+    default: return Qt::Edges();
+    }
+}
+
 bool MyWindow::nativeEvent(const QByteArray& eventType, void* message, long* result)
 {
     Q_UNUSED(eventType)
@@ -69,7 +85,7 @@ bool MyWindow::nativeEvent(const QByteArray& eventType, void* message, long* res
     *result = code;
     return true;
 #else
-    // The X11 and Wayland window managers resize frameless windows themselves; nothing is handled here.
+    // Elsewhere the border is found by the mouse handlers below.
     Q_UNUSED(message)
     Q_UNUSED(result)
     return false;
@@ -78,16 +94,58 @@ bool MyWindow::nativeEvent(const QByteArray& eventType, void* message, long* res
 
 void MyWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_pressPos = event->pos();
+        m_gesture = Gesture::None;
+        const Qt::Edges edges = borderEdges(borderHitTest(event->pos().x(), event->pos().y(), width(), height(), m_nBorderWidth));
+        if (m_bMoveEnabled && isWindow() && edges) {
+            QWindow* handle = windowHandle();
+            if (handle && handle->startSystemResize(edges)) {
+                m_gesture = Gesture::System;
+            } else {
+                m_gesture = Gesture::ResizeByHand;
+                m_resizeEdges = edges;
+                m_pressGeometry = geometry();
+                m_pressGlobalPos = event->globalPos();
+            }
+        }
+    }
     QWidget::mousePressEvent(event);
 }
 
 void MyWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_bMoveEnabled && (event->buttons() & Qt::LeftButton))
-        move(pos() + event->pos() - m_pressPos);
+    if (m_bMoveEnabled && (event->buttons() & Qt::LeftButton)) {
+        if (m_gesture == Gesture::ResizeByHand) {
+            setGeometry(resizedGeometry(event->globalPos()));
+        } else if (m_gesture == Gesture::None) {
+            // The window system moves a top-level window from the first drag on; a child, or a
+            // window whose system declines, follows the mouse here.
+            QWindow* handle = isWindow() ? windowHandle() : nullptr;
+            if (handle && handle->startSystemMove())
+                m_gesture = Gesture::System;
+            else
+                move(pos() + event->pos() - m_pressPos);
+        }
+    }
     QWidget::mouseMoveEvent(event);
+}
+
+QRect MyWindow::resizedGeometry(const QPoint& globalPos) const
+{
+    const QPoint travel = globalPos - m_pressGlobalPos;
+    const QSize least = minimumSize().expandedTo(QSize(2 * m_nBorderWidth + 1, 2 * m_nBorderWidth + 1));
+    const QSize most = maximumSize();
+    QRect r = m_pressGeometry;
+    if (m_resizeEdges & Qt::LeftEdge)
+        r.setLeft(qBound(r.right() + 1 - most.width(), r.left() + travel.x(), r.right() + 1 - least.width()));
+    if (m_resizeEdges & Qt::RightEdge)
+        r.setRight(qBound(r.left() - 1 + least.width(), r.right() + travel.x(), r.left() - 1 + most.width()));
+    if (m_resizeEdges & Qt::TopEdge)
+        r.setTop(qBound(r.bottom() + 1 - most.height(), r.top() + travel.y(), r.bottom() + 1 - least.height()));
+    if (m_resizeEdges & Qt::BottomEdge)
+        r.setBottom(qBound(r.top() - 1 + least.height(), r.bottom() + travel.y(), r.top() - 1 + most.height()));
+    return r;
 }
 
 void MyWindow::findWidgetsChildren()

@@ -1,6 +1,8 @@
 #pragma once
-// Frameless window base: dragging with the left button, a 4-pixel resize border answered through
-// the native hit test, and proportional rescaling of the direct children once they are recorded.
+// Frameless window base: dragging with the left button, a 4-pixel resize border, and proportional
+// rescaling of the direct children once they are recorded. A top-level window hands the move and
+// the resize to the window system (which alone may place a window on Wayland); where it declines,
+// the window follows the mouse itself.
 
 #include <QList>
 #include <QMap>
@@ -36,6 +38,8 @@ public:
     // The border test on its own: rx, ry relative to the window's frame, w and h its size,
     // border the width of the resize border. Returns a BorderHit code.
     static int borderHitTest(int rx, int ry, int w, int h, int border);
+    // The window edges a border hit code stands for (none for HitNone or an unknown code).
+    static Qt::Edges borderEdges(int hitCode);
 
 protected:
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
@@ -46,6 +50,13 @@ protected:
 
 private:
     void forgetChild(QWidget* child);
+    // The new geometry of a resize by hand from the border: the press geometry with the pressed
+    // edges moved by the mouse's travel, kept within the window's minimum and maximum size.
+    QRect resizedGeometry(const QPoint& globalPos) const;
+
+    // What a left-button press started: nothing yet, a move or resize the window system runs, or
+    // a resize from the border done here.
+    enum class Gesture { None, System, ResizeByHand };
 
     int m_nBorderWidth = 4;
     QPoint m_pressPos;
@@ -54,4 +65,8 @@ private:
     QMap<QWidget*, QRect> m_mapChildGeometry;
     bool m_bChildrenRecorded = false;
     bool m_bMoveEnabled = false;
+    Gesture m_gesture = Gesture::None;
+    Qt::Edges m_resizeEdges;
+    QRect m_pressGeometry;
+    QPoint m_pressGlobalPos;
 };

@@ -4,25 +4,25 @@
 #include "paneldeck/pages/pagesupport.h"
 
 #include "vnstyleqssui.h"
+#include "widgetkit/fieldcommit.h"
 #include "widgetkit/myslider.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCursor>
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegExpValidator>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,7 +32,7 @@ namespace {
 
 const char* const kStyleName = "devicelight";
 const char* const kModeListFile = "./xml/LedInfo.xml";
-const char* const kDirectionTrack = "border-image:url(./images/control/fx.png);";
+const char* const kDirectionTrack = "QSlider:enabled { border-image:url(./images/control/fx.png); }";
 constexpr int kMusicMode = 32;
 constexpr int kFirstMusicPosition = 19;
 constexpr int kModeColumns = 3;
@@ -42,19 +42,25 @@ QString twoHex(int value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString shadeBarStyle(const QColor& color)
+// The hex field's text of a colour: red, green and blue as two upper-case digits each.
+QString hexText(const QColor& color)
 {
-    return QStringLiteral("background: qlineargradient(x1 : 0, x2 : 0, y1: 0, y2: 1,stop : 0 rgb(255,255,255), "
-                          "stop : 0.5 %1, stop : 1 rgb(0,0,0))")
-        .arg(color.name());
+    return twoHex(color.red()) + twoHex(color.green()) + twoHex(color.blue());
 }
 
-QImage grabPrimaryScreen(const QPoint& pos)
+// The pickers and the hex field show the colour only while they are enabled; disabled, the theme's
+// style sheet greys them like every other disabled control.
+QString whileEnabled(const char* type, const QString& declarations)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QImage();
-    return screen->grabWindow(0, pos.x(), pos.y(), 1, 1).toImage();
+    return QStringLiteral("%1:enabled { %2 }").arg(QLatin1String(type), declarations);
+}
+
+QString shadeBarStyle(const QColor& color)
+{
+    return whileEnabled("QPushButton",
+                        QStringLiteral("background: qlineargradient(x1 : 0, x2 : 0, y1: 0, y2: 1,stop : 0 rgb(255,255,255), "
+                                       "stop : 0.5 %1, stop : 1 rgb(0,0,0))")
+                            .arg(color.name()));
 }
 
 // Whether dark text reads better than light text on the colour (by its relative luminance).
@@ -82,13 +88,16 @@ int maximumValue(const QDomElement& light, const char* name)
 
 DeviceLight::DeviceLight(QWidget* parent)
     : MyWindow(parent)
-    , m_screenGrab(grabPrimaryScreen)
-    , m_cursorPos([] { return QCursor::pos(); })
 {
     setupUi();
     VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
     pushButton_CurColor->hide();
     m_bShade = false;
+}
+
+DeviceLight::~DeviceLight()
+{
+    FieldCommit::stopWatching(this);
 }
 
 void DeviceLight::setupUi()
@@ -309,9 +318,13 @@ void DeviceLight::connectForm()
     connect(horizontalSlider_speed, &QSlider::valueChanged, this, &DeviceLight::on_horizontalSlider_speed_valueChanged);
     connect(horizontalSlider_fx, &QSlider::valueChanged, this, &DeviceLight::on_horizontalSlider_fx_valueChanged);
     connect(checkBox_rgb, &QCheckBox::stateChanged, this, &DeviceLight::on_checkBox_rgb_stateChanged);
+    pushButton_13->installEventFilter(this);
+    pushButton_danse->installEventFilter(this);
     connect(pushButton_13, &QPushButton::clicked, this, &DeviceLight::on_pushButton_13_clicked);
     connect(pushButton_danse, &QPushButton::clicked, this, &DeviceLight::on_pushButton_danse_clicked);
     connect(lineEdit_Hex, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_Hex_textEdited);
+    FieldCommit::watch(lineEdit_Hex, [this] { applyHexField(); },
+                       [this] { lineEdit_Hex->setText(hexText(m_curColor)); });
     connect(lineEdit_R, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_R_textEdited);
     connect(lineEdit_G, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_G_textEdited);
     connect(lineEdit_B, &QLineEdit::textEdited, this, &DeviceLight::on_lineEdit_B_textEdited);
@@ -376,10 +389,53 @@ void DeviceLight::ledModeInit()
     m_pModeScrollArea->setWidget(Widget_LightModeList);
     m_pModeScrollArea->setWidgetResizable(true);
     m_pModeScrollArea->setStyleSheet(QStringLiteral("QScrollArea {background-color:transparent;}"));
-    // The scroll area follows its frame when the page is laid out and rescaled.
-    auto* frame = new QVBoxLayout(widget_lightmodeArea);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(m_pModeScrollArea);
+    // Rows keep their own height; the space below the last row stays empty.
+    gridLayout_lightmode->setRowStretch((infos.count() + kModeColumns - 1) / kModeColumns, 1);
+    // The scroll area follows its frame when the page is laid out and rescaled, and shows whole
+    // rows of modes only.
+    widget_lightmodeArea->installEventFilter(this);
+    connect(m_pModeScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &DeviceLight::snapModeRows);
+    fitModeRows();
+}
+
+int DeviceLight::modeRowPitch() const
+{
+    if (m_listModeButtons.isEmpty())
+        return 0;
+    QPushButton* button = m_listModeButtons.first();
+    button->ensurePolished();
+    return button->sizeHint().height() + gridLayout_lightmode->verticalSpacing();
+}
+
+void DeviceLight::fitModeRows()
+{
+    const QRect frame = widget_lightmodeArea->rect();
+    const int pitch = modeRowPitch();
+    if (pitch <= 0) {
+        m_pModeScrollArea->setGeometry(frame);
+        return;
+    }
+    // As many whole rows as the frame holds (at least one); a row never shows cut.
+    const int spacing = gridLayout_lightmode->verticalSpacing();
+    const int rows = qMax(1, (frame.height() + spacing) / pitch);
+    m_pModeScrollArea->setGeometry(0, 0, frame.width(), rows * pitch - spacing);
+}
+
+void DeviceLight::snapModeRows(int value)
+{
+    // The list scrolls by whole rows: a drag of the handle goes to the nearest row, a wheel or a
+    // click on the bar to the next row in its direction.
+    const int pitch = modeRowPitch();
+    QScrollBar* bar = m_pModeScrollArea->verticalScrollBar();
+    if (pitch <= 0 || value % pitch == 0) {
+        m_modeScrollValue = value;
+        return;
+    }
+    int row = value / pitch;
+    if (bar->isSliderDown() ? value % pitch * 2 >= pitch : value > m_modeScrollValue)
+        ++row;
+    m_modeScrollValue = qMin(row * pitch, bar->maximum());
+    bar->setValue(m_modeScrollValue);
 }
 
 void DeviceLight::lightSpeedInit()
@@ -407,8 +463,12 @@ void DeviceLight::initButtonGroup()
     m_pMusicGroup = new QButtonGroup(this);
     for (int i = 0; i < 12; ++i)
         m_pPaletteGroup->addButton(m_aPaletteButtons[i], i);
-    for (int i = 0; i < 4; ++i)
+    // The trigger effect's colour families: the current one is the checked swatch.
+    for (int i = 0; i < 4; ++i) {
+        m_aGradientButtons[i]->setCheckable(true);
         m_pGradientGroup->addButton(m_aGradientButtons[i], i);
+    }
+    m_pGradientGroup->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
         m_pCustomGroup->addButton(m_aCustomButtons[i], i);
         m_pMusicGroup->addButton(m_aMusicButtons[i], i);
@@ -431,12 +491,6 @@ LIGHT_INFO DeviceLight::getLightInfo() const
 void DeviceLight::setLightInfo(LIGHT_INFO t_stuLightInfo)
 {
     m_stuLightInfo = t_stuLightInfo;
-}
-
-void DeviceLight::setScreenGrab(ScreenGrab grab, std::function<QPoint()> cursorPos)
-{
-    m_screenGrab = std::move(grab);
-    m_cursorPos = std::move(cursorPos);
 }
 
 QList<QPushButton*> DeviceLight::modeButtons() const
@@ -500,14 +554,14 @@ void DeviceLight::on_checkBox_rgb_stateChanged(int arg1)
 void DeviceLight::showColor(const QColor& color, bool shadeBar)
 {
     m_curColor = QColor(color.red(), color.green(), color.blue());
-    lineEdit_Hex->setText(twoHex(color.red()) + twoHex(color.green()) + twoHex(color.blue()));
+    lineEdit_Hex->setText(hexText(color));
     lineEdit_R->setText(QString::number(color.red()));
     lineEdit_G->setText(QString::number(color.green()));
     lineEdit_B->setText(QString::number(color.blue()));
     // The theme's style sheet picks the text colour of the field by this mark, so that the text
     // stays readable on the colour it shows; the field's own style sheet re-polishes it.
     lineEdit_Hex->setProperty("lightColour", isLightColour(m_curColor));
-    lineEdit_Hex->setStyleSheet(QStringLiteral("background-color:%1").arg(m_curColor.name()));
+    lineEdit_Hex->setStyleSheet(whileEnabled("QLineEdit", QStringLiteral("background-color:%1").arg(m_curColor.name())));
     if (shadeBar)
         pushButton_danse->setStyleSheet(shadeBarStyle(m_curColor));
 }
@@ -555,28 +609,63 @@ void DeviceLight::on_toolButton_custom_clicked(int)
 {
 }
 
-void DeviceLight::pickScreenColor()
+bool DeviceLight::eventFilter(QObject* watched, QEvent* event)
 {
-    const QImage pixel = m_screenGrab ? m_screenGrab(m_cursorPos()) : QImage();
+    if (watched == widget_lightmodeArea && event->type() == QEvent::Resize && m_pModeScrollArea)
+        fitModeRows();
+    // A picker's click comes with the release of the button: the point it was released at is the
+    // point to pick.
+    if (event->type() == QEvent::MouseButtonRelease && (watched == pushButton_13 || watched == pushButton_danse))
+        m_pickPos = static_cast<QMouseEvent*>(event)->pos();
+    return MyWindow::eventFilter(watched, event);
+}
+
+void DeviceLight::pickColor(QWidget* picker)
+{
+    // The colour is read from the picker's own rendering, not from the screen: a grab of the
+    // desktop is refused on Wayland and reads the wrong pixel on a second screen.
+    const QPoint pos = m_pickPos;
+    m_pickPos = QPoint(-1, -1);
+    if (!picker->rect().contains(pos))
+        return;
+    const QImage pixel = picker->grab(QRect(pos, QSize(1, 1))).toImage();
     if (pixel.isNull() || pixel.width() < 1 || pixel.height() < 1)
         return;
-    SetColor(pixel.pixelColor(0, 0));
+    const QColor color = pixel.pixelColor(0, 0);
+    // Where the picture leaves a corner uncovered there is no colour to take.
+    if (color.alpha() == 0)
+        return;
+    SetColor(QColor(color.red(), color.green(), color.blue()));
 }
 
 void DeviceLight::on_pushButton_13_clicked()
 {
-    pickScreenColor();
+    pickColor(pushButton_13);
 }
 
 void DeviceLight::on_pushButton_danse_clicked()
 {
     m_bShade = true;
-    pickScreenColor();
+    pickColor(pushButton_danse);
     m_bShade = false;
 }
 
 void DeviceLight::on_lineEdit_Hex_textEdited()
 {
+    // Only a whole value is a colour: the field may hold fewer digits while the user types.
+    if (lineEdit_Hex->hasAcceptableInput())
+        applyHexField();
+}
+
+void DeviceLight::applyHexField()
+{
+    if (lineEdit_Hex->text() == hexText(m_curColor))
+        return;
+    if (!lineEdit_Hex->hasAcceptableInput()) {
+        // A value left unfinished is no colour: the field shows the current one again.
+        lineEdit_Hex->setText(hexText(m_curColor));
+        return;
+    }
     const unsigned rgb = lineEdit_Hex->text().toUInt(nullptr, 16);
     SetColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
 }
@@ -600,6 +689,20 @@ void DeviceLight::on_lineEdit_B_textEdited()
     QColor color = getColor();
     color.setBlue(channelValue(lineEdit_B));
     SetColor(color);
+}
+
+void DeviceLight::markTriggerFamily(int id)
+{
+    if (!m_pGradientGroup)
+        return;
+    if (QAbstractButton* current = m_pGradientGroup->button(id)) {
+        current->setChecked(true);
+    } else if (QAbstractButton* checked = m_pGradientGroup->checkedButton()) {
+        // A family the page has no swatch for: none is marked.
+        m_pGradientGroup->setExclusive(false);
+        checked->setChecked(false);
+        m_pGradientGroup->setExclusive(true);
+    }
 }
 
 void DeviceLight::MusicButton_Ctrl(int id)
@@ -710,6 +813,8 @@ void DeviceLight::OnLedModeChange(int iCurSelect)
     default:
         break;
     }
+    // The percentage belongs to the brightness slider and looks as the slider does.
+    label_lighnessPercent->setEnabled(horizontalSlider_light->isEnabled());
 }
 
 void DeviceLight::OnLightInfoFromCtrl(LIGHT_INFO t_stuLightInfo)
@@ -726,6 +831,7 @@ void DeviceLight::OnLightInfoFromCtrl(LIGHT_INFO t_stuLightInfo)
     horizontalSlider_fx->setValue(t_stuLightInfo.byfx);
     checkBox_rgb->setChecked(t_stuLightInfo.by7color == 0);
     showColor(QColor(t_stuLightInfo.bycolorR, t_stuLightInfo.bycolorG, t_stuLightInfo.bycolorB), true);
+    markTriggerFamily(t_stuLightInfo.byRet1);
     MusicButton_Ctrl(t_stuLightInfo.byRet2);
 }
 

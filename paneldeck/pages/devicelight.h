@@ -8,7 +8,6 @@
 
 #include <QColor>
 #include <QDomElement>
-#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -30,10 +29,8 @@ class DeviceLight : public MyWindow
 {
     Q_OBJECT
 public:
-    // Grabs the screen area of the given size at a global position (the colour pickers use 1 x 1).
-    using ScreenGrab = std::function<QImage(const QPoint& globalPos)>;
-
     explicit DeviceLight(QWidget* parent = nullptr);
+    ~DeviceLight() override;
 
     void setLightCtrl(CDeviceLightControl* ctrl);
     void init();
@@ -43,8 +40,6 @@ public:
     void initButtonGroup();
     LIGHT_INFO getLightInfo() const;
     void setLightInfo(LIGHT_INFO t_stuLightInfo);
-    // Replaces the screen grab of the colour pickers (the pointer position is read as given).
-    void setScreenGrab(ScreenGrab grab, std::function<QPoint()> cursorPos);
 
     // The mode buttons in list order.
     QList<QPushButton*> modeButtons() const;
@@ -79,6 +74,7 @@ public slots:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupUi();
@@ -87,8 +83,18 @@ private:
     void changeRecord(const std::function<void(LIGHT_INFO&)>& change);
     // Hex and RGB fields, the hex field's background and (unless picking from it) the shade bar.
     void showColor(const QColor& color, bool shadeBar);
-    void pickScreenColor();
+    // Takes the colour of the picker's own picture at the point its click was released.
+    void pickColor(QWidget* picker);
+    // Applies the hex field when the user is done with it: a whole value becomes the colour, an
+    // unfinished one gives way to the current colour again.
+    void applyHexField();
     void setEndLabels(const char* leftId, const char* rightId);
+    // The height of a row of mode buttons with the space below it; 0 without buttons.
+    int modeRowPitch() const;
+    void fitModeRows();
+    void snapModeRows(int value);
+    // Checks the swatch of the trigger effect's colour family (none for a family without one).
+    void markTriggerFamily(int id);
     QDomElement readModeList();
 
     // Form.
@@ -141,6 +147,6 @@ private:
     LIGHT_INFO m_stuLightInfo;
     CDeviceLightControl* m_pCtrl = nullptr;
     QColor m_curColor = QColor(0, 0, 0);
-    ScreenGrab m_screenGrab;
-    std::function<QPoint()> m_cursorPos;
+    QPoint m_pickPos = QPoint(-1, -1);
+    int m_modeScrollValue = 0;
 };

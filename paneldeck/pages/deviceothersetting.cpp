@@ -2,6 +2,7 @@
 
 #include "paneldeck/pages/cdeviceothersetcontrol.h"
 #include "paneldeck/pages/pagesupport.h"
+#include "widgetkit/fieldcommit.h"
 #include "widgetkit/myintvalidator.h"
 
 #include "vnstyleqssui.h"
@@ -53,8 +54,10 @@ DeviceOtherSetting::DeviceOtherSetting(QWidget* parent)
     initButtonGroup();
     horizontalSlider->setMaximum(9);
     horizontalSlider->setValue(1);
-    for (const TimeSetting& time : m_times)
-        time.edit->setValidator(new MyIntValidator(time.edit));
+    for (int t = 0; t < TimeCount; ++t) {
+        m_times[t].edit->setValidator(new MyIntValidator(m_times[t].edit));
+        FieldCommit::watch(m_times[t].edit, [this, t] { applyCustom(static_cast<TimeIndex>(t)); });
+    }
     label_8->hide();
     label_9->hide();
     label_10->hide();
@@ -68,7 +71,10 @@ DeviceOtherSetting::DeviceOtherSetting(QWidget* parent)
     onUiLanguageChange();
 }
 
-DeviceOtherSetting::~DeviceOtherSetting() = default;
+DeviceOtherSetting::~DeviceOtherSetting()
+{
+    FieldCommit::stopWatching(this);
+}
 
 QWidget* DeviceOtherSetting::buildTimeRow(QWidget* parent, const char* labelName, const char* const buttonNames[4],
                                           const char* editName, QLabel** label, QPushButton* buttons[4], QLineEdit** edit)
@@ -265,27 +271,64 @@ void DeviceOtherSetting::presetClicked(TimeIndex time, int id)
 
 void DeviceOtherSetting::customEdited(TimeIndex time)
 {
-    const TimeSetting& setting = m_times[time];
+    TimeSetting& setting = m_times[time];
     setButtonGroupsUnChecked(setting.group);
-    SYSTEM_DATA_INFO info = m_stuSystemInfo;
-    // The keyboard takes whole minutes from 1 to 1092; an empty field, 0 or a negative number
-    // becomes 1, a larger number 1092, and the field shows what is sent.
-    int minutes = kMinCustomMinutes;
+    setting.edited = true;
+    // A 0 in front of typed digits goes ("07" is 7); a lone 0 stays while the user types.
+    QString text = setting.edit->text();
+    int zeros = 0;
+    while (zeros + 1 < text.size() && text.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    if (zeros > 0) {
+        const int cursor = setting.edit->cursorPosition();
+        text.remove(0, zeros);
+        setting.edit->setText(text);
+        setting.edit->setCursorPosition(qMax(0, cursor - zeros));
+    }
+    // The field may be empty, or below the least time, while the user types: nothing is sent
+    // until it holds a time, and it is bounded when the user is done with it.
+    bool ok = false;
+    const qlonglong typed = text.toLongLong(&ok);
+    if (!ok || typed < kMinCustomMinutes)
+        return;
+    sendCustom(time, typed);
+}
+
+void DeviceOtherSetting::applyCustom(TimeIndex time)
+{
+    TimeSetting& setting = m_times[time];
+    if (!setting.edited)
+        return;
+    setting.edited = false;
+    // An empty field, 0 or a negative number gives the least time.
     bool ok = false;
     const qlonglong typed = setting.edit->text().toLongLong(&ok);
-    if (ok)
-        minutes = static_cast<int>(qBound<qlonglong>(kMinCustomMinutes, typed, kMaxCustomMinutes));
-    if (!ok || typed != minutes)
+    sendCustom(time, ok ? typed : kMinCustomMinutes);
+}
+
+void DeviceOtherSetting::sendCustom(TimeIndex time, qlonglong typed)
+{
+    // The keyboard takes whole minutes from 1 to 1092; the field shows what is sent.
+    const TimeSetting& setting = m_times[time];
+    const int minutes = static_cast<int>(qBound<qlonglong>(kMinCustomMinutes, typed, kMaxCustomMinutes));
+    if (setting.edit->text() != QString::number(minutes))
         setting.edit->setText(QString::number(minutes));
     const int seconds = minutes * 60;
-    info.*(setting.low) = static_cast<uint8_t>(seconds & 0xFF);
-    info.*(setting.high) = static_cast<uint8_t>((seconds >> 8) & 0xFF);
+    SYSTEM_DATA_INFO info = m_stuSystemInfo;
+    const uint8_t low = static_cast<uint8_t>(seconds & 0xFF);
+    const uint8_t high = static_cast<uint8_t>((seconds >> 8) & 0xFF);
+    // Done with a field whose time was sent as it was typed: nothing new to send.
+    if (info.*(setting.low) == low && info.*(setting.high) == high && !setting.edited)
+        return;
+    info.*(setting.low) = low;
+    info.*(setting.high) = high;
     emitRecord(info);
 }
 
 void DeviceOtherSetting::showPreset(TimeIndex time, int id)
 {
-    const TimeSetting& setting = m_times[time];
+    TimeSetting& setting = m_times[time];
+    setting.edited = false;
     setButtonGroupsUnChecked(setting.group);
     if (QAbstractButton* button = setting.group->button(id)) {
         // Disabling a button releases it, so it is disabled before it is shown pressed.
@@ -300,7 +343,8 @@ void DeviceOtherSetting::showPreset(TimeIndex time, int id)
 
 void DeviceOtherSetting::showCustom(TimeIndex time, uint8_t low, uint8_t high)
 {
-    const TimeSetting& setting = m_times[time];
+    TimeSetting& setting = m_times[time];
+    setting.edited = false;
     setButtonGroupsUnChecked(setting.group);
     const unsigned seconds = static_cast<unsigned>(high) * 256u + low;
     setting.edit->setText(QString::number(seconds / 60u));

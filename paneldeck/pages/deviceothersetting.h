@@ -94,6 +94,8 @@ private:
         QLineEdit* edit;
         uint8_t SYSTEM_DATA_INFO::*low;
         uint8_t SYSTEM_DATA_INFO::*high;
+        // The user has typed into the field since it last showed a time.
+        bool edited = false;
     };
     enum TimeIndex { Time24GLight = 0, Time24GSleep, TimeUsbLight, TimeBleLight, TimeBleSleep, TimeCount };
 
@@ -102,6 +104,9 @@ private:
                           const char* editName, QLabel** label, QPushButton* buttons[4], QLineEdit** edit);
     void presetClicked(TimeIndex time, int id);
     void customEdited(TimeIndex time);
+    // The user is done with a custom field (Enter, focus out): its time, bounded, is sent.
+    void applyCustom(TimeIndex time);
+    void sendCustom(TimeIndex time, qlonglong typed);
     void showPreset(TimeIndex time, int id);
     void showCustom(TimeIndex time, uint8_t low, uint8_t high);
     void showTime(TimeIndex time);

@@ -13,10 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
+
+#include "glowforge/lightcurves.h"
 
 #include <cmath>
 #include <functional>
@@ -38,6 +42,15 @@ QByteArray modeList(int count, int brightnessMax, int speedMax = 4, const QStrin
     return xml + "</LedInfo>";
 }
 
+// A lighting record with the given fixed colour.
+LIGHT_INFO withColour(const QColor& colour, LIGHT_INFO info = LIGHT_INFO())
+{
+    info.bycolorR = uint8_t(colour.red());
+    info.bycolorG = uint8_t(colour.green());
+    info.bycolorB = uint8_t(colour.blue());
+    return info;
+}
+
 struct Page
 {
     CDeviceLightControl ctrl;
@@ -54,6 +67,13 @@ struct Page
 
     template<class T>
     T* child(const char* name) { return page.findChild<T*>(QString::fromLatin1(name)); }
+    // Shows the page at the size the device page gives it (or at another height) and lays it out.
+    bool show(int height = 350)
+    {
+        page.resize(1271, height);
+        page.show();
+        return QTest::qWaitForWindowExposed(&page);
+    }
     LIGHT_INFO last() const { return sent->last().at(0).value<LIGHT_INFO>(); }
     QList<int> marked() const
     {
@@ -66,6 +86,29 @@ struct Page
         return out;
     }
 };
+
+// How colourful a part of a picture is: the mean of max - min of red, green and blue over its
+// pixels, less that of the plain panel colour around it.
+double colourfulness(const QImage& image, const QRect& area, const QColor& panel)
+{
+    const int ground = qMax(panel.red(), qMax(panel.green(), panel.blue())) - qMin(panel.red(), qMin(panel.green(), panel.blue()));
+    double sum = 0;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += qMax(0, qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue())) - ground);
+            ++count;
+        }
+    }
+    return count ? sum / count : 0;
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
 
 } // namespace
 
@@ -305,7 +348,7 @@ private slots:
         p.page.SetColor(QColor(0, 128, 255));
         QCOMPARE(hex->text(), QString("0080FF"));
         QCOMPARE(p.child<QLineEdit>("lineEdit_G")->text(), QString("128"));
-        QCOMPARE(hex->styleSheet(), QString("background-color:#0080ff"));
+        QCOMPARE(hex->styleSheet(), QString("QLineEdit:enabled { background-color:#0080ff }"));
         QCOMPARE(p.page.getColor(), QColor(0, 128, 255));
 
         // A whole value, as pasted.
@@ -317,39 +360,89 @@ private slots:
         QCOMPARE(int(p.last().bycolorR), 255);
         QCOMPARE(int(p.last().bycolorB), 16);
 
-        // Typing: each keystroke applies the colour and rewrites the field.
-        hex->clear();
-        QTest::keyClicks(hex, "1");
-        QCOMPARE(p.page.getColor(), QColor(0, 0, 1));
-        QCOMPARE(hex->text(), QString("000001"));
-        hex->setText("12");
-        p.page.on_lineEdit_Hex_textEdited();
-        QCOMPARE(p.page.getColor(), QColor(0, 0, 0x12));
-        QCOMPARE(hex->text(), QString("000012"));
-
-        red->clear();
-        QTest::keyClicks(red, "200");
-        QCOMPARE(p.page.getColor(), QColor(200, 0, 0x12));
-        QCOMPARE(hex->text(), QString("C80012"));
-        red->selectAll();
-        QTest::keyClick(red, Qt::Key_Backspace);
+        typeKeys(red, "{all}200");
+        QCOMPARE(p.page.getColor(), QColor(200, 0, 0x10));
+        QCOMPARE(hex->text(), QString("C80010"));
+        typeKeys(red, "{all}{bs}");
         QCOMPARE(red->text(), QString("0"));
         QCOMPARE(int(p.last().bycolorR), 0);
         QCOMPARE(int(p.last().by7color), 0);
     }
 
+    // The hex field applies a colour only when it holds six digits, and on Enter or focus out;
+    // an unfinished value never reaches the keyboard. The field starts at C8000F.
+    void hexFieldTyping_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<QColor>>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("select all, FF8000") << "{all}FF8000" << QList<QColor>{QColor(255, 128, 0)} << "FF8000";
+        QTest::newRow("lower case") << "{all}ff8000" << QList<QColor>{QColor(255, 128, 0)} << "FF8000";
+        QTest::newRow("Backspace leaves five digits") << "{end}{bs}" << QList<QColor>{} << "C8000";
+        QTest::newRow("Backspace, then a digit") << "{end}{bs}E" << QList<QColor>{QColor(200, 0, 14)} << "C8000E";
+        QTest::newRow("Backspace, then Enter") << "{end}{bs}{enter}" << QList<QColor>{} << "C8000F";
+        QTest::newRow("unfinished, then focus out") << "{all}12{out}" << QList<QColor>{} << "C8000F";
+        QTest::newRow("unfinished, then Escape") << "{all}12{esc}" << QList<QColor>{} << "C8000F";
+        QTest::newRow("emptied, then Enter") << "{all}{del}{enter}" << QList<QColor>{} << "C8000F";
+        QTest::newRow("whole value, then Enter and focus out")
+            << "{all}0080FF{enter}{out}" << QList<QColor>{QColor(0, 128, 255)} << "0080FF";
+        QTest::newRow("two values in a row")
+            << "{all}112233{all}445566" << QList<QColor>{QColor(0x11, 0x22, 0x33), QColor(0x44, 0x55, 0x66)} << "445566";
+        QTest::newRow("a seventh digit is refused") << "{end}7" << QList<QColor>{} << "C8000F";
+    }
+
+    void hexFieldTyping()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QList<QColor>, sent);
+        QFETCH(QString, shown);
+        UiTestEnvironment env;
+        Page p(withColour(QColor(0xC8, 0, 0x0F)));
+        auto* hex = p.child<QLineEdit>("lineEdit_Hex");
+        QCOMPARE(hex->text(), QString("C8000F"));
+        typeKeys(hex, keys);
+        QList<QColor> colours;
+        for (const QList<QVariant>& args : *p.sent) {
+            const LIGHT_INFO info = args.at(0).value<LIGHT_INFO>();
+            colours << QColor(info.bycolorR, info.bycolorG, info.bycolorB);
+        }
+        QCOMPARE(colours, sent);
+        QCOMPARE(hex->text(), shown);
+        const QColor kept = sent.isEmpty() ? QColor(0xC8, 0, 0x0F) : sent.last();
+        QCOMPARE(p.page.getColor(), kept);
+        QCOMPARE(QColor(p.ctrl.getLightInfo().bycolorR, p.ctrl.getLightInfo().bycolorG, p.ctrl.getLightInfo().bycolorB), kept);
+    }
+
+    // A user clicks into the hex field, leaves a value unfinished and clicks into the red field.
+    void hexFieldLeftUnfinishedShowsTheColourAgain()
+    {
+        UiTestEnvironment env;
+        Page p(withColour(QColor(0, 0x80, 0)));
+        QVERIFY(p.show());
+        p.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        auto* hex = p.child<QLineEdit>("lineEdit_Hex");
+        auto* red = p.child<QLineEdit>("lineEdit_R");
+        QTest::mouseClick(hex, Qt::LeftButton);
+        QVERIFY(hex->hasFocus());
+        typeKeys(hex, "{all}FF8");
+        QCOMPARE(hex->text(), QString("FF8"));
+        QTest::mouseClick(red, Qt::LeftButton);
+        QVERIFY(red->hasFocus());
+        QCOMPARE(hex->text(), QString("008000"));
+        QCOMPARE(p.sent->count(), 0);
+    }
+
     // The hex field shows the colour as its background; its text stays readable on that colour in
-    // every theme, also while the colour editors are disabled.
+    // every theme. (Disabled, it shows no colour: see disabledControlsLookDisabled.)
     void hexTextReadableOnItsColour_data()
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QColor>("colour");
-        QTest::addColumn<int>("mode");
         for (const QString& theme : UiTestEnvironment::themes()) {
             for (const QColor& colour : {QColor(255, 64, 0), QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
                                          QColor(0, 0, 0)}) {
-                QTest::newRow(qPrintable(theme + " " + colour.name() + " enabled")) << theme << colour << 0;
-                QTest::newRow(qPrintable(theme + " " + colour.name() + " disabled")) << theme << colour << 16;
+                QTest::newRow(qPrintable(theme + " " + colour.name())) << theme << colour;
             }
         }
     }
@@ -358,18 +451,12 @@ private slots:
     {
         QFETCH(QString, theme);
         QFETCH(QColor, colour);
-        QFETCH(int, mode);
         UiTestEnvironment env;
         env.setTheme(theme);
-        LIGHT_INFO start;
-        start.byLedmode = uint8_t(mode);
-        start.bycolorR = uint8_t(colour.red());
-        start.bycolorG = uint8_t(colour.green());
-        start.bycolorB = uint8_t(colour.blue());
-        Page p(start);
+        Page p(withColour(colour));
         auto* hex = p.child<QLineEdit>("lineEdit_Hex");
-        QCOMPARE(hex->isEnabled(), mode == 0);
-        QCOMPARE(hex->styleSheet(), QStringLiteral("background-color:%1").arg(colour.name()));
+        QVERIFY(hex->isEnabled());
+        QCOMPARE(hex->styleSheet(), QStringLiteral("QLineEdit:enabled { background-color:%1 }").arg(colour.name()));
         hex->ensurePolished();
         // Text drawn with some transparency blends towards the background.
         const QColor text = hex->palette().color(hex->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
@@ -405,30 +492,61 @@ private slots:
         QVERIFY(p.child<QCheckBox>("checkBox_rgb")->isChecked());
     }
 
+    // The pickers take the colour of their own picture at the point the user clicks; nothing is
+    // read from the screen.
+    void colourPictureAndShadeBar_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QPointF>("where"); // as a fraction of the picker's size
+        QTest::addColumn<QColor>("expected");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("picture, top: almost white") << "pushButton_13" << QPointF(0.5, 0.02) << QColor(250, 250, 250) << 16;
+        QTest::newRow("picture, left middle: red") << "pushButton_13" << QPointF(0.02, 0.5) << QColor(250, 10, 10) << 30;
+        QTest::newRow("picture, bottom: almost black") << "pushButton_13" << QPointF(0.5, 0.98) << QColor(5, 5, 5) << 16;
+        QTest::newRow("shade bar, middle: the colour") << "pushButton_danse" << QPointF(0.5, 0.5) << QColor(0, 128, 255) << 12;
+        QTest::newRow("shade bar, top: white") << "pushButton_danse" << QPointF(0.5, 0.03) << QColor(250, 250, 255) << 16;
+        QTest::newRow("shade bar, bottom: black") << "pushButton_danse" << QPointF(0.5, 0.97) << QColor(0, 4, 8) << 16;
+    }
+
     void colourPictureAndShadeBar()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QPointF, where);
+        QFETCH(QColor, expected);
+        QFETCH(int, tolerance);
+        UiTestEnvironment env;
+        Page p(withColour(QColor(0, 128, 255)));
+        QVERIFY(p.show());
+        auto* button = p.child<QPushButton>(qPrintable(picker));
+        const QString shade = p.child<QPushButton>("pushButton_danse")->styleSheet();
+        const QPoint pos(int(where.x() * button->width()), int(where.y() * button->height()));
+        const QColor shown = button->grab().toImage().pixelColor(pos);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, pos);
+        QCOMPARE(p.sent->count(), 1);
+        const QColor got(p.last().bycolorR, p.last().bycolorG, p.last().bycolorB);
+        // The pixel the user sees where the click lands (a gradient may round one step apart).
+        QVERIFY2(qAbs(got.red() - shown.red()) <= 2 && qAbs(got.green() - shown.green()) <= 2
+                     && qAbs(got.blue() - shown.blue()) <= 2,
+                 qPrintable(got.name() + " " + shown.name()));
+        QVERIFY2(qAbs(got.red() - expected.red()) <= tolerance && qAbs(got.green() - expected.green()) <= tolerance
+                     && qAbs(got.blue() - expected.blue()) <= tolerance,
+                 qPrintable(got.name()));
+        QCOMPARE(p.page.getColor(), got);
+        // The shade bar keeps the run it was picked from; the picture gives the bar a new one.
+        if (picker == QLatin1String("pushButton_danse"))
+            QCOMPARE(p.child<QPushButton>("pushButton_danse")->styleSheet(), shade);
+        else
+            QVERIFY(p.child<QPushButton>("pushButton_danse")->styleSheet().contains(got.name()));
+    }
+
+    // A click that did not come from the mouse has no point to pick: nothing changes.
+    void pickerClickedWithoutTheMousePicksNothing()
     {
         UiTestEnvironment env;
         Page p;
-        QImage pixel(1, 1, QImage::Format_RGB32);
-        pixel.fill(QColor(10, 200, 30));
-        QPoint asked;
-        p.page.setScreenGrab([&](const QPoint& pos) { asked = pos; return pixel; }, [] { return QPoint(7, 9); });
         p.child<QPushButton>("pushButton_13")->click();
-        QCOMPARE(asked, QPoint(7, 9));
-        QCOMPARE(p.page.getColor(), QColor(10, 200, 30));
-        const QString shade = p.child<QPushButton>("pushButton_danse")->styleSheet();
-        QVERIFY(shade.contains("#0ac81e"));
-
-        pixel.fill(QColor(1, 2, 3));
         p.child<QPushButton>("pushButton_danse")->click();
-        QCOMPARE(p.page.getColor(), QColor(1, 2, 3));
-        QCOMPARE(p.child<QPushButton>("pushButton_danse")->styleSheet(), shade);
-
-        // An empty grab changes nothing.
-        const int before = p.sent->count();
-        p.page.setScreenGrab([](const QPoint&) { return QImage(); }, [] { return QPoint(); });
-        p.child<QPushButton>("pushButton_13")->click();
-        QCOMPARE(p.sent->count(), before);
+        QCOMPARE(p.sent->count(), 0);
     }
 
     void musicGradientAndCustomButtons()
@@ -558,6 +676,146 @@ private slots:
             QVERIFY(!button->isHidden());
         }
         QCOMPARE(int(p.page.getLightInfo().byRet2), subMode);
+    }
+
+    // Every control a mode disables looks disabled: its colours give way to the theme's grey. The
+    // page is drawn in mode 0 (all enabled) and in mode 18 (all disabled) and each control compared.
+    void disabledControlsLookDisabled_data() { UiTestEnvironment::addThemeRows(); }
+
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(QString, theme);
+        UiTestEnvironment env;
+        env.setTheme(theme);
+        LIGHT_INFO start;
+        start.bylight = 3;
+        start.byspeed = 2;
+        Page p(withColour(QColor(255, 64, 0), start));
+        QVERIFY(p.show());
+        const QImage enabled = p.page.grab().toImage();
+        p.page.OnLedModeChange(18);
+        QCoreApplication::processEvents();
+        const QImage disabled = p.page.grab().toImage();
+        QVERIFY(UiTestEnvironment::saveScreenshot(&p.page, "devicelight-off-" + theme));
+        auto* panel = p.child<QWidget>("widget_colorPanel");
+        const QColor ground = enabled.pixelColor(panel->geometry().topLeft() + QPoint(8, 40));
+
+        const char* const names[] = {"horizontalSlider_light", "horizontalSlider_speed", "horizontalSlider_fx",
+                                     "label_lighnessPercent", "checkBox_rgb", "pushButton_13", "pushButton_danse",
+                                     "lineEdit_Hex", "toolButton_color_0", "toolButton_color_3", "toolButton_color_5"};
+        for (const char* name : names) {
+            auto* control = p.child<QWidget>(name);
+            QVERIFY2(!control->isEnabled(), name);
+            const QRect area(control->mapTo(&p.page, QPoint(0, 0)), control->size());
+            const double on = colourfulness(enabled, area, ground);
+            const double off = colourfulness(disabled, area, ground);
+            QVERIFY2(on > 4, qPrintable(QStringLiteral("%1 shows no colour while enabled (%2)").arg(name).arg(on)));
+            QVERIFY2(off <= on * 0.4, qPrintable(QStringLiteral("%1: %2 enabled, %3 disabled").arg(name).arg(on).arg(off)));
+        }
+    }
+
+    // The trigger swatches run through the engine's colour families, and the current one is marked.
+    void triggerFamilySwatches_data() { UiTestEnvironment::addThemeRows(); }
+
+    void triggerFamilySwatches()
+    {
+        QFETCH(QString, theme);
+        UiTestEnvironment env;
+        env.setTheme(theme);
+        LIGHT_INFO start;
+        start.byLedmode = 16;
+        start.byRet1 = 2;
+        Page p(start);
+        QVERIFY(p.show());
+        const char* const names[4] = {"toolButton", "toolButton_2", "toolButton_3", "toolButton_4"};
+        QImage image = p.page.grab().toImage();
+        QVERIFY(UiTestEnvironment::saveScreenshot(&p.page, "devicelight-trigger-" + theme));
+        QList<QColor> rings;
+        for (int family = 0; family < 4; ++family) {
+            auto* swatch = p.child<QToolButton>(names[family]);
+            QCOMPARE(swatch->isChecked(), family == 2);
+            const QRect r(swatch->mapTo(&p.page, QPoint(0, 0)), swatch->size());
+            const int y = r.center().y();
+            const glowforge::RGB stops[3] = {glowforge::TRIGER_REST[family], glowforge::TRIGER_MID[family],
+                                             glowforge::TRIGER_PEAK[family]};
+            const int xs[3] = {r.left() + 5, r.center().x(), r.right() - 5};
+            for (int i = 0; i < 3; ++i) {
+                const QColor shown = image.pixelColor(xs[i], y);
+                const QColor want(stops[i].r, stops[i].g, stops[i].b);
+                // The ends are read a few pixels in, where the run has moved on a little.
+                QVERIFY2(near(shown, want, i == 1 ? 6 : 24),
+                         qPrintable(QStringLiteral("family %1 stop %2: %3, engine %4").arg(family).arg(i).arg(shown.name(), want.name())));
+            }
+            rings << image.pixelColor(r.center().x(), r.top());
+        }
+        // The marked swatch's ring differs from the others'.
+        QVERIFY(rings.at(2) != rings.at(0));
+        QCOMPARE(rings.at(0), rings.at(1));
+
+        // A click marks its family and sends it; a family without a swatch marks none.
+        p.child<QToolButton>("toolButton")->click();
+        QCOMPARE(int(p.last().byRet1), 0);
+        QVERIFY(p.child<QToolButton>("toolButton")->isChecked());
+        QVERIFY(!p.child<QToolButton>("toolButton_3")->isChecked());
+        LIGHT_INFO info = p.ctrl.getLightInfo();
+        info.byRet1 = 3;
+        p.ctrl.setLightInfo(info);
+        QVERIFY(p.child<QToolButton>("toolButton_4")->isChecked());
+        info.byRet1 = 7;
+        p.ctrl.setLightInfo(info);
+        for (const char* name : names)
+            QVERIFY(!p.child<QToolButton>(name)->isChecked());
+    }
+
+    // The mode list shows whole rows of modes at any height of the page, also when scrolled.
+    void modeListShowsWholeRows_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("in the device page") << 350;
+        QTest::newRow("as the form") << 421;
+        QTest::newRow("low") << 300;
+        QTest::newRow("tall") << 520;
+    }
+
+    void modeListShowsWholeRows()
+    {
+        QFETCH(int, height);
+        UiTestEnvironment env;
+        QVERIFY(env.loadEnglish());
+        Page p;
+        QVERIFY(p.show(height));
+        auto* area = p.child<QScrollArea>("scrollArea_lightmode");
+        QScrollBar* bar = area->verticalScrollBar();
+        auto wholeRows = [&](const QString& when) {
+            QCoreApplication::processEvents();
+            const QRect view(area->viewport()->mapTo(&p.page, QPoint(0, 0)), area->viewport()->size());
+            int shown = 0;
+            for (QPushButton* button : p.page.modeButtons()) {
+                const QRect r(button->mapTo(&p.page, QPoint(0, 0)), button->size());
+                if (!r.intersects(view))
+                    continue;
+                ++shown;
+                QVERIFY2(view.contains(r), qPrintable(QStringLiteral("%1: %2 cut at %3").arg(when, button->text()).arg(view.bottom())));
+            }
+            QVERIFY2(shown >= 3, qPrintable(when));
+        };
+        wholeRows("at the top");
+        QVERIFY(bar->maximum() > 0);
+        // The wheel, a step of the bar and a drag of the handle to a point between rows.
+        QWheelEvent wheel(QPointF(10, 10), area->viewport()->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        wholeRows("after the wheel");
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        wholeRows("after a step");
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum() / 2 + 7);
+        bar->setSliderDown(false);
+        wholeRows("after a drag");
+        bar->setValue(bar->maximum());
+        wholeRows("at the end");
+        QCOMPARE(p.page.modeButtons().last()->mapTo(area->viewport(), QPoint(0, 0)).y() >= 0, true);
     }
 
     // A record pushed in from the keyboard side goes back out once for each control it changes.

@@ -123,17 +123,27 @@ private slots:
         QVERIFY(page.findChild<QLineEdit*>(kRows[row].edit)->text().isEmpty());
     }
 
+    // Keys as typeKeys takes them; the field starts with the time the record holds, 15 minutes.
     void typedMinutesSendSeconds_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QList<int>>("sent");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("15 into the Bluetooth backlight") << 3 << "15" << QList<int>{60, 900} << "15";
-        QTest::newRow("2000 stops at 1092") << 2 << "2000" << QList<int>{120, 1200, 12000, 65520} << "1092";
-        QTest::newRow("0 becomes the smallest, 1") << 0 << "0" << QList<int>{60} << "1";
-        QTest::newRow("a minus sign is refused") << 1 << "-5" << QList<int>{300} << "5";
-        QTest::newRow("30 into the Bluetooth sleep") << 4 << "30" << QList<int>{180, 1800} << "30";
+        QTest::newRow("15 into the Bluetooth backlight") << 3 << "{all}15" << QList<int>{60, 900} << "15";
+        QTest::newRow("2000 stops at 1092") << 2 << "{all}2000" << QList<int>{120, 1200, 12000, 65520} << "1092";
+        QTest::newRow("0 waits, Enter makes it the smallest, 1") << 0 << "{all}0{enter}" << QList<int>{60} << "1";
+        QTest::newRow("a minus sign is refused") << 1 << "{all}-5" << QList<int>{300} << "5";
+        QTest::newRow("30 into the Bluetooth sleep") << 4 << "{all}30{enter}" << QList<int>{180, 1800} << "30";
+        // Emptied, the field stays empty while the user types: the next digit stands alone.
+        QTest::newRow("select all, Delete, 7") << 0 << "{all}{del}7" << QList<int>{420} << "7";
+        QTest::newRow("Backspace to empty, then 5") << 1 << "{end}{bs}{bs}5" << QList<int>{60, 300} << "5";
+        QTest::newRow("emptied, then Enter") << 2 << "{all}{del}{enter}" << QList<int>{60} << "1";
+        QTest::newRow("emptied, then focus out") << 3 << "{all}{bs}{out}" << QList<int>{60} << "1";
+        QTest::newRow("a 0 in front of typed digits goes") << 4 << "{all}07" << QList<int>{420} << "7";
+        QTest::newRow("0 then focus out") << 0 << "{all}0{out}" << QList<int>{60} << "1";
+        QTest::newRow("Enter after a sent time sends nothing more") << 1 << "{all}8{enter}{out}" << QList<int>{480} << "8";
+        QTest::newRow("focus out without an edit sends nothing") << 2 << "{out}{enter}" << QList<int>{} << "15";
     }
     void typedMinutesSendSeconds()
     {
@@ -141,14 +151,42 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QList<int>, sent);
         QFETCH(QString, shown);
+        CDeviceOtherSetControl ctrl;
+        ctrl.setSystemInfo(withSeconds(baseRecord(), row, 900));
         DeviceOtherSetting page;
-        page.setSystemInfo(baseRecord());
+        page.setOtherSetCtrl(&ctrl);
         QSignalSpy spy(&page, SIGNAL(sgnSetSystemInfo(SYSTEM_DATA_INFO)));
         auto* edit = page.findChild<QLineEdit*>(kRows[row].edit);
-        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), QStringLiteral("15"));
+        typeKeys(edit, typed);
         QCOMPARE(emittedSeconds(spy, row), sent);
         QCOMPARE(edit->text(), shown);
-        QCOMPARE(page.getSystemInfo().*(kRows[row].low), uint8_t(sent.last() & 0xFF));
+        QCOMPARE(seconds(page.getSystemInfo(), row), sent.isEmpty() ? 900 : sent.last());
+    }
+
+    // The user clicks into a field, empties it and clicks into another: the first field is bounded
+    // and sent as the focus leaves it.
+    void leavingAnEmptiedFieldSendsOneMinute()
+    {
+        CDeviceOtherSetControl ctrl;
+        ctrl.setSystemInfo(withSeconds(baseRecord(), 0, 900));
+        DeviceOtherSetting page;
+        page.setOtherSetCtrl(&ctrl);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QSignalSpy spy(&page, SIGNAL(sgnSetSystemInfo(SYSTEM_DATA_INFO)));
+        auto* first = page.findChild<QLineEdit*>("lineEdit");
+        auto* second = page.findChild<QLineEdit*>("lineEdit_2");
+        QTest::mouseClick(first, Qt::LeftButton);
+        QVERIFY(first->hasFocus());
+        typeKeys(first, "{all}{bs}");
+        QVERIFY(first->text().isEmpty());
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QVERIFY(second->hasFocus());
+        QCOMPARE(first->text(), QStringLiteral("1"));
+        QCOMPARE(emittedSeconds(spy, 0), QList<int>{60});
     }
 
     void customEntryClearsThePresets()
@@ -164,16 +202,34 @@ private slots:
         }
     }
 
-    void erasedFieldSendsOneMinute()
+    void erasedFieldSendsOneMinuteWhenDone()
     {
         DeviceOtherSetting page;
         page.setSystemInfo(baseRecord());
         auto* edit = page.findChild<QLineEdit*>("lineEdit");
-        QTest::keyClicks(edit, "4");
+        typeKeys(edit, "4");
         QSignalSpy spy(&page, SIGNAL(sgnSetSystemInfo(SYSTEM_DATA_INFO)));
-        QTest::keyClick(edit, Qt::Key_Backspace);
+        typeKeys(edit, "{bs}");
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(spy.count(), 0);
+        typeKeys(edit, "{enter}");
         QCOMPARE(edit->text(), QStringLiteral("1"));
         QCOMPARE(emittedSeconds(spy, 0), QList<int>{60});
+    }
+
+    // A preset clicked while the user types in the field: the preset is sent, and the field, which
+    // the preset empties, sends nothing as it loses the focus.
+    void presetWhileTypingWins()
+    {
+        DeviceOtherSetting page;
+        page.setSystemInfo(baseRecord());
+        QSignalSpy spy(&page, SIGNAL(sgnSetSystemInfo(SYSTEM_DATA_INFO)));
+        auto* edit = page.findChild<QLineEdit*>("lineEdit_3");
+        typeKeys(edit, "{all}{del}");
+        page.findChild<QPushButton*>("pushButton_22")->click();
+        typeKeys(edit, "{out}");
+        QCOMPARE(emittedSeconds(spy, 2), QList<int>{300});
+        QVERIFY(edit->text().isEmpty());
     }
 
     // Text that arrives by paste is not filtered by key: a negative or huge number is bounded too.
@@ -197,6 +253,7 @@ private slots:
         auto* edit = page.findChild<QLineEdit*>("lineEdit_5");
         edit->setText(pasted);
         QVERIFY(QMetaObject::invokeMethod(&page, "on_lineEdit_5_textEdited"));
+        typeKeys(edit, "{enter}");
         QCOMPARE(emittedSeconds(spy, 4), QList<int>{secondsSent});
         QCOMPARE(edit->text(), shown);
     }

@@ -4,7 +4,10 @@
 #include "vnproductsettings.h"
 #include "vnstyleqssui.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QMap>
 #include <QImage>
 #include <QMetaMethod>
 #include <QPixmap>
@@ -132,4 +135,32 @@ int averageBrightness(const QImage& image)
         }
     }
     return count == 0 ? -1 : static_cast<int>(sum / count);
+}
+
+void typeKeys(QWidget* widget, const QString& keys)
+{
+    static const QMap<QString, Qt::Key> steps = {{QStringLiteral("bs"), Qt::Key_Backspace},
+                                                 {QStringLiteral("del"), Qt::Key_Delete},
+                                                 {QStringLiteral("home"), Qt::Key_Home},
+                                                 {QStringLiteral("end"), Qt::Key_End},
+                                                 {QStringLiteral("enter"), Qt::Key_Return},
+                                                 {QStringLiteral("esc"), Qt::Key_Escape}};
+    for (int i = 0; i < keys.size(); ++i) {
+        const int end = keys.at(i) == QLatin1Char('{') ? keys.indexOf(QLatin1Char('}'), i) : -1;
+        if (end < 0) {
+            QTest::keyClick(widget, keys.at(i).toLatin1());
+            continue;
+        }
+        const QString step = keys.mid(i + 1, end - i - 1);
+        i = end;
+        if (step == QLatin1String("all")) {
+            QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        } else if (step == QLatin1String("out")) {
+            QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(widget, &focusOut);
+        } else {
+            QVERIFY2(steps.contains(step), qPrintable(QStringLiteral("unknown key step {%1}").arg(step)));
+            QTest::keyClick(widget, steps.value(step));
+        }
+    }
 }

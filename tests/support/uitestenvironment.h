@@ -60,3 +60,8 @@ QStringList slotsBoundByName(const QList<const QMetaObject*>& classes);
 
 // Average brightness (0..255) of a picture; tells a dark theme's window from a light one's.
 int averageBrightness(const QImage& image);
+
+// Types into a widget as a user does, key by key. Plain characters are typed as they stand; a
+// word in braces is one step: {all} selects all (Ctrl+A), {bs} Backspace, {del} Delete, {home}
+// and {end}, {enter} Return, {esc} Escape, {out} the widget losing the focus.
+void typeKeys(QWidget* widget, const QString& keys);

@@ -25,6 +25,21 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
     QApplication::sendEvent(w, &event);
 }
 
+// A press at a screen point and a drag to another, as the pointer travels: each event's window
+// position is taken from where the window is at that moment.
+void dragOnScreen(QWidget* w, QPoint from, QPoint to)
+{
+    auto send = [w](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    const QPoint middle = (from + to) / 2;
+    send(QEvent::MouseMove, middle, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 QWidget* addChild(MyWindow& window, const QRect& geometry)
 {
     auto* child = new QWidget(&window);
@@ -63,6 +78,11 @@ private slots:
     void dragMovesOnlyWhenMovingIsOn_data();
     void dragMovesOnlyWhenMovingIsOn();
     void rightPressKeepsPressPosition();
+    void borderEdges_data();
+    void borderEdges();
+    void borderDragResizes_data();
+    void borderDragResizes();
+    void shownWindowResizesFromTheBorder();
     void loadStyleSheetAppendsUpToZeroByte();
     void loadStyleSheetOfMissingFileChangesNothing();
 };
@@ -243,6 +263,80 @@ void TestMyWindow::rightPressKeepsPressPosition()
     // Moving the mouse without the left button moves nothing.
     sendMouse(&window, QEvent::MouseMove, QPoint(90, 90), Qt::NoButton, Qt::RightButton);
     QCOMPARE(window.pos(), QPoint(120, 115));
+}
+
+void TestMyWindow::borderEdges_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("edges");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("left") << 10 << int(Qt::LeftEdge);
+    QTest::newRow("right") << 11 << int(Qt::RightEdge);
+    QTest::newRow("top") << 12 << int(Qt::TopEdge);
+    QTest::newRow("top-left") << 13 << int(Qt::TopEdge | Qt::LeftEdge);
+    QTest::newRow("top-right") << 14 << int(Qt::TopEdge | Qt::RightEdge);
+    QTest::newRow("bottom") << 15 << int(Qt::BottomEdge);
+    QTest::newRow("bottom-left") << 16 << int(Qt::BottomEdge | Qt::LeftEdge);
+    QTest::newRow("bottom-right") << 17 << int(Qt::BottomEdge | Qt::RightEdge);
+    QTest::newRow("unknown") << 2 << 0;
+}
+
+void TestMyWindow::borderEdges()
+{
+    QFETCH(int, code);
+    QFETCH(int, edges);
+    QCOMPARE(int(MyWindow::borderEdges(code)), edges);
+}
+
+// Where the window system does not take the resize (here, none is there), the window follows the
+// pointer from its border itself. The window stands at (100, 100), 300 x 200.
+void TestMyWindow::borderDragResizes_data()
+{
+    QTest::addColumn<bool>("moving");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QRect>("expected");
+    const QSize none(0, 0);
+    QTest::newRow("bottom-right corner") << true << none << QPoint(398, 298) << QPoint(448, 328) << QRect(100, 100, 350, 230);
+    QTest::newRow("left edge") << true << none << QPoint(101, 200) << QPoint(81, 230) << QRect(80, 100, 320, 200);
+    QTest::newRow("top-left corner") << true << none << QPoint(101, 101) << QPoint(111, 111) << QRect(110, 110, 290, 190);
+    QTest::newRow("right edge, shrinking") << true << none << QPoint(397, 150) << QPoint(297, 150) << QRect(100, 100, 200, 200);
+    QTest::newRow("top edge stops at the minimum") << true << QSize(250, 150) << QPoint(200, 100) << QPoint(200, 300)
+                                                   << QRect(100, 150, 300, 150);
+    QTest::newRow("left edge stops at the minimum") << true << QSize(250, 150) << QPoint(100, 200) << QPoint(500, 200)
+                                                    << QRect(150, 100, 250, 200);
+    QTest::newRow("inside, the window moves") << true << none << QPoint(200, 200) << QPoint(230, 190) << QRect(130, 90, 300, 200);
+    QTest::newRow("moving off, nothing happens") << false << none << QPoint(398, 298) << QPoint(448, 328) << QRect(100, 100, 300, 200);
+}
+
+void TestMyWindow::borderDragResizes()
+{
+    QFETCH(bool, moving);
+    QFETCH(QSize, minimum);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QRect, expected);
+    MyWindow window;
+    window.setMinimumSize(minimum);
+    window.setGeometry(100, 100, 300, 200);
+    window.setWidgetMove(moving);
+    dragOnScreen(&window, from, to);
+    QCOMPARE(window.geometry(), expected);
+}
+
+// The same on a shown window, whose platform (offscreen here) declines the system resize.
+void TestMyWindow::shownWindowResizesFromTheBorder()
+{
+    MyWindow window;
+    window.setGeometry(100, 100, 300, 200);
+    window.setWidgetMove(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect before = window.geometry();
+    dragOnScreen(&window, before.bottomRight(), before.bottomRight() + QPoint(40, 20));
+    QCOMPARE(window.size(), before.size() + QSize(40, 20));
+    QCOMPARE(window.pos(), before.topLeft());
 }
 
 void TestMyWindow::loadStyleSheetAppendsUpToZeroByte()
