@@ -299,6 +299,48 @@ private slots:
         QTRY_COMPARE(log.lines.last(), QString("travel 113 63"));
     }
 
+    // The link and battery polls run on their own timers (at short intervals here): the battery
+    // is reported while the keyboard is on, its loss and return are seen without anyone asking.
+    void pollsRunOnTheirTimers()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true, keyboard());
+        emulator().unplug(k.keyboardId);
+        TestDevice device;
+        EventLog log(device);
+        log.readerId = k.receiverId;
+        device.SetPollIntervals(30, 50);
+        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        QVERIFY(device.linkTimerActive());
+        QVERIFY(device.powerTimerActive());
+        const auto count = [&log](const QString& start) {
+            int n = 0;
+            for (const QString& line : log.lines)
+                n += line.startsWith(start);
+            return n;
+        };
+        QTRY_VERIFY(count("power 87 2") >= 2);
+        QCOMPARE(count("status"), 0);
+
+        emulator().setKeyboardOn(k.receiverId, false);
+        QTRY_COMPARE(count("status 1"), 1);
+        // While it is off the battery read sends nothing and reports nothing.
+        const int powerWhileOff = count("power");
+        emulator().clearReportLog();
+        QTest::qWait(200);
+        QCOMPARE(count("power"), powerWhileOff);
+        QVERIFY(sent(k.receiverId, 0x1F).empty());
+        QVERIFY(!sent(k.receiverId, 0x55).empty());
+        QCOMPARE(count("status 1"), 1);
+
+        emulator().setKeyboardOn(k.receiverId, true);
+        QTRY_COMPARE(count("status 4"), 1);
+        const int restored = int(log.lines.indexOf(QRegularExpression("^status 4.*")));
+        QVERIFY(restored > 0);
+        QCOMPARE(log.lines.at(restored - 1), QString("power 87 2"));
+        QTRY_VERIFY(count("power") >= powerWhileOff + 2);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
     void wiredKeyboardStopsThePolls()
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true, keyboard());

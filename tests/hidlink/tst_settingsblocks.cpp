@@ -115,6 +115,21 @@ private slots:
         QVERIFY(emulator().protocolErrors().empty());
     }
 
+    // A default key matrix that holds a key twice: the position takes its first entry, and the
+    // second one stands for no position.
+    void keyPositionTakesTheFirstMatch()
+    {
+        openKeyboard(keyboardWithKeys({ 0, 67, 68, 67, 0, 16, 16 }));
+        QCOMPARE(int(m_device->keyIndexOf(0)), 0);
+        QCOMPARE(int(m_device->keyIndexOf(67)), 1);
+        QCOMPARE(int(m_device->keyIndexOf(68)), 2);
+        QCOMPARE(int(m_device->keyIndexOf(16)), 5);
+        QCOMPARE(int(m_device->keyIndexOf(1)), 255);
+        QCOMPARE(int(m_device->TranslateKeyIndex(1)), 67);
+        QCOMPARE(int(m_device->TranslateKeyIndex(3)), 3);
+        QCOMPARE(int(m_device->TranslateKeyIndex(6)), 6);
+    }
+
     void lightingWrite_data()
     {
         QTest::addColumn<int>("profile");
