@@ -21,6 +21,16 @@ QList<Chunk> chunksOf(const std::vector<emu::Bytes>& reports)
     return chunks;
 }
 
+// A keyboard reached by cable or only through its receiver, the device opened on it with the
+// keyboard's link up. Returns the id of the emulated device the commands go to.
+int openOneWay(TestDevice& device, bool viaReceiver)
+{
+    const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
+    openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+    device.setKeyboardLinkUp(true);
+    return viaReceiver ? k.receiverId : k.keyboardId;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(emu::Fault)
@@ -54,11 +64,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(QList<Chunk>, chunks);
 
-        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
-        openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
-        device.setKeyboardLinkUp(true);
-        const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
+        const int deviceId = openOneWay(device, viaReceiver);
         QCOMPARE(device.ChunkSize(), viaReceiver ? 24 : 56);
 
         // A write puts the bytes where they belong; a read brings them back.
@@ -289,11 +296,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, result);
         QFETCH(QList<Chunk>, chunks);
-        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
-        openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
-        device.setKeyboardLinkUp(true);
-        const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
+        const int deviceId = openOneWay(device, viaReceiver);
         // A keyboard that takes any LCD data report, so the offsets alone are tested.
         emu::Emulator::instance().setFault(deviceId, 0x41, emu::Fault::Acknowledge, -1);
         const std::vector<uint8_t> data(size_t(length), 0x5A);
