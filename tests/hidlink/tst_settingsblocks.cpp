@@ -666,6 +666,33 @@ private slots:
         QVERIFY(emulator().protocolErrors().empty());
     }
 
+    // A reset makes what was stored of the keyboard's blocks stale: a later read of all settings
+    // that fails does not hand it on, and with nothing known at all hands on nothing.
+    void resetForgetsStoredBlocks()
+    {
+        const int id = m_keyboard.keyboardId;
+        ReadAllRecorder all(*m_device);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), 1);
+        QCOMPARE(int(all.received.KeySetInfo.DeviceKeyDataInfo.size()), 170);
+
+        QCOMPARE(m_device->WriteDeviceResetKeyData(0), 1);
+        emulator().setFault(id, 0x17, emu::Fault::Status0F, -1);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), -102);
+        QCOMPARE(all.emitted, 2);
+        QVERIFY(all.received.KeySetInfo.DeviceKeyDataInfo.empty());
+        QCOMPARE(int(all.received.CustomModeColorData.ColorData.size()), 2); // read afresh
+
+        // Reset on the keyboard itself: nothing of it is known any more.
+        HID_SYNC_INFO reset;
+        reset.CodeL = 2;
+        reset.CodeH = 0x10;
+        m_device->OnConsumerDeviceSync(reset);
+        emulator().clearFaults();
+        emulator().setFault(id, 0x14, emu::Fault::NoReply, -1);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
+        QCOMPARE(all.emitted, 2);
+    }
+
     // Keyboards without macro memory or without keys are still read for everything else.
     void readAllOfAnUnusualKeyboard_data()
     {
