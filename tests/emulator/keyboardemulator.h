@@ -38,8 +38,8 @@ enum class Fault {
     StaleBeforeEcho,    // one report answering something else, then the echo
     TwoStaleBeforeEcho, // two such reports, then the echo
     ShortReply,         // the echo is shorter than 64 bytes
-    Status0F,           // the echo carries status 0x0F (refused)
-    StatusFE,           // the echo carries status 0xFE (refused)
+    Status0F,           // the echo carries status 0x0F (refused); a read or link query still carries its data
+    StatusFE,           // the echo carries status 0xFE (refused); the same
     NoReply,            // the command is taken in but never answered
     FailedWrite,        // the write fails (-1); the keyboard never sees the report
     ShortWrite,         // the write takes only 32 bytes; the keyboard never sees the report
