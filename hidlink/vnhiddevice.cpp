@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -37,10 +38,21 @@ bool validProfile(int profile)
     return profile >= 0 && profile <= VnHidDevice::MaxProfile;
 }
 
+// The exchange went out but no fitting answer came back: worth asking once more.
+bool lostReply(int result)
+{
+    return result == VnHidDevice::ResultNoEcho || result == VnHidDevice::ResultShortReply;
+}
+
 } // namespace
 
 VnHidDevice::VnHidDevice()
     : m_pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+    , m_now([] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    })
 {
     static const int colums[LinkCount] = { 2, 3, 6, 2, 3, 6 };
     for (int i = 0; i < LinkCount; ++i) {
@@ -78,8 +90,8 @@ void VnHidDevice::CreatConnect()
         connect(&Link(i), &CHidMessage::sgnDeviceSync, this, &VnHidDevice::OnConsumerDeviceSync);
     connect(m_linkTimer, &QTimer::timeout, this, &VnHidDevice::On24GDeviceLinkStatusTime);
     connect(m_powerTimer, &QTimer::timeout, this, &VnHidDevice::On24GDevicePowerTime);
-    m_linkTimer->setInterval(LinkPollMs);
-    m_powerTimer->setInterval(PowerPollMs);
+    m_linkTimer->setInterval(m_linkPollMs);
+    m_powerTimer->setInterval(m_powerPollMs);
     m_linkTimer->stop();
     m_powerTimer->stop();
 }
@@ -103,6 +115,20 @@ void VnHidDevice::SetDeviceNature(unsigned short type, unsigned short subType)
 void VnHidDevice::SetPauseFunction(std::function<void(int)> pause)
 {
     m_pause = std::move(pause);
+}
+
+void VnHidDevice::SetClockFunction(std::function<qint64()> nowMs)
+{
+    if (nowMs)
+        m_now = std::move(nowMs);
+}
+
+void VnHidDevice::SetPollIntervals(int linkMs, int powerMs)
+{
+    m_linkPollMs = std::max(1, linkMs);
+    m_powerPollMs = std::max(1, powerMs);
+    m_linkTimer->setInterval(m_linkPollMs);
+    m_powerTimer->setInterval(m_powerPollMs);
 }
 
 void VnHidDevice::Pause(int milliseconds)
@@ -475,7 +501,7 @@ void VnHidDevice::On24GDeviceLinkStatusTime()
             emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_LOST);
         }
     }
-    m_linkTimer->start(LinkPollMs);
+    m_linkTimer->start(m_linkPollMs);
 }
 
 void VnHidDevice::On24GDevicePowerTime()
@@ -528,10 +554,17 @@ uint16_t VnHidDevice::TranslateKeyIndex(uint16_t keyIndex) const
 
 int VnHidDevice::ReadKeyLayout()
 {
+    // Whatever happens below, a failure is not tried again before the wait has passed; each
+    // failure in a row doubles the wait.
+    const auto failed = [this](int result) {
+        m_keyLayoutRetryAt = m_now() + m_keyLayoutRetryWaitMs;
+        m_keyLayoutRetryWaitMs = std::min(2 * m_keyLayoutRetryWaitMs, int(KeyLayoutRetryLongestMs));
+        return result;
+    };
     HID_BASIC_INFO basic;
     int result = HidReadBasicInfo(basic);
     if (result != ResultDone)
-        return result;
+        return failed(result);
     // A size above the 512-byte blocks is refused: the previous size stays.
     const uint16_t wanted = uint16_t(basic.KeyCount() * 3);
     const int size = wanted <= MatrixBufferSize ? wanted : m_matrixSize;
@@ -539,7 +572,13 @@ int VnHidDevice::ReadKeyLayout()
     if (size > 0) {
         result = HidReadDefaultMatrix(KEY_MATRIX_TYPE_1, matrix.data(), size);
         if (result != ResultDone)
-            return result;
+            return failed(result);
+    }
+    m_keyLayoutRetryWaitMs = KeyLayoutRetryMs;
+    // Key blocks stored for another layout no longer mean the same keys.
+    if (matrix != m_defaultKeyMatrix || size != m_matrixSize) {
+        m_keyMatrixKnown = false;
+        m_coloursKnown = false;
     }
     // Both blocks came whole: only now do they replace what was known of the keyboard, so a key
     // count never goes with a matrix read for another one.
@@ -551,11 +590,16 @@ int VnHidDevice::ReadKeyLayout()
     return ResultDone;
 }
 
-bool VnHidDevice::KeyLayoutKnown()
+bool VnHidDevice::KeyLayoutKnown(bool mayRead)
 {
     // Without the default key matrix every key block would be built from zeros: the reads the
-    // first connection could not finish are tried again.
-    return m_keyLayoutRead || ReadKeyLayout() == ResultDone;
+    // first connection could not finish are tried again, but not at every call, so a keyboard that
+    // does not answer them does not hold the caller for a reply time each time.
+    if (m_keyLayoutRead)
+        return true;
+    if (!mayRead || m_now() < m_keyLayoutRetryAt)
+        return false;
+    return ReadKeyLayout() == ResultDone;
 }
 
 void VnHidDevice::OnFunctionDeviceConnect()
@@ -596,6 +640,7 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
             FillSystem(system);
             emit sgnConsumerDeviceSync(m_deviceInfo, n_stuSyncInfo, light, system);
         } else if (value == 2) {
+            ForgetStoredBlocks();
             emit sgnConsumerDeviceDefaultSync(m_deviceInfo);
         } else if (value == 3) {
             CUSTOM_MODE_COLOR_DATA colours;
@@ -630,7 +675,18 @@ int VnHidDevice::WriteDeviceBasicInfoData(int, HID_BASIC_INFO info)
 
 int VnHidDevice::WriteDeviceResetKeyData(int)
 {
-    return HidResetDevice();
+    const int result = HidResetDevice();
+    if (result == ResultDone)
+        m_keyMatrixKnown = false;
+    return result;
+}
+
+void VnHidDevice::ForgetStoredBlocks()
+{
+    m_functionBlockRead = false;
+    m_keyMatrixKnown = false;
+    m_coloursKnown = false;
+    m_macroCountKnown = false;
 }
 
 int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
@@ -639,6 +695,20 @@ int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
         return ResultBadProfile;
     if (!KeyLayoutKnown())
         return ResultNotReachable;
+    std::array<uint8_t, MatrixBufferSize> matrix{};
+    const int result = HidReadKeyMatrix(profile, matrix.data(), m_matrixSize);
+    if (result != ResultDone)
+        return result;
+    if (profile == 0) {
+        m_keyMatrixBlock = matrix;
+        m_keyMatrixKnown = true;
+    }
+    data = KeyDataFromMatrix(matrix);
+    return ResultDone;
+}
+
+DEVICE_KEY_DATA VnHidDevice::KeyDataFromMatrix(const std::array<uint8_t, MatrixBufferSize>& matrix) const
+{
     DEVICE_KEY_DATA read;
     read.DeviceKeyDataInfo.resize(MaxKeys);
     for (int i = 0; i < MaxKeys; ++i) {
@@ -651,10 +721,6 @@ int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
             entry.KeyData.KeyCodeh = entry.DefaultKeyData.KeyCodeh = row.usage;
         }
     }
-    std::array<uint8_t, MatrixBufferSize> matrix{};
-    const int result = HidReadKeyMatrix(profile, matrix.data(), m_matrixSize);
-    if (result != ResultDone)
-        return result;
     for (int j = 0; j < KeyPositionCount; ++j) {
         const int k = m_keyPositionMap[size_t(j)];
         if (k == NoKey)
@@ -664,8 +730,7 @@ int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
         key.KeyCodel = matrix[size_t(3 * k + 1)];
         key.KeyCodeh = matrix[size_t(3 * k + 2)];
     }
-    data = read;
-    return ResultDone;
+    return read;
 }
 
 int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIXTYPE type)
@@ -687,7 +752,13 @@ int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIX
         matrix[size_t(3 * k + 1)] = uint8_t(key.KeyCodel);
         matrix[size_t(3 * k + 2)] = uint8_t(key.KeyCodeh);
     }
-    return HidWriteKeyMatrix(profile, type, matrix.data(), UsableKeyCount() * 3);
+    const int result = HidWriteKeyMatrix(profile, type, matrix.data(), UsableKeyCount() * 3);
+    if (profile == 0 && type == KEY_MATRIX_TYPE_1) {
+        // A write that stopped halfway leaves a matrix nobody knows.
+        m_keyMatrixBlock = matrix;
+        m_keyMatrixKnown = result == ResultDone;
+    }
+    return result;
 }
 
 int VnHidDevice::ReadFunctionBlock(std::array<uint8_t, FunctionTransferSize>& block)
@@ -803,6 +874,14 @@ int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
     const int result = HidReadKeyColor(colours.data(), m_matrixSize);
     if (result != ResultDone)
         return result;
+    m_colourBlock = colours;
+    m_coloursKnown = true;
+    data = ColoursFromBlock(colours);
+    return ResultDone;
+}
+
+CUSTOM_MODE_COLOR_DATA VnHidDevice::ColoursFromBlock(const std::array<uint8_t, MatrixBufferSize>& colours) const
+{
     CUSTOM_KEY_COLOR blank;
     blank.byLightAlpha = 255;
     CUSTOM_MODE_COLOR set;
@@ -819,8 +898,7 @@ int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
         keys[size_t(j)].byLightColorG = colours[size_t(3 * k + 1)];
         keys[size_t(j)].byLightColorB = colours[size_t(3 * k + 2)];
     }
-    data = read;
-    return ResultDone;
+    return read;
 }
 
 int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA data)
@@ -841,12 +919,16 @@ int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA 
         colours[size_t(3 * k + 1)] = keys[size_t(j)].byLightColorG;
         colours[size_t(3 * k + 2)] = keys[size_t(j)].byLightColorB;
     }
-    return HidWriteKeyColor(colours.data(), UsableKeyCount() * 3);
+    const int result = HidWriteKeyColor(colours.data(), UsableKeyCount() * 3);
+    m_colourBlock = colours;
+    m_coloursKnown = result == ResultDone;
+    return result;
 }
 
 int VnHidDevice::WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame)
 {
-    if (!KeyLayoutKnown())
+    // Frames come many times a second: one that cannot be sent is dropped at once.
+    if (!KeyLayoutKnown(false))
         return ResultNotReachable;
     std::array<uint8_t, MatrixBufferSize> colours{};
     for (int j = 0; j < KeyPositionCount && j < frame.size(); ++j) {
@@ -865,8 +947,11 @@ int VnHidDevice::ReadDeviceMacroCount(int& count)
 {
     std::array<uint8_t, MacroCountReadLength> head{};
     const int result = HidReadMacroInfo(head.data(), MacroCountReadLength);
-    if (result == ResultDone)
+    if (result == ResultDone) {
         count = head[4] | (head[5] << 8);
+        m_macroCount = count;
+        m_macroCountKnown = true;
+    }
     return result;
 }
 
@@ -926,6 +1011,8 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
         record = at;
     }
     const int result = HidWriteMacroInfo(block.data(), int(capacity));
+    m_macroCount = int(macros);
+    m_macroCountKnown = result == ResultDone;
     return result == ResultDone ? 0 : result;
 }
 
@@ -950,15 +1037,55 @@ int VnHidDevice::DeviceLinkReadAllData()
 {
     DEVICE_DATA_INFO data;
     int count = 0;
-    int result = ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo);
-    if (result == ResultDone)
-        result = ReadDeviceCustomLightData(0, data.CustomModeColorData);
-    if (result == ResultDone)
-        result = ReadDeviceKeyData(0, data.KeySetInfo);
-    if (result == ResultDone)
-        result = ReadDeviceMacroCount(count);
-    if (result != ResultDone)
-        return result;
-    emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
-    return ResultDone;
+    int first = ResultDone;
+    bool silent = false; // a reply was lost twice running: the keyboard is not asked again
+    bool anyKnown = false;
+    // One block: read it (once more when its reply got lost); when that fails, take what was
+    // stored of it, if anything.
+    const auto readBlock = [&](const std::function<int()>& read, const std::function<bool()>& stored) {
+        int result = silent ? ResultNoEcho : read();
+        if (!silent && lostReply(result)) {
+            result = read();
+            silent = lostReply(result);
+        }
+        if (result == ResultDone) {
+            anyKnown = true;
+            return;
+        }
+        if (first == ResultDone)
+            first = result;
+        anyKnown = stored() || anyKnown;
+    };
+    readBlock([&] { return ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo); },
+              [&] {
+                  if (!m_functionBlockRead)
+                      return false;
+                  FillLight(data.LightInfo);
+                  FillSystem(data.SystemInfo);
+                  return true;
+              });
+    readBlock([&] { return ReadDeviceCustomLightData(0, data.CustomModeColorData); },
+              [&] {
+                  if (!m_coloursKnown || !m_keyLayoutRead)
+                      return false;
+                  data.CustomModeColorData = ColoursFromBlock(m_colourBlock);
+                  return true;
+              });
+    readBlock([&] { return ReadDeviceKeyData(0, data.KeySetInfo); },
+              [&] {
+                  if (!m_keyMatrixKnown || !m_keyLayoutRead)
+                      return false;
+                  data.KeySetInfo = KeyDataFromMatrix(m_keyMatrixBlock);
+                  return true;
+              });
+    readBlock([&] { return ReadDeviceMacroCount(count); },
+              [&] {
+                  if (!m_macroCountKnown)
+                      return false;
+                  count = m_macroCount;
+                  return true;
+              });
+    if (anyKnown)
+        emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+    return first;
 }

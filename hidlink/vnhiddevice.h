@@ -49,6 +49,12 @@ public:
     static constexpr uint8_t NoKey = 255;
     static constexpr int LinkPollMs = 2000;
     static constexpr int PowerPollMs = 3000;
+    // Until the keyboard's basic information and default key matrix have been read, the operations
+    // that need them try the reads again no sooner than this after a failed try, and each further
+    // failure doubles the wait up to the longest one. A link event (the command link opened, the
+    // keyboard back on the receiver) always tries at once.
+    static constexpr int KeyLayoutRetryMs = 2000;
+    static constexpr int KeyLayoutRetryLongestMs = 64000;
 
     static constexpr int WiredChunkSize = 56;
     static constexpr int ReceiverChunkSize = 24;
@@ -66,6 +72,8 @@ public:
     // 3000 ms) goes through this function: a sleep of the calling thread unless tests hand in
     // their own.
     void SetPauseFunction(std::function<void(int)> pause);
+    // The monotonic clock in milliseconds by which the retries of the key layout reads are timed.
+    void SetClockFunction(std::function<qint64()> nowMs);
 
     void SetDeviceSetInfo(DEVICE_SET_INFO info) { m_setInfo = info; }
     DEVICE_SET_INFO GetDeviceSetInfo() const { return m_setInfo; }
@@ -81,8 +89,9 @@ public:
     // The settings blocks. Reads leave the record as it was when the keyboard's answer is missing
     // and return the code of the failing exchange.
     // The key, colour and lighting-frame operations need the keyboard's basic information and
-    // default key matrix: until both have been read whole they read them again first, and when
-    // that fails they return 0, send nothing and leave the record as it was.
+    // default key matrix: until both have been read whole they return 0, send nothing and leave the
+    // record as it was. The key and colour operations (not the lighting frames, which are dropped
+    // at once) try those reads again first when the retry wait has passed.
     int WriteDeviceBasicInfoData(int profile, HID_BASIC_INFO info);
     int WriteDeviceResetKeyData(int profile);
     int ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data);
@@ -101,7 +110,10 @@ public:
     int WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data);
     int ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data);
     int WriteDeviceProfileIndex(int profile);
-    // Reads all settings of profile 0 and emits them; nothing is emitted when a read fails.
+    // Reads all settings of profile 0 and emits them. A block whose read fails goes out as it was
+    // last read or written (a read whose reply got lost is tried once more; when that fails too the
+    // keyboard counts as silent and the blocks after it are not asked for). Nothing is emitted when
+    // no block is known at all. Returns 1, or the first failing code.
     int DeviceLinkReadAllData();
 
     // The key position a keyboard's key index stands for (the index itself when none does).
@@ -173,10 +185,14 @@ protected:
     // Keys of the keyboard that the blocks carry: its key count, never more than fit 512 bytes.
     int UsableKeyCount() const;
     // Reads the basic information and the default key matrix; only when both arrive do they
-    // replace the stored ones (with the matrix size and the key position map).
+    // replace the stored ones (with the matrix size and the key position map). A failure sets the
+    // time of the next retry.
     int ReadKeyLayout();
-    // True once both have been read; until then every call tries to read them again.
-    bool KeyLayoutKnown();
+    // True once both have been read. Until then, with `mayRead`, the reads are tried again when
+    // the retry wait has passed.
+    bool KeyLayoutKnown(bool mayRead = true);
+    // Interval of the link poll and of the battery poll (tests shorten them).
+    void SetPollIntervals(int linkMs, int powerMs);
 
     enum LinkIndex { Wired2 = 0, Wired3, Wired6, Receiver2, Receiver3, Receiver6, LinkCount };
 
@@ -246,6 +262,18 @@ protected:
     bool m_connectedRead = false;
     bool m_gifUploading = false;
     int m_reportedLinkUp = -1;        // the link state last reported by the poll (-1: none yet)
+    int m_linkPollMs = LinkPollMs;
+    int m_powerPollMs = PowerPollMs;
+    qint64 m_keyLayoutRetryAt = 0;    // no retry of the key layout reads before this time
+    int m_keyLayoutRetryWaitMs = KeyLayoutRetryMs;
+    // The keyboard's blocks as last read or written, for a read of all settings whose read of a
+    // block fails: key matrix of profile 0, key colours, macro count.
+    std::array<uint8_t, MatrixBufferSize> m_keyMatrixBlock{};
+    bool m_keyMatrixKnown = false;
+    std::array<uint8_t, MatrixBufferSize> m_colourBlock{};
+    bool m_coloursKnown = false;
+    int m_macroCount = 0;
+    bool m_macroCountKnown = false;
 
 private:
     int SendReport(corvane::command_report::Report report, corvane::command_report::Report& reply);
@@ -258,6 +286,11 @@ private:
     int PrepareFunctionWrite(int profile);
     void FillLight(LIGHT_INFO& light) const;
     void FillSystem(SYSTEM_DATA_INFO& system) const;
+    // The key record and the colour record as the keyboard's block bytes give them.
+    DEVICE_KEY_DATA KeyDataFromMatrix(const std::array<uint8_t, MatrixBufferSize>& matrix) const;
+    CUSTOM_MODE_COLOR_DATA ColoursFromBlock(const std::array<uint8_t, MatrixBufferSize>& colours) const;
+    // Forgets the stored blocks the keyboard may have changed on its own.
+    void ForgetStoredBlocks();
     int SendSingleWithFlag(uint8_t command, int flag);
     void Pause(int milliseconds);
     // The LCD head or data command with a header and its parameter bytes.
@@ -272,6 +305,7 @@ private:
 
     std::array<std::unique_ptr<CHidMessage>, LinkCount> m_links;
     std::function<void(int)> m_pause;
+    std::function<qint64()> m_now;
     std::vector<uint8_t> m_lcdPicture;   // the last picture, as copied from the caller
     std::vector<uint8_t> m_lcdGifFrame;  // the last animation frame, as copied from the caller
     int m_gifResult = ResultDone;         // first failure since the animation head

@@ -97,7 +97,14 @@ template <class Record>
 std::string encodeRecord(const Record& record, const std::string& rootName, int indentCount, char indentChar)
 {
     SettingsJsonWriter writer(indentCount, indentChar);
-    writer.writeRecord(rootName.c_str(), record);
+    if (rootName.empty()) {
+        writer.writeRecord("", record);
+    } else {
+        // A named record is the one member of the top-level object.
+        writer.beginObject();
+        writer.writeRecord(rootName.c_str(), record);
+        writer.endObject();
+    }
     return writer.getString();
 }
 

@@ -128,7 +128,8 @@ struct WriteValue<std::vector<T>>
 } // namespace corvane::json
 
 // One settings record as its JSON text. The program passes an empty root name (the record is the
-// top-level object), the count 4 and a blank.
+// top-level object), the count 4 and a blank; a root name gives a top-level object whose one member
+// of that name is the record.
 std::string encodeSettingsJson(const LIGHT_INFO& record, const std::string& rootName = std::string(),
                                int indentCount = 4, char indentChar = ' ');
 std::string encodeSettingsJson(const SYSTEM_DATA_INFO& record, const std::string& rootName = std::string(),

@@ -177,6 +177,9 @@ void TestKeyTables::defaultKeyTable_data()
     QTest::newRow("right Ctrl") << 117 << 16 << 16 << 0;
     QTest::newRow("Decimal") << 122 << 16 << 0 << 99;
     QTest::newRow("M1") << 125 << 208 << 162 << 1;
+    QTest::newRow("M2") << 126 << 208 << 162 << 2;
+    QTest::newRow("M3") << 127 << 208 << 162 << 3;
+    QTest::newRow("M4") << 128 << 208 << 162 << 4;
     QTest::newRow("M5") << 129 << 208 << 162 << 5;
     QTest::newRow("right Win") << 130 << 16 << 128 << 0;
 }

@@ -1,6 +1,7 @@
 // The settings JSON writer: exact texts of each record type, the compact form and the checks that
 // fail.
 
+#include "common/json/settingsjsonreader.h"
 #include "common/json/settingsjsonwriter.h"
 
 #include <QtTest>
@@ -269,7 +270,9 @@ private slots:
     void negativeCountWritesNoWhiteSpace();
     void indentationFollowsCountAndCharacter();
     void unsupportedIndentCharacterFails();
-    void rootNameOutsideAnObjectFails();
+    void rootNameGivesAnObjectWithThatMember_data();
+    void rootNameGivesAnObjectWithThatMember();
+    void namedRecordReadsBackAsThatMember();
 };
 
 void TestSettingsJsonWriter::writesExactText_data()
@@ -332,9 +335,35 @@ void TestSettingsJsonWriter::unsupportedIndentCharacterFails()
     }
 }
 
-void TestSettingsJsonWriter::rootNameOutsideAnObjectFails()
+void TestSettingsJsonWriter::rootNameGivesAnObjectWithThatMember_data()
 {
-    QVERIFY_EXCEPTION_THROWN(encodeSettingsJson(LIGHT_INFO(), "root", 4, ' '), std::runtime_error);
+    QTest::addColumn<int>("indentCount");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("pretty") << 4
+                            << QByteArray("{\n    \"CustomModeColorData\": {\n        \"ColorData\": [],\n"
+                                          "        \"CustomModeSelect\": 3\n    }\n}");
+    QTest::newRow("compact") << -1 << QByteArray("{\"CustomModeColorData\":{\"ColorData\":[],\"CustomModeSelect\":3}}");
+}
+
+void TestSettingsJsonWriter::rootNameGivesAnObjectWithThatMember()
+{
+    QFETCH(int, indentCount);
+    QFETCH(QByteArray, expected);
+    CUSTOM_MODE_COLOR_DATA colours;
+    colours.CustomModeSelect = 3;
+    QCOMPARE(QByteArray::fromStdString(encodeSettingsJson(colours, "CustomModeColorData", indentCount, ' ')), expected);
+}
+
+void TestSettingsJsonWriter::namedRecordReadsBackAsThatMember()
+{
+    // The lighting record written under the whole device's member name is that member of a whole
+    // device text.
+    const std::string text = encodeSettingsJson(lightWith255(), "LightInfo");
+    DEVICE_DATA_INFO device;
+    QVERIFY(ParseSettingsJson(text, device));
+    QCOMPARE(int(device.LightInfo.byLedmode), 255);
+    QCOMPARE(int(device.LightInfo.bycolorB), 86);
+    QCOMPARE(int(device.LightInfo.byRet2), 4);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsJsonWriter)

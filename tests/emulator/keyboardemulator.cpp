@@ -32,7 +32,6 @@ namespace emu {
 namespace {
 
 constexpr int ReportSize = 64;
-constexpr size_t HandleQueueLimit = 64; // reports a handle keeps before the oldest is dropped
 constexpr int ShortReplySize = 20;
 
 struct FaultRule
@@ -52,6 +51,19 @@ struct Device
     int keyboardId = 0;     // whose memory answers (itself for a wired keyboard)
     bool keyboardOn = true; // receivers: the keyboard behind it is switched on
     std::vector<FaultRule> faults;
+    std::vector<Bytes> reportsBeforeReply;
+    int replyDelayMs = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// A report on its way that reaches the handles of its path when it is due.
+struct PendingReport
+{
+    Clock::time_point due;
+    int deviceId = 0;
+    std::string path;
+    Bytes report;
 };
 
 // What the keyboard's LCD waits for next.
@@ -97,6 +109,7 @@ struct State
     std::vector<std::pair<uint16_t, uint16_t>> enumerations;
     std::map<int, LcdScreen> screens;               // by keyboard id
     std::map<int, LcdProgress> lcdProgress;         // by keyboard id
+    std::deque<PendingReport> pending;              // in the order they were sent
 };
 
 // Never destroyed: the device library may call hid_exit from its own static destructors, after
@@ -156,10 +169,36 @@ void deliverLocked(State& s, int deviceId, const std::string& path, const Bytes&
     for (hid_device_* h : s.handles) {
         if (h->dead || h->closing || h->path != path)
             continue;
-        if (h->queue.size() >= HandleQueueLimit)
-            h->queue.pop_front();
+        if (h->queue.size() >= Emulator::HandleQueueLimit)
+            continue; // a full queue loses the new report, as hidraw's does
         h->queue.push_back(report);
     }
+    s.changed.notify_all();
+}
+
+// Delivers the reports on their way that are due, in the order they were sent.
+void deliverDueLocked(State& s)
+{
+    const Clock::time_point now = Clock::now();
+    while (!s.pending.empty() && s.pending.front().due <= now) {
+        const PendingReport p = s.pending.front();
+        s.pending.pop_front();
+        deliverLocked(s, p.deviceId, p.path, p.report);
+    }
+}
+
+// An answer of the device: at once, or after the device's reply delay. Reports sent after a
+// delayed one wait for it, so the order stays.
+void answerLocked(State& s, const Device& d, const std::string& path, const Bytes& report)
+{
+    if (d.replyDelayMs <= 0 && s.pending.empty()) {
+        deliverLocked(s, d.id, path, report);
+        return;
+    }
+    Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(0, d.replyDelayMs));
+    if (!s.pending.empty())
+        due = std::max(due, s.pending.back().due);
+    s.pending.push_back({ due, d.id, path, report });
     s.changed.notify_all();
 }
 
@@ -605,13 +644,35 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
     }
 
     const bool viaReceiver = d.kind == DeviceKind::Receiver;
+    const std::string path = h->path;
+    // What the keyboard sends on its input collection while it works on the command.
+    const auto streamReports = [&s, &d, viaReceiver]() {
+        if (viaReceiver && !d.keyboardOn)
+            return;
+        const std::string inputPath = pathOfLocked(s, d.id, 6);
+        if (inputPath.empty())
+            return;
+        for (const Bytes& input : d.reportsBeforeReply)
+            deliverLocked(s, d.id, inputPath, input);
+    };
+    const auto answer = [&](const Bytes& reply) {
+        streamReports();
+        answerLocked(s, d, path, reply);
+    };
+
+    if (fault == Fault::Acknowledge) {
+        if (report.size() >= 8 && report[0] == 0x06)
+            answer(makeReply(report, 0x00));
+        return int(report.size());
+    }
+
     KeyboardMemory& m = s.memories.at(d.keyboardId);
     CommandShape shape;
     const std::string problem = checkReport(report, viaReceiver, m, shape);
     if (!problem.empty()) {
         protocolError(s, d.id, problem, report);
         if (report.size() == size_t(ReportSize) && report[0] == 0x06)
-            deliverLocked(s, d.id, h->path, makeReply(report, 0x0F));
+            answer(makeReply(report, 0x0F));
         return int(report.size());
     }
 
@@ -622,8 +683,12 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
 
     Bytes reply = makeReply(report, 0x00);
     if (fault == Fault::Status0F || fault == Fault::StatusFE) {
+        // A refused read or link query still carries the data it would have had (nothing changes
+        // in the keyboard for these), so only the status tells the refusal.
+        if (shape.kind == Kind::Read || command == 0x55)
+            carryOut(report, shape, m, d, reply);
         reply[7] = fault == Fault::Status0F ? 0x0F : 0xFE;
-        deliverLocked(s, d.id, h->path, reply);
+        answer(reply);
         return int(report.size());
     }
     if (isLcdCommand(command)) {
@@ -631,24 +696,27 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
         if (!lcdProblem.empty()) {
             protocolError(s, d.id, lcdProblem, report);
             reply[7] = 0x0F;
-            deliverLocked(s, d.id, h->path, reply);
+            answer(reply);
             return int(report.size());
         }
     }
     carryOut(report, shape, m, d, reply);
-    if (fault == Fault::NoReply)
+    if (fault == Fault::NoReply) {
+        streamReports();
         return int(report.size());
+    }
+    streamReports();
     if (fault == Fault::StaleBeforeEcho || fault == Fault::TwoStaleBeforeEcho) {
         Bytes stale(ReportSize, 0);
         stale[0] = 0x06;
         stale[1] = uint8_t(command == 0x12 ? 0x14 : 0x12); // the answer to another command
-        deliverLocked(s, d.id, h->path, stale);
+        answerLocked(s, d, path, stale);
         if (fault == Fault::TwoStaleBeforeEcho)
-            deliverLocked(s, d.id, h->path, stale);
+            answerLocked(s, d, path, stale);
     }
     if (fault == Fault::ShortReply)
         reply.resize(ShortReplySize);
-    deliverLocked(s, d.id, h->path, reply);
+    answerLocked(s, d, path, reply);
     return int(report.size());
 }
 
@@ -723,6 +791,7 @@ void Emulator::reset(PathModel model)
     s.enumerations.clear();
     s.screens.clear();
     s.lcdProgress.clear();
+    s.pending.clear();
     s.changed.notify_all();
 }
 
@@ -831,6 +900,24 @@ void Emulator::clearFaults()
     std::lock_guard<std::mutex> lock(s.mutex);
     for (auto& entry : s.devices)
         entry.second.faults.clear();
+}
+
+void Emulator::setReportsBeforeReply(int deviceId, const std::vector<Bytes>& reports)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it != s.devices.end())
+        it->second.reportsBeforeReply = reports;
+}
+
+void Emulator::setReplyDelay(int deviceId, int milliseconds)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    if (it != s.devices.end())
+        it->second.replyDelayMs = milliseconds;
 }
 
 void Emulator::pushInputReport(int deviceId, uint16_t colum, const Bytes& report)
@@ -1130,10 +1217,25 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         return -1;
     ++dev->readersInside;
     auto ready = [dev] { return !dev->queue.empty() || dev->dead || dev->closing; };
-    if (milliseconds < 0)
-        s.changed.wait(lock, ready);
-    else if (milliseconds > 0)
-        s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ready);
+    const auto deadline = emu::Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    for (;;) {
+        emu::deliverDueLocked(s);
+        if (ready() || milliseconds == 0)
+            break;
+        const bool forever = milliseconds < 0;
+        if (!forever && emu::Clock::now() >= deadline)
+            break;
+        // Wake for the next report on its way, or at the deadline.
+        if (s.pending.empty()) {
+            if (forever)
+                s.changed.wait(lock);
+            else
+                s.changed.wait_until(lock, deadline);
+        } else {
+            const auto next = s.pending.front().due;
+            s.changed.wait_until(lock, forever ? next : std::min(next, deadline));
+        }
+    }
     --dev->readersInside;
     int result = 0;
     if (!dev->queue.empty() && !dev->closing) {

@@ -38,12 +38,13 @@ enum class Fault {
     StaleBeforeEcho,    // one report answering something else, then the echo
     TwoStaleBeforeEcho, // two such reports, then the echo
     ShortReply,         // the echo is shorter than 64 bytes
-    Status0F,           // the echo carries status 0x0F (refused)
-    StatusFE,           // the echo carries status 0xFE (refused)
+    Status0F,           // the echo carries status 0x0F (refused); a read or link query still carries its data
+    StatusFE,           // the echo carries status 0xFE (refused); the same
     NoReply,            // the command is taken in but never answered
     FailedWrite,        // the write fails (-1); the keyboard never sees the report
     ShortWrite,         // the write takes only 32 bytes; the keyboard never sees the report
     Unplug,             // the device is unplugged when the command arrives
+    Acknowledge,        // the echo carries status 0; the command is neither checked nor carried out
 };
 
 struct CollectionConfig
@@ -158,6 +159,8 @@ struct ProtocolError
 class Emulator
 {
 public:
+    static constexpr size_t HandleQueueLimit = 64;
+
     // The one emulator of the process (the hidapi functions are global too).
     static Emulator& instance();
 
@@ -189,8 +192,16 @@ public:
     void setFault(int deviceId, uint8_t command, Fault fault, int times = 1, int skip = 0);
     void clearFaults();
 
+    // Input reports the device sends after it has taken in each command and before it answers, on
+    // its collection 6 (on a shared hidraw node the command's handle sees them too), as a keyboard
+    // that streams live travel does. An empty list stops them.
+    void setReportsBeforeReply(int deviceId, const std::vector<Bytes>& reports);
+    // Every answer of the device comes this many milliseconds after its command (0: at once).
+    void setReplyDelay(int deviceId, int milliseconds);
+
     // An input report sent by the device on a collection (for a receiver: only while its keyboard
-    // is on). Queued on every open handle that the report reaches.
+    // is on). Queued on every open handle that the report reaches. As the kernel's hidraw does, a
+    // handle keeps at most HandleQueueLimit reports: a report that finds its queue full is lost.
     void pushInputReport(int deviceId, uint16_t colum, const Bytes& report);
 
     // An input report of the keyboard (report id 7, value, event) on collection 6 of the way the

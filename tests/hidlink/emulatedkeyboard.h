@@ -65,6 +65,7 @@ public:
     using VnHidDevice::HidReadKeyMatrix;
     using VnHidDevice::HidResetDevice;
     using VnHidDevice::HidSendCommand;
+    using VnHidDevice::HidTransfer;
     using VnHidDevice::HidWriteBasicInfo;
     using VnHidDevice::HidWriteEnd;
     using VnHidDevice::HidWriteKeyColor;
@@ -73,11 +74,12 @@ public:
     using VnHidDevice::HidWriteStart;
     using VnHidDevice::Is24GDevice;
     using VnHidDevice::Link;
+    using VnHidDevice::SetPollIntervals;
 
     void setKeyboardLinkUp(bool up) { m_keyboardLinkUp = up ? 1 : 0; }
     uint8_t keyIndexOf(int position) const { return m_keyPositionMap[size_t(position)]; }
-    bool linkTimerActive() const { return m_linkTimer->isActive() && m_linkTimer->interval() == LinkPollMs; }
-    bool powerTimerActive() const { return m_powerTimer->isActive() && m_powerTimer->interval() == PowerPollMs; }
+    bool linkTimerActive() const { return m_linkTimer->isActive() && m_linkTimer->interval() == m_linkPollMs; }
+    bool powerTimerActive() const { return m_powerTimer->isActive() && m_powerTimer->interval() == m_powerPollMs; }
     int matrixSize() const { return m_matrixSize; }
 };
 

@@ -34,6 +34,23 @@ void watch(CHidMessage& link, SyncCollector& collector)
     QObject::connect(&link, &CHidMessage::sgnDeviceConnect, &collector, &SyncCollector::onConnect);
 }
 
+// A keyboard's command link and its collection-6 reader, opened on their paths.
+struct CommandAndReader
+{
+    CHidMessage command;
+    CHidMessage reader;
+    SyncCollector collector;
+
+    explicit CommandAndReader(int keyboardId)
+    {
+        emu::Emulator& e = emu::Emulator::instance();
+        reader.SetDeviceColum(6);
+        watch(reader, collector);
+        command.SetHidDevicePoint(e.pathOf(keyboardId, 2));
+        reader.SetHidDevicePoint(e.pathOf(keyboardId, 6));
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(emu::PathModel)
@@ -104,13 +121,9 @@ private slots:
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::Hidraw, false);
         emu::Emulator& e = emu::Emulator::instance();
         QCOMPARE(e.pathOf(k.keyboardId, 2), e.pathOf(k.keyboardId, 6));
-        CHidMessage command;
-        CHidMessage reader;
-        reader.SetDeviceColum(6);
-        SyncCollector collector;
-        watch(reader, collector);
-        command.SetHidDevicePoint(e.pathOf(k.keyboardId, 2));
-        reader.SetHidDevicePoint(e.pathOf(k.keyboardId, 6));
+        CommandAndReader links(k.keyboardId);
+        CHidMessage& command = links.command;
+        SyncCollector& collector = links.collector;
 
         e.pushInputReport(k.keyboardId, 6, { 0x07, 0x03, 0x10 });
         e.pushInputReport(k.keyboardId, 6, { 0x07, 0x04, 0x40 });
@@ -127,6 +140,112 @@ private slots:
         e.pushInputReport(k.keyboardId, 6, { 0x07, 0x09, 0x20 });
         QCOMPARE(command.HidSendCommand(query.data(), 64, reply, 64, nullptr), 1);
         QVERIFY(e.protocolErrors().empty());
+    }
+
+    // As the kernel's hidraw does, a handle whose queue is full loses the report that comes next,
+    // not the oldest one it holds.
+    void fullQueueLosesTheNewestReport()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        emu::Emulator& e = emu::Emulator::instance();
+        hid_device* handle = hid_open_path(e.pathOf(k.keyboardId, 6).c_str());
+        QVERIFY(handle);
+        const int limit = int(emu::Emulator::HandleQueueLimit);
+        for (int i = 0; i < limit + 6; ++i)
+            e.pushInputReport(k.keyboardId, 6, { 0x07, uint8_t(i), 0x50 });
+        QList<int> values;
+        unsigned char in[3] = {};
+        while (hid_read_timeout(handle, in, sizeof in, 0) > 0)
+            values << in[1];
+        hid_close(handle);
+        QCOMPARE(values.size(), limit);
+        QCOMPARE(values.first(), 0);
+        QCOMPARE(values.last(), limit - 1);
+    }
+
+    // On a shared hidraw node the command's handle sees every input report of the keyboard:
+    // those queued before the command are drained, those that come between the command and its
+    // reply are passed over, and the reader still gets every one of them.
+    void commandsWhileInputReportsStream_data()
+    {
+        QTest::addColumn<int>("queuedBefore");  // input reports waiting when the command starts
+        QTest::addColumn<int>("between");       // input reports between the command and its reply
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::addColumn<int>("result");
+        QTest::newRow("a full queue before the command") << 64 << 0 << 0 << 1;
+        QTest::newRow("three reports before the reply") << 0 << 3 << 0 << 1;
+        QTest::newRow("full queue, then reports before the reply") << 64 << 5 << 0 << 1;
+        QTest::newRow("a late reply after reports") << 10 << 4 << 60 << 1;
+        QTest::newRow("no reply within the timeout") << 0 << 2 << 600 << -101;
+    }
+
+    void commandsWhileInputReportsStream()
+    {
+        QFETCH(int, queuedBefore);
+        QFETCH(int, between);
+        QFETCH(int, replyDelayMs);
+        QFETCH(int, result);
+        emu::KeyboardMemory memory;
+        for (int i = 0; i < 57; ++i)
+            memory.basicInfo[size_t(i)] = uint8_t(0x80 + i);
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::Hidraw, false, memory);
+        emu::Emulator& e = emu::Emulator::instance();
+        CommandAndReader links(k.keyboardId);
+        CHidMessage& command = links.command;
+        SyncCollector& collector = links.collector;
+
+        for (int i = 0; i < queuedBefore; ++i)
+            e.pushInputReport(k.keyboardId, 6, { 0x07, uint8_t(i), 0x50 });
+        // The reader has taken them; on the command's handle they are still waiting.
+        QTRY_COMPARE(collector.reports.size(), queuedBefore);
+        std::vector<emu::Bytes> stream;
+        for (int i = 0; i < between; ++i)
+            stream.push_back({ 0x07, uint8_t(200 + i), 0x60 });
+        e.setReportsBeforeReply(k.keyboardId, stream);
+        e.setReplyDelay(k.keyboardId, replyDelayMs);
+
+        const auto read = corvane::command_report::build(0x12, 0, 56);
+        unsigned char reply[64] = {};
+        QCOMPARE(command.HidSendCommand(read.data(), 64, reply, 64, nullptr), result);
+        if (result == 1) {
+            QCOMPARE(int(reply[0]), 0x06);
+            QCOMPARE(int(reply[1]), 0x12);
+            for (int i = 0; i < 56; ++i)
+                QCOMPARE(int(reply[8 + i]), 0x80 + i);
+        }
+        QTRY_COMPARE(collector.reports.size(), queuedBefore + between);
+        for (int i = 0; i < between; ++i)
+            QCOMPARE(collector.reports[queuedBefore + i], qMakePair(200 + i, 0x60));
+
+        // Whatever came late does not answer the next command.
+        e.setReportsBeforeReply(k.keyboardId, {});
+        e.setReplyDelay(k.keyboardId, 0);
+        QTest::qWait(replyDelayMs > 300 ? replyDelayMs - 300 : 0);
+        const auto query = corvane::command_report::build(0x55, 0, 0);
+        QCOMPARE(command.HidSendCommand(query.data(), 64, reply, 64, nullptr), 1);
+        QCOMPARE(int(reply[1]), 0x55);
+        QCOMPARE(int(reply[8]), 1);
+        QVERIFY(e.protocolErrors().empty());
+    }
+
+    // A command shorter than a report leaves as a whole report, the rest zeros: nothing past the
+    // given length is sent.
+    void shortCommandIsPaddedWithZeros()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        CHidMessage link;
+        link.SetHidDevicePoint(emu::Emulator::instance().pathOf(k.keyboardId, 2));
+        const auto query = corvane::command_report::build(0x55, 0, 0);
+        unsigned char buffer[64];
+        std::fill(std::begin(buffer), std::end(buffer), 0xEE);
+        std::copy_n(query.begin(), 7, buffer);
+        unsigned char reply[64] = {};
+        QCOMPARE(link.HidSendCommand(buffer, 7, reply, 64, nullptr), 1);
+        const std::vector<emu::Bytes> received = sent(k.keyboardId, 0x55);
+        QCOMPARE(int(received.size()), 1);
+        QCOMPARE(int(received[0].size()), 64);
+        QVERIFY(std::equal(query.begin(), query.end(), received[0].begin()));
+        QVERIFY(emu::Emulator::instance().protocolErrors().empty());
     }
 
     void connectSignal_data()

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace hidtest;
 
 namespace {
@@ -17,6 +19,16 @@ QList<Chunk> chunksOf(const std::vector<emu::Bytes>& reports)
     for (const emu::Bytes& r : reports)
         chunks << Chunk(r[2] | (r[3] << 8), r[4]);
     return chunks;
+}
+
+// A keyboard reached by cable or only through its receiver, the device opened on it with the
+// keyboard's link up. Returns the id of the emulated device the commands go to.
+int openOneWay(TestDevice& device, bool viaReceiver)
+{
+    const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
+    openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
+    device.setKeyboardLinkUp(true);
+    return viaReceiver ? k.receiverId : k.keyboardId;
 }
 
 } // namespace
@@ -52,11 +64,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(QList<Chunk>, chunks);
 
-        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, viaReceiver);
         TestDevice device;
-        openDevice(device, viaReceiver ? deviceInfoFor(0, k.receiverId) : deviceInfoFor(k.keyboardId, 0));
-        device.setKeyboardLinkUp(true);
-        const int deviceId = viaReceiver ? k.receiverId : k.keyboardId;
+        const int deviceId = openOneWay(device, viaReceiver);
         QCOMPARE(device.ChunkSize(), viaReceiver ? 24 : 56);
 
         // A write puts the bytes where they belong; a read brings them back.
@@ -260,6 +269,68 @@ private slots:
         QCOMPARE(int(reply[7]), refused ? 0x0F : 0);
         if (refused)
             QVERIFY2(errors.front().what.find("profile") != std::string::npos, errors.front().what.c_str());
+    }
+
+    // The offset field is 16 bits: a transfer may end at 0xFFFF exactly, and one that would run
+    // past it sends nothing.
+    void transferEndingAtTheLastOffset_data()
+    {
+        QTest::addColumn<bool>("viaReceiver");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<Chunk>>("chunks");
+        QTest::newRow("two chunks ending at 0xFFFF")
+            << false << 0xFFFF - 111 << 112 << 1 << QList<Chunk>{ { 0xFF90, 56 }, { 0xFFC8, 56 } };
+        QTest::newRow("through the receiver")
+            << true << 0xFFFF - 47 << 48 << 1 << QList<Chunk>{ { 0xFFD0, 24 }, { 0xFFE8, 24 } };
+        QTest::newRow("one byte at 0xFFFF") << false << 0xFFFF << 1 << 1 << QList<Chunk>{ { 0xFFFF, 1 } };
+        QTest::newRow("one byte past 0xFFFF") << false << 0xFFFF - 110 << 112 << 0 << QList<Chunk>{};
+        QTest::newRow("starting past 0xFFFF") << false << 0x10000 << 1 << 0 << QList<Chunk>{};
+    }
+
+    void transferEndingAtTheLastOffset()
+    {
+        QFETCH(bool, viaReceiver);
+        QFETCH(int, base);
+        QFETCH(int, length);
+        QFETCH(int, result);
+        QFETCH(QList<Chunk>, chunks);
+        TestDevice device;
+        const int deviceId = openOneWay(device, viaReceiver);
+        // A keyboard that takes any LCD data report, so the offsets alone are tested.
+        emu::Emulator::instance().setFault(deviceId, 0x41, emu::Fault::Acknowledge, -1);
+        const std::vector<uint8_t> data(size_t(length), 0x5A);
+        QCOMPARE(device.HidTransfer(0x41, base, length, data.data(), nullptr), result);
+        QCOMPARE(chunksOf(sent(deviceId, 0x41)), chunks);
+    }
+
+    // The receiver refuses the link query: the keyboard counts as away, whatever the data byte.
+    void refusedLinkQueryIsLinkDown_data()
+    {
+        QTest::addColumn<emu::Fault>("fault");
+        QTest::newRow("status 0x0F") << emu::Fault::Status0F;
+        QTest::newRow("status 0xFE") << emu::Fault::StatusFE;
+    }
+
+    void refusedLinkQueryIsLinkDown()
+    {
+        QFETCH(emu::Fault, fault);
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true);
+        emu::Emulator::instance().unplug(k.keyboardId);
+        TestDevice device;
+        openDevice(device, deviceInfoFor(0, k.receiverId));
+        QCOMPARE(int(device.DeviceConnectStatus()), 2);
+        emu::Emulator::instance().setFault(k.receiverId, 0x55, fault, 2);
+        QCOMPARE(device.HidGet24GDeviceLink(), false);
+        QCOMPARE(int(device.DeviceConnectStatus()), 1);
+        // The refused reply did carry the "up" byte.
+        const std::vector<emu::ReportRecord> log = emu::Emulator::instance().reportLog();
+        QVERIFY(std::any_of(log.begin(), log.end(), [](const emu::ReportRecord& r) {
+            return r.direction == emu::Direction::FromDevice && r.bytes.size() == 64 && r.bytes[1] == 0x55
+                && r.bytes[7] != 0 && r.bytes[8] == 1;
+        }));
+        QCOMPARE(int(device.DeviceConnectStatus()), 2);
     }
 
     void failedChunkStopsTheTransfer()

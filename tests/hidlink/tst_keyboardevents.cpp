@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace hidtest;
 
 namespace {
@@ -297,6 +301,112 @@ private slots:
         // Input reports through the receiver.
         emulator().sendKeyboardEvent(k.receiverId, uint8_t(keyIndexOf(113)), emu::event::TravelBit | 63);
         QTRY_COMPARE(log.lines.last(), QString("travel 113 63"));
+    }
+
+    // A live travel test streams input reports all the time; on a shared hidraw node the command
+    // link sees them too, before a command and between a command and its reply. Every command
+    // still gets its own answer, and the travel reports still arrive in order.
+    void commandsWhileTravelStreams()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::Hidraw, false, keyboard());
+        TestDevice device;
+        EventLog log(device);
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
+        const uint8_t keyA = uint8_t(keyIndexOf(67));
+        const uint8_t keyS = uint8_t(keyIndexOf(68));
+        // While it works on each command, the keyboard reports S at travel 1, then 2.
+        emulator().setReportsBeforeReply(k.keyboardId, { { 0x07, keyS, 0x41 }, { 0x07, keyS, 0x42 } });
+        emulator().setReplyDelay(k.keyboardId, 1); // as a keyboard on USB takes about a millisecond
+        std::atomic<bool> streaming{ true };
+        std::thread stream([&] {
+            for (int travel = 0; streaming; travel = (travel + 1) % 64) {
+                emulator().sendKeyboardEvent(k.keyboardId, keyA, uint8_t(emu::event::TravelBit | travel));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+
+        int allData = 0;
+        connect(&device, &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
+                [&allData](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { ++allData; });
+        for (int round = 0; round < 3; ++round) {
+            // A burst fills the command link's queue (nobody reads it between commands); the
+            // reader takes its copies meanwhile.
+            for (size_t i = 0; i < emu::Emulator::HandleQueueLimit; ++i)
+                emulator().sendKeyboardEvent(k.keyboardId, keyA, uint8_t(emu::event::TravelBit | 63));
+            QTest::qWait(50);
+            QCOMPARE(device.DeviceLinkReadAllData(), 1);
+            DEVICE_KEY_DATA keys;
+            QCOMPARE(device.ReadDeviceKeyData(0, keys), 1);
+            keys.DeviceKeyDataInfo[67].KeyData.KeyCodeh = uint8_t(5 + round);
+            QCOMPARE(device.WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
+            LIGHT_INFO light;
+            light.bylight = uint8_t(round);
+            QCOMPARE(device.WriteDeviceFuncData(0, light), 1);
+            QCOMPARE(device.WriteSynDeviceLightData(QVector<LIGHT_COLOR>(256, { 9, 8, 7, 255 })), 1);
+            QCoreApplication::processEvents();
+        }
+        streaming = false;
+        stream.join();
+        QCOMPARE(allData, 3);
+        const emu::KeyboardMemory m = emulator().memory(k.keyboardId);
+        QCOMPARE(int(m.keyMatrix[3 * size_t(keyA) + 2]), 7);
+        QCOMPARE(int(m.function[2]), 2);
+
+        // The travel reports came through, those sent between commands and replies in order.
+        emulator().sendKeyboardEvent(k.keyboardId, uint8_t(keyIndexOf(0)), emu::event::key(1, true));
+        QTRY_VERIFY(!log.lines.isEmpty() && log.lines.last() == "key 0 kind 1 down");
+        QStringList betweenReplies;
+        for (const QString& line : log.lines) {
+            if (line.startsWith("travel 68 "))
+                betweenReplies << line;
+        }
+        QVERIFY(betweenReplies.size() >= 2);
+        for (int i = 0; i < betweenReplies.size(); ++i)
+            QCOMPARE(betweenReplies[i], QString("travel 68 %1").arg(1 + i % 2));
+        QVERIFY(log.lines.filter("travel 67 ").size() > 0);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // The link and battery polls run on their own timers (at short intervals here): the battery
+    // is reported while the keyboard is on, its loss and return are seen without anyone asking.
+    void pollsRunOnTheirTimers()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, true, keyboard());
+        emulator().unplug(k.keyboardId);
+        TestDevice device;
+        EventLog log(device);
+        log.readerId = k.receiverId;
+        device.SetPollIntervals(30, 50);
+        device.setHidDeviceInfo(deviceInfoFor(0, k.receiverId));
+        QVERIFY(device.linkTimerActive());
+        QVERIFY(device.powerTimerActive());
+        const auto count = [&log](const QString& start) {
+            int n = 0;
+            for (const QString& line : log.lines)
+                n += line.startsWith(start);
+            return n;
+        };
+        QTRY_VERIFY(count("power 87 2") >= 2);
+        QCOMPARE(count("status"), 0);
+
+        emulator().setKeyboardOn(k.receiverId, false);
+        QTRY_COMPARE(count("status 1"), 1);
+        // While it is off the battery read sends nothing and reports nothing.
+        const int powerWhileOff = count("power");
+        emulator().clearReportLog();
+        QTest::qWait(200);
+        QCOMPARE(count("power"), powerWhileOff);
+        QVERIFY(sent(k.receiverId, 0x1F).empty());
+        QVERIFY(!sent(k.receiverId, 0x55).empty());
+        QCOMPARE(count("status 1"), 1);
+
+        emulator().setKeyboardOn(k.receiverId, true);
+        QTRY_COMPARE(count("status 4"), 1);
+        const int restored = int(log.lines.indexOf(QRegularExpression("^status 4.*")));
+        QVERIFY(restored > 0);
+        QCOMPARE(log.lines.at(restored - 1), QString("power 87 2"));
+        QTRY_VERIFY(count("power") >= powerWhileOff + 2);
+        QVERIFY(emulator().protocolErrors().empty());
     }
 
     void wiredKeyboardStopsThePolls()

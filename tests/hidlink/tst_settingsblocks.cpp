@@ -6,6 +6,9 @@
 #include "common/keytables.h"
 #include "common/metatypes.h"
 
+#include "fakeclock.h"
+
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace hidtest;
@@ -35,6 +38,35 @@ QByteArray bytes(std::initializer_list<int> values)
     for (int v : values)
         out.append(char(v));
     return out;
+}
+
+// What a keyboard's reads of all settings handed on.
+struct ReadAllRecorder : QObject
+{
+    DEVICE_DATA_INFO received;
+    int macroCount = -1;
+    int emitted = 0;
+
+    explicit ReadAllRecorder(VnHidDevice& device)
+    {
+        connect(&device, &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
+                [this](HID_DEVICE_LNFO, DEVICE_DATA_INFO data, int count) {
+                    received = data;
+                    macroCount = count;
+                    ++emitted;
+                });
+    }
+};
+
+// The commands the keyboard received, each run of one command counted once.
+QList<int> commandOrder(int deviceId)
+{
+    QList<int> order;
+    for (const emu::Bytes& r : sent(deviceId)) {
+        if (order.isEmpty() || order.last() != r[1])
+            order << r[1];
+    }
+    return order;
 }
 
 } // namespace
@@ -81,6 +113,21 @@ private slots:
         for (int p : { 17, 21, 43, 65, 123, 124, 131 })
             QCOMPARE(int(m_device->keyIndexOf(p)), nullKey);
         QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A default key matrix that holds a key twice: the position takes its first entry, and the
+    // second one stands for no position.
+    void keyPositionTakesTheFirstMatch()
+    {
+        openKeyboard(keyboardWithKeys({ 0, 67, 68, 67, 0, 16, 16 }));
+        QCOMPARE(int(m_device->keyIndexOf(0)), 0);
+        QCOMPARE(int(m_device->keyIndexOf(67)), 1);
+        QCOMPARE(int(m_device->keyIndexOf(68)), 2);
+        QCOMPARE(int(m_device->keyIndexOf(16)), 5);
+        QCOMPARE(int(m_device->keyIndexOf(1)), 255);
+        QCOMPARE(int(m_device->TranslateKeyIndex(1)), 67);
+        QCOMPARE(int(m_device->TranslateKeyIndex(3)), 3);
+        QCOMPARE(int(m_device->TranslateKeyIndex(6)), 6);
     }
 
     void lightingWrite_data()
@@ -534,19 +581,12 @@ private slots:
 
     void readAll()
     {
-        DEVICE_DATA_INFO received;
-        int macroCount = -1;
-        int emitted = 0;
-        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
-                [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO data, int count) {
-                    received = data;
-                    macroCount = count;
-                    ++emitted;
-                });
+        ReadAllRecorder all(*m_device);
+        const DEVICE_DATA_INFO& received = all.received;
         emulator().editMemory(m_keyboard.keyboardId, [](emu::KeyboardMemory& m) { m.macro[4] = 3; });
         QCOMPARE(m_device->DeviceLinkReadAllData(), 1);
-        QCOMPARE(emitted, 1);
-        QCOMPARE(macroCount, 3);
+        QCOMPARE(all.emitted, 1);
+        QCOMPARE(all.macroCount, 3);
         QCOMPARE(int(received.LightInfo.bylight), 2);
         QCOMPARE(int(received.SystemInfo.WinFlag), 112);
         QCOMPARE(int(received.KeySetInfo.DeviceKeyDataInfo.size()), 170);
@@ -554,17 +594,131 @@ private slots:
         QCOMPARE(int(received.headInfo.wValidFlag), 0);
         QVERIFY(received.DpiSetInfo.DpiDataInfo.empty());
         // In this order: function block, colours, key matrix, macro count.
-        QList<int> order;
-        for (const emu::Bytes& r : sent(m_keyboard.keyboardId)) {
-            if (order.isEmpty() || order.last() != r[1])
-                order << r[1];
-        }
-        QCOMPARE(order, (QList<int>{ 0x14, 0x19, 0x17, 0x1B }));
+        QCOMPARE(commandOrder(m_keyboard.keyboardId), (QList<int>{ 0x14, 0x19, 0x17, 0x1B }));
+    }
 
-        // A read that fails is not handed on as the keyboard's settings.
-        emulator().setFault(m_keyboard.keyboardId, 0x17, emu::Fault::NoReply);
+    // A read of all settings whose read of one block fails still hands on the others; the failed
+    // block goes out as it was last read or written. A lost reply is asked for once more; a
+    // keyboard that loses two in a row is not asked for the blocks after it.
+    void readAllKeepsWhatFailed_data()
+    {
+        QTest::addColumn<int>("command");      // the block read that fails
+        QTest::addColumn<int>("fault");        // 0 no reply, 1 refused (status 0x0F)
+        QTest::addColumn<int>("times");        // how often (-1: always)
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("fresh"); // blocks handed on as the keyboard has them now
+        QTest::addColumn<QList<int>>("asked"); // blocks the keyboard was asked for
+        const QList<int> all{ 0x14, 0x19, 0x17, 0x1B };
+        QTest::newRow("one lost reply of the key matrix") << 0x17 << 0 << 1 << 1 << all << all;
+        QTest::newRow("one lost reply of the function block") << 0x14 << 0 << 1 << 1 << all << all;
+        QTest::newRow("key matrix never answers") << 0x17 << 0 << -1 << -101 << QList<int>{ 0x14, 0x19 }
+                                                  << QList<int>{ 0x14, 0x19, 0x17 };
+        QTest::newRow("function block never answers") << 0x14 << 0 << -1 << -101 << QList<int>{}
+                                                      << QList<int>{ 0x14 };
+        QTest::newRow("colours refused") << 0x19 << 1 << -1 << -102 << QList<int>{ 0x14, 0x17, 0x1B } << all;
+        QTest::newRow("macro count refused") << 0x1B << 1 << -1 << -102 << QList<int>{ 0x14, 0x19, 0x17 } << all;
+    }
+
+    void readAllKeepsWhatFailed()
+    {
+        QFETCH(int, command);
+        QFETCH(int, fault);
+        QFETCH(int, times);
+        QFETCH(int, result);
+        QFETCH(QList<int>, fresh);
+        QFETCH(QList<int>, asked);
+        const int id = m_keyboard.keyboardId;
+        ReadAllRecorder all(*m_device);
+        const DEVICE_DATA_INFO& received = all.received;
+        emulator().editMemory(id, [](emu::KeyboardMemory& m) { m.macro[4] = 3; });
+        QCOMPARE(m_device->DeviceLinkReadAllData(), 1);
+        // The program writes the key of A, then the keyboard changes every block on its own.
+        DEVICE_KEY_DATA keys = received.KeySetInfo;
+        keys.DeviceKeyDataInfo[67].KeyData.KeyCodeh = 0x05;
+        QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
+        const size_t kA = m_device->keyIndexOf(67);
+        const size_t kS = m_device->keyIndexOf(68);
+        emulator().editMemory(id, [&](emu::KeyboardMemory& m) {
+            m.function[2] = 3;                // brightness
+            m.keyColours[3 * kA] = 0xAB;      // red of A
+            m.keyMatrix[3 * kS + 2] = 0x1D;   // S sends Z
+            m.macro[4] = 7;
+        });
+        emulator().clearReportLog();
+        emulator().setFault(id, uint8_t(command), fault == 0 ? emu::Fault::NoReply : emu::Fault::Status0F, times);
+
+        QCOMPARE(m_device->DeviceLinkReadAllData(), result);
+        QCOMPARE(all.emitted, 2);
+        QCOMPARE(int(received.LightInfo.bylight), fresh.contains(0x14) ? 3 : 2);
+        QCOMPARE(int(received.CustomModeColorData.ColorData.at(0).CustomColorData.at(67).byLightColorR),
+                 fresh.contains(0x19) ? 0xAB : int(uint8_t(kA)));
+        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.at(67).KeyData.KeyCodeh, 0x05); // as written
+        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.at(68).KeyData.KeyCodeh, fresh.contains(0x17) ? 0x1D : 22);
+        QCOMPARE(all.macroCount, fresh.contains(0x1B) ? 7 : 3);
+        QCOMPARE(commandOrder(id), asked);
+        // A lost reply is asked for once more: the first chunk that got no answer, then the block
+        // again from its start.
+        if (fault == 0) {
+            const int bytes = command == 0x14 ? 64 : m_device->UsableKeyCount() * 3;
+            const int chunks = (bytes + 55) / 56;
+            QCOMPARE(int(sent(id, command).size()), times == 1 ? 1 + chunks : 2);
+        }
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A reset makes what was stored of the keyboard's blocks stale: a later read of all settings
+    // that fails does not hand it on, and with nothing known at all hands on nothing.
+    void resetForgetsStoredBlocks()
+    {
+        const int id = m_keyboard.keyboardId;
+        ReadAllRecorder all(*m_device);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), 1);
+        QCOMPARE(int(all.received.KeySetInfo.DeviceKeyDataInfo.size()), 170);
+
+        QCOMPARE(m_device->WriteDeviceResetKeyData(0), 1);
+        emulator().setFault(id, 0x17, emu::Fault::Status0F, -1);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), -102);
+        QCOMPARE(all.emitted, 2);
+        QVERIFY(all.received.KeySetInfo.DeviceKeyDataInfo.empty());
+        QCOMPARE(int(all.received.CustomModeColorData.ColorData.size()), 2); // read afresh
+
+        // Reset on the keyboard itself: nothing of it is known any more.
+        HID_SYNC_INFO reset;
+        reset.CodeL = 2;
+        reset.CodeH = 0x10;
+        m_device->OnConsumerDeviceSync(reset);
+        emulator().clearFaults();
+        emulator().setFault(id, 0x14, emu::Fault::NoReply, -1);
         QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
-        QCOMPARE(emitted, 1);
+        QCOMPARE(all.emitted, 2);
+    }
+
+    // Keyboards without macro memory or without keys are still read for everything else.
+    void readAllOfAnUnusualKeyboard_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("macroPages");
+        QTest::newRow("no macro memory") << -1 << 0;
+        QTest::newRow("no keys") << 0 << 4;
+    }
+
+    void readAllOfAnUnusualKeyboard()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, macroPages);
+        emu::KeyboardMemory memory = standardKeyboard();
+        if (keys >= 0)
+            memory.basicInfo[4] = uint8_t(keys);
+        memory.basicInfo[5] = uint8_t(macroPages);
+        openKeyboard(memory);
+        ReadAllRecorder all(*m_device);
+        const DEVICE_DATA_INFO& received = all.received;
+        QVERIFY(m_device->DeviceLinkReadAllData() != 1);
+        QCOMPARE(all.emitted, 1);
+        QCOMPARE(int(received.LightInfo.bylight), 2);
+        QCOMPARE(int(received.LightInfo.byLedmode), 4);
+        QCOMPARE(int(received.SystemInfo.WinFlag), 112);
+        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.empty(), keys == 0);
     }
 
     // The first connection could not read the basic information or the default key matrix: the
@@ -642,15 +796,17 @@ private slots:
         };
 
         QCOMPARE(run(), result);
-        // Only reads went out: the first-connection reads tried again, and read-all's function block.
+        // Nothing but read-all's function block and macro count went out: the first-connection
+        // reads that just failed are not tried again at once.
         for (const emu::Bytes& r : sent(id))
-            QVERIFY2(r[1] == 0x12 || r[1] == 0x14 || r[1] == 0x16, qPrintable(QString::number(r[1], 16)));
+            QVERIFY2(r[1] == 0x14 || r[1] == 0x1B, qPrintable(QString::number(r[1], 16)));
         const emu::KeyboardMemory after = emulator().memory(id);
         QVERIFY(after.keyMatrix == before.keyMatrix);
         QVERIFY(after.keyColours == before.keyColours);
         QVERIFY(after.lightingFrame == before.lightingFrame);
         QVERIFY(after.macro == before.macro);
-        QCOMPARE(emitted, 0);
+        // Read-all hands on what it could read, without keys or colours.
+        QCOMPARE(emitted, operation == 5 ? 1 : 0);
         QCOMPARE(int(keys.DeviceKeyDataInfo.size()), 3);
         QCOMPARE(keys.DeviceKeyDataInfo[1].KeyData.KeyType, 42);
         QCOMPARE(colours.CustomModeSelect, 5);
@@ -662,7 +818,7 @@ private slots:
         QCOMPARE(m_device->UsableKeyCount(), int(scrambledPositions(Missing).size()));
         QCOMPARE(run(), resultAfter);
         QVERIFY(!sent(id, command).empty());
-        QCOMPARE(emitted, operation == 5 ? 1 : 0);
+        QCOMPARE(emitted, operation == 5 ? 2 : 0);
         QVERIFY(emulator().protocolErrors().empty());
     }
 
@@ -673,10 +829,18 @@ private slots:
         const int id = m_keyboard.keyboardId;
         emulator().setFault(id, 0x16, emu::Fault::NoReply); // once
         m_device = std::make_unique<TestDevice>();
+        FakeClock clock;
+        m_device->SetClockFunction([&clock] { return clock.now(); });
         openDevice(*m_device, deviceInfoFor(id, 0));
         QCOMPARE(m_device->UsableKeyCount(), 0);
 
+        // Not at once after the failure...
         DEVICE_KEY_DATA keys;
+        clock.advance(VnHidDevice::KeyLayoutRetryMs - 1);
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        QVERIFY(sent(id).empty());
+        // ...but once the retry wait has passed.
+        clock.advance(1);
         QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
         QCOMPARE(int(sent(id, 0x12).size()), 2);
         QCOMPARE(int(sent(id, 0x16).size()), (m_device->UsableKeyCount() * 3 + 55) / 56);
@@ -690,6 +854,57 @@ private slots:
         for (const emu::Bytes& r : sent(id, 0x18))
             total += r[4];
         QCOMPARE(total, int(scrambledPositions(Missing).size()) * 3);
+    }
+
+    // A keyboard that does not answer the default key matrix read: lighting frames are dropped at
+    // once, and the other key operations try the reads again only after a wait that doubles with
+    // each failure, or when the link comes up again.
+    void silentKeyboardDoesNotHoldTheCaller()
+    {
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, false, standardKeyboard());
+        const int id = m_keyboard.keyboardId;
+        emulator().setFault(id, 0x16, emu::Fault::NoReply, -1);
+        m_device = std::make_unique<TestDevice>();
+        FakeClock clock;
+        m_device->SetClockFunction([&clock] { return clock.now(); });
+        openDevice(*m_device, deviceInfoFor(id, 0));
+        QCOMPARE(m_device->UsableKeyCount(), 0);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int frame = 0; frame < 5; ++frame) {
+            QCOMPARE(m_device->WriteSynDeviceLightData(QVector<LIGHT_COLOR>(256, { 255, 0, 0, 255 })), 0);
+            clock.advance(1000); // music mode sends a frame a second while the keyboard is silent
+        }
+        // Five frames took less than one reply time (200 ms here) and sent nothing.
+        QVERIFY2(elapsed.elapsed() < 150, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(sent(id).empty());
+
+        // The wait has passed: a colour write tries once, fails, and the wait doubles.
+        auto tries = [id] { return int(sent(id, 0x16).size()); };
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.ColorData.resize(1);
+        colours.ColorData[0].CustomColorData.resize(132);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 0);
+        QCOMPARE(tries(), 1);
+        clock.advance(2 * VnHidDevice::KeyLayoutRetryMs - 1);
+        QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 0);
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        QCOMPARE(tries(), 1);
+        clock.advance(1);
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        QCOMPARE(tries(), 2);
+        QVERIFY(sent(id, 0x1A).empty());
+        QVERIFY(sent(id, 0x17).empty());
+
+        // The links open again on a keyboard that answers: read at once, whatever the wait.
+        emulator().clearFaults();
+        m_device->setHidDeviceInfo(deviceInfoFor(id, 0));
+        QCOMPARE(m_device->UsableKeyCount(), int(scrambledPositions(Missing).size()));
+        QCOMPARE(m_device->WriteSynDeviceLightData(QVector<LIGHT_COLOR>(256, { 255, 0, 0, 255 })), 1);
+        QVERIFY(!sent(id, 0x1D).empty());
     }
 
     void failedRereadKeepsTheKnownKeys()
