@@ -9,9 +9,12 @@
 
 namespace {
 
+// Argument 0: nothing watches the devices, so every pass enumerates. 1: a watcher (the main
+// window's udev monitor) reported no change since the last pass.
 void BM_DiscoveryPassRealHidapi(benchmark::State& state)
 {
     HidLink link;
+    link.SetHidChangeWatched(state.range(0) != 0);
     link.setDeviceInfo({ benchsupport::configuredKeyboard() });
     int found = 0;
     QObject::connect(&link, &HidLink::sgnLinkDeviceNum, [&found](int count) { found = count; });
@@ -23,6 +26,6 @@ void BM_DiscoveryPassRealHidapi(benchmark::State& state)
     for (auto _ : state)
         link.OnDeviceChanged();
 }
-BENCHMARK(BM_DiscoveryPassRealHidapi)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiscoveryPassRealHidapi)->Arg(0)->Arg(1)->ArgName("watched")->Unit(benchmark::kMicrosecond);
 
 } // namespace
