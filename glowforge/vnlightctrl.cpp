@@ -136,6 +136,9 @@ void VnLightCtrl::setLightInfo(LIGHT_INFO n_stuLightInfo)
     m_synTimer.setInterval(SYNC_INTERVAL_MS);
 
     m_bRunning = true;
+    // The keyboard picture shows some modes its own way, from the next frame on: that frame comes
+    // even when it is unchanged.
+    m_bFrameWanted = true;
     m_nFrameInterval = step;
     m_nFrameOrigin = m_clock();
     m_dataTimer.start();

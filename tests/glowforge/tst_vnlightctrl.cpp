@@ -309,6 +309,13 @@ void TestVnLightCtrl::unchangedFramesAreNotDeliveredAgain()
     QVERIFY(lastFlag(frames));
     ctrl.onLightData(someFrame(2));
     QCOMPARE(frames.count(), 4);
+
+    // A new record changes how the picture shows the frames: the next one comes in any case.
+    ctrl.setLightInfo(lightInfo(17));
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 5);
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 5);
 }
 
 void TestVnLightCtrl::stoneAndLaserStartWithOneMillisecond_data()
