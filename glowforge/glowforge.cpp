@@ -100,10 +100,16 @@ void GlowForge::onCustomLightInfo(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_C
         ctrl->setCustomColorData(std::move(t_stuCustomLightInfo));
 }
 
-void GlowForge::onLightData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
+void GlowForge::onLightData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData,
     bool t_bIsSynLightData)
 {
     emit sgnLightColorData(stuDeviceLinkInfo, n_vecLightColorData, t_bIsSynLightData);
+}
+
+void GlowForge::onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (VnLightCtrl* ctrl = findLightCtrl(n_stuDeviceInfo))
+        ctrl->requestLightFrame();
 }
 
 void GlowForge::onSpectrographData(QVector<Bar> n_bars)

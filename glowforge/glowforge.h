@@ -39,12 +39,16 @@ public slots:
     void onLightInfo(HID_DEVICE_LNFO n_stuDeviceInfo, LIGHT_INFO n_stuLightInfo);
     void onLightKeyInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuLightKeyInfo);
     void onCustomLightInfo(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA t_stuCustomLightInfo);
-    void onLightData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
+    // Frames pass by reference: relaying one copies neither the identity nor the frame.
+    void onLightData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData,
         bool t_bIsSynLightData);
     void onSpectrographData(QVector<Bar> n_bars);
+    // The keyboard picture shows something of its own at the next frame (its view, calibration
+    // marks or working colours): the keyboard's next frame comes even when nothing in it changed.
+    void onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 signals:
-    void sgnLightColorData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
+    void sgnLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData,
         bool t_bIsSynLightData);
 
 protected:

@@ -3,19 +3,39 @@
 #include "glowforge/lighteffecttabfile.h"
 #include "glowforge/vnlight.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 namespace {
+
+static_assert(sizeof(LIGHT_COLOR) == 4, "frames are compared byte by byte");
 
 bool isKeyMode(uint8_t mode)
 {
     return mode == 11 || mode == 12;
 }
 
+// The engine with its frame readable, so the timers relay it without a queued emission.
+class FrameEngine : public VnLight
+{
+public:
+    const QVector<LIGHT_COLOR>& frame() const { return m_vecLightColorData; }
+};
+
+qint64 steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 VnLightCtrl::VnLightCtrl(QObject* parent)
     : QObject(parent)
+    , m_clock(steadyMilliseconds)
 {
     init();
 }
@@ -32,7 +52,7 @@ VnLightCtrl::~VnLightCtrl()
 
 void VnLightCtrl::init()
 {
-    m_pLight = new VnLight();
+    m_pLight = new FrameEngine();
 
     qRegisterMetaType<LIGHT_INFO>("LIGHT_INFO");
     qRegisterMetaType<QVector<LIGHT_COLOR>>("QVector<LIGHT_COLOR>");
@@ -41,7 +61,9 @@ void VnLightCtrl::init()
     qRegisterMetaType<DEVICE_KEY_SYNC_INFO>("DEVICE_KEY_SYNC_INFO");
     qRegisterMetaType<QVector<qreal>>("QVector<qreal>");
 
-    // Queued on purpose: every step runs from the event loop, in the order it was asked for.
+    // Queued on purpose: every step runs from the event loop, in the order it was asked for. The
+    // timers' ticks come from the event loop themselves and reach the engine directly, after
+    // whatever is still queued for it (deliverQueuedSteps).
     const Qt::ConnectionType queued = Qt::QueuedConnection;
     connect(this, SIGNAL(sgnLightInfoChange(LIGHT_INFO)), m_pLight, SLOT(onLightInfoChange(LIGHT_INFO)), queued);
     connect(this, SIGNAL(sgnLightKeyInfoChange(DEVICE_KEY_SYNC_INFO)), m_pLight,
@@ -63,11 +85,11 @@ void VnLightCtrl::init()
 
     for (QTimer* timer : {&m_alphaTimer, &m_colorTimer, &m_dataTimer, &m_countTimer, &m_synTimer})
         timer->setTimerType(Qt::PreciseTimer);
-    connect(&m_alphaTimer, &QTimer::timeout, this, &VnLightCtrl::onLightAlphaTimer);
-    connect(&m_colorTimer, &QTimer::timeout, this, &VnLightCtrl::onLightColorTimer);
-    connect(&m_dataTimer, &QTimer::timeout, this, &VnLightCtrl::onLightDataTimer);
-    connect(&m_countTimer, &QTimer::timeout, this, &VnLightCtrl::onLightCountTimer);
-    connect(&m_synTimer, &QTimer::timeout, this, &VnLightCtrl::onSynLightDataTimer);
+    // The colour and sync steps keep the frame's pace in every mode, and so does the brightness
+    // step outside stone and laser: the frame timer's tick runs them, so one wake-up makes a frame.
+    connect(&m_alphaTimer, &QTimer::timeout, this, &VnLightCtrl::onAlphaTick);
+    connect(&m_dataTimer, &QTimer::timeout, this, &VnLightCtrl::onFrameTick);
+    connect(&m_countTimer, &QTimer::timeout, this, &VnLightCtrl::onCountTick);
 }
 
 void VnLightCtrl::setDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
@@ -84,6 +106,7 @@ void VnLightCtrl::setLightInfo(LIGHT_INFO n_stuLightInfo)
 {
     for (QTimer* timer : {&m_alphaTimer, &m_colorTimer, &m_dataTimer, &m_countTimer, &m_synTimer})
         timer->stop();
+    m_nAlphaTicks = 0;
 
     m_stuLightInfo = n_stuLightInfo;
     emit sgnLightInfoChange(m_stuLightInfo);
@@ -103,23 +126,27 @@ void VnLightCtrl::setLightInfo(LIGHT_INFO n_stuLightInfo)
     case 11:
     case 12:
         alpha = 1; // the first ticks come fast; see onLightAlphaTimer
-        m_nAlphaTicks = 0;
         break;
     default: break;
     }
     m_alphaTimer.setInterval(alpha);
     m_colorTimer.setInterval(step);
     m_dataTimer.setInterval(step);
-    m_alphaTimer.start();
-    m_colorTimer.start();
-    m_dataTimer.start();
     m_countTimer.setInterval(COUNT_INTERVAL_MS);
-    m_countTimer.start();
+    m_synTimer.setInterval(SYNC_INTERVAL_MS);
 
-    if (m_stuLightInfo.byLedmode == MUSIC_MODE) {
-        m_synTimer.setInterval(SYNC_INTERVAL_MS);
-        m_synTimer.start();
-    }
+    m_bRunning = true;
+    // The keyboard picture shows some modes its own way, from the next frame on: that frame comes
+    // even when it is unchanged.
+    m_bFrameWanted = true;
+    m_nFrameInterval = step;
+    m_nFrameOrigin = m_clock();
+    m_dataTimer.start();
+    if (alpha != step)
+        m_alphaTimer.start();
+    // The idle count is read by the trigger effect only; a new record clears it.
+    if (m_stuLightInfo.byLedmode == 16)
+        m_countTimer.start();
 }
 
 LIGHT_INFO VnLightCtrl::getLightInfo() const
@@ -137,6 +164,7 @@ void VnLightCtrl::setLightKeyInfo(DEVICE_KEY_SYNC_INFO n_stuLightKeyInfo)
 void VnLightCtrl::setCustomColorData(CUSTOM_MODE_COLOR_DATA n_stuCustomColorData)
 {
     emit sgnCustomLightInfoChange(n_stuCustomColorData);
+    wakeFrameTimer();
 }
 
 void VnLightCtrl::setLightEffectTabFilePath(std::string path)
@@ -149,6 +177,7 @@ void VnLightCtrl::setLightEffectTabFilePath(std::string path)
 void VnLightCtrl::setLightEffectTab(const LIGHT_EFFECT_TAB& n_effectTab)
 {
     emit sgnLightEffectTab(n_effectTab);
+    wakeFrameTimer();
 }
 
 void VnLightCtrl::setLightSpectrographData(QVector<qreal> bars)
@@ -172,9 +201,20 @@ void VnLightCtrl::onLightCountTimer()
     emit sgnUpdateCount();
 }
 
+void VnLightCtrl::requestLightFrame()
+{
+    m_bFrameWanted = true;
+    wakeFrameTimer();
+}
+
 void VnLightCtrl::onLightAlphaTimer()
 {
     emit sgnUpdateLightAlpha();
+    speedUpAlpha();
+}
+
+void VnLightCtrl::speedUpAlpha()
+{
     if (!isKeyMode(m_stuLightInfo.byLedmode))
         return;
     ++m_nAlphaTicks;
@@ -194,13 +234,83 @@ void VnLightCtrl::onLightDataTimer()
 
 void VnLightCtrl::onLightData(QVector<LIGHT_COLOR> n_vecLightColorData)
 {
+    relayFrame(n_vecLightColorData);
+}
+
+void VnLightCtrl::relayFrame(const QVector<LIGHT_COLOR>& frame)
+{
     const bool music = m_stuLightInfo.byLedmode == MUSIC_MODE && m_bSynLightData;
     m_bSynLightData = false;
-    emit sgnLightColorData(m_stuDeviceInfo, n_vecLightColorData, music);
+    // A music frame goes to the keyboard, so it always counts; any other frame equal to the last
+    // one delivered changes nothing for its receivers, unless one of them asked for it.
+    const bool unchanged = m_bDelivered && m_lastFrame.size() == size_t(frame.size())
+        && std::memcmp(m_lastFrame.data(), frame.constData(), m_lastFrame.size() * sizeof(LIGHT_COLOR)) == 0;
+    if (unchanged && !music && !m_bFrameWanted)
+        return;
+    m_lastFrame.assign(frame.cbegin(), frame.cend());
+    m_bDelivered = true;
+    m_bFrameWanted = false;
+    emit sgnLightColorData(m_stuDeviceInfo, frame, music);
 }
 
 void VnLightCtrl::onSynLightDataTimer()
 {
     m_bSynLightData = !m_bSilent;
     m_bSilent = true;
+}
+
+bool VnLightCtrl::isStillMode(uint8_t mode)
+{
+    switch (mode) {
+    case 10: // light: a still picture
+    case 17: // custom colours
+    case 18: // off
+        return true;
+    default:
+        // Modes 19..31 and above 32 draw nothing.
+        return mode > 18 && mode != MUSIC_MODE;
+    }
+}
+
+void VnLightCtrl::deliverQueuedSteps()
+{
+    // Both return at once when nothing is queued for the object.
+    QCoreApplication::sendPostedEvents(m_pLight, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void VnLightCtrl::onFrameTick()
+{
+    deliverQueuedSteps();
+    const uint8_t mode = m_stuLightInfo.byLedmode;
+    if (mode == MUSIC_MODE)
+        onSynLightDataTimer();
+    if (!m_alphaTimer.isActive())
+        m_pLight->onUpdateLightAlpha();
+    m_pLight->onUpdateLightColor();
+    // Rests before the relay, so a receiver that asks for the next frame wakes it again.
+    if (isStillMode(mode))
+        m_dataTimer.stop();
+    relayFrame(static_cast<FrameEngine*>(m_pLight)->frame());
+}
+
+void VnLightCtrl::onAlphaTick()
+{
+    deliverQueuedSteps();
+    m_pLight->onUpdateLightAlpha();
+    speedUpAlpha();
+}
+
+void VnLightCtrl::onCountTick()
+{
+    deliverQueuedSteps();
+    m_pLight->onUpdateCountValue();
+}
+
+void VnLightCtrl::wakeFrameTimer()
+{
+    if (!m_bRunning || m_dataTimer.isActive() || m_nFrameInterval <= 0)
+        return;
+    const qint64 elapsed = std::max<qint64>(0, m_clock() - m_nFrameOrigin);
+    m_dataTimer.start(int(m_nFrameInterval - elapsed % m_nFrameInterval));
 }

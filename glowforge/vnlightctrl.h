@@ -4,6 +4,14 @@
 // effect mode and speed ask for, turns their ticks into step requests for the engine, and passes
 // every frame upward with the keyboard's identity and whether it is a music frame to be streamed
 // to the keyboard.
+//
+// The timers drive the engine without a round trip through the event queue: the frame timer's
+// tick runs the brightness step (where it keeps the frame's pace), the colour step, the sync rule
+// in music mode and the frame relay, in the order the separate timers would. Anything asked of the
+// engine through the queued signals before a tick reaches it first. A mode whose picture does not
+// move lets its frame timer rest after the first frame, and wakes it for one tick, at the moment the
+// timer would have ticked, when something can change the picture. A frame equal to the last one
+// delivered is not delivered again unless a receiver asked for the next frame.
 
 #include "glowforge/glowforge_global.h"
 #include "glowforge/lighteffecttab.h"
@@ -14,7 +22,9 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class VnLight;
 
@@ -44,6 +54,11 @@ public:
     void setLightSpectrographData(QVector<qreal> bars);
     static bool allZero(const QVector<double>& values);
 
+    // A receiver shows something of its own at the next frame (the keyboard picture's marks, its
+    // view or its working colours): that frame is delivered even when it equals the last one, and
+    // in a mode whose picture does not move the frame timer ticks once for it.
+    void requestLightFrame();
+
 signals:
     void sgnLightInfoChange(LIGHT_INFO stuLightInfo);
     void sgnLightEffectTab(LIGHT_EFFECT_TAB stuLightTabInfo);
@@ -51,8 +66,8 @@ signals:
     void sgnUpdateCount();
     void sgnUpdateLightAlpha();
     void sgnUpdateLightData();
-    void sgnLightColorData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
-        bool t_bIsSynLightData);
+    void sgnLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo,
+        const QVector<LIGHT_COLOR>& n_vecLightColorData, bool t_bIsSynLightData);
     void sgnLightKeyInfoChange(DEVICE_KEY_SYNC_INFO n_stuLightKeyInfo);
     void sgnCustomLightInfoChange(CUSTOM_MODE_COLOR_DATA t_stuCustomLightInfo);
     void sgnLightSpectrographData(QVector<qreal> n_IndexBars);
@@ -67,6 +82,20 @@ public slots:
 
 protected:
     void init();
+
+    // Whether the effect's picture stays as it is between inputs (custom colours, off, the still
+    // light and the modes that draw nothing).
+    static bool isStillMode(uint8_t mode);
+    // The timers' ticks.
+    void onFrameTick();
+    void onAlphaTick();
+    void onCountTick();
+    // Hands the engine what was queued for it (and the controller what the engine queued back).
+    void deliverQueuedSteps();
+    void speedUpAlpha();
+    void relayFrame(const QVector<LIGHT_COLOR>& frame);
+    // In a still mode whose frame timer rests: one tick at the next moment of its schedule.
+    void wakeFrameTimer();
 
     static constexpr int COUNT_INTERVAL_MS = 200;
     static constexpr int SYNC_INTERVAL_MS = 30;
@@ -84,4 +113,13 @@ protected:
     HID_DEVICE_LNFO m_stuDeviceInfo;
     LIGHT_INFO m_stuLightInfo;
     VnLight* m_pLight = nullptr;
+
+    // Milliseconds of a steady clock; a seam for the tests.
+    std::function<qint64()> m_clock;
+    bool m_bRunning = false;        // a lighting record has been applied
+    qint64 m_nFrameOrigin = 0;      // when the frame timer's schedule began
+    int m_nFrameInterval = 0;
+    bool m_bFrameWanted = false;    // deliver the next frame even when it is unchanged
+    bool m_bDelivered = false;      // m_lastFrame holds the last frame delivered
+    std::vector<LIGHT_COLOR> m_lastFrame;
 };

@@ -14,9 +14,10 @@
 
 namespace {
 
-// The enumerations of one discovery pass: each vendor and product id is enumerated at most once a
-// pass (a keyboard's collections on one link share their ids), and every list is released when
-// the pass ends. Nothing is kept from one pass to the next.
+// The enumerations of one discovery pass: each vendor id is enumerated at most once a pass, all
+// its products in one list (a keyboard and its receiver share the vendor id; each walk still
+// compares the product id), and every list is released when the pass ends. Nothing is kept from
+// one pass to the next.
 class PassEnumerations
 {
 public:
@@ -35,15 +36,14 @@ public:
         // collection of it could match the configured entry anyway.
         if (vendorId == 0 || productId == 0)
             return nullptr;
-        const uint32_t key = (uint32_t(vendorId) << 16) | productId;
-        auto it = m_lists.find(key);
+        auto it = m_lists.find(vendorId);
         if (it == m_lists.end())
-            it = m_lists.emplace(key, hid_enumerate(vendorId, productId)).first;
+            it = m_lists.emplace(vendorId, hid_enumerate(vendorId, 0)).first;
         return it->second;
     }
 
 private:
-    std::map<uint32_t, hid_device_info*> m_lists;
+    std::map<uint16_t, hid_device_info*> m_lists;
 };
 
 // Whether the collection's path opens; the probe handle is closed at once.
@@ -96,6 +96,7 @@ void HidLink::DeviceInit()
 void HidLink::setDeviceInfo(std::vector<HID_DEVICE_FIlE_LNFO> deviceList)
 {
     m_deviceList = std::move(deviceList);
+    m_bHidDevicesChanged = true; // the new entries are looked for at the next pass
 }
 
 void HidLink::SetPauseFunction(std::function<void(int)> pause)
@@ -105,14 +106,29 @@ void HidLink::SetPauseFunction(std::function<void(int)> pause)
         device->SetPauseFunction(m_pause);
 }
 
+void HidLink::SetHidChangeWatched(bool watched)
+{
+    m_bHidChangeWatched = watched;
+    m_bHidDevicesChanged = true;
+}
+
 void HidLink::OnDeviceChanged()
 {
     SearchHidDevice();
 }
 
+void HidLink::OnHidDevicesChanged()
+{
+    m_bHidDevicesChanged = true;
+}
+
 void HidLink::SearchHidDevice()
 {
     corvane::hidapi_session::ensureStarted();
+    // Absent collections can only turn up when the devices changed, as far as a watcher tells.
+    const bool look = !m_bHidChangeWatched || m_bHidDevicesChanged || m_bUnopenedMatch;
+    m_bHidDevicesChanged = false;
+    bool unopenedMatch = false;
     PassEnumerations enumerations;
     // By index: a receiver of the status signals may hand over a new list in the middle of a pass.
     for (size_t d = 0; d < m_deviceList.size(); ++d) {
@@ -120,17 +136,23 @@ void HidLink::SearchHidDevice()
         // Each collection is changed in place: nothing in this loop can hand over a new list.
         for (HID_COLUM_INFO& colum : m_deviceList[d].DeviceInfo.ColumList) {
             if (colum.Present == 0) {
+                if (!look)
+                    continue;
                 for (const hid_device_info* node = enumerations.list(colum.VendorId, colum.ProductId); node;
                      node = node->next) {
                     if (!matches(*node, colum))
                         continue;
                     // Found only once it opens: a collection that enumerates but cannot be opened
                     // (no permission) would otherwise be found and lost again at every pass.
-                    if (colum.Path.empty() && node->path && probeOpen(node->path)) {
-                        colum.Path = node->path;
-                        colum.Present = 1;
-                        colum.ReleaseNumber = node->release_number;
-                        changed = true;
+                    if (colum.Path.empty() && node->path) {
+                        if (probeOpen(node->path)) {
+                            colum.Path = node->path;
+                            colum.Present = 1;
+                            colum.ReleaseNumber = node->release_number;
+                            changed = true;
+                        } else {
+                            unopenedMatch = true;
+                        }
                     }
                     break;
                 }
@@ -146,6 +168,8 @@ void HidLink::SearchHidDevice()
             emit sgnDeviceChange(info);
         }
     }
+    if (look)
+        m_bUnopenedMatch = unopenedMatch;
 }
 
 VnHidDevice* HidLink::GetHidDevice(HID_DEVICE_LNFO info)

@@ -28,6 +28,13 @@ public:
     // The keyboards to look for, from the device configuration; replaces the list whole.
     void setDeviceInfo(std::vector<HID_DEVICE_FIlE_LNFO> deviceList);
 
+    // Whether something watches the machine's HID devices and reports their changes through
+    // OnHidDevicesChanged (the main window's udev monitor). While one does, a discovery pass looks
+    // for absent collections only after a reported change (or while a collection it found could
+    // not be opened yet); without one, every pass looks. Present collections are probed at every
+    // pass either way. Starting to watch counts as a change.
+    void SetHidChangeWatched(bool watched);
+
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
     // handed to the keyboards present and to those found later.
     void SetPauseFunction(std::function<void(int)> pause);
@@ -55,6 +62,9 @@ signals:
 public slots:
     // One discovery pass; the main window calls it every 50 ms.
     void OnDeviceChanged();
+    // The machine's HID devices changed (a device node came or went): the next pass looks for the
+    // absent collections again.
+    void OnHidDevicesChanged();
     void OnDeviceConnectStatusChanged(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
     // Creates, updates or destroys a keyboard's VnHidDevice; reached through sgnDeviceChange only.
     void OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo);
@@ -99,4 +109,9 @@ protected:
 private:
     void ConnectDevice(VnHidDevice* device);
     std::function<void(int)> m_pause;
+    bool m_bHidChangeWatched = false;
+    bool m_bHidDevicesChanged = true;
+    // The last look found a matching collection that did not open (its node's permissions may
+    // not be set yet): keep looking at every pass.
+    bool m_bUnopenedMatch = false;
 };

@@ -42,6 +42,7 @@ private slots:
     void barsAreClampedBeforeTheControllers();
     void spectrumReachesEveryController();
     void framesTravelWithTheKeyboard();
+    void frameRequestReachesTheKeyboardsController();
     void identityThatLeavesTheDataFolderIsRefused_data();
     void identityThatLeavesTheDataFolderIsRefused();
 
@@ -188,6 +189,32 @@ void TestGlowForge::framesTravelWithTheKeyboard()
     QVERIFY(sameColor(frame[0], 10, 20, 30)); // Esc, in the default tables' second column
     QVERIFY(sameColor(frame[16], 0, 0, 0));   // no LED
     QVERIFY(!frames.at(0).at(2).toBool());
+}
+
+// An unchanged frame is delivered again only when the keyboard's picture asked for it.
+void TestGlowForge::frameRequestReachesTheKeyboardsController()
+{
+    GlowForge forge;
+    useTempFolder(forge);
+    forge.deviceLink(keyboard("kb"));
+    VnLightCtrl* ctrl = forge.findChildren<VnLightCtrl*>().value(0);
+    QSignalSpy frames(&forge, &GlowForge::sgnLightColorData);
+    auto frameAsked = [ctrl] {
+        ctrl->onLightDataTimer();
+        for (int i = 0; i < 3; ++i) // the engine's step, then its frame back to the controller
+            QCoreApplication::processEvents();
+    };
+    frameAsked();
+    QCOMPARE(frames.count(), 1);
+    frameAsked();
+    QCOMPARE(frames.count(), 1);
+    forge.onLightFrameRequest(keyboard("other"));
+    frameAsked();
+    QCOMPARE(frames.count(), 1);
+    forge.onLightFrameRequest(keyboard("kb"));
+    frameAsked();
+    QCOMPARE(frames.count(), 2);
+    QCOMPARE(frames.at(1).at(0).value<HID_DEVICE_LNFO>().DeviceId, std::string("kb"));
 }
 
 void TestGlowForge::identityThatLeavesTheDataFolderIsRefused_data()

@@ -1,6 +1,9 @@
 // The light controller: its timers by mode and speed, the fast start of stone and laser, the music
-// flag of the frames it relays, and the queued order of the engine's steps.
+// flag of the frames it relays, the queued order of the engine's steps, the frame tick that drives
+// the engine, the rest of the modes whose picture does not move, and the frames it does not
+// deliver twice.
 
+#include "fakeclock.h"
 #include "lightprobe.h"
 
 #include "glowforge/vnlightctrl.h"
@@ -9,17 +12,23 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 
 class CtrlProbe : public VnLightCtrl
 {
 public:
     using VnLightCtrl::m_alphaTimer;
+    using VnLightCtrl::m_clock;
     using VnLightCtrl::m_colorTimer;
     using VnLightCtrl::m_countTimer;
     using VnLightCtrl::m_dataTimer;
     using VnLightCtrl::m_nAlphaTicks;
     using VnLightCtrl::m_synTimer;
+    using VnLightCtrl::onAlphaTick;
+    using VnLightCtrl::onCountTick;
+    using VnLightCtrl::onFrameTick;
 };
 
 LIGHT_INFO speedInfo(int mode, int speed)
@@ -29,9 +38,30 @@ LIGHT_INFO speedInfo(int mode, int speed)
     return info;
 }
 
-QVector<LIGHT_COLOR> someFrame()
+// A frame told apart from the others by its first LED's red.
+QVector<LIGHT_COLOR> someFrame(int mark = 0)
 {
-    return QVector<LIGHT_COLOR>(256);
+    QVector<LIGHT_COLOR> frame(256);
+    frame[0].byColorR = static_cast<uint8_t>(mark);
+    return frame;
+}
+
+QVector<LIGHT_COLOR> frameAt(const QSignalSpy& spy, int index)
+{
+    return spy.at(index).at(1).value<QVector<LIGHT_COLOR>>();
+}
+
+bool sameFrame(const QVector<LIGHT_COLOR>& a, const QVector<LIGHT_COLOR>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(LIGHT_COLOR)) == 0;
+}
+
+CUSTOM_MODE_COLOR_DATA customColours(uint8_t red)
+{
+    CUSTOM_MODE_COLOR_DATA colours;
+    colours.ColorData.resize(1);
+    colours.ColorData[0].CustomColorData.assign(256, CUSTOM_KEY_COLOR{red, 0, 0, 255});
+    return colours;
 }
 
 bool lastFlag(const QSignalSpy& spy)
@@ -50,6 +80,13 @@ private slots:
     void nothingTicksBeforeTheFirstRecord();
     void intervalsByModeAndSpeed_data();
     void intervalsByModeAndSpeed();
+    void frameTickRunsTheStepsAfterWhatWasQueued();
+    void separateTicksOfStoneAndTriger();
+    void stillModesRestAfterTheirFirstFrame_data();
+    void stillModesRestAfterTheirFirstFrame();
+    void restingFrameTimerWakesAtItsNextTick_data();
+    void restingFrameTimerWakesAtItsNextTick();
+    void unchangedFramesAreNotDeliveredAgain();
     void stoneAndLaserStartWithOneMillisecond_data();
     void stoneAndLaserStartWithOneMillisecond();
     void musicFlagFollowsTheLatestSpectrum();
@@ -75,6 +112,8 @@ void TestVnLightCtrl::intervalsByModeAndSpeed_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("alpha");
     QTest::addColumn<int>("step"); // colour and frame
+    // The frame timer's tick also runs the colour step, the brightness step where it has the
+    // frame's pace and the sync rule in music mode; the count only matters to the trigger effect.
 
     QTest::newRow("wave, fastest") << 0 << 4 << 13 << 13;
     QTest::newRow("wave, slowest") << 0 << 0 << 65 << 65;
@@ -105,12 +144,178 @@ void TestVnLightCtrl::intervalsByModeAndSpeed()
     QCOMPARE(ctrl.m_colorTimer.interval(), step);
     QCOMPARE(ctrl.m_dataTimer.interval(), step);
     QCOMPARE(ctrl.m_countTimer.interval(), 200);
-    for (QTimer* timer : {&ctrl.m_alphaTimer, &ctrl.m_colorTimer, &ctrl.m_dataTimer, &ctrl.m_countTimer})
-        QVERIFY(timer->isActive());
-    QCOMPARE(ctrl.m_synTimer.isActive(), mode == 32);
-    if (mode == 32)
-        QCOMPARE(ctrl.m_synTimer.interval(), 30);
+    QCOMPARE(ctrl.m_synTimer.interval(), 30);
+    QVERIFY(ctrl.m_dataTimer.isActive());
+    QCOMPARE(ctrl.m_alphaTimer.isActive(), alpha != step);
+    QVERIFY(!ctrl.m_colorTimer.isActive());
+    QCOMPARE(ctrl.m_countTimer.isActive(), mode == 16);
+    QVERIFY(!ctrl.m_synTimer.isActive());
     QCOMPARE(int(ctrl.getLightInfo().byLedmode), mode);
+}
+
+void TestVnLightCtrl::frameTickRunsTheStepsAfterWhatWasQueued()
+{
+    CtrlProbe ctrl;
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    ctrl.setLightEffectTab(matrixTab(1, 2));
+    ctrl.setLightInfo(lightInfo(0, 0)); // wave in the fixed colour (10, 20, 30), still queued
+    ctrl.onLightColorTimer();           // a colour step asked for through the slot, queued too
+    ctrl.onFrameTick();
+
+    // The tables, the record and the queued step reached the engine first; then the tick's
+    // brightness and colour steps ran and its frame was relayed at once.
+    QCOMPARE(frames.count(), 1);
+    const auto frame = frameAt(frames, 0);
+    QVERIFY(sameColor(frame[1], 10, 20, 30));
+    QVERIFY(frame[1].byAlpha != 0);
+    QVERIFY(sameColor(frame[2], 0, 0, 0)); // not in the tables
+    QVERIFY(!frames.at(0).at(2).toBool());
+
+    QCoreApplication::processEvents(); // nothing queued is left to run twice
+    QCOMPARE(frames.count(), 1);
+}
+
+// Stone's fast brightness ticks and the trigger's count have timers of their own, and reach the
+// engine without the frame.
+void TestVnLightCtrl::separateTicksOfStoneAndTriger()
+{
+    CtrlProbe ctrl;
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    ctrl.setLightEffectTab(matrixTab(1, 2));
+    ctrl.setLightInfo(speedInfo(11, 2));
+    for (int i = 0; i < 50; ++i)
+        ctrl.onAlphaTick();
+    QCOMPARE(ctrl.m_alphaTimer.interval(), 39);
+    QCOMPARE(frames.count(), 0);
+
+    ctrl.setLightInfo(lightInfo(16));
+    ctrl.onCountTick();
+    QCOMPARE(frames.count(), 0);
+    QVERIFY(ctrl.m_countTimer.isActive());
+}
+
+void TestVnLightCtrl::stillModesRestAfterTheirFirstFrame_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("still");
+    QTest::newRow("wave") << 0 << false;
+    QTest::newRow("breathe") << 9 << false;
+    QTest::newRow("light") << 10 << true;
+    QTest::newRow("reaction") << 13 << false;
+    QTest::newRow("triger") << 16 << false;
+    QTest::newRow("custom") << 17 << true;
+    QTest::newRow("off") << 18 << true;
+    QTest::newRow("a mode that draws nothing") << 25 << true;
+    QTest::newRow("music") << 32 << false;
+}
+
+void TestVnLightCtrl::stillModesRestAfterTheirFirstFrame()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, still);
+    CtrlProbe ctrl;
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    ctrl.setLightEffectTab(matrixTab(2, 2));
+    ctrl.setLightInfo(lightInfo(mode));
+    ctrl.onFrameTick();
+    QCOMPARE(frames.count(), 1); // the first frame always comes
+    QCOMPARE(ctrl.m_dataTimer.isActive(), !still);
+    for (QTimer* timer : {&ctrl.m_alphaTimer, &ctrl.m_colorTimer, &ctrl.m_synTimer})
+        QVERIFY(!timer->isActive());
+
+    // A new record starts the frame timer again in every mode.
+    ctrl.setLightInfo(lightInfo(mode));
+    QVERIFY(ctrl.m_dataTimer.isActive());
+}
+
+void TestVnLightCtrl::restingFrameTimerWakesAtItsNextTick_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("changed"); // whether the next frame differs from the first
+    QTest::newRow("new custom colours") << "colours" << true;
+    QTest::newRow("new tables") << "tables" << true;
+    QTest::newRow("a receiver asks for the next frame") << "request" << false;
+}
+
+void TestVnLightCtrl::restingFrameTimerWakesAtItsNextTick()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, changed);
+    FakeClock clock;
+    CtrlProbe ctrl;
+    ctrl.m_clock = [&clock] { return clock.now(); };
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    ctrl.setLightEffectTab(ringTab({{1, 2}}));
+    ctrl.setCustomColorData(customColours(40));
+    QVERIFY(!ctrl.m_dataTimer.isActive()); // nothing ticks before the first record
+
+    ctrl.setLightInfo(lightInfo(17)); // custom colours: a frame every 20 ms from now
+    clock.advance(20);
+    ctrl.onFrameTick();
+    QCOMPARE(frames.count(), 1);
+    QVERIFY(sameColor(frameAt(frames, 0)[1], 40, 0, 0));
+    QVERIFY(!ctrl.m_dataTimer.isActive());
+
+    clock.advance(27); // 47 ms after the start: the timer would tick next at 60 ms
+    if (cause == "colours")
+        ctrl.setCustomColorData(customColours(90));
+    else if (cause == "tables")
+        ctrl.setLightEffectTab(ringTab({{1, 3}}));
+    else
+        ctrl.requestLightFrame();
+    QVERIFY(ctrl.m_dataTimer.isActive());
+    QCOMPARE(ctrl.m_dataTimer.interval(), 13);
+
+    clock.advance(13);
+    ctrl.onFrameTick();
+    QCOMPARE(frames.count(), 2);
+    QCOMPARE(!sameFrame(frameAt(frames, 1), frameAt(frames, 0)), changed);
+    if (cause == "colours")
+        QVERIFY(sameColor(frameAt(frames, 1)[1], 90, 0, 0));
+    else if (cause == "tables")
+        QVERIFY(sameColor(frameAt(frames, 1)[3], 40, 0, 0));
+    QVERIFY(!ctrl.m_dataTimer.isActive());
+
+    // An input that changes nothing the picture shows still ticks once, and delivers nothing.
+    ctrl.setLightEffectTab(cause == "tables" ? ringTab({{1, 3}}) : ringTab({{1, 2}}));
+    ctrl.onFrameTick();
+    QCOMPARE(frames.count(), 2);
+    QVERIFY(!ctrl.m_dataTimer.isActive());
+}
+
+void TestVnLightCtrl::unchangedFramesAreNotDeliveredAgain()
+{
+    CtrlProbe ctrl;
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    ctrl.setLightInfo(lightInfo(32));
+
+    ctrl.onLightData(someFrame(1));
+    ctrl.onLightData(someFrame(1)); // unchanged: its receivers would see nothing new
+    QCOMPARE(frames.count(), 1);
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 2);
+
+    ctrl.requestLightFrame(); // a receiver shows something of its own at the next frame
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 3);
+    ctrl.onLightData(someFrame(2)); // the request was for one frame
+    QCOMPARE(frames.count(), 3);
+
+    // A music frame goes to the keyboard: it is delivered even when unchanged.
+    ctrl.setLightSpectrographData({0.5});
+    ctrl.onSynLightDataTimer();
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 4);
+    QVERIFY(lastFlag(frames));
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 4);
+
+    // A new record changes how the picture shows the frames: the next one comes in any case.
+    ctrl.setLightInfo(lightInfo(17));
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 5);
+    ctrl.onLightData(someFrame(2));
+    QCOMPARE(frames.count(), 5);
 }
 
 void TestVnLightCtrl::stoneAndLaserStartWithOneMillisecond_data()
@@ -157,31 +362,31 @@ void TestVnLightCtrl::musicFlagFollowsTheLatestSpectrum()
     ctrl.setLightInfo(lightInfo(32));
 
     ctrl.onSynLightDataTimer(); // no spectrum yet
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(1));
     QVERIFY(!lastFlag(frames));
 
     ctrl.setLightSpectrographData({0.0, 0.4});
     ctrl.onSynLightDataTimer();
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(2));
     QVERIFY(lastFlag(frames));
-    ctrl.onLightData(someFrame()); // one frame consumes the flag
+    ctrl.onLightData(someFrame(3)); // one frame consumes the flag
     QVERIFY(!lastFlag(frames));
 
     ctrl.setLightSpectrographData({0.0, 0.4});
     ctrl.setLightSpectrographData({0.0, 0.0}); // the latest one is silent
     ctrl.onSynLightDataTimer();
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(4));
     QVERIFY(!lastFlag(frames));
 
     ctrl.setLightSpectrographData({0.3});
     ctrl.onSynLightDataTimer();
     ctrl.onSynLightDataTimer(); // nothing new since the last sync
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(5));
     QVERIFY(!lastFlag(frames));
 
     ctrl.setLightSpectrographData({});
     ctrl.onSynLightDataTimer();
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(6));
     QVERIFY(!lastFlag(frames));
     QCOMPARE(frames.count(), 6);
 }
@@ -199,12 +404,12 @@ void TestVnLightCtrl::leavingMusicModeStopsSyncAndClearsFlag()
 
     ctrl.setLightInfo(lightInfo(3));
     QVERIFY(!ctrl.m_synTimer.isActive());
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(7));
     QVERIFY(!lastFlag(frames));
     QCOMPARE(frames.last().at(0).value<HID_DEVICE_LNFO>().DeviceId, std::string("kb-1"));
 
     ctrl.setLightInfo(lightInfo(32)); // the flag was consumed by that frame
-    ctrl.onLightData(someFrame());
+    ctrl.onLightData(someFrame(8));
     QVERIFY(!lastFlag(frames));
 }
 

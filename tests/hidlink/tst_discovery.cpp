@@ -251,8 +251,8 @@ private slots:
         }
     }
 
-    // A pass enumerates only the configured ids, each pair once, and opens each present
-    // collection once to probe it.
+    // A pass enumerates only the configured vendor, once for the keyboard and its receiver (all
+    // its products in one list), and opens each present collection once to probe it.
     void passEnumeratesOnlyTheConfiguredIds()
     {
         emulator().reset(emu::PathModel::PerCollection);
@@ -264,7 +264,8 @@ private slots:
         link.setDeviceInfo({ configuredKeyboard() });
         link.OnDeviceChanged();
         using Ids = std::pair<uint16_t, uint16_t>;
-        const std::vector<Ids> expected = { { KeyboardVid, KeyboardPid }, { ReceiverVid, ReceiverPid } };
+        static_assert(KeyboardVid == ReceiverVid, "the receiver shares the keyboard's vendor id");
+        const std::vector<Ids> expected = { { KeyboardVid, 0 } };
         QVERIFY(emulator().enumerations() == expected);
         QCOMPARE(emulator().openCalls(), 0);
         QCOMPARE(link.deviceCount(), 0);
@@ -283,7 +284,93 @@ private slots:
         // Only the receiver's collections are still looked for.
         const auto enumerations = emulator().enumerations();
         QCOMPARE(enumerations.size() - enumerationsBefore, size_t(1));
-        QVERIFY(enumerations.back() == std::make_pair(ReceiverVid, ReceiverPid));
+        QVERIFY(enumerations.back() == std::make_pair(ReceiverVid, uint16_t(0)));
+    }
+
+    // The vendor's list holds its other products too; their collections are never taken, even
+    // with the configured usages.
+    void otherProductOfTheVendorIsNotTaken()
+    {
+        emulator().reset(emu::PathModel::PerCollection);
+        emu::DeviceConfig otherProduct;
+        otherProduct.vendorId = KeyboardVid;
+        otherProduct.productId = uint16_t(KeyboardPid + 0x10);
+        emulator().addKeyboard(otherProduct);
+        TestHidLink link;
+        link.setDeviceInfo({ configuredKeyboard() });
+        DiscoveryLog log(link);
+        link.OnDeviceChanged();
+        link.OnDeviceChanged();
+        QCOMPARE(log.lines, QStringList{});
+        QCOMPARE(emulator().openCalls(), 0);
+        for (const HID_COLUM_INFO& c : link.configured(0).ColumList)
+            QCOMPARE(int(c.Present), 0);
+    }
+
+    // While a watcher reports the devices' changes, a pass looks for absent collections only
+    // after a reported change; present ones are probed at every pass, so a removal is seen anyway.
+    void watchedDevicesAreLookedForAfterAChange()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        emulator().unplug(k.keyboardId);
+        TestHidLink link;
+        link.SetHidChangeWatched(true);
+        link.setDeviceInfo({ configuredKeyboard() });
+        DiscoveryLog log(link);
+        auto enumerated = [this] { return emulator().enumerations().size(); };
+
+        link.OnDeviceChanged(); // the start of the watch counts as a change
+        QCOMPARE(enumerated(), size_t(1));
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), size_t(1));
+
+        emulator().plug(k.keyboardId);
+        link.OnDeviceChanged(); // not reported yet: not looked for
+        QCOMPARE(enumerated(), size_t(1));
+        QCOMPARE(log.lines, QStringList{});
+
+        link.OnHidDevicesChanged();
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), size_t(2));
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 1" }));
+
+        const int opens = emulator().openCalls();
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), size_t(2));
+        QCOMPARE(emulator().openCalls() - opens, 3);
+
+        emulator().unplug(k.keyboardId);
+        link.OnDeviceChanged(); // the probes find it gone before any report
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 1", "status 0 while present", "count 0" }));
+
+        // A new list of keyboards is looked for at once; so is everything when the watch ends.
+        link.setDeviceInfo({ configuredKeyboard() });
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), size_t(3));
+        link.SetHidChangeWatched(false);
+        link.OnDeviceChanged();
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), size_t(5));
+    }
+
+    // A collection that enumerates but does not open yet (its node's permissions come a moment
+    // after the node) is looked for at every pass until it opens, changes reported or not.
+    void watchedCollectionThatDoesNotOpenIsLookedForAgain()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        emulator().setOpenDenied(k.keyboardId, 2, true);
+        TestHidLink link;
+        link.SetHidChangeWatched(true);
+        link.setDeviceInfo({ configuredKeyboard() });
+        DiscoveryLog log(link);
+        link.OnDeviceChanged();
+        link.OnDeviceChanged();
+        QCOMPARE(emulator().enumerations().size(), size_t(2));
+        emulator().setOpenDenied(k.keyboardId, 2, false);
+        link.OnDeviceChanged();
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 0", "status 3", "count 1" }));
+        link.OnDeviceChanged();
+        QCOMPARE(emulator().enumerations().size(), size_t(3));
     }
 
     // Two keyboards of one model told apart by their identity text: each slot finds its own.

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in an optimised build without sanitizers (build-bench/) and runs them.
+# Extra arguments go to Google Benchmark, e.g. `scripts/bench.sh --benchmark_filter=Discovery`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_SANITIZE=OFF \
+    -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=ON
+cmake --build build-bench -j "$(nproc)" --target corvane_bench corvane_bench_emulated
+# The real path (lighting controllers, discovery against the machine's hidapi, settings texts),
+# then the command layer answered by the keyboard emulator.
+build-bench/bin/corvane_bench "$@"
+build-bench/bin/corvane_bench_emulated "$@"
