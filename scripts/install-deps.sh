@@ -9,7 +9,7 @@ PACKAGES=(
     libhidapi-dev rapidjson-dev libudev-dev
     libx11-dev libxtst-dev libpulse-dev libfftw3-dev
     libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth pulseaudio fonts-dejavu-core
     fonts-wqy-microhei
 )
 
