@@ -7,9 +7,9 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     libhidapi-dev rapidjson-dev libudev-dev
-    libx11-dev libxtst-dev libpulse-dev
+    libx11-dev libxtst-dev libpulse-dev libfftw3-dev
     libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth pulseaudio fonts-dejavu-core
     fonts-wqy-microhei
 )
 
