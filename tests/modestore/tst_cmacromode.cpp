@@ -98,6 +98,16 @@ private slots:
         QVERIFY(QFile::exists(m_folder + "macroMode.mode"));
     }
 
+    void aFolderWrittenTheWindowsWay()
+    {
+        CMacroMode store;
+        const std::string windows = m_temp.filePath("Profile").toStdString() + "\\MacroData\\";
+        QVERIFY(store.setMacroModefolder(windows, windows + "macroMode.mode"));
+        store.addMacroModeInfo({ "M0", "" });
+        QVERIFY(QFile::exists(m_folder + "macroMode.mode"));
+        QCOMPARE(QDir(m_temp.filePath("Profile")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList("MacroData"));
+    }
+
     void restartReadsEverythingBack()
     {
         {
