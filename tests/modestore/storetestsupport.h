@@ -92,6 +92,10 @@ public:
         }
     }
 
+    // False when the folder could not be made read-only for this process (running as root where
+    // no unprivileged user can be taken on).
+    bool isEffective() const { return m_kind == FullDisk || geteuid() != 0; }
+
     UnwritableStore(const UnwritableStore&) = delete;
     UnwritableStore& operator=(const UnwritableStore&) = delete;
 

@@ -592,6 +592,8 @@ private slots:
         const auto before = snapshot(m_temp.filePath("Profile"));
         {
             UnwritableStore unwritable(UnwritableStore::Kind(kind), m_temp.filePath("Profile"), m_temp.path());
+            if (!unwritable.isEffective())
+                QSKIP("The store folder cannot be made read-only for a process running as root here");
             CDeviceProfileManage store;
             open(store);
             QVERIFY(store.addDeviceInfo(kKeyboard));

@@ -421,6 +421,8 @@ private slots:
         const auto before = snapshot(m_folder);
         {
             UnwritableStore unwritable(UnwritableStore::Kind(kind), m_temp.filePath("Profile"), m_temp.path());
+            if (!unwritable.isEffective())
+                QSKIP("The store folder cannot be made read-only for a process running as root here");
             CMacroMode store;
             store.setMacroModefolder(folder(), listFile());
             QCOMPARE(namesOf(store), QStringList({ "M0", "M1", "M2" }));
