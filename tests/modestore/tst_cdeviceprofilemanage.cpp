@@ -642,11 +642,21 @@ private slots:
             QCOMPARE(m_temp.read("Profile/3151-0920-RGB-87K-LCD/" + key + ".mode.bad"), QByteArray("{ broken"));
         }
         m_temp.write("Profile/3151-0920-RGB-87K-LCD/deviceMode.mode", "\xff\xfe");
+        {
+            CDeviceProfileManage store;
+            open(store);
+            QVERIFY(store.addDeviceInfo(kKeyboard));
+            QCOMPARE(namesOf(store.getDeviceMode(kKeyboard)), QStringList("Profile0"));
+            QCOMPARE(m_temp.read("Profile/3151-0920-RGB-87K-LCD/deviceMode.mode.bad"), QByteArray("\xff\xfe"));
+        }
+        // A list of another kind is set aside whole, though it reads as JSON.
+        const QByteArray foreign = R"({"modeSelect": 1, "modeInfoList": [{"modeName": "A", "modeKey": "a"}, {"modeName": "B", "modeKey": "b"}]})";
+        m_temp.write("Profile/3151-0920-RGB-87K-LCD/deviceMode.mode", foreign);
         CDeviceProfileManage store;
         open(store);
         QVERIFY(store.addDeviceInfo(kKeyboard));
         QCOMPARE(namesOf(store.getDeviceMode(kKeyboard)), QStringList("Profile0"));
-        QCOMPARE(m_temp.read("Profile/3151-0920-RGB-87K-LCD/deviceMode.mode.bad"), QByteArray("\xff\xfe"));
+        QCOMPARE(m_temp.read("Profile/3151-0920-RGB-87K-LCD/deviceMode.mode.bad"), foreign);
     }
 };
 
