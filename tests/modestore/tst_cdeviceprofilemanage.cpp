@@ -392,6 +392,7 @@ private slots:
         QTest::newRow("over the profile list") << "Profile/3151-0920-RGB-87K-LCD/deviceMode";
         QTest::newRow("device-data folder") << "DeviceData/RGB-87K-LCD/x";
         QTest::newRow("into the store by ..") << "exports/../Profile/x";
+        QTest::newRow("a link to the profile list") << "exports/link";
     }
 
     void exportRefuses()
@@ -399,6 +400,7 @@ private slots:
         QFETCH(QString, path);
         CDeviceProfileManage store;
         openWithRecord(store);
+        QVERIFY(QFile::link(keyboardFolder() + "deviceMode.mode", m_temp.filePath("exports/link.mode")));
         const auto before = snapshot(m_temp.path());
         const std::string full = path.isEmpty() ? std::string() : m_temp.filePath(path).toStdString();
         QVERIFY(!store.exportDeviceModeInfo(kKeyboard, 0, full));
