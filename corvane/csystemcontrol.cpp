@@ -43,8 +43,7 @@ void CSystemControl::setUp()
 {
     corvane::registerRecordMetaTypes();
     qRegisterMetaType<std::string>("string");
-    qRegisterMetaType<DeviceModeData>("DeviceModeData");
-    qRegisterMetaType<DeviceModeInfo>("DeviceModeInfo");
+    modestore::registerModeStoreMetaTypes();
 
     VnStyleQssUI::setQssStyleFolder(QString::fromStdString(m_configFilePath.getUiResourcesFolder()));
 
@@ -122,9 +121,9 @@ void CSystemControl::setUp()
 std::string CSystemControl::getLanguageFilePath(int language)
 {
     const LanguageConfig config = m_languageConfigFile.getLanguageConfigInfo(language);
-    if (config.fileName.empty())
+    if (config.languageFile.empty())
         return std::string();
-    return m_configFilePath.getLanguageConfigFolder() + config.fileName;
+    return m_configFilePath.getLanguageConfigFolder() + config.languageFile;
 }
 
 settingInfo CSystemControl::getSettingInfo()
@@ -245,7 +244,7 @@ void CSystemControl::onConsumerDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo
 
 void CSystemControl::onConsumerDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo)
 {
-    switch (n_stuKeyInfo.KeyType) {
+    switch (n_stuKeyInfo.KeyKind) {
     case 2:
         emit sgnKeyInfoToLightManage(n_stuDeviceInfo, n_stuKeyInfo);
         break;
@@ -368,13 +367,13 @@ void CSystemControl::onImportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, De
                                              QString n_strPath)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->importDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_strPath);
+        m_pDeviceProfileManage->importDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_strPath.toStdString());
 }
 
 void CSystemControl::onExportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex, QString n_strPath)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->exportDeviceModeInfo(n_stuDeviceInfo, n_nIndex, n_strPath);
+        m_pDeviceProfileManage->exportDeviceModeInfo(n_stuDeviceInfo, n_nIndex, n_strPath.toStdString());
 }
 
 // ---- travel test and calibration ----

@@ -10,8 +10,7 @@
 
 #include "modestore/cconfigfilepath.h"
 #include "modestore/clanguageconfigfile.h"
-#include "modestore/devicemodedata.h"
-#include "modestore/settinginfo.h"
+#include "modestore/modestoretypes.h"
 
 #include <QObject>
 #include <QString>

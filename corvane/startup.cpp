@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "csystemcontrol.h"
+#include "modestore/cconfigfilepath.h"
 #include "singleinstance.h"
 #include "windowlesshost.h"
 
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -35,12 +35,6 @@ void setApplicationNames()
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
 }
 
-QString programDataFolder()
-{
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(program).absolutePath() + QStringLiteral("/data");
-}
-
 int startApplication(int argc, char** argv, const StartupPlatform& platform)
 {
     if (platform.initializeCom && platform.initializeCom() < 0)
@@ -62,7 +56,7 @@ int startApplication(int argc, char** argv, const StartupPlatform& platform)
     // A lock that cannot be had leaves the program running without single-instance protection.
 
     // Relative data paths ("./xml/", "./images/") name files of the data folder.
-    QDir::setCurrent(programDataFolder());
+    QDir::setCurrent(QString::fromStdString(CConfigFilePath().getDataFolder()));
 
     auto* control = new CSystemControl;
 

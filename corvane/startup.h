@@ -2,8 +2,6 @@
 // The program's start-up: single instance, the system controller, the application object, the
 // event loop, and the end in that order.
 
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 
@@ -24,9 +22,6 @@ struct StartupPlatform
 // Names the application and its organisation. Every folder of the program depends on them, so
 // main calls this before anything computes a path.
 void setApplicationNames();
-
-// The folder "data" beside the program, found without the application object.
-QString programDataFolder();
 
 // The start-up body: 0 on every early end, else the event loop's result. A later instance posts
 // the activation message to the running one and ends with 0 without touching any keyboard.
