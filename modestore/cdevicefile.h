@@ -26,6 +26,9 @@ public:
     // the store's bounds or cannot be written.
     bool SetDeviceDataInfo(const DEVICE_DATA_INFO& data);
 
+    // The macro data of the keys stored in the profile (what the keys played when it was stored).
+    VN_MACRO_DEVICE_DATA_INFO GetDeviceMacroData() const;
+
     // The profile's file; empty for a profile held in memory.
     std::string getFilePath() const;
 
@@ -33,7 +36,11 @@ private:
     friend class CDeviceMode;
     CDeviceFile(std::string filePath, std::shared_ptr<const DEVICE_DATA_INFO> defaults);
 
+    // Writes both parts to the file (when there is one), then keeps them; false when not written.
+    bool store(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA_INFO& macroData);
+
     std::string m_strFilePath;
     std::shared_ptr<const DEVICE_DATA_INFO> m_pDefaults; // shared by the profiles of one keyboard
     DEVICE_DATA_INFO m_stuData;
+    VN_MACRO_DEVICE_DATA_INFO m_stuMacroData;
 };

@@ -75,23 +75,30 @@ public:
 private:
     friend class CDeviceProfileManage;
     struct Profile;
+    using ProfileList = std::vector<std::unique_ptr<Profile>>;
 
-    // Loads the keyboard's set from its folder, creating the folder and a first profile when there
-    // is none. False when the folder cannot be used; the set then lives in memory.
+    // Loads the keyboard's set from its folder (memory only for an empty folder), creating the
+    // folder and a first profile when there is none. Exports may not write into the protected
+    // folders. False when the folder cannot be created.
     bool load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
               const std::vector<std::string>& protectedFolders);
 
     std::string nextFreeName(const std::string& wanted) const;
-    bool saveList(const std::vector<std::unique_ptr<Profile>>& profiles, int select) const;
-    bool appendProfile(const std::string& name, const DEVICE_DATA_INFO& data);
+    std::string profilePath(const std::string& key) const;
+    bool saveList(const ProfileList& profiles, int select) const;
+    // Appends a profile under the name (or the next free one) holding the settings; false, and
+    // nothing changed, when it cannot be written.
+    bool appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
+                       const VN_MACRO_DEVICE_DATA_INFO& macroData);
+    // Keeps the keyboard's defaults, taken from a whole record.
     bool storeDefaults(const DEVICE_DATA_INFO& whole);
-    std::unique_ptr<CDeviceFile> makeFile(const std::string& key) const;
 
     HID_DEVICE_LNFO m_stuDeviceInfo;
     std::string m_strFolder; // empty: memory only
     std::vector<std::string> m_vecProtectedFolders;
-    std::vector<std::unique_ptr<Profile>> m_vecProfiles;
+    ProfileList m_vecProfiles;
     int m_nSelect = -1;
+    bool m_bHasDefaults = false;
     std::shared_ptr<DEVICE_DATA_INFO> m_pDefaults;
     CDeviceFile m_emptyFile;
 };

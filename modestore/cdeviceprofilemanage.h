@@ -61,7 +61,11 @@ public:
     static std::string deviceFolderName(const HID_DEVICE_LNFO& deviceInfo);
 
 private:
+    // The stored settings with every field in its range (a field out of range takes its default).
+    static settingInfo checkedSetting(const settingInfo& stored);
+
     std::string m_strProfileFolder;
     std::string m_strDeviceDataFolder;
     std::vector<std::unique_ptr<CDeviceMode>> m_vecDeviceMode;
+    settingInfo m_stuSetting; // the settings while there is no profile folder
 };

@@ -7,7 +7,7 @@
 // atomically; a change that cannot be written is not made and everything stored stays as it was.
 // Every index is checked: an index outside the list does nothing.
 //
-// Without a folder the list lives in memory only; records are then kept exactly as given.
+// Without a folder the list lives in memory only and records keep the modeKey they are given.
 
 #include "modestore/cmacrofile.h"
 #include "modestore/macromodedata.h"
@@ -75,7 +75,9 @@ private:
 
     std::string nextFreeName(const std::string& wanted) const;
     bool saveList(const std::vector<std::unique_ptr<Macro>>& macros) const;
-    MacroModeInfo appendMacro(const std::string& name, const VN_MACRO_FILE_DATA_INFO& data);
+    // Appends a macro with the recording under the record's name (or the next free one), giving it
+    // a new key when the list has files; the record is updated to what was stored.
+    bool appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data);
 
     std::string m_strFolder;   // empty: memory only
     std::string m_strListFile;
