@@ -52,9 +52,10 @@ public:
     {
         m_folder = std::make_unique<TempFolder>();
         const HID_DEVICE_FIlE_LNFO configured = hidtest::configuredKeyboard();
-        m_folder->write("data/DeviceList.json", deviceList({ configured }));
+        m_folder->write("config/DeviceList.json", deviceList({ configured })); // the user's own list
         QDir(m_folder->path()).mkpath("user");
-        QDir(m_folder->path()).mkpath("config");
+        m_folder->write("data/language/LanguageConfig.json",
+                        R"({ "LanguageList": [ { "languageFile": "" }, { "languageFile": "English.xml" } ] })");
         qputenv("CORVANE_DATA_DIR", QFile::encodeName(m_folder->filePath("data")));
         qputenv("CORVANE_USER_DATA_DIR", QFile::encodeName(m_folder->filePath("user")));
         qputenv("CORVANE_USER_CONFIG_DIR", QFile::encodeName(m_folder->filePath("config")));

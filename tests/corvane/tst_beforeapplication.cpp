@@ -5,11 +5,11 @@
 #include "csystemcontrol.h"
 #include "startup.h"
 
-#include "keyboardemulator.h"
+#include "emulatedkeyboard.h"
 #include "messagerecorder.h"
 #include "tempfolder.h"
 
-#include "hidlink.h"
+#include "common/json/settingsjsonwriter.h"
 #include "modestore/cconfigfilepath.h"
 #include "vnstyleqssui.h"
 
@@ -41,7 +41,7 @@ private slots:
         emu::DeviceConfig keyboard;
         keyboard.vendorId = 0x3151;
         keyboard.productId = 0x0920;
-        emulator.addKeyboard(keyboard);
+        emulator.addKeyboard(keyboard, hidtest::keyboardWithKeys(hidtest::scrambledPositions({})));
 
         MessageRecorder messages;
         auto control = std::make_unique<CSystemControl>();
@@ -68,6 +68,13 @@ private slots:
             control->onDeviceChanged();
             QTRY_COMPARE(status.count(), 1);
             QCOMPARE(status.at(0).at(1).value<DEVICE_CONNECTION_STATUS>(), DEVICE_CONNECTION_STATUS(2));
+            LIGHT_INFO light;
+            light.byLedmode = 1;
+            light.bylight = 4;
+            light.bylightopenflag = 1;
+            deviceDataInfo lighting;
+            lighting.DataType = 7;
+            control->onSendDataToDevice(status.at(0).at(0).value<HID_DEVICE_LNFO>(), lighting, encodeSettingsJson(light));
             QTRY_VERIFY(frames.count() > 0); // the keyboard's software effect runs
             control.reset();
         }

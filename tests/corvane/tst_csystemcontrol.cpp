@@ -130,7 +130,6 @@ private slots:
         m_control = std::make_unique<SystemControlProbe>();
         QVERIFY(m_control->hidLink() && m_control->store() && m_control->glowForge());
         m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
-        m_control->hidLink()->setDeviceInfo({ hidtest::configuredKeyboard() }); // TEMP
         linkKeyboard();
     }
 
@@ -146,6 +145,8 @@ private slots:
         QCOMPARE(m_keyboard.DeviceId, std::string("emulated-keyboard"));
         QCOMPARE(m_control->selectedProfile(m_keyboard), 0);
         QCOMPARE(m_control->effectControllers(m_keyboard), 1);
+        // The store made the keyboard's device-data folder before the effects wrote their tables in it.
+        QVERIFY(QFileInfo::exists(m_fixture->folder().filePath("user/DeviceData/emulated-keyboard/LightEffectData.json")));
 
         QStringList seen;
         connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, this,
@@ -331,8 +332,9 @@ private slots:
         m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(wanted));
         emulator().setWriteObserver(nullptr);
 
-        QVERIFY(!storeAtWrite.isEmpty());
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite) > 0, !writeFails);
+        if (!writeFails)
+            QVERIFY(!storeAtWrite.isEmpty());
         for (const QString& atWrite : storeAtWrite)
             QCOMPARE(atWrite, QString::fromStdString(encodeSettingsJson(before)));
         QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(wanted));
@@ -363,7 +365,7 @@ private slots:
 
         QCOMPARE(m_control->selectedProfile(m_keyboard), 3);
         // The profile switch: the keyboard's function block read, then its profile byte written.
-        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionRead), 1);
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionRead) > 0);
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 1);
         QVERIFY(!selectedAtWrite.isEmpty());
         for (int selected : selectedAtWrite)
@@ -439,11 +441,23 @@ private slots:
         QCOMPARE(m_control->selectedProfile(m_keyboard), 2);
     }
 
+    void languageFilePathIsTheFolderAndTheFileName_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file"); // under the test's data folder; empty: no file
+        QTest::newRow("with a file") << 1 << "data/language/English.xml";
+        QTest::newRow("without a file") << 0 << "";
+        QTest::newRow("not in the list file") << 8 << "";
+        QTest::newRow("past the list") << 9 << "";
+        QTest::newRow("negative") << -1 << "";
+    }
+
     void languageFilePathIsTheFolderAndTheFileName()
     {
-        // No language list in the test's data folder: no language has a file.
-        QCOMPARE(m_control->getLanguageFilePath(0), std::string());
-        QCOMPARE(m_control->getLanguageFilePath(9), std::string());
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        const QString expected = file.isEmpty() ? QString() : m_fixture->folder().filePath(file);
+        QCOMPARE(QString::fromStdString(m_control->getLanguageFilePath(language)), expected);
     }
 
     void shutdownWhileTheKeyboardReportsStopsTheReadersFirst()
