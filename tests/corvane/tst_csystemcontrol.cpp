@@ -57,6 +57,31 @@ int commandsOf(int deviceId, uint8_t command)
     return int(emu::Emulator::instance().commandsReceived(deviceId, command).size());
 }
 
+// An audio capture stand-in: emits spectra from its own thread until stopped.
+class SpectrumSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::atomic<bool> stop { false };
+    std::atomic<int> sent { 0 };
+
+    void run()
+    {
+        FrequencySpectrum spectrum(16);
+        for (int i = 0; i < spectrum.count(); ++i)
+            spectrum[i] = { 20.0 * i, 0.5, 0.0, false };
+        while (!stop) {
+            emit calculationComplete(spectrum);
+            ++sent;
+            QThread::usleep(200);
+        }
+    }
+
+signals:
+    void calculationComplete(const FrequencySpectrum& spectrum);
+};
+
 } // namespace
 
 class TestSystemControl : public QObject
@@ -121,6 +146,7 @@ private slots:
     void initTestCase()
     {
         corvane::registerRecordMetaTypes();
+        qRegisterMetaType<FrequencySpectrum>("FrequencySpectrum");
         CHidMessage::SetDefaultReplyTimeout(200);
     }
 
@@ -460,21 +486,35 @@ private slots:
         QCOMPARE(QString::fromStdString(m_control->getLanguageFilePath(language)), expected);
     }
 
-    void shutdownWhileTheKeyboardReportsStopsTheReadersFirst()
+    // The keyboard's readers and an audio capture thread keep sending while the controller ends.
+    void shutdownWhileReportsAndSpectraKeepComing()
     {
-        QSignalSpy changed(m_control.get(), &CSystemControl::sgnAxisKeyInfoToUI);
+        QSignalSpy travel(m_control.get(), &CSystemControl::sgnAxisKeyInfoToUI);
         std::atomic<bool> stop { false };
         std::thread reporter([&] {
             for (int i = 0; !stop; ++i)
                 emulator().sendKeyboardEvent(m_fixture->keyboardId(), uint8_t(i % 100),
                                              uint8_t(emu::event::TravelBit | (i % 63)));
         });
-        QTRY_VERIFY(changed.count() > 10);
-        m_control.reset(); // while reports keep coming
+        QThread captureThread;
+        SpectrumSource capture;
+        capture.moveToThread(&captureThread);
+        QVERIFY(connect(&capture, SIGNAL(calculationComplete(FrequencySpectrum)), m_control.get(),
+                        SLOT(onSpectrumChanged(FrequencySpectrum))));
+        connect(&captureThread, &QThread::started, &capture, &SpectrumSource::run);
+        captureThread.start();
+
+        QTRY_VERIFY(travel.count() > 10);
+        QTRY_VERIFY(capture.sent > 10);
+        m_control.reset(); // while reports and spectra keep coming
         QCOMPARE(emulator().openHandles(), 0);
-        QCoreApplication::processEvents(); // reports queued before the end find nobody
+        QCoreApplication::processEvents(); // what was queued before the end finds nobody
+
         stop = true;
+        capture.stop = true;
         reporter.join();
+        captureThread.quit();
+        QVERIFY(captureThread.wait(10000));
     }
 };
 
