@@ -27,6 +27,13 @@ public:
     CDeviceProfileManage* store() const { return m_pDeviceProfileManage; }
     GlowForge* glowForge() const { return m_pGlowForge; }
 
+    // Ends the store early, as a failed creation would leave the controller.
+    void dropStore()
+    {
+        delete m_pDeviceProfileManage;
+        m_pDeviceProfileManage = nullptr;
+    }
+
     // The light effect controllers the effects keep for a keyboard.
     int effectControllers(const HID_DEVICE_LNFO& keyboard) const
     {

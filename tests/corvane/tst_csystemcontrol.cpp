@@ -486,6 +486,107 @@ private slots:
         QCOMPARE(QString::fromStdString(m_control->getLanguageFilePath(language)), expected);
     }
 
+    void settingsAreKeptByTheStore()
+    {
+        settingInfo wanted;
+        wanted.theme = 2;
+        wanted.autoStart = 1;
+        wanted.closeWay = 1;
+        wanted.language = 1;
+        m_control->setSettingInfo(wanted);
+        const settingInfo kept = m_control->getSettingInfo();
+        QCOMPARE(kept.theme, 2);
+        QCOMPARE(int(kept.autoStart), 1);
+        QCOMPARE(kept.closeWay, 1);
+        QCOMPARE(kept.language, 1);
+        QVERIFY(m_control->getProfileFolder().rfind(m_fixture->folder().filePath("user").toStdString(), 0) == 0);
+    }
+
+    // Without the store every call that needs it does nothing; the settings are the defaults.
+    void withoutTheStoreNothingThatNeedsItHappens()
+    {
+        m_control->dropStore();
+        settingInfo wanted;
+        wanted.theme = 2;
+        m_control->setSettingInfo(wanted);
+        QCOMPARE(m_control->getSettingInfo().theme, 0);
+
+        QSignalSpy read(m_control.get(), &CSystemControl::sgnNeedGetDeviceReadData);
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        QSignalSpy synced(m_control.get(), &CSystemControl::sgnConsumerDeviceSync);
+        m_control->OnDeviceSelectChange(m_keyboard);
+        m_control->onDefaultDeviceModeInfo(m_keyboard, DeviceModeInfo(), 0);
+        emit m_control->hidLink()->sgnConsumerDeviceDefaultSync(m_keyboard);
+        emit m_control->hidLink()->sgnConsumerDeviceSync(m_keyboard, HID_SYNC_INFO(), LIGHT_INFO(), SYSTEM_DATA_INFO());
+        QCOMPARE(read.count() + shown.count() + synced.count(), 0);
+
+        // The keyboard still gets what is meant for it.
+        emulator().clearReportLog();
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(5, 1)));
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionWrite) > 0);
+    }
+
+    void lcdCommandsReachTheKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("page") << QStringList { "page 13" };
+        QTest::newRow("clock") << QStringList { "time 12 34 56", "date 20 26 5 6" };
+        QTest::newRow("picture") << QStringList { "picture" };
+        QTest::newRow("delete all") << QStringList { "delete all" };
+        QTest::newRow("frame rate") << QStringList { "frame rate target 1 value 10" };
+        QTest::newRow("animation") << QStringList { "animation head", "frame 3 target 1", "animation end", "result 1" };
+    }
+
+    void lcdCommandsReachTheKeyboard()
+    {
+        QFETCH(QStringList, expected);
+        const QByteArray row = QTest::currentDataTag();
+        std::vector<uint16_t> pixels(128 * 128, 0x1234);
+        QStringList results;
+        connect(m_control.get(), &CSystemControl::sgnGetSendGIFDataState, this,
+                [&](int result) { results << QString("result %1").arg(result); });
+        if (row == "page") {
+            m_control->onScreenSwitchInfoToDevice(m_keyboard, 13);
+        } else if (row == "clock") {
+            LCD_TIME time;
+            time.byHour = 12;
+            time.byMinute = 34;
+            time.bySecond = 56;
+            LCD_DATE date;
+            date.byYearHigh = 20;
+            date.byYearLow = 26;
+            date.byMonth = 5;
+            date.byDay = 6;
+            m_control->onScreenTimeAndDateDataToDevice(m_keyboard, time, date);
+        } else if (row == "picture") {
+            m_control->onScreenDataToDevice(m_keyboard, pixels.data());
+        } else if (row == "delete all") {
+            m_control->onScreenDelAllPicInfoToDevice(m_keyboard);
+        } else if (row == "frame rate") {
+            m_control->onScreenSetFrameRateDataToDevice(m_keyboard, 19, 10, 1);
+        } else if (row == "animation") {
+            m_control->onScreenGifHeadInfoToDevice(m_keyboard);
+            m_control->onScreenGifDataToDevice(m_keyboard, pixels.data(), 3, 1);
+            m_control->onScreenGifEndInfoToDevice(m_keyboard);
+        }
+        QStringList events;
+        for (const std::string& event : emulator().lcd(m_fixture->keyboardId()).events)
+            events << QString::fromStdString(event);
+        QCOMPARE(events + results, expected);
+    }
+
+    void travelSwitchesReachTheKeyboard()
+    {
+        m_control->onAxisSetStartOrStopToDevice(m_keyboard, true);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).axisTest, 1);
+        m_control->onAxisCalibrationToDevice(m_keyboard, true);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).calibration, 1);
+        m_control->onAxisSetStartOrStopToDevice(m_keyboard, false);
+        m_control->onAxisCalibrationToDevice(m_keyboard, false);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).axisTest, 0);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).calibration, 0);
+    }
+
     // The keyboard's readers and an audio capture thread keep sending while the controller ends.
     void shutdownWhileReportsAndSpectraKeepComing()
     {
