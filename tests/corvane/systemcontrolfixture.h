@@ -19,6 +19,27 @@
 
 #include <memory>
 
+// The type (and profile) of a settings text.
+inline deviceDataInfo dataInfo(int type, int value = 0)
+{
+    deviceDataInfo info;
+    info.DataType = type;
+    info.DataValue = value;
+    return info;
+}
+
+// A lighting record with the effect switched on.
+inline LIGHT_INFO lighting(uint8_t mode, uint8_t red)
+{
+    LIGHT_INFO light;
+    light.byLedmode = mode;
+    light.bylight = 4;
+    light.byspeed = 2;
+    light.bycolorR = red;
+    light.bylightopenflag = 1;
+    return light;
+}
+
 // The controller with the objects it owns in reach.
 class SystemControlProbe : public CSystemControl
 {

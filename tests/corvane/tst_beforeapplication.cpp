@@ -2,12 +2,10 @@
 // folders are computed without one, and what it built works once the application runs.
 // The test makes its application object itself.
 
-#include "csystemcontrol.h"
 #include "startup.h"
 
-#include "emulatedkeyboard.h"
 #include "messagerecorder.h"
-#include "tempfolder.h"
+#include "systemcontrolfixture.h"
 
 #include "common/json/settingsjsonwriter.h"
 #include "modestore/cconfigfilepath.h"
@@ -68,13 +66,8 @@ private slots:
             control->onDeviceChanged();
             QTRY_COMPARE(status.count(), 1);
             QCOMPARE(status.at(0).at(1).value<DEVICE_CONNECTION_STATUS>(), DEVICE_CONNECTION_STATUS(2));
-            LIGHT_INFO light;
-            light.byLedmode = 1;
-            light.bylight = 4;
-            light.bylightopenflag = 1;
-            deviceDataInfo lighting;
-            lighting.DataType = 7;
-            control->onSendDataToDevice(status.at(0).at(0).value<HID_DEVICE_LNFO>(), lighting, encodeSettingsJson(light));
+            control->onSendDataToDevice(status.at(0).at(0).value<HID_DEVICE_LNFO>(), dataInfo(7),
+                                        encodeSettingsJson(lighting(1, 200)));
             QTRY_VERIFY(frames.count() > 0); // the keyboard's software effect runs
             control.reset();
         }

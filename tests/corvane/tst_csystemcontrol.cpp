@@ -25,31 +25,12 @@ constexpr uint8_t FunctionWrite = 0x15;
 constexpr uint8_t LightingFrameWrite = 0x1D;
 constexpr uint8_t MusicMode = 32;
 
-deviceDataInfo dataInfo(int type, int value = 0)
-{
-    deviceDataInfo info;
-    info.DataType = type;
-    info.DataValue = value;
-    return info;
-}
-
 QVector<LIGHT_COLOR> frameOf(uint8_t red)
 {
     LIGHT_COLOR colour;
     colour.byColorR = red;
     colour.byAlpha = 255;
     return QVector<LIGHT_COLOR>(256, colour);
-}
-
-LIGHT_INFO lighting(uint8_t mode, uint8_t red)
-{
-    LIGHT_INFO light;
-    light.byLedmode = mode;
-    light.bylight = 4;
-    light.byspeed = 2;
-    light.bycolorR = red;
-    light.bylightopenflag = 1;
-    return light;
 }
 
 int commandsOf(int deviceId, uint8_t command)
