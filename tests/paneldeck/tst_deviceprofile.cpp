@@ -385,10 +385,22 @@ private slots:
     }
 
     // The deletion reaches the store before any selection, and the row that takes the deleted
-    // one's place is selected afterwards, on the keyboard too.
+    // one's place is selected afterwards, on the keyboard too; also when the main program does not
+    // send the store's list back (the controller then mirrors the deletion itself).
+    void deleteSelectsTheNextRowAfterTheDeletion_data()
+    {
+        QTest::addColumn<bool>("listSentBack");
+        QTest::newRow("list sent back") << true;
+        QTest::newRow("no list sent back") << false;
+    }
+
     void deleteSelectsTheNextRowAfterTheDeletion()
     {
+        QFETCH(bool, listSentBack);
         storeHolds({ "Profile0", "Game", "Work" });
+        if (!listSentBack)
+            QVERIFY(disconnect(m_ctrl.get(), SIGNAL(sgnGetProfileModeData(HID_DEVICE_LNFO)), m_route.get(),
+                               SLOT(onGetDeviceModeData(HID_DEVICE_LNFO))));
         clickRow(1);
         m_route->log.clear();
         emulator().clearReportLog();
