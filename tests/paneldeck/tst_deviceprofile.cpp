@@ -13,6 +13,7 @@
 #include "modestore/cdeviceprofilemanage.h"
 #include "vneditnamewidget.h"
 #include "vnfiledialog.h"
+#include "vntooltip.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -546,6 +547,25 @@ private slots:
         QTest::mouseClick(page.findChild<QPushButton*>("pushButton_AddProfile"), Qt::LeftButton);
         QCOMPARE(adds.count(), 1);
         QCOMPARE(page.findChild<QTableWidget*>()->rowCount(), 0);
+    }
+
+    void themeChangeReloadsThePageAndItsList()
+    {
+        m_env->setTheme("light");
+        DeviceProfile page;
+        page.setProfileUiCtrl(m_ctrl.get());
+        page.resize(241, 840);
+        storeHolds({ "Profile0", "Game" });
+        QVERIFY(averageBrightness(page.grab().toImage()) > 150);
+        m_env->setTheme("dark");
+        page.onUiWindowsColorChange();
+        QVERIFY(averageBrightness(page.grab().toImage()) < 110);
+        QVERIFY(page.findChild<QTableWidget*>()->styleSheet().contains("#25282e"));
+        QStringList tips;
+        for (VnToolTip* tip : page.findChildren<VnToolTip*>())
+            tips << tip->getText();
+        tips.sort();
+        QCOMPARE(tips, (QStringList{ "Import a profile", "New profile" }));
     }
 
     void looks_data()
