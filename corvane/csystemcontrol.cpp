@@ -311,6 +311,13 @@ void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo
         return;
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuDeviceDataInfo.LightInfo);
     emit sgnConsumerDeviceAllDataSync(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
+    onGetDeviceModeData(n_stuDeviceInfo);
+}
+
+void CSystemControl::onGetDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
     CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
     if (mode != nullptr)
         emit sgnDeviceModeData(n_stuDeviceInfo, mode->getDeviceModeData());

@@ -99,6 +99,8 @@ public slots:
     void onCopyProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nIndex);
     void onImportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, QString n_strPath);
     void onExportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex, QString n_strPath);
+    // The keyboard's profile list as the store holds it now, through sgnDeviceModeData.
+    void onGetDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo);
 
     // Travel test and calibration (true start, false stop).
     void onAxisSetStartOrStopToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, bool t_bAxisSetStartOrStop);

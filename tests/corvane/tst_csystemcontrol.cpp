@@ -403,6 +403,28 @@ private slots:
         QCOMPARE(seen, (QStringList { "effects", "page host" }));
     }
 
+    // Asked for the profile list after a change, the controller answers with what the store holds now,
+    // by signature text as the profile page's controller asks; an unknown keyboard gets no answer.
+    void profileListOnRequestIsTheStoresList()
+    {
+        QList<DeviceModeData> lists;
+        connect(m_control.get(), &CSystemControl::sgnDeviceModeData, this,
+                [&](HID_DEVICE_LNFO, DeviceModeData list) { lists << list; });
+        m_control->onAddDeviceModeInfo(m_keyboard, DeviceModeInfo());
+        QVERIFY(QMetaObject::invokeMethod(m_control.get(), "onGetDeviceModeData", Qt::DirectConnection,
+                                          Q_ARG(HID_DEVICE_LNFO, m_keyboard)));
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first().modeInfoList.size(), 2u);
+
+        HID_DEVICE_LNFO stranger = m_keyboard;
+        stranger.ProductId = 0x1234;
+        m_control->onGetDeviceModeData(stranger);
+        QCOMPARE(lists.size(), 1);
+        m_control->dropStore();
+        m_control->onGetDeviceModeData(m_keyboard);
+        QCOMPARE(lists.size(), 1);
+    }
+
     void profileRecordsAreReadFromTheChosenProfile_data()
     {
         QTest::addColumn<bool>("defaults");
