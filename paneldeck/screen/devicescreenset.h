@@ -184,6 +184,9 @@ protected:
     void loadAdjustControls(int mode, int index);
     bool comparePixmaps(const QPixmap& a, const QPixmap& b);
 
+    // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
+    static QPixmap boardPixmap(const QImage& image);
+
     // The seams.
     void pauseFor(int ms);
     QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& text,

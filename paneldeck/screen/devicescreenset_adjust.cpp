@@ -89,9 +89,7 @@ void DeviceScreenSet::Image_Adjust_Ctrl(bool applyChain, bool fromBase)
     const QImage img = fromBase ? frames.base.at(m_currentIndex) : frames.adjusted.at(m_currentIndex);
     (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(true);
     frames.adjusted[m_currentIndex] = img;
-    emit sgn_PixmapToDrawingBoard(QPixmap::fromImage(img).scaled(BoardWidth, BoardHeight, Qt::IgnoreAspectRatio,
-                                                                 Qt::SmoothTransformation),
-                                  false);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(img), false);
     m_currentImage = img;
 }
 

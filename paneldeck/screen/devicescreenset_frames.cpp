@@ -18,12 +18,6 @@
 
 namespace {
 
-QPixmap boardPixmap(const QImage& image)
-{
-    return QPixmap::fromImage(image).scaled(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight,
-                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 QPixmap blankPixmap()
 {
     QPixmap pixmap(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight);
@@ -32,6 +26,13 @@ QPixmap blankPixmap()
 }
 
 } // namespace
+
+QPixmap DeviceScreenSet::boardPixmap(const QImage& image)
+{
+    if (image.isNull())
+        return QPixmap();
+    return QPixmap::fromImage(image).scaled(BoardWidth, BoardHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 int DeviceScreenSet::frameCount(int mode) const
 {
