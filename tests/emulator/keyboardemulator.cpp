@@ -97,6 +97,7 @@ struct State
     std::vector<std::pair<uint16_t, uint16_t>> enumerations;
     std::map<int, LcdScreen> screens;               // by keyboard id
     std::map<int, LcdProgress> lcdProgress;         // by keyboard id
+    Emulator::ReplyHook replyHook;
 };
 
 // Never destroyed: the device library may call hid_exit from its own static destructors, after
@@ -578,6 +579,19 @@ Fault takeFault(Device& d, uint8_t command)
     return Fault::None;
 }
 
+// Delivers the ordinary reply to a command, or what the reply hook puts in its place.
+void deliverReplyLocked(State& s, int deviceId, const std::string& path, const Bytes& command, const Bytes& reply)
+{
+    if (!s.replyHook) {
+        deliverLocked(s, deviceId, path, reply);
+        return;
+    }
+    std::vector<Bytes> reports{ reply };
+    s.replyHook(deviceId, command, reports);
+    for (const Bytes& report : reports)
+        deliverLocked(s, deviceId, path, report);
+}
+
 // The device receives a report written on `h`. Returns what hid_write returns.
 int receiveLocked(State& s, hid_device_* h, const Bytes& report)
 {
@@ -648,7 +662,7 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
     }
     if (fault == Fault::ShortReply)
         reply.resize(ShortReplySize);
-    deliverLocked(s, d.id, h->path, reply);
+    deliverReplyLocked(s, d.id, h->path, report, reply);
     return int(report.size());
 }
 
@@ -723,6 +737,7 @@ void Emulator::reset(PathModel model)
     s.enumerations.clear();
     s.screens.clear();
     s.lcdProgress.clear();
+    s.replyHook = nullptr;
     s.changed.notify_all();
 }
 
@@ -980,6 +995,24 @@ int Emulator::openCalls() const
     return state().openCalls;
 }
 
+void Emulator::setReplyHook(ReplyHook hook)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().replyHook = std::move(hook);
+}
+
+int Emulator::queuedReports(int deviceId, uint16_t colum) const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    const std::string path = pathOfLocked(state(), deviceId, colum);
+    size_t count = 0;
+    for (const hid_device_* h : state().handles) {
+        if (!path.empty() && h->path == path)
+            count += h->queue.size();
+    }
+    return int(count);
+}
+
 } // namespace emu
 
 // ---------------------------------------------------------------------------------------------
@@ -1140,7 +1173,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         const emu::Bytes report = dev->queue.front();
         dev->queue.pop_front();
         const size_t n = std::min(length, report.size());
-        if (data)
+        if (data && n > 0)
             std::memcpy(data, report.data(), n);
         result = int(n);
     } else if (dev->dead || dev->closing) {
