@@ -33,8 +33,10 @@ if [ ! -f build-fuzz/build.ninja ]; then
     if command -v ccache >/dev/null; then
         launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     fi
+    # Without optimisation: CI builds the targets on every run, and their time goes mostly into Qt
+    # and the emulated keyboard, which the optimiser would not shorten much.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DCORVANE_BUILD_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DCORVANE_BUILD_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF \
         -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
 cmake --build build-fuzz -j "$jobs" --target corvane_fuzz

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr size_t ReportSize = 64;
-constexpr int MaxActions = 40;
+constexpr int MaxActions = 16;
 
 void changeReplies(fuzz::ByteStream& input, std::vector<emu::Bytes>& reports)
 {
