@@ -213,8 +213,8 @@ public:
     void clearProtocolErrors();
 
     // What the keyboard answers, changed by a test (the fuzz targets feed arbitrary replies): the
-    // hook is handed every ordinary reply (not those of faults or refused commands) with the
-    // command it answers and the reports to deliver in its place, in order (at first the reply
+    // hook is handed every reply to a command the keyboard carried out (not the refusals of a
+    // fault or of a broken command) with the command it answers and the reports to deliver in its place, in order (at first the reply
     // alone); it may change, drop or add reports. It runs under the emulator's lock and must not
     // call the emulator. An empty hook delivers the replies as they are; reset() removes the hook.
     using ReplyHook = std::function<void(int deviceId, const Bytes& command, std::vector<Bytes>& reports)>;
