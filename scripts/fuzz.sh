@@ -6,7 +6,8 @@
 #                                            seconds (default 60); new inputs are kept in
 #                                            build-fuzz/corpus/<target>/
 #   scripts/fuzz.sh --smoke                  what CI does: every committed and seed input once,
-#                                            then a few seconds of fuzzing per target
+#                                            then a few seconds of fuzzing per target (what it
+#                                            finds is not kept)
 #
 # Every target starts from the seeds (written by build-fuzz/bin/fuzz_seeds from the shipped data
 # and the writers' output) and the committed inputs in tests/fuzz/corpus/<target>/ (inputs that
@@ -63,6 +64,11 @@ failed=()
 # Absolute paths: the page targets work in a folder of their own.
 for name in "${targets[@]}"; do
     corpus=$top/build-fuzz/corpus/$name
+    if [ "$smoke" = 1 ]; then
+        # Only the seeds and the committed inputs: a smoke run takes the same time everywhere.
+        corpus=$top/build-fuzz/smoke-corpus/$name
+        rm -rf "$corpus"
+    fi
     mkdir -p "$corpus"
     inputs=("$corpus" "$top/build-fuzz/seeds/$name")
     [ -d "tests/fuzz/corpus/$name" ] && inputs+=("$top/tests/fuzz/corpus/$name")
