@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything Corvane needs to build, run and test, from Debian's packages.
-# Safe to run again: packages already present are left alone.
+# Installs everything Corvane needs to build, run and test, from Debian's packages (clang and its
+# runtime libraries for the fuzz targets). Run it as a normal user: only the installation of
+# missing packages goes through sudo. Safe to run again: packages already present are left alone.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
     libhidapi-dev rapidjson-dev libudev-dev
     libx11-dev libxtst-dev libpulse-dev libfftw3-dev
     libbenchmark-dev
+    clang libclang-rt-14-dev
     xvfb xauth pulseaudio fonts-dejavu-core
     fonts-wqy-microhei
 )
@@ -27,7 +29,14 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps: missing packages: ${missing[*]}" >&2
+        echo "install-deps: sudo is not available; install them as root: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    SUDO="sudo"
+fi
 echo "install-deps: installing ${missing[*]}"
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

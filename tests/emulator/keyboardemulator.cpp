@@ -111,6 +111,7 @@ struct State
     std::map<int, LcdProgress> lcdProgress;         // by keyboard id
     std::deque<PendingReport> pending;              // in the order they were sent
     std::function<void(int, const Bytes&)> writeObserver;
+    Emulator::ReplyHook replyHook;
 };
 
 // Never destroyed: the device library may call hid_exit from its own static destructors, after
@@ -618,6 +619,19 @@ Fault takeFault(Device& d, uint8_t command)
     return Fault::None;
 }
 
+// Delivers the ordinary reply to a command, or what the reply hook puts in its place.
+void deliverReplyLocked(State& s, const Device& d, const std::string& path, const Bytes& command, const Bytes& reply)
+{
+    if (!s.replyHook) {
+        answerLocked(s, d, path, reply);
+        return;
+    }
+    std::vector<Bytes> reports{ reply };
+    s.replyHook(d.id, command, reports);
+    for (const Bytes& report : reports)
+        answerLocked(s, d, path, report);
+}
+
 // The device receives a report written on `h`. Returns what hid_write returns.
 int receiveLocked(State& s, hid_device_* h, const Bytes& report)
 {
@@ -717,7 +731,7 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
     }
     if (fault == Fault::ShortReply)
         reply.resize(ShortReplySize);
-    answerLocked(s, d, path, reply);
+    deliverReplyLocked(s, d, path, report, reply);
     return int(report.size());
 }
 
@@ -794,6 +808,7 @@ void Emulator::reset(PathModel model)
     s.lcdProgress.clear();
     s.pending.clear();
     s.writeObserver = nullptr;
+    s.replyHook = nullptr;
     s.changed.notify_all();
 }
 
@@ -1075,6 +1090,24 @@ void Emulator::setWriteObserver(std::function<void(int deviceId, const Bytes& re
     state().writeObserver = std::move(observer);
 }
 
+void Emulator::setReplyHook(ReplyHook hook)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().replyHook = std::move(hook);
+}
+
+int Emulator::queuedReports(int deviceId, uint16_t colum) const
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    const std::string path = pathOfLocked(state(), deviceId, colum);
+    size_t count = 0;
+    for (const hid_device_* h : state().handles) {
+        if (!path.empty() && h->path == path)
+            count += h->queue.size();
+    }
+    return int(count);
+}
+
 } // namespace emu
 
 // ---------------------------------------------------------------------------------------------
@@ -1265,7 +1298,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         const emu::Bytes report = dev->queue.front();
         dev->queue.pop_front();
         const size_t n = std::min(length, report.size());
-        if (data)
+        if (data && n > 0)
             std::memcpy(data, report.data(), n);
         result = int(n);
     } else if (dev->dead || dev->closing) {

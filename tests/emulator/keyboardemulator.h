@@ -223,6 +223,16 @@ public:
     std::vector<ProtocolError> protocolErrors() const;
     void clearProtocolErrors();
 
+    // What the keyboard answers, changed by a test (the fuzz targets feed arbitrary replies): the
+    // hook is handed every reply to a command the keyboard carried out (not the refusals of a
+    // fault or of a broken command) with the command it answers and the reports to deliver in its place, in order (at first the reply
+    // alone); it may change, drop or add reports. It runs under the emulator's lock and must not
+    // call the emulator. An empty hook delivers the replies as they are; reset() removes the hook.
+    using ReplyHook = std::function<void(int deviceId, const Bytes& command, std::vector<Bytes>& reports)>;
+    void setReplyHook(ReplyHook hook);
+    // Reports waiting, not yet read, in the queues of the handles open on a collection's path.
+    int queuedReports(int deviceId, uint16_t colum) const;
+
     // hid_init and hid_exit calls since the last reset. hid_exit also appends a line
     // "hid_exit open=<handles still open>" to the file named by CORVANE_EMULATOR_EXIT_LOG.
     int initCalls() const;
