@@ -5,6 +5,8 @@
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 
+#include <QKeyEvent>
+
 VnEditNameWidget::VnEditNameWidget(QWidget* parent)
     : MyWindow(parent)
     , ui(new Ui::VnEditNameWidgetClass)
@@ -64,6 +66,24 @@ void VnEditNameWidget::OnOkBtnClicked()
         return;
     }
     emit sgnEditName(name);
+}
+
+void VnEditNameWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        OnCancleBtnClicked();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() == ui->cancleButton)
+            OnCancleBtnClicked();
+        else
+            OnOkBtnClicked();
+        return;
+    default:
+        MyWindow::keyPressEvent(event);
+    }
 }
 
 void VnEditNameWidget::OnRenameTextChanged(QString n_sText)

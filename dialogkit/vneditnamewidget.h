@@ -38,6 +38,11 @@ public slots:
     void OnOkBtnClicked();
     void OnRenameTextChanged(QString n_sText);
 
+protected:
+    // The box is modal: Enter accepts the name (or cancels from a focused Cancel button) and
+    // Escape cancels, so the keyboard alone can leave it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     Ui::VnEditNameWidgetClass* ui;
     EditViewType m_eViewType = EDIT_VIEW_DEFAULT;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the style sheets of a keyboard's settings pages (key assignment, other settings, travel,
-advanced keys) and of its container page for the three colour themes, and the switch pictures
-their check boxes use.
+advanced keys), of its container page and of the scrolling area the page is shown in, for the three
+colour themes, and the switch pictures their check boxes use.
 
 The palettes and the shared pieces (buttons, fields, scroll bars) are those of the common widgets
 (make-widget-styles.py), so every window of the program looks alike. The result goes to
@@ -69,6 +69,11 @@ STYLES = {
         "QLabel#Lab_PowerStatus { background: transparent; border: none; }",
         "QLabel#Lab_Power { background: transparent; border: none; color: $text; font-size: 13px; font-weight: bold; }",
         rule("QPushButton#pushButton_FN1, QPushButton#pushButton_FN2", CHOICE),
+    ]),
+    "DevicePageArea": "\n".join([
+        "/* The place a keyboard's page is shown in: it scrolls where the screen is smaller than the page. */",
+        "QScrollArea#DevicePageArea, QWidget#DevicePageAreaViewport { background-color: $window; border: none; }",
+        SCROLLBAR.replace("QScrollBar", "QScrollBar#pageAreaScrollBar"),
     ]),
     "devicekeyset": "\n".join([
         "/* Key assignment: the categories on the left, the functions of the chosen one on the right. */",

@@ -93,6 +93,51 @@ void DeviceModule::setKeyLedUI(QString background, QSize size, QDomNodeList keys
     widget_Module->setGeometry(0, 0, size.width(), size.height());
     KeyboardKeysLedsInit();
     widget_Module->setStyleSheet(QStringLiteral("border-image: %1").arg(styleUrl(m_sBackground)));
+    recordKeyGeometry();
+}
+
+void DeviceModule::recordKeyGeometry()
+{
+    m_recordedSize = size();
+    m_mapRecordedGeometry.clear();
+    m_mapRecordedGeometry.insert(widget_Module, widget_Module->geometry());
+    for (RGBLed* led : qAsConst(m_mapKeyLeds))
+        m_mapRecordedGeometry.insert(led, led->geometry());
+    for (QPushButton* button : qAsConst(m_mapKeyButtons))
+        m_mapRecordedGeometry.insert(button, button->geometry());
+}
+
+void DeviceModule::resizeEvent(QResizeEvent* event)
+{
+    MyWindow::resizeEvent(event);
+    placeKeys();
+}
+
+void DeviceModule::placeKeys()
+{
+    if (m_recordedSize.isEmpty())
+        return;
+    // One scale for both directions, so keys keep their shape and stay on the background's caps.
+    const double scale = qMin(static_cast<double>(width()) / m_recordedSize.width(),
+                              static_cast<double>(height()) / m_recordedSize.height());
+    const double left = (width() - m_recordedSize.width() * scale) / 2;
+    const double top = (height() - m_recordedSize.height() * scale) / 2;
+    // Both edges of a rectangle are scaled, so neighbouring keys keep the same gap between them;
+    // an edge stays within what a widget can take, whatever sizes the layout file gave.
+    const auto edge = [scale](double offset, int value) {
+        return qRound(qBound(-double(QWIDGETSIZE_MAX), offset + value * scale, double(QWIDGETSIZE_MAX)));
+    };
+    for (auto it = m_mapRecordedGeometry.cbegin(); it != m_mapRecordedGeometry.cend(); ++it) {
+        const QRect& r = it.value();
+        const int x = edge(left, r.left());
+        const int y = edge(top, r.top());
+        const QSize scaled(edge(left, r.left() + r.width()) - x, edge(top, r.top() + r.height()) - y);
+        QWidget* widget = it.key();
+        // The LEDs carry a fixed size, which moves with them.
+        if (widget->minimumSize() == widget->maximumSize())
+            widget->setFixedSize(scaled);
+        widget->setGeometry(QRect(QPoint(x, y), scaled));
+    }
 }
 
 void DeviceModule::KeyboardKeysLedsInit()
@@ -113,6 +158,14 @@ void DeviceModule::KeyboardKeysLedsInit()
         const int width = layoutNumber(key, "rect_width", 0);
         const int height = layoutNumber(key, "rect_height", 0);
         const QString name = key.attribute(QStringLiteral("name"));
+
+        // A position given twice in the file: the later key takes the place of the earlier one, so
+        // no button or LED is left behind without a position (its tool tip goes with its button).
+        if (m_mapKeyButtons.contains(position)) {
+            delete m_mapKeyLeds.take(position);
+            delete m_mapKeyButtons.take(position);
+            m_mapToolTips.remove(position);
+        }
 
         auto* led = new RGBLed(this);
         led->setObjectName(QStringLiteral("keyLed_%1").arg(position));

@@ -74,9 +74,14 @@ public slots:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A larger or smaller picture scales the background and every key together, keeping their
+    // proportions, centred in the picture's new size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupUi();
+    void recordKeyGeometry();
+    void placeKeys();
     // The function text of one key table entry (an id, a macro name or a combination text).
     QString functionText(const KEY_INFO& key) const;
     QString combinationText(const KEY_INFO& key) const;
@@ -108,4 +113,8 @@ private:
     int m_nMacroCount = 0;
     std::vector<MacroModeInfo> m_listMacroInfo;
     QString m_sBackground;
+    // The picture's size when its keys were built, and the places of the background and of every
+    // key's LED and button at that size: what a resize scales from.
+    QSize m_recordedSize;
+    QMap<QWidget*, QRect> m_mapRecordedGeometry;
 };

@@ -46,6 +46,9 @@ private slots:
     void eleventhCharacterCannotBeTyped();
     void takenNameTipHidesOnTypingOnly();
     void cancelCloses();
+    void keysAcceptAndCancel_data();
+    void keysAcceptAndCancel();
+    void enterOnEmptyFieldShowsTheTip();
 };
 
 void TestVnEditNameWidget::setUp()
@@ -129,6 +132,54 @@ void TestVnEditNameWidget::cancelCloses()
     box.findChild<QPushButton*>("cancleButton")->click();
     QVERIFY(!box.isVisible());
     QCOMPARE(spy.count(), 0);
+}
+
+// The box is modal, so the keyboard must be able to leave it: Enter accepts, Escape cancels, from
+// the name field and from the buttons alike (a focused Cancel button answers Enter by cancelling).
+void TestVnEditNameWidget::keysAcceptAndCancel_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("emitted");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("field Return") << "nameEdit" << int(Qt::Key_Return) << true << true;
+    QTest::newRow("field keypad Enter") << "nameEdit" << int(Qt::Key_Enter) << true << true;
+    QTest::newRow("field Escape") << "nameEdit" << int(Qt::Key_Escape) << false << false;
+    QTest::newRow("OK Return") << "okButton" << int(Qt::Key_Return) << true << true;
+    QTest::newRow("OK Escape") << "okButton" << int(Qt::Key_Escape) << false << false;
+    QTest::newRow("Cancel Return") << "cancleButton" << int(Qt::Key_Return) << false << false;
+    QTest::newRow("Cancel Escape") << "cancleButton" << int(Qt::Key_Escape) << false << false;
+}
+
+void TestVnEditNameWidget::keysAcceptAndCancel()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, emitted);
+    QFETCH(bool, open);
+    VnEditNameWidget box;
+    showBox(box);
+    QTest::keyClicks(nameEdit(box), "Layer 2");
+    QSignalSpy spy(&box, SIGNAL(sgnEditName(QString)));
+    QWidget* target = box.findChild<QWidget*>(focus);
+    QVERIFY(target != nullptr);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(spy.count(), emitted ? 1 : 0);
+    if (emitted)
+        QCOMPARE(spy.at(0).at(0).toString(), QString("Layer 2"));
+    QCOMPARE(box.isVisible(), open);
+}
+
+void TestVnEditNameWidget::enterOnEmptyFieldShowsTheTip()
+{
+    VnEditNameWidget box;
+    showBox(box);
+    QSignalSpy spy(&box, SIGNAL(sgnEditName(QString)));
+    QTest::keyClick(nameEdit(box), Qt::Key_Return);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(!label(box, "tipLabelEmpty")->isHidden());
+    QVERIFY(box.isVisible());
 }
 
 QTEST_MAIN(TestVnEditNameWidget)

@@ -40,18 +40,21 @@ void TestLightEffectTabFile::defaultTablesHaveTheirShape()
     const LIGHT_EFFECT_TAB tab = defaultLightEffectTab();
     QCOMPARE(tab.speedTab.size(), std::size_t(15));
     QCOMPARE(tab.speedTab[0], 20);
-    QCOMPARE(tab.rotateIndexTab.size(), std::size_t(81));
+    // One entry per key of the 87-key keyboard.
+    QCOMPARE(tab.rotateIndexTab.size(), std::size_t(87));
     QCOMPARE(tab.rotateIndexTab.front(), 37);
     QCOMPARE(tab.rotateIndexTab.back(), 78);
     QCOMPARE(tab.ringIndexTab.size(), std::size_t(12));
     for (const auto& ring : tab.ringIndexTab)
         QCOMPARE(ring.size(), std::size_t(12));
     QCOMPARE(tab.ringIndexTab[9][5], 255);
-    QCOMPARE(tab.matrixIndexTab.size(), std::size_t(19));
+    // 22 columns: as many as the rain effect has start rows, within the engine's 23.
+    QCOMPARE(tab.matrixIndexTab.size(), std::size_t(22));
     for (const auto& column : tab.matrixIndexTab)
         QCOMPARE(column.size(), std::size_t(6));
     QCOMPARE(tab.matrixIndexTab[15], (std::vector<int32_t>{37, 58, 38, 60, 255, 255}));
     QCOMPARE(tab.matrixIndexTab[18], std::vector<int32_t>(6, 0)); // Esc, not gaps
+    QCOMPARE(tab.matrixIndexTab[21], (std::vector<int32_t>{15, 255, 255, 255, 255, 255}));
     QVERIFY(tab.TempIndexTab.empty());
 }
 
@@ -63,7 +66,7 @@ void TestLightEffectTabFile::missingFileIsCreatedWithTheDefaults()
 
     const QByteArray text = folder.read("LightEffectData.json");
     QVERIFY(text.startsWith("{\n    \"speedTab\": [\n        20,\n        12,\n"));
-    QVERIFY(text.contains("\n    \"rotateIndexTab\": [\n        \"KB_HOME_INDEX\",\n        \"KB_F12_INDEX\","));
+    QVERIFY(text.contains("\n    \"rotateIndexTab\": [\n        \"KB_HOME_INDEX\",\n        \"KB_PAUSE_INDEX\","));
     QVERIFY(text.contains("\n            \"DEFAULT_INDEX\",\n"));
     QVERIFY(text.endsWith("\n    \"TempIndexTab\": []\n}\n"));
 

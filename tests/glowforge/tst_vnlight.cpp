@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace glowforge;
 
 class TestVnLight : public QObject
@@ -62,6 +64,10 @@ private slots:
     void scanStartsDarkUntilAFrontPasses();
     void frontReachesOnlyTheFirstEightEntries_data();
     void frontReachesOnlyTheFirstEightEntries();
+    void waveBarReArmsColumnNine_data();
+    void waveBarReArmsColumnNine();
+    void scanReArmsFirstAndLastColumn_data();
+    void scanReArmsFirstAndLastColumn();
 
     // Key-driven effects.
     void stoneIsDarkBeforeAnyKey();
@@ -73,6 +79,8 @@ private slots:
     void trigerRepaintsAtMostSixteenRings();
     void trigerStartsFromRestTowardMid_data();
     void trigerStartsFromRestTowardMid();
+    void trigerKeyEventRestartsTheIdleCount_data();
+    void trigerKeyEventRestartsTheIdleCount();
 
     // Music.
     void musicBarsRiseFromTheBottom();
@@ -676,6 +684,83 @@ void TestVnLight::frontReachesOnlyTheFirstEightEntries()
     QCOMPARE(int(light.led(entry).byAlpha), counter == 0 ? (255 * int(PULSE_CURVE[10])) >> 8 : 0);
 }
 
+// The front words of every column cleared, then one word set: the re-arm rule alone decides what a
+// column holds after the brightness tick's spread.
+namespace {
+void clearFronts(LightProbe& light)
+{
+    for (uint32_t* words : {light.m_aFrontUpLeft, light.m_aFrontUpRight, light.m_aFrontDownRight, light.m_aFrontDownLeft})
+        std::fill(words, words + 23, 0u);
+}
+
+QVector<uint32_t> frontWords(const LightProbe& light, int column)
+{
+    return {light.m_aFrontUpLeft[column], light.m_aFrontUpRight[column], light.m_aFrontDownRight[column],
+            light.m_aFrontDownLeft[column]};
+}
+} // namespace
+
+// Wave bar: after the spread, a front byte of exactly 1 in column 9 sets bits 0 and 1 in all four
+// of its words again, exactly 0x60 sets 0x60; any other byte leaves the column as the spread made it.
+void TestVnLight::waveBarReArmsColumnNine_data()
+{
+    QTest::addColumn<uint>("upLeftOfTen"); // the up-left word of column 10, which the spread moves to 9
+    QTest::addColumn<QVector<uint32_t>>("nine");
+    QTest::newRow("front byte 1") << 1u << QVector<uint32_t>{3, 3, 3, 3};
+    QTest::newRow("front byte 0x60") << 0x60u << QVector<uint32_t>{0x60, 0x60, 0x60, 0x60};
+    QTest::newRow("only the low byte counts") << 0x160u << QVector<uint32_t>{0x160, 0x60, 0x60, 0x60};
+    QTest::newRow("front byte 3") << 3u << QVector<uint32_t>{3, 0, 0, 0};
+    QTest::newRow("front byte 0x20") << 0x20u << QVector<uint32_t>{0x20, 0, 0, 0};
+    QTest::newRow("no front") << 0u << QVector<uint32_t>{0, 0, 0, 0};
+}
+
+void TestVnLight::waveBarReArmsColumnNine()
+{
+    QFETCH(uint, upLeftOfTen);
+    QFETCH(QVector<uint32_t>, nine);
+    LightProbe light;
+    light.onEffectTab(matrixTab(12, 6));
+    light.start(lightInfo(5));
+    QCOMPARE(frontWords(light, 9), (QVector<uint32_t>{3, 3, 3, 3})); // armed at the start
+    clearFronts(light);
+    light.m_aFrontUpLeft[10] = upLeftOfTen;
+    light.alphaTick();
+    QCOMPARE(frontWords(light, 9), nine);
+}
+
+// Scan: after the spread, a front byte of exactly 1 in column 1 sets bit 0 again in all four of its
+// words, and exactly 0x40 in the last column sets 0x40 there; the same bytes elsewhere do nothing.
+void TestVnLight::scanReArmsFirstAndLastColumn_data()
+{
+    QTest::addColumn<int>("column");  // whose up-right word is set; the spread moves it one right
+    QTest::addColumn<uint>("word");
+    QTest::addColumn<int>("checked"); // the column looked at after the tick
+    QTest::addColumn<QVector<uint32_t>>("words");
+    QTest::newRow("1 in column 1") << 0 << 1u << 1 << QVector<uint32_t>{1, 1, 1, 1};
+    QTest::newRow("3 in column 1") << 0 << 3u << 1 << QVector<uint32_t>{0, 3, 3, 0};
+    QTest::newRow("0x40 in the last column") << 3 << 0x40u << 4 << QVector<uint32_t>{0x40, 0x40, 0x40, 0x40};
+    QTest::newRow("0x40 in column 3") << 2 << 0x40u << 3 << QVector<uint32_t>{0, 0x40, 0x40, 0};
+    QTest::newRow("1 in the last column") << 3 << 1u << 4 << QVector<uint32_t>{0, 1, 1, 0};
+}
+
+void TestVnLight::scanReArmsFirstAndLastColumn()
+{
+    QFETCH(int, column);
+    QFETCH(uint, word);
+    QFETCH(int, checked);
+    QFETCH(QVector<uint32_t>, words);
+    LightProbe light;
+    light.onEffectTab(matrixTab(5, 6)); // columns 0..4
+    light.start(lightInfo(15));
+    QCOMPARE(frontWords(light, 1), (QVector<uint32_t>{1, 1, 1, 1})); // armed at the start
+    clearFronts(light);
+    // The up-right and down-right words both carry a bit one column to the right.
+    light.m_aFrontUpRight[column] = word;
+    light.m_aFrontDownRight[column] = word;
+    light.alphaTick();
+    QCOMPARE(frontWords(light, checked), words);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void TestVnLight::stoneIsDarkBeforeAnyKey()
@@ -847,6 +932,51 @@ void TestVnLight::trigerStartsFromRestTowardMid()
     light.colorTick();
     for (int k = 0; k < 3; ++k)
         QCOMPARE(light.m_aTrigerColor[k], firstStep[k]);
+}
+
+// A key event, press or release, starts the idle count again: the colour that was falling back
+// toward the rest colour climbs once more and stays until ten further count ticks have passed.
+void TestVnLight::trigerKeyEventRestartsTheIdleCount_data()
+{
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("press") << true;
+    QTest::newRow("release") << false;
+}
+
+void TestVnLight::trigerKeyEventRestartsTheIdleCount()
+{
+    QFETCH(bool, pressed);
+    LightProbe light;
+    light.onEffectTab(ringTab({{1}}));
+    light.start(lightInfo(16)); // family 0: rest (255, 0, 248), mid (255, 0, 114)
+    light.colorTick(5);
+    QCOMPARE(light.m_aTrigerColor[2], 243);
+    for (int i = 0; i < 12; ++i)
+        light.onUpdateCountValue();
+    light.colorTick();
+    QCOMPARE(light.m_nIdleCount, 10);
+    QCOMPARE(light.m_aTrigerColor[2], 244); // idle: back toward the rest colour
+
+    light.key(20, pressed);
+    QCOMPARE(light.m_nIdleCount, 0);
+    light.colorTick(); // the event's credit: one step toward mid
+    QCOMPARE(light.m_aTrigerColor[2], 243);
+    for (int i = 0; i < 9; ++i) {
+        light.onUpdateCountValue();
+        light.colorTick();
+    }
+    QCOMPARE(light.m_nIdleCount, 9);
+    QCOMPARE(light.m_aTrigerColor[2], 243); // not idle yet
+    light.onUpdateCountValue();
+    light.colorTick();
+    QCOMPARE(light.m_aTrigerColor[2], 244);
+
+    // In any other mode an event leaves the count alone.
+    light.start(lightInfo(11));
+    for (int i = 0; i < 3; ++i)
+        light.onUpdateCountValue();
+    light.key(20, pressed);
+    QCOMPARE(light.m_nIdleCount, 3);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,6 +44,8 @@ private slots:
     void paramsEmitZeroBarsAtOnce();
     void emptySpectrumGivesZeroBars();
     void barTakesLoudestAndAnyClip();
+    void barTakesLoudestInAnyOrder_data();
+    void barTakesLoudestInAnyOrder();
     void componentsOutsideTheRangeAreIgnored_data();
     void componentsOutsideTheRangeAreIgnored();
     void barCountOfZeroOrBelowIsRefused();
@@ -100,6 +102,38 @@ void TestVnSpectrographCtrl::barTakesLoudestAndAnyClip()
     QCOMPARE(lastBars(spy)[3].value, 0.1);
     QVERIFY(!lastBars(spy)[3].clipped);
     QCOMPARE(lastBars(spy)[45].value, 0.0);
+}
+
+// A bar keeps its loudest component wherever it stands among the others: a quieter component after
+// it does not pull the bar down, and the clip mark of any of them stays.
+void TestVnSpectrographCtrl::barTakesLoudestInAnyOrder_data()
+{
+    QTest::addColumn<QVector<double>>("amplitudes"); // in spectrum order, all in bar 3
+    QTest::addColumn<int>("clippedAt");               // the clipped component, -1 for none
+    QTest::addColumn<double>("value");
+    QTest::newRow("loudest first") << QVector<double>{0.8, 0.3} << 1 << 0.8;
+    QTest::newRow("loudest last") << QVector<double>{0.3, 0.8} << 0 << 0.8;
+    QTest::newRow("loudest in the middle") << QVector<double>{0.2, 0.9, 0.1, 0.4} << -1 << 0.9;
+    QTest::newRow("loudest first, then silence") << QVector<double>{0.6, 0.0, 0.0} << 2 << 0.6;
+}
+
+void TestVnSpectrographCtrl::barTakesLoudestInAnyOrder()
+{
+    QFETCH(QVector<double>, amplitudes);
+    QFETCH(int, clippedAt);
+    QFETCH(double, value);
+    VnSpectrographCtrl spectrograph;
+    spectrograph.SetSpectrographParams(46, 0.0, 500.0);
+    QSignalSpy spy(&spectrograph, &VnSpectrographCtrl::sgnSpectrographData);
+    QVector<Component> components;
+    for (int i = 0; i < amplitudes.size(); ++i)
+        components.append({34.0 + i, amplitudes[i], i == clippedAt});
+    spectrograph.OnSpectrumChanged(spectrumOf(components));
+    const QVector<Bar> bars = lastBars(spy);
+    QCOMPARE(bars[3].value, value);
+    QCOMPARE(bars[3].clipped, clippedAt >= 0);
+    QCOMPARE(bars[2].value, 0.0);
+    QCOMPARE(bars[4].value, 0.0);
 }
 
 void TestVnSpectrographCtrl::componentsOutsideTheRangeAreIgnored_data()

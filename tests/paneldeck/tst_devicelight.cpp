@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -452,6 +453,111 @@ private slots:
         p.page.OnLedModeChange(17);
         p.child<QToolButton>("toolButton_custom_1")->click();
         QCOMPARE(p.sent->count(), before);
+    }
+
+    // Each edit starts from the record the last one stored: a second edit in a row keeps the value
+    // of the first, in the record sent and in the controller.
+    void twoEditsInARow_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("brightness, speed") << "brightness" << "speed";
+        QTest::newRow("speed, direction") << "speed" << "direction";
+        QTest::newRow("colour, brightness") << "colour" << "brightness";
+        QTest::newRow("mode, colour") << "mode" << "colour";
+        QTest::newRow("music sub-mode, brightness") << "music" << "brightness";
+        QTest::newRow("colour flag, speed") << "colourFlag" << "speed";
+    }
+
+    void twoEditsInARow()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        struct Edit
+        {
+            std::function<void(Page&)> apply;
+            std::function<int(const LIGHT_INFO&)> field;
+        };
+        // A click on the slider's track takes the handle to the value under the pointer.
+        const auto clickSlider = [](QSlider* slider, int value) {
+            const int steps = slider->maximum() - slider->minimum() + 1;
+            const int x = static_cast<int>(slider->width() * (value - slider->minimum() + 0.5) / steps);
+            QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
+        };
+        const QMap<QString, Edit> edits{
+            {"brightness", {[&](Page& p) { clickSlider(p.child<QSlider>("horizontalSlider_light"), 2); },
+                            [](const LIGHT_INFO& i) { return int(i.bylight); }}},
+            {"speed", {[&](Page& p) { clickSlider(p.child<QSlider>("horizontalSlider_speed"), 3); },
+                       [](const LIGHT_INFO& i) { return int(i.byspeed); }}},
+            {"direction", {[&](Page& p) { clickSlider(p.child<QSlider>("horizontalSlider_fx"), 1); },
+                           [](const LIGHT_INFO& i) { return int(i.byfx); }}},
+            {"colour", {[](Page& p) { QTest::mouseClick(p.child<QToolButton>("toolButton_color_2"), Qt::LeftButton); },
+                        [](const LIGHT_INFO& i) { return (i.bycolorR << 16) | (i.bycolorG << 8) | i.bycolorB; }}},
+            {"mode", {[](Page& p) { QTest::mouseClick(p.page.modeButtons().at(9), Qt::LeftButton); },
+                      [](const LIGHT_INFO& i) { return int(i.byLedmode); }}},
+            // The music mode chosen on its button, then its fourth sub-mode.
+            {"music", {[](Page& p) {
+                           QTest::mouseClick(p.page.modeButtons().at(19), Qt::LeftButton);
+                           QTest::mouseClick(p.child<QToolButton>("music_grooves_mode4"), Qt::LeftButton);
+                       },
+                       [](const LIGHT_INFO& i) { return int(i.byRet2); }}},
+            {"colourFlag", {[](Page& p) { QTest::keyClick(p.child<QCheckBox>("checkBox_rgb"), Qt::Key_Space); },
+                            [](const LIGHT_INFO& i) { return int(i.by7color); }}},
+        };
+        UiTestEnvironment env;
+        LIGHT_INFO start;
+        start.by7color = 1;
+        Page p(start); // the wave: every control of these edits enabled
+        const Edit& a = edits[first];
+        const Edit& b = edits[second];
+        const int untouchedA = a.field(p.ctrl.getLightInfo());
+        const int untouchedB = b.field(p.ctrl.getLightInfo());
+        a.apply(p);
+        QVERIFY(p.sent->count() >= 1);
+        const int valueA = a.field(p.last());
+        QVERIFY(valueA != untouchedA);
+        const int count = p.sent->count();
+        b.apply(p);
+        QVERIFY(p.sent->count() > count);
+        QVERIFY(b.field(p.last()) != untouchedB);
+        QCOMPARE(a.field(p.last()), valueA);
+        QCOMPARE(a.field(p.ctrl.getLightInfo()), valueA);
+        QCOMPARE(b.field(p.ctrl.getLightInfo()), b.field(p.last()));
+    }
+
+    // The mark of the current music sub-mode follows a record from the keyboard side, also when the
+    // page's own button chose another one before; a sub-mode outside 0..4 marks none.
+    void musicMarkFollowsARefill_data()
+    {
+        QTest::addColumn<int>("subMode");
+        QTest::addColumn<int>("marked"); // the one disabled music button (1..5), 0 for none
+        QTest::newRow("sub-mode 0") << 0 << 1;
+        QTest::newRow("sub-mode 3") << 3 << 4;
+        QTest::newRow("sub-mode 4") << 4 << 5;
+        QTest::newRow("sub-mode 7") << 7 << 0;
+    }
+
+    void musicMarkFollowsARefill()
+    {
+        QFETCH(int, subMode);
+        QFETCH(int, marked);
+        UiTestEnvironment env;
+        LIGHT_INFO start;
+        start.byLedmode = 32;
+        Page p(start);
+        QTest::mouseClick(p.child<QToolButton>("music_grooves_mode2"), Qt::LeftButton);
+        QVERIFY(!p.child<QToolButton>("music_grooves_mode2")->isEnabled());
+
+        LIGHT_INFO refill = p.ctrl.getLightInfo();
+        refill.byRet2 = static_cast<uint8_t>(subMode);
+        refill.bylight = 3;
+        p.ctrl.setLightInfo(refill);
+        for (int i = 1; i <= 5; ++i) {
+            auto* button = p.child<QToolButton>(qPrintable(QStringLiteral("music_grooves_mode%1").arg(i)));
+            QCOMPARE(button->isEnabled(), i != marked);
+            QVERIFY(!button->isHidden());
+        }
+        QCOMPARE(int(p.page.getLightInfo().byRet2), subMode);
     }
 
     // A record pushed in from the keyboard side goes back out once for each control it changes.

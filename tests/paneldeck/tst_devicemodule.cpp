@@ -10,10 +10,13 @@
 #include "common/metatypes.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
+#include "vntooltip.h"
 #include "widgetkit/rgbled.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -109,6 +112,59 @@ private slots:
         QCOMPARE(module->getKeyButton(0)->text(), text);
         QVERIFY(module->getKeyButton(0)->isCheckable());
         QCOMPARE(module->findChild<QWidget*>("widget_Module")->geometry(), QRect(0, 0, 200, 150));
+    }
+
+    // A position the file gives twice: the later key takes its place; no second button, LED or tool
+    // tip stays behind, and a click on the key reaches the picture once.
+    void duplicatePositionKeepsTheLaterKey()
+    {
+        UiTestEnvironment env;
+        DeviceModule module;
+        Layout l = layout(QStringLiteral(
+            R"(<key key_index="5" name="F5" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/>
+               <key key_index="23" name="1" rect_left="10" rect_top="70" rect_width="50" rect_height="40"/>
+               <key key_index="5" name="Again" rect_left="70" rect_top="20" rect_width="60" rect_height="40"/>)"));
+        module.setKeyLedUI(QString(), QSize(200, 150), l.keys());
+        QCOMPARE(module.findChildren<QPushButton*>().size(), 2);
+        QCOMPARE(module.findChildren<RGBLed*>().size(), 2);
+        QCOMPARE(module.findChildren<VnToolTip*>().size(), 2);
+        QPushButton* button = module.getKeyButton(5);
+        QCOMPARE(button->text(), QString("Again"));
+        QCOMPARE(button->geometry(), QRect(79, 32, 56, 36));
+        QCOMPARE(module.getKeyLed(5)->geometry(), QRect(77, 30, 60, 40));
+        QVERIFY(module.getToolTipText(5).contains(QLatin1String("F5")));
+        module.setSelectView(SELECT_VIEW_KEYSET);
+        QSignalSpy selected(&module, SIGNAL(sgnSelectedKey(int)));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).toInt(), 5);
+    }
+
+    // The keys scale with the picture from the place they had when built; sizes from the layout
+    // file at the ends of what a widget takes stay within it, however large the picture grows.
+    void keysScaleWithThePicture()
+    {
+        UiTestEnvironment env;
+        DeviceModule module;
+        module.resize(200, 150);
+        Layout l = layout(QString::fromLatin1(kFixtureKeys));
+        module.setKeyLedUI(QString(), QSize(200, 150), l.keys());
+        module.resize(400, 450); // scale 2, centred 75 px down
+        QResizeEvent grown(QSize(400, 450), QSize(200, 150));
+        QApplication::sendEvent(&module, &grown);
+        QCOMPARE(module.getKeyButton(0)->geometry(), QRect(38, 139, 92, 72));
+        QCOMPARE(module.getKeyLed(0)->geometry(), QRect(34, 135, 100, 80));
+        QCOMPARE(module.findChild<QWidget*>("widget_Module")->geometry(), QRect(0, 75, 400, 300));
+
+        DeviceModule extreme;
+        extreme.resize(1, 1);
+        Layout far = layout(QStringLiteral(R"(<key key_index="5" name="F5" rect_left="2147483647" rect_top="-2147483648"
+                                                   rect_width="2147483647" rect_height="2147483647"/>)"));
+        extreme.setKeyLedUI(QString(), QSize(1, 1), far.keys());
+        extreme.resize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QResizeEvent huge(extreme.size(), QSize(1, 1));
+        QApplication::sendEvent(&extreme, &huge);
+        QVERIFY(extreme.getKeyButton(5)->width() <= QWIDGETSIZE_MAX);
     }
 
     // The path is quoted in the style sheet, so a ")" or a quote in it cannot end the rule.

@@ -1,19 +1,27 @@
 // The data the device pages ship with: the keyboard layout, the lighting mode list, their pictures,
 // the style sheets of the three themes and the English texts of every id the pages show.
 
+#include "paneldeck/pages/devicemodule.h"
 #include "paneldeck/pages/keyfunctiontables.h"
 
 #include "common/keytables.h"
+#include "common/metatypes.h"
+#include "glowforge/lighteffecttab.h"
+#include "glowforge/vnlight.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +106,83 @@ QStringList pageTextIds()
     return ids;
 }
 
+// The families of language text ids (the part before the first "_" or the whole first word): a
+// literal of the program's sources that starts so is a text id the code may look up.
+const QRegularExpression& textIdPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(kb_key|ms_key|light|keyset|othersetting|AxisSet|Advance|function_widget|macro|msg|rename_widget|"
+        "test_widget|ScreenSet|menu_widget|profile_widget|set_widget|upgrade_widget|About|Quit|Default|Current|FN)"
+        "_[^\\s\"]+$"));
+    return pattern;
+}
+
+// Every text id written as a string literal in the program's own sources (not the tests, the
+// benchmarks or the build trees), with the first file that holds it.
+QMap<QString, QString> textIdsInSources()
+{
+    QMap<QString, QString> ids;
+    const QDir root(QString::fromUtf8(CORVANE_SOURCE_DIR));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = root.relativeFilePath(path);
+        const QString top = relative.section(QLatin1Char('/'), 0, 0);
+        if (top == QLatin1String("tests") || top == QLatin1String("bench") || top.startsWith(QLatin1String("build"))
+            || top.startsWith(QLatin1Char('.')))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromUtf8(file.readAll());
+        // Character literals such as '"' would otherwise start a string.
+        static const QRegularExpression character(QStringLiteral("'(?:[^'\\\\]|\\\\.)'"));
+        text.remove(character);
+        auto match = literal.globalMatch(text);
+        while (match.hasNext()) {
+            const QString value = match.next().captured(1);
+            if (textIdPattern().match(value).hasMatch() && !ids.contains(value))
+                ids.insert(value, relative);
+        }
+        // Whatever its family, a literal handed straight to a text lookup is a text id.
+        static const QRegularExpression lookup(QStringLiteral(
+            "\\b(?:uiText|getText)\\(\\s*(?:QStringLiteral\\(|QLatin1String\\(|QString::fromLatin1\\()?\"([^\"]+)\""));
+        auto call = lookup.globalMatch(text);
+        while (call.hasNext()) {
+            const QString value = call.next().captured(1);
+            if (!ids.contains(value))
+                ids.insert(value, relative);
+        }
+    }
+    return ids;
+}
+
+// The key positions of the shipped keyboard layout.
+QList<int> layoutPositions()
+{
+    QList<int> positions;
+    const QDomNodeList keys = readRoot(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml")).elementsByTagName(QStringLiteral("key"));
+    for (int i = 0; i < keys.count(); ++i)
+        positions << keys.at(i).toElement().attribute(QStringLiteral("key_index")).toInt();
+    return positions;
+}
+
+bool holds(const std::vector<int32_t>& list, int position)
+{
+    return std::find(list.begin(), list.end(), position) != list.end();
+}
+
+bool holds(const std::vector<std::vector<int32_t>>& lists, int position)
+{
+    for (const auto& list : lists) {
+        if (holds(list, position))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestShippedData : public QObject
@@ -149,6 +234,78 @@ private slots:
         QVERIFY(positions.contains(109) || positions.contains(115));
     }
 
+    // Every key of the keyboard is walked by each default effect table, so no key of the picture
+    // (or of the keyboard, in music mode) stays dark in the effects that walk that table.
+    void everyLayoutKeyIsInTheDefaultEffectTables()
+    {
+        const LIGHT_EFFECT_TAB tab = glowforge::defaultLightEffectTab();
+        const QList<int> positions = layoutPositions();
+        QCOMPARE(positions.size(), 87);
+        QList<int> notRotated, notInRings, notInColumns;
+        for (int position : positions) {
+            if (!holds(tab.rotateIndexTab, position))
+                notRotated << position;
+            if (!holds(tab.ringIndexTab, position))
+                notInRings << position;
+            if (!holds(tab.matrixIndexTab, position))
+                notInColumns << position;
+        }
+        QCOMPARE(notRotated, QList<int>());
+        QCOMPARE(notInRings, QList<int>());
+        QCOMPARE(notInColumns, QList<int>());
+    }
+
+    // The same seen through the engine: one effect of each table lights every key.
+    void everyLayoutKeyLightsUp_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("wave (columns)") << 0;
+        QTest::newRow("vortex (rotation)") << 3;
+        QTest::newRow("light (rings)") << 10;
+    }
+
+    void everyLayoutKeyLightsUp()
+    {
+        QFETCH(int, mode);
+        corvane::registerRecordMetaTypes();
+        VnLight light;
+        light.onEffectTab(glowforge::defaultLightEffectTab());
+        LIGHT_INFO info;
+        info.byLedmode = static_cast<uint8_t>(mode);
+        info.bylight = 4;
+        info.by7color = 1;
+        info.byfx = 1;
+        light.onLightInfoChange(info);
+        light.onUpdateLightColor();
+        light.onUpdateLightAlpha();
+        QSignalSpy frames(&light, SIGNAL(sgnLightData(QVector<LIGHT_COLOR>)));
+        light.OnUpdateLightData();
+        QCOMPARE(frames.count(), 1);
+        const auto frame = frames.at(0).at(0).value<QVector<LIGHT_COLOR>>();
+        QList<int> dark;
+        for (int position : layoutPositions()) {
+            const LIGHT_COLOR& c = frame.at(position);
+            if (c.byAlpha == 0 || (c.byColorR | c.byColorG | c.byColorB) == 0)
+                dark << position;
+        }
+        QCOMPARE(dark, QList<int>());
+
+        // The picture of the keyboard lit by the effect, in each theme.
+        const QDomElement root = readRoot(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"));
+        const QDomElement board = root.elementsByTagName(QStringLiteral("Keyboard")).at(0).toElement();
+        const QSize size(board.attribute(QStringLiteral("rect_width")).toInt(), board.attribute(QStringLiteral("rect_height")).toInt());
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            UiTestEnvironment env;
+            env.setTheme(theme);
+            DeviceModule picture;
+            picture.resize(size);
+            picture.setKeyLedUI(board.attribute(QStringLiteral("DevicePath")), size, root.elementsByTagName(QStringLiteral("key")));
+            picture.setSelectView(SELECT_VIEW_LIGHT);
+            picture.setLightColorData(frame);
+            QVERIFY(UiTestEnvironment::showAndSave(&picture, QStringLiteral("effect-%1-%2").arg(mode).arg(theme)));
+        }
+    }
+
     void lightingModeList()
     {
         const QDomElement root = readRoot(QStringLiteral("xml/LedInfo.xml"));
@@ -182,7 +339,7 @@ private slots:
         QTest::addColumn<QString>("style");
         for (const QString& theme : UiTestEnvironment::themes()) {
             for (const char* style : {"devicefuncbut", "devicemodule", "devicelight", "devicekeyset", "deviceother",
-                                      "deviceaxisset", "deviceadvance", "Vndeviceui"})
+                                      "deviceaxisset", "deviceadvance", "Vndeviceui", "DevicePageArea"})
                 QTest::newRow(qPrintable(theme + "/" + style)) << theme << QString::fromLatin1(style);
         }
     }
@@ -224,6 +381,32 @@ private slots:
                 missing << id;
         }
         QCOMPARE(missing, QStringList());
+    }
+
+    // The texts the code looks up by a written id, wherever it does so: found in the sources, so a
+    // message or a label built in code cannot go without its English text.
+    void englishTextsOfTheSources()
+    {
+        const QMap<QString, QString> ids = textIdsInSources();
+        // The scan sees the pages' own ids (a check that it reads the sources at all).
+        QVERIFY(ids.contains(QStringLiteral("rename_widget_input_new_name")));
+        QVERIFY(ids.contains(QStringLiteral("light_widget_speed")));
+        QStringList missing;
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+            const QString text = english(it.key());
+            if (text.trimmed().isEmpty() || text == it.key())
+                missing << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+        }
+        QCOMPARE(missing, QStringList());
+    }
+
+    // The page host asks before it deletes a macro that keys still play.
+    void englishTextsOfTheMacroWarning()
+    {
+        for (const char* id : {"msg_warning", "msg_haveKeySetMacro", "msg_ok", "msg_cancel"}) {
+            const QString text = english(QString::fromLatin1(id));
+            QVERIFY2(!text.trimmed().isEmpty() && text != QLatin1String(id), id);
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include "paneldeck/pages/devicekeyset.h"
 #include "paneldeck/pages/devicelight.h"
 #include "paneldeck/pages/devicemodule.h"
+#include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/deviceothersetting.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
@@ -25,9 +26,14 @@
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
+#include "widgetkit/rgbled.h"
 
+#include <QAbstractSlider>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -467,6 +473,200 @@ private slots:
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), keys);
     }
 
+    // A larger page (a maximised window) scales the keyboard picture and its keys together: one
+    // scale for both directions, centred on the picture's place; at the form's size nothing moves.
+    void pictureAndKeysScaleTogether_data()
+    {
+        QTest::addColumn<QSize>("pageSize");
+        QTest::newRow("form size") << QSize(1500, 900);
+        QTest::newRow("1920 x 1080 maximised") << QSize(1920, 1040);
+        QTest::newRow("2560 x 1440 maximised") << QSize(2560, 1400);
+        QTest::newRow("taller than wide") << QSize(1600, 1400);
+    }
+
+    void pictureAndKeysScaleTogether()
+    {
+        QFETCH(QSize, pageSize);
+        if (!m_scaledPage) {
+            m_scaledPage.reset(new KeyboardPage);
+            m_scaledPage->bind();
+        }
+        KeyboardPage& kb = *m_scaledPage;
+        QCOMPARE(kb.page->size(), QSize(1500, 900));
+        DeviceModule* picture = kb.page->getDeviceModule();
+        QWidget* background = picture->findChild<QWidget*>("widget_Module");
+        const QList<int> positions = {0, 13, 15, 59, 113, 116, 120};
+        // The places at the form's size, inside the picture.
+        kb.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(kb.page.get()));
+        const QRect backgroundAtForm = background->geometry();
+        QMap<int, QRect> buttonsAtForm, ledsAtForm;
+        for (int position : positions) {
+            QVERIFY(picture->getKeyButton(position));
+            buttonsAtForm[position] = picture->getKeyButton(position)->geometry();
+            ledsAtForm[position] = picture->getKeyLed(position)->geometry();
+        }
+        QCOMPARE(backgroundAtForm, QRect(0, 0, 1070, 408));
+
+        kb.page->resize(pageSize);
+        QCoreApplication::processEvents();
+        QCOMPARE(kb.page->size(), pageSize);
+        // The picture's place grows with the page as the window base scales it; the keys follow
+        // with one scale, the one that fits both directions.
+        const double expected = qMin(picture->width() / 1070.0, picture->height() / 408.0);
+        if (pageSize != QSize(1500, 900))
+            QVERIFY(expected > 1.05);
+        // The background keeps the picture's proportions, fills one direction and is centred.
+        const QRect shown = background->geometry();
+        QVERIFY2(qAbs(shown.width() - qRound(1070 * expected)) <= 1, qPrintable(QString::number(shown.width())));
+        QVERIFY2(qAbs(shown.height() - qRound(408 * expected)) <= 1, qPrintable(QString::number(shown.height())));
+        QVERIFY(qAbs(shown.center().x() - picture->rect().center().x()) <= 1);
+        QVERIFY(qAbs(shown.center().y() - picture->rect().center().y()) <= 1);
+        // The picture stays centred where it stood at the form's size (865, 345), scaled with the page.
+        const QPointF formCentre(865.0 * pageSize.width() / 1500.0, 345.0 * pageSize.height() / 900.0);
+        const QPoint centre = picture->mapTo(kb.page.get(), shown.center());
+        QVERIFY2(qAbs(centre.x() - formCentre.x()) <= 2 && qAbs(centre.y() - formCentre.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+        // Every key moves and grows with the background.
+        const auto scaled = [&](const QRect& r) {
+            return QRectF(shown.left() + r.left() * expected, shown.top() + r.top() * expected, r.width() * expected,
+                          r.height() * expected);
+        };
+        for (int position : positions) {
+            for (const auto& pair : {qMakePair(static_cast<QWidget*>(picture->getKeyButton(position)), buttonsAtForm[position]),
+                                     qMakePair(static_cast<QWidget*>(picture->getKeyLed(position)), ledsAtForm[position])}) {
+                const QRect now = pair.first->geometry();
+                const QRectF want = scaled(pair.second);
+                QVERIFY2(qAbs(now.left() - want.left()) <= 1 && qAbs(now.top() - want.top()) <= 1
+                             && qAbs(now.width() - want.width()) <= 1 && qAbs(now.height() - want.height()) <= 1,
+                         qPrintable(QStringLiteral("key %1: %2,%3 %4x%5").arg(position).arg(now.x()).arg(now.y())
+                                        .arg(now.width()).arg(now.height())));
+            }
+            QVERIFY(shown.contains(picture->getKeyButton(position)->geometry()));
+        }
+        // Back to the form's size, everything is where it started.
+        kb.page->resize(1500, 900);
+        QCoreApplication::processEvents();
+        QCOMPARE(background->geometry(), backgroundAtForm);
+        for (int position : positions)
+            QCOMPARE(picture->getKeyButton(position)->geometry(), buttonsAtForm[position]);
+        kb.page->hide();
+    }
+
+    // Where the screen's area is smaller than the page (a 1366 x 768 laptop, 1920 x 1080 at 150 %
+    // scaling, each less a panel), the page keeps its size inside its area, which scrolls to every
+    // control; where the area is larger, the page fills it without scroll bars.
+    void pageAreaScrollsOnSmallScreens_data()
+    {
+        QTest::addColumn<QSize>("areaSize");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1366 x 768 laptop") << QSize(1366, 728) << true;
+        QTest::newRow("1920 x 1080 at 150%") << QSize(1280, 680) << true;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1040) << false;
+    }
+
+    void pageAreaScrollsOnSmallScreens()
+    {
+        QFETCH(QSize, areaSize);
+        QFETCH(bool, scrolls);
+        if (!m_area) {
+            m_area.reset(new DevicePageArea);
+            m_areaPage.reset(new KeyboardPage);
+            m_areaPage->bind();
+            m_area->setPage(m_areaPage->page.release());
+        }
+        DevicePageArea& area = *m_area;
+        auto* page = static_cast<VnDeviceUI*>(area.page());
+        // The area asks for no more than any screen has.
+        QVERIFY(area.minimumSizeHint().width() <= 1280 && area.minimumSizeHint().height() <= 680);
+        area.resize(areaSize);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCoreApplication::processEvents();
+        QCOMPARE(area.size(), areaSize);
+        const QSize viewport = area.viewport()->size();
+        if (scrolls) {
+            QCOMPARE(page->size(), QSize(1500, 900));
+            QVERIFY(area.horizontalScrollBar()->maximum() > 0);
+            QVERIFY(area.verticalScrollBar()->maximum() > 0);
+        } else {
+            QCOMPARE(page->size(), viewport);
+            QCOMPARE(area.horizontalScrollBar()->maximum(), 0);
+            QCOMPARE(area.verticalScrollBar()->maximum(), 0);
+        }
+        // Every control of every view can be brought into the area whole.
+        for (int view : {1, 2, 3, 4, 5}) {
+            QVERIFY(showView(*page, view));
+            QCoreApplication::processEvents();
+            QList<QWidget*> controls;
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                // A scroll bar belongs to the list it scrolls, which is reachable itself.
+                if (w->isVisible() && w->window() == &area && !qobject_cast<QScrollBar*>(w)
+                    && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w)
+                        || qobject_cast<QLineEdit*>(w)))
+                    controls << w;
+            }
+            QVERIFY(controls.size() > 20);
+            for (QWidget* control : controls) {
+                // Scrolled into view by every scroll area around it, the innermost (a page's own
+                // list) first, then the page's area.
+                QList<QScrollArea*> scrollAreas;
+                for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+                    auto* scrollArea = qobject_cast<QScrollArea*>(up);
+                    if (scrollArea && scrollArea->viewport()->isAncestorOf(control))
+                        scrollAreas << scrollArea;
+                }
+                QCOMPARE(scrollAreas.last(), static_cast<QScrollArea*>(&area));
+                // The whole control, not only a field's text cursor (what ensureWidgetVisible shows).
+                for (QScrollArea* scrollArea : scrollAreas) {
+                    const QRect r(control->mapTo(scrollArea->widget(), QPoint(0, 0)), control->size());
+                    scrollArea->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+                }
+                for (QScrollArea* scrollArea : scrollAreas) {
+                    QWidget* port = scrollArea->viewport();
+                    const QRect inPort(control->mapTo(port, QPoint(0, 0)), control->size());
+                    QVERIFY2(port->rect().contains(inPort) || control->width() > port->width()
+                                 || control->height() > port->height(),
+                             qPrintable(control->objectName()));
+                }
+            }
+        }
+        area.hide();
+    }
+
+    // The look of a maximised page and of a page scrolled on a small screen, in every theme.
+    void sizesInEveryTheme()
+    {
+        DevicePageArea area;
+        auto kb = std::make_unique<KeyboardPage>();
+        kb->bind();
+        kb->ctrl->setDeviceDataInfo(emulatedKeyboardRecord(), false);
+        area.setPage(kb->page.release());
+        auto* page = static_cast<VnDeviceUI*>(area.page());
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            m_env.setTheme(theme);
+            page->onUiWindowsColorChange();
+            area.onUiWindowsColorChange();
+            area.resize(1920, 1040);
+            area.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&area));
+            page->setLightColorData(rainbowFrame());
+            QCoreApplication::processEvents();
+            QCOMPARE(page->size(), QSize(1920, 1040));
+            QVERIFY(UiTestEnvironment::saveScreenshot(&area, QStringLiteral("vndeviceui-1920-") + theme));
+            area.resize(1366, 728);
+            QCoreApplication::processEvents();
+            QVERIFY(UiTestEnvironment::saveScreenshot(&area, QStringLiteral("pagearea-1366-top-") + theme));
+            area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            QVERIFY(UiTestEnvironment::saveScreenshot(&area, QStringLiteral("pagearea-1366-bottom-") + theme));
+            area.horizontalScrollBar()->setValue(0);
+            area.verticalScrollBar()->setValue(0);
+        }
+        m_env.setTheme(QStringLiteral("light"));
+    }
+
     void malformedLayoutIsReported_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -666,7 +866,14 @@ private slots:
         m_env.setTheme(QStringLiteral("light"));
     }
 
-    void cleanupTestCase() { m_sharedPage.reset(); }
+    void cleanupTestCase()
+    {
+        m_sharedPage.reset();
+        m_scaledPage.reset();
+        // The controller goes first, then the page with its area, as the page host removes them.
+        m_areaPage.reset();
+        m_area.reset();
+    }
 
 private:
     // One bound keyboard page for the checks that leave nothing behind that the next one reads
@@ -682,6 +889,10 @@ private:
 
     UiTestEnvironment m_env;
     std::unique_ptr<KeyboardPage> m_sharedPage;
+    // A page resized through the sizes of a screen, and a page in its scrolling area.
+    std::unique_ptr<KeyboardPage> m_scaledPage;
+    std::unique_ptr<DevicePageArea> m_area;
+    std::unique_ptr<KeyboardPage> m_areaPage;
 };
 
 QTEST_MAIN(TestVnDeviceUI)
