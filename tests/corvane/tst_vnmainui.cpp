@@ -34,6 +34,7 @@
 #include <QDirIterator>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -394,7 +395,8 @@ private slots:
         QWidget* pages = area->widget();
         QVERIFY(pages->width() >= page()->minimumWidth());
         QVERIFY(pages->height() >= page()->minimumHeight());
-        area->ensureVisible(pages->width() - 1, pages->height() - 1, 0, 0);
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         const QPoint corner = pages->mapTo(area->viewport(), QPoint(pages->width() - 1, pages->height() - 1));
         QVERIFY(area->viewport()->rect().contains(corner));
     }
