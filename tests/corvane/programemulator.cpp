@@ -5,12 +5,14 @@
 // Environment: CORVANE_EMULATED_KEYBOARDS, the number of wired keyboards (default 1); their
 // lighting is the wave at top speed. Output lines: "shown" at the first exposure of the main
 // window, "page <vendor>:<product>" when a keyboard's page is shown, "no device" when the
-// no-device page is shown again after a page.
+// no-device page is shown again after a page. With CORVANE_GRAB_PATH set, the main window's
+// picture is saved there CORVANE_GRAB_AFTER_MS (default 5000) after it was first shown.
 
 #include "keyboardemulator.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ namespace {
 
 constexpr uint16_t ShippedVendorId = 0x3151;
 constexpr uint16_t ShippedProductId = 0x0920;
-constexpr int FunctionBrightness = 2; // profile 0's lighting starts at byte 1: mode, brightness, speed
+constexpr int FunctionBrightness = 1; // profile 0: mode, brightness, speed (0 is the top speed)
 
 void say(const char* line)
 {
@@ -69,6 +71,12 @@ protected:
         if (!m_shown && event->type() == QEvent::Expose && object->isWindowType()) {
             m_shown = true;
             say("shown");
+            if (qEnvironmentVariableIsSet("CORVANE_GRAB_PATH")) {
+                const int after = qEnvironmentVariableIsSet("CORVANE_GRAB_AFTER_MS")
+                                      ? qEnvironmentVariableIntValue("CORVANE_GRAB_AFTER_MS")
+                                      : 5000;
+                QTimer::singleShot(after, this, &Watcher::grab);
+            }
         }
         return false;
     }
@@ -90,6 +98,16 @@ private:
         if (noDevice && m_page && !page)
             say("no device");
         m_page = page;
+    }
+
+    void grab()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && QByteArray(widget->metaObject()->className()) == "VnMainUI") {
+                widget->grab().save(qEnvironmentVariable("CORVANE_GRAB_PATH"));
+                say("grabbed");
+            }
+        }
     }
 
     QTimer m_timer;
