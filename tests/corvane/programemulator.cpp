@@ -3,7 +3,7 @@
 // emulator and tells on standard output what the user would see.
 //
 // Environment: CORVANE_EMULATED_KEYBOARDS, the number of wired keyboards (default 1); their
-// lighting is the wave at top speed. Output lines: "shown" at the first exposure of the main
+// lighting is the wave. Output lines: "shown" at the first exposure of the main
 // window, "page <vendor>:<product>" when a keyboard's page is shown, "no device" when the
 // no-device page is shown again after a page. With CORVANE_GRAB_PATH set, the main window's
 // picture is saved there CORVANE_GRAB_AFTER_MS (default 5000) after it was first shown.
@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint16_t ShippedVendorId = 0x3151;
 constexpr uint16_t ShippedProductId = 0x0920;
-constexpr int FunctionBrightness = 1; // profile 0: mode, brightness, speed (0 is the top speed)
+constexpr int FunctionBrightness = 1; // profile 0: mode, brightness, speed
 
 void say(const char* line)
 {
@@ -44,7 +44,7 @@ struct Keyboards
             keyboard.vendorId = ShippedVendorId;
             keyboard.productId = ShippedProductId;
             emu::KeyboardMemory memory;
-            memory.function[FunctionBrightness] = 4; // wave (mode 0) at top speed, full brightness
+            memory.function[FunctionBrightness] = 4; // the wave (mode 0), full brightness
             emulator.addKeyboard(keyboard, memory);
         }
     }
