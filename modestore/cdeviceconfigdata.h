@@ -7,11 +7,12 @@
 //                                         "LinkType": 1, "UsagePage": "0xFF02", "Usage": "0x0002" },
 //                                       ... ] } ] }
 //
-// Ids, usage pages and usages are hexadecimal texts ("0x3151") or plain numbers; "Colum" is 2, 3 or
-// 6, "LinkType" 1 (wired) or 2 (2.4 GHz receiver); "DeviceId" names the keyboard's folders, so it
-// is 1..64 characters of letters, digits, "-", "_", "." and blanks and not "." or "..". Entries
-// with a missing or out-of-range field are skipped with a debug message; a file that cannot be
-// read or parsed contributes no entry.
+// Numbers are JSON integers or texts in decimal or "0x" hexadecimal; ids, usage pages and usages
+// are 16-bit. "Colum" is 2, 3 or 6, "LinkType" 1 (wired) or 2 (2.4 GHz receiver); a keyboard has 1
+// to 6 collections, each collection at most once per link. "DeviceSubType" may be left out.
+// "DeviceId" names the keyboard's folders, so it is 1..64 characters of letters, digits, "-", "_",
+// "." and blanks and not "." or "..". Entries with a missing or out-of-range field are skipped with
+// a debug message; a file that cannot be read or parsed (or is over 4 MB) contributes no entry.
 
 #include "common/hidtypes.h"
 #include "modestore/modestore_global.h"

@@ -57,7 +57,10 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             *m_pDefaults = defaults.DeviceData;
             m_bHasDefaults = true;
         }
-        json::loadStoreFile(m_strFolder + LIST_FILE_NAME, list);
+        if (json::loadStoreFile(m_strFolder + LIST_FILE_NAME, list) != json::LoadResult::Ok) {
+            list = json::ProfileListFile(); // what a refused file held is not used
+            list.modeSelect = 0;
+        }
     }
 
     std::set<std::string> keys;

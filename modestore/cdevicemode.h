@@ -2,8 +2,9 @@
 // One keyboard's profile set: the profile list, the selected profile and each profile's settings.
 //
 // Files, in the keyboard's folder under the profile folder: "deviceMode.mode" (the list and the
-// selection), one "<key>.mode" per profile (its name and settings) and "DeviceDefault.json" (the
-// keyboard's defaults). A profile's file is named by a key the store generates, never by its name.
+// selection), one "<key>.mode" per profile (its settings and the macro data of its keys) and
+// "DeviceDefault.json" (the keyboard's defaults). A profile's file is named by a key the store
+// generates, never by its name; an exported profile file also carries the name.
 // Every change is written at once and atomically; a change that cannot be written is not made (the
 // call returns false) and everything stored stays as it was. A selection that cannot be written
 // still takes effect for the running program.

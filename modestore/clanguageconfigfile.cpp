@@ -45,13 +45,19 @@ void CLanguageConfigFile::SetLanguageConfigInfoFilePath(std::string path)
         const SettingsJsonReader root(text);
         const SettingsJsonReader list = root.member("LanguageList");
         for (size_t i = 0; i < list.size() && i < m_vecLanguage.size(); ++i) {
-            const SettingsJsonReader file = list.element(i).member("languageFile");
-            if (!file.hasValue())
-                continue;
-            const std::string name = file.toString();
-            if (isPlainFileName(name))
+            std::string name;
+            bool usable = true;
+            try {
+                const SettingsJsonReader entry = list.element(i); // outlives the member found in it
+                const SettingsJsonReader file = entry.member("languageFile");
+                if (file.hasValue())
+                    name = file.toString();
+            } catch (const std::exception&) {
+                usable = false; // an entry or a file name of the wrong kind
+            }
+            if (usable && isPlainFileName(name))
                 m_vecLanguage[i].languageFile = name;
-            else if (!name.empty())
+            else if (!usable || !name.empty())
                 qDebug().noquote() << "Language list: entry" << i << "does not name a file in the language folder";
         }
     } catch (const std::exception& error) {

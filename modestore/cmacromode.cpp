@@ -55,6 +55,9 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
 {
     m_vecMacros.clear();
     m_nSelect = -1;
+    // Folders may be written the Windows way ("...\\MacroData\\").
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    std::replace(listFile.begin(), listFile.end(), '\\', '/');
     m_strFolder = std::move(folder);
     m_strListFile = std::move(listFile);
     if (m_strFolder.empty())

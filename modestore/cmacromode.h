@@ -27,7 +27,8 @@ public:
     CMacroMode(const CMacroMode&) = delete;
     CMacroMode& operator=(const CMacroMode&) = delete;
 
-    // Sets the macro folder and its list file, creating the folder, and loads the list.
+    // Sets the macro folder and its list file, creating the folder, and loads the list. A "\\" in
+    // them separates folders as "/" does.
     bool setMacroModefolder(std::string folder, std::string listFile);
 
     // The whole macro list, copied.

@@ -86,8 +86,9 @@ void setAside(const std::string& path, const std::string& reason)
     const QString to = from + QStringLiteral(".bad");
     QFile::remove(to);
     const bool renamed = QFile::rename(from, to);
-    qWarning().noquote() << "Profile store: the file" << from << "cannot be used (" << QString::fromStdString(shortText(reason))
-                         << ")" << (renamed ? "and was renamed to " + to : QStringLiteral("and could not be renamed"));
+    const QString outcome = renamed ? QStringLiteral("renamed to ") + to : QStringLiteral("it could not be renamed");
+    qWarning().noquote() << QStringLiteral("Store file %1 cannot be used (%2); %3")
+                                .arg(from, QString::fromStdString(shortText(reason)), outcome);
 }
 
 bool makeFolder(const std::string& folder)

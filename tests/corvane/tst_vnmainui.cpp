@@ -96,7 +96,6 @@ class TestVnMainUI : public QObject
     {
         m_control = new SystemControlProbe;
         m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
-        m_control->hidLink()->setDeviceInfo({ hidtest::configuredKeyboard() });
         // The controller points the style service at the temporary data folder; the windows take
         // their sheets from the repository's.
         VnStyleQssUI::setQssStyleFolder(UiTestEnvironment::dataFolder() + "/UiResources/");

@@ -5,6 +5,8 @@
 #include "common/records.h"
 #include "modestore/macromodedata.h"
 
+#include "macroaction.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -90,6 +92,10 @@ public:
         }
     }
 
+    // False when the folder could not be made read-only for this process (running as root where
+    // no unprivileged user can be taken on).
+    bool isEffective() const { return m_kind == FullDisk || geteuid() != 0; }
+
     UnwritableStore(const UnwritableStore&) = delete;
     UnwritableStore& operator=(const UnwritableStore&) = delete;
 
@@ -104,12 +110,7 @@ private:
 
 inline VN_MACRO_ACTION_INFO action(int flags, int type, int code, int delay)
 {
-    VN_MACRO_ACTION_INFO a;
-    a.actionFlags = flags;
-    a.actionType = type;
-    a.actionCode = code;
-    a.actionDelay = delay;
-    return a;
+    return macroAction(flags, type, code, delay);
 }
 
 // A recording of n actions whose codes start at first.

@@ -98,6 +98,16 @@ private slots:
         QVERIFY(QFile::exists(m_folder + "macroMode.mode"));
     }
 
+    void aFolderWrittenTheWindowsWay()
+    {
+        CMacroMode store;
+        const std::string windows = m_temp.filePath("Profile").toStdString() + "\\MacroData\\";
+        QVERIFY(store.setMacroModefolder(windows, windows + "macroMode.mode"));
+        store.addMacroModeInfo({ "M0", "" });
+        QVERIFY(QFile::exists(m_folder + "macroMode.mode"));
+        QCOMPARE(QDir(m_temp.filePath("Profile")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList("MacroData"));
+    }
+
     void restartReadsEverythingBack()
     {
         {
@@ -411,6 +421,8 @@ private slots:
         const auto before = snapshot(m_folder);
         {
             UnwritableStore unwritable(UnwritableStore::Kind(kind), m_temp.filePath("Profile"), m_temp.path());
+            if (!unwritable.isEffective())
+                QSKIP("The store folder cannot be made read-only for a process running as root here");
             CMacroMode store;
             store.setMacroModefolder(folder(), listFile());
             QCOMPARE(namesOf(store), QStringList({ "M0", "M1", "M2" }));
