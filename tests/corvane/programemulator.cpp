@@ -4,8 +4,8 @@
 //
 // Environment: CORVANE_EMULATED_KEYBOARDS, the number of wired keyboards (default 1); their
 // lighting is the wave. Output lines: "shown" at the first exposure of the main
-// window, "page <vendor>:<product>" when a keyboard's page is shown, "no device" when the
-// no-device page is shown again after a page. With CORVANE_GRAB_PATH set, the main window's
+// window, "page <vendor>:<product>" when a keyboard's page is first shown; then it stops
+// watching. With CORVANE_GRAB_PATH set, the main window's
 // picture is saved there CORVANE_GRAB_AFTER_MS (default 5000) after it was first shown.
 
 #include "keyboardemulator.h"
@@ -71,6 +71,9 @@ protected:
         if (!m_shown && event->type() == QEvent::Expose && object->isWindowType()) {
             m_shown = true;
             say("shown");
+            if (qEnvironmentVariableIntValue("CORVANE_EMULATED_KEYBOARDS") == 0
+                && qEnvironmentVariableIsSet("CORVANE_EMULATED_KEYBOARDS"))
+                m_timer.stop();
             if (qEnvironmentVariableIsSet("CORVANE_GRAB_PATH")) {
                 const int after = qEnvironmentVariableIsSet("CORVANE_GRAB_AFTER_MS")
                                       ? qEnvironmentVariableIntValue("CORVANE_GRAB_AFTER_MS")
@@ -85,18 +88,18 @@ private:
     void look()
     {
         bool page = false;
-        bool noDevice = false;
         for (QWidget* widget : QApplication::allWidgets()) {
             if (!widget->isVisible())
                 continue;
             const QByteArray name = widget->metaObject()->className();
             page = page || name == "VnDeviceUI";
-            noDevice = noDevice || name == "NoDeviceWindow";
         }
+        // Once it has told what it waits for, the watcher stops looking, so it costs the program
+        // nothing while its CPU time is measured.
+        if (page && !m_page)
+            m_timer.stop();
         if (page && !m_page)
             say(QStringLiteral("page %1:%2").arg(ShippedVendorId, 4, 16, QLatin1Char('0')).arg(ShippedProductId, 4, 16, QLatin1Char('0')).toLatin1().constData());
-        if (noDevice && m_page && !page)
-            say("no device");
         m_page = page;
     }
 
