@@ -433,20 +433,3 @@ void DeviceProfile::onUiWindowsColorChange()
 void DeviceProfile::mouseMoveEvent(QMouseEvent*)
 {
 }
-
-void DeviceProfile::setProfileUiCtrl(CDeviceProfileControl* ctrl)
-{
-    m_pCtrl = ctrl;
-}
-
-void DeviceProfile::onUiLanguageChange()
-{
-}
-
-void DeviceProfile::onUiWindowsColorChange()
-{
-}
-
-void DeviceProfile::closeRenameWidget()
-{
-}

@@ -234,7 +234,7 @@ private slots:
         DeviceModeInfo extra;
         extra.modeName = "Extra";
         m_control->onAddDeviceModeInfo(m_keyboard, extra);
-        QTRY_COMPARE(m_window->profileCtrl()->getDeviceInfo(), m_keyboard);
+        QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
         emulator().clearReportLog();
         QList<int> selectedAtWrite;
         emulator().setWriteObserver([&](int, const emu::Bytes&) { selectedAtWrite << m_control->selectedProfile(m_keyboard); });
