@@ -8,6 +8,29 @@
 
 namespace screenimport {
 
+namespace {
+
+bool withinLimits(const QSize& size)
+{
+    return size.width() <= kMaxSide && size.height() <= kMaxSide
+        && qint64(size.width()) * size.height() <= kMaxPixels;
+}
+
+// A GIF decoder paints every frame on a picture of the animation's declared screen, which the
+// reader's size (that of the first frame) does not tell: read it from the header.
+QSize gifScreenSize(QImageReader& reader)
+{
+    QIODevice* device = reader.device();
+    if (!device)
+        return QSize();
+    const QByteArray head = device->peek(10);
+    if (head.size() < 10 || !head.startsWith("GIF"))
+        return QSize();
+    return QSize(quint8(head[6]) | (quint8(head[7]) << 8), quint8(head[8]) | (quint8(head[9]) << 8));
+}
+
+} // namespace
+
 ReadCheck checkDeclaredSize(QImageReader& reader)
 {
     if (!reader.canRead())
@@ -15,8 +38,9 @@ ReadCheck checkDeclaredSize(QImageReader& reader)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return ReadCheck::Unreadable;
-    if (size.width() > kMaxSide || size.height() > kMaxSide
-        || qint64(size.width()) * size.height() > kMaxPixels)
+    if (!withinLimits(size))
+        return ReadCheck::TooLarge;
+    if (reader.format() == "gif" && !withinLimits(gifScreenSize(reader)))
         return ReadCheck::TooLarge;
     return ReadCheck::Ok;
 }

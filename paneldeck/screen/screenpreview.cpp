@@ -49,6 +49,12 @@ void ScreenPreview::showEvent(QShowEvent* event)
         m_timer->start();
 }
 
+void ScreenPreview::hideEvent(QHideEvent* event)
+{
+    m_timer->stop();
+    QDialog::hideEvent(event);
+}
+
 void ScreenPreview::refresh()
 {
     if (m_start < 0)
