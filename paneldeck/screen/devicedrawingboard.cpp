@@ -7,7 +7,8 @@
 DeviceDrawingBoard::DeviceDrawingBoard(QWidget* parent)
     : QLabel(parent)
 {
-    screenedit::registerScreenEditMetaTypes();
+    setObjectName(QStringLiteral("drawingBoard"));
+    corvane::registerScreenMetaTypes();
 }
 
 QPixmap DeviceDrawingBoard::blankCanvas()

@@ -2,7 +2,7 @@
 // The drawing board of one LCD frame: shows the frame's picture and lets the user draw freehand
 // lines on it with the page's pen, with undo and redo of whole strokes.
 
-#include "paneldeck/screen/screenedittypes.h"
+#include "paneldeck/screen/screentypes.h"
 
 #include <QColor>
 #include <QLabel>
@@ -26,6 +26,8 @@ public:
 
     // A new, fully transparent canvas of the board's size.
     static QPixmap blankCanvas();
+    // True when both pictures have the same size and the same pixels.
+    static bool comparePixmaps(const QPixmap& a, const QPixmap& b);
 
     void Drawing_Board_Init() {}
 
@@ -56,9 +58,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-
-    // True when both pictures have the same size and the same pixels.
-    static bool comparePixmaps(const QPixmap& a, const QPixmap& b);
 
 private:
     // Pushes a state, dropping the oldest stroke (never the page's picture at the bottom) when full.

@@ -136,11 +136,11 @@ QImage applyAll(const QImage& image, const IMAGE_ADJUST_INFO& info)
     out = warm(info.warm, out);
     out = cool(info.cool, out);
     out = saturation(info.saturation, out);
-    if (info.grayScale == kAdjustGrayOn)
+    if (info.grayScale == kGrayOn)
         out = grayScale(out);
-    if (info.vague == kAdjustVagueOn)
+    if (info.vague == kVagueOn)
         out = vague(out);
-    if (info.sharpening == kAdjustSharpeningOn)
+    if (info.sharpening == kSharpeningOn)
         out = sharpening(out);
     return out;
 }

@@ -3,11 +3,16 @@
 // leaves its argument untouched; a null image gives a null image. Colours are read without their
 // alpha, and every written pixel is opaque.
 
-#include "paneldeck/screen/screenedittypes.h"
+#include "paneldeck/screen/screentypes.h"
 
 #include <QImage>
 
 namespace imageadjust {
+
+// The markers that switch a filter of IMAGE_ADJUST_INFO on.
+constexpr int32_t kGrayOn = 11;
+constexpr int32_t kVagueOn = 22;
+constexpr int32_t kSharpeningOn = 33;
 
 // (r + g + b) / 3 in every channel, truncated.
 QImage grayScale(const QImage& image);

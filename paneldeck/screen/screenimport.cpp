@@ -1,9 +1,8 @@
 #include "paneldeck/screen/screenimport.h"
 
-#include "paneldeck/screen/devicedrawingboard.h"
+#include "paneldeck/screen/screenworkfolder.h"
 
 #include <QImageReader>
-#include <QPainter>
 #include <QTimer>
 
 namespace screenimport {
@@ -12,8 +11,8 @@ namespace {
 
 bool withinLimits(const QSize& size)
 {
-    return size.width() <= kMaxSide && size.height() <= kMaxSide
-        && qint64(size.width()) * size.height() <= kMaxPixels;
+    return size.width() <= ScreenWorkFolder::MaxImageSide && size.height() <= ScreenWorkFolder::MaxImageSide
+        && qint64(size.width()) * size.height() <= ScreenWorkFolder::MaxImagePixels;
 }
 
 // A GIF decoder paints every frame on a picture of the animation's declared screen, which the
@@ -43,59 +42,6 @@ ReadCheck checkDeclaredSize(QImageReader& reader)
     if (reader.format() == "gif" && !withinLimits(gifScreenSize(reader)))
         return ReadCheck::TooLarge;
     return ReadCheck::Ok;
-}
-
-QImage readPicture(const QString& path, ReadCheck* check)
-{
-    QImageReader reader(path);
-    ReadCheck result = checkDeclaredSize(reader);
-    QImage image;
-    if (result == ReadCheck::Ok && !reader.read(&image))
-        result = ReadCheck::Unreadable;
-    if (check)
-        *check = result;
-    return result == ReadCheck::Ok ? image : QImage();
-}
-
-QImage createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size)
-{
-    QPixmap out(size);
-    out.fill(Qt::black);
-    if (!pixmap.isNull()) {
-        const QPixmap scaled = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(&out);
-        painter.drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
-    }
-    return out.toImage();
-}
-
-QImage fitToFrame(const QImage& image, bool fill)
-{
-    if (fill)
-        return image;
-    return createScaledAndCenteredImage(QPixmap::fromImage(image),
-                                        QSize(DeviceDrawingBoard::kWidth, DeviceDrawingBoard::kHeight));
-}
-
-QPixmap toBoardPixmap(const QImage& image)
-{
-    return QPixmap::fromImage(image).scaled(DeviceDrawingBoard::kWidth, DeviceDrawingBoard::kHeight,
-                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-QString pictureFramePath(int index)
-{
-    return index < 10 ? QStringLiteral("./images/temppic/pic/pic0%1.png").arg(index)
-                      : QStringLiteral("./images/temppic/pic/pic%1.png").arg(index);
-}
-
-QString gifFramePath(int index)
-{
-    if (index < 10)
-        return QStringLiteral("./images/temppic/gif/00%1.png").arg(index);
-    if (index < 100)
-        return QStringLiteral("./images/temppic/gif/0%1.png").arg(index);
-    return QStringLiteral("./images/temppic/gif/%1.png").arg(index);
 }
 
 } // namespace screenimport
@@ -148,10 +94,12 @@ void GifFrameReader::readNext()
     if (!m_reader || m_taken >= m_limit || m_taken >= m_frameCount || !m_reader->read(&frame)) {
         m_timer->stop();
         m_reader.reset();
+        m_current = QImage();
         emit finished(m_taken);
         return;
     }
     const int index = m_taken++;
+    m_current = frame;
     emit frameRead(frame, index);
     if (m_taken >= m_limit || m_taken >= m_frameCount) {
         m_timer->stop();

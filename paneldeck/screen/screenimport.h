@@ -1,12 +1,9 @@
 #pragma once
-// Reading pictures and GIF animations into LCD frames: the checks made before anything is decoded,
-// the fitting of an image to the 570 x 320 drawing board, and the names of the frame files in the
-// working folders.
+// Reading GIF animations into LCD frames: the size checks made before anything is decoded and the
+// frame cap.
 
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
-#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -18,33 +15,12 @@ namespace screenimport {
 
 // At most this many frames of an animation are taken.
 constexpr int kMaxGifFrames = 1024;
-// Largest picture or animation decoded: each side and the whole area.
-constexpr int kMaxSide = 8192;
-constexpr qint64 kMaxPixels = 4096LL * 4096LL;
 
 enum class ReadCheck { Ok, Unreadable, TooLarge };
 
-// Checks the size the file declares, before any pixel is decoded.
+// Checks the size the file declares (for a GIF also the screen every frame is painted on), before
+// any pixel is decoded, against the working folder's bound.
 ReadCheck checkDeclaredSize(QImageReader& reader);
-
-// Reads a picture (format from its content); a null image when it is unreadable or declares a size
-// beyond the limits.
-QImage readPicture(const QString& path, ReadCheck* check = nullptr);
-
-// The pixmap scaled to fit within size keeping its proportions (smooth), centred on black.
-QImage createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size);
-
-// The image an import stores for a frame: centred on black at the board size, or as read when the
-// fill flag is set.
-QImage fitToFrame(const QImage& image, bool fill);
-
-// The board's copy of a stored image: stretched to the board size (smooth).
-QPixmap toBoardPixmap(const QImage& image);
-
-// "./images/temppic/pic/pic03.png", "./images/temppic/pic/pic12.png".
-QString pictureFramePath(int index);
-// "./images/temppic/gif/007.png", "./images/temppic/gif/042.png", "./images/temppic/gif/120.png".
-QString gifFramePath(int index);
 
 } // namespace screenimport
 
@@ -69,6 +45,8 @@ public:
     void stop();
     bool isRunning() const;
     int taken() const { return m_taken; }
+    // The frame read last (what frameRead carried).
+    const QImage& currentFrame() const { return m_current; }
 
 signals:
     void frameRead(QImage frame, int index);
@@ -82,4 +60,5 @@ private:
     int m_frameCount = 0;
     int m_limit = 0;
     int m_taken = 0;
+    QImage m_current;
 };

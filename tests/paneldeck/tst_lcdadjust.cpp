@@ -205,9 +205,9 @@ void TestLcdAdjust::chainOrder_data()
     IMAGE_ADJUST_INFO zero;
     QTest::newRow("all zero still passes saturation") << zero << "bright warm cool saturation";
     IMAGE_ADJUST_INFO all;
-    all.grayScale = kAdjustGrayOn;
-    all.vague = kAdjustVagueOn;
-    all.sharpening = kAdjustSharpeningOn;
+    all.grayScale = imageadjust::kGrayOn;
+    all.vague = imageadjust::kVagueOn;
+    all.sharpening = imageadjust::kSharpeningOn;
     all.bright = 30;
     all.warm = -20;
     all.cool = 15;

@@ -65,93 +65,11 @@ class TestLcdImport : public QObject
     Q_OBJECT
 
 private slots:
-    void readPicture_data();
-    void readPicture();
-    void fitToFrameCentresOnBlack();
-    void fitToFrameFillKeepsThePicture();
-    void frameFileNames();
     void gifFrames_data();
     void gifFrames();
     void gifAboveTheCapStopsAtTheCap();
     void gifDeclaringAHugeScreenIsRefusedUnread();
 };
-
-void TestLcdImport::readPicture_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("check");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QColor>("colour");
-
-    const int ok = int(screenimport::ReadCheck::Ok);
-    QTest::newRow("png") << encoded(colourImage(40, 30, Qt::blue), "PNG") << ok << QSize(40, 30) << QColor(Qt::blue);
-    QTest::newRow("jpeg") << encoded(colourImage(32, 16, QColor(0, 200, 0)), "JPEG") << ok << QSize(32, 16) << QColor(0, 200, 0);
-    QTest::newRow("1 x 1") << encoded(colourImage(1, 1, Qt::white), "PNG") << ok << QSize(1, 1) << QColor(Qt::white);
-    QTest::newRow("corrupt") << QByteArray("\x89PNG\r\n\x1a\nthis is not a picture", 29)
-                             << int(screenimport::ReadCheck::Unreadable) << QSize(0, 0) << QColor();
-    QTest::newRow("empty file") << QByteArray() << int(screenimport::ReadCheck::Unreadable) << QSize(0, 0) << QColor();
-    QTest::newRow("huge declared size") << pngDeclaring(60000, 60000) << int(screenimport::ReadCheck::TooLarge)
-                                        << QSize(0, 0) << QColor();
-    QTest::newRow("one side too long") << pngDeclaring(20000, 10) << int(screenimport::ReadCheck::TooLarge) << QSize(0, 0) << QColor();
-}
-
-void TestLcdImport::readPicture()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(int, check);
-    QFETCH(QSize, size);
-    QFETCH(QColor, colour);
-
-    TempFolder folder;
-    // The format comes from the content, not from the name.
-    const QString path = folder.write("picture.bin", content);
-    screenimport::ReadCheck result = screenimport::ReadCheck::Ok;
-    const QImage image = screenimport::readPicture(path, &result);
-    QCOMPARE(int(result), check);
-    QCOMPARE(image.size(), size);
-    if (colour.isValid()) {
-        const QColor got = image.pixelColor(0, 0);
-        QVERIFY2(qAbs(got.red() - colour.red()) < 4 && qAbs(got.green() - colour.green()) < 4
-                     && qAbs(got.blue() - colour.blue()) < 4,
-                 qPrintable(got.name()));
-    }
-}
-
-void TestLcdImport::fitToFrameCentresOnBlack()
-{
-    const QImage fitted = screenimport::fitToFrame(colourImage(1000, 200, Qt::white), false);
-    QCOMPARE(fitted.size(), QSize(570, 320));
-    // 1000 x 200 becomes 570 x 114 at y = (320 - 114) / 2 = 103.
-    QCOMPARE(fitted.pixelColor(285, 102), QColor(Qt::black));
-    QCOMPARE(fitted.pixelColor(285, 104), QColor(Qt::white));
-    QCOMPARE(fitted.pixelColor(285, 215), QColor(Qt::white));
-    QCOMPARE(fitted.pixelColor(285, 218), QColor(Qt::black));
-    QCOMPARE(fitted.pixelColor(0, 160), QColor(Qt::white));
-
-    // A 1 x 1 picture is enlarged to fill the board's height.
-    const QImage tiny = screenimport::fitToFrame(colourImage(1, 1, Qt::red), false);
-    QCOMPARE(tiny.size(), QSize(570, 320));
-    QCOMPARE(tiny.pixelColor(285, 160), QColor(Qt::red));
-    QCOMPARE(tiny.pixelColor(10, 160), QColor(Qt::black));
-}
-
-void TestLcdImport::fitToFrameFillKeepsThePicture()
-{
-    const QImage picture = colourImage(1000, 200, Qt::white);
-    QCOMPARE(screenimport::fitToFrame(picture, true), picture);
-    QCOMPARE(screenimport::toBoardPixmap(picture).size(), QSize(570, 320));
-}
-
-void TestLcdImport::frameFileNames()
-{
-    QCOMPARE(screenimport::pictureFramePath(3), QStringLiteral("./images/temppic/pic/pic03.png"));
-    QCOMPARE(screenimport::pictureFramePath(12), QStringLiteral("./images/temppic/pic/pic12.png"));
-    QCOMPARE(screenimport::gifFramePath(0), QStringLiteral("./images/temppic/gif/000.png"));
-    QCOMPARE(screenimport::gifFramePath(9), QStringLiteral("./images/temppic/gif/009.png"));
-    QCOMPARE(screenimport::gifFramePath(10), QStringLiteral("./images/temppic/gif/010.png"));
-    QCOMPARE(screenimport::gifFramePath(99), QStringLiteral("./images/temppic/gif/099.png"));
-    QCOMPARE(screenimport::gifFramePath(119), QStringLiteral("./images/temppic/gif/119.png"));
-}
 
 void TestLcdImport::gifFrames_data()
 {

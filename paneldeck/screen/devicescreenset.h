@@ -1,0 +1,288 @@
+#pragma once
+// The LCD page: prepares pictures and animations for the keyboard's 128 x 128 LCD and sends LCD
+// commands. Two editing modes (pictures, animation), each with its own frame list kept in a
+// working folder; the current frame's drawing board is the only one linked to the page. Every
+// LCD message leaves through the page's controller, which the page host links.
+//
+// The class is spread over several files: devicescreenset.cpp (form, modes, texts, theme),
+// devicescreenset_frames.cpp (frame list and working folders), devicescreenset_send.cpp (LCD
+// frames and send sequences), devicescreenset_import.cpp (picture and GIF import),
+// devicescreenset_adjust.cpp (image adjustments), devicescreenset_draw.cpp (drawing boards and
+// pen) and devicescreenset_preview.cpp (preview).
+
+#include "paneldeck/screen/devicescreensetform.h"
+#include "paneldeck/screen/screentypes.h"
+#include "widgetkit/mywindow.h"
+
+#include "common/corvane_types.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <functional>
+
+class CDeviceScreenSetControl;
+class DeviceDrawingBoard;
+class DeviceScreenSetFrame;
+class QLabel;
+class GifFrameReader;
+class ScreenPreview;
+class QScrollArea;
+
+class DeviceScreenSet : public MyWindow
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceScreenSet(QWidget* parent = nullptr);
+    ~DeviceScreenSet() override;
+
+    // Frame caps: frames added by hand (indexes 0..16 and 0..160), animation frames sent to the
+    // background and the start-up animation, and frames a folder or an import may bring.
+    static constexpr int MaxPictureFrames = 17;
+    static constexpr int MaxAnimationFramesByHand = 161;
+    static constexpr int MaxBackgroundFramesSent = 160;
+    static constexpr int MaxStartupFramesSent = 64;
+    static constexpr int MaxAnimationFrames = 1024;
+    // The size of a drawing board and of a frame's canvas.
+    static constexpr int BoardWidth = 570;
+    static constexpr int BoardHeight = 320;
+
+    // Seams: every pause of the send sequences, every message box and the clock go through these,
+    // so tests run the sequences at full speed and answer the boxes.
+    using PauseFunction = std::function<void(int ms)>;
+    using MessageFunction = std::function<QMessageBox::StandardButton(
+        QMessageBox::Icon icon, const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)>;
+    using ClockFunction = std::function<QDateTime()>;
+    void setPauseFunction(PauseFunction pause);
+    void setMessageFunction(MessageFunction message);
+    void setClockFunction(ClockFunction clock);
+    // The open-file dialog of the imports (parent, caption, start folder, filter -> chosen path),
+    // the pen's colour dialog (parent, initial colour, title -> colour, invalid when cancelled)
+    // and the running of the preview (modal by default).
+    using FileDialogFunction = std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
+                                                     const QString& filter)>;
+    using ColorDialogFunction = std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)>;
+    using PreviewFunction = std::function<void(ScreenPreview& preview)>;
+    void setFileDialogFunction(FileDialogFunction dialog);
+    void setColorDialogFunction(ColorDialogFunction dialog);
+    void setPreviewFunction(PreviewFunction run);
+    // True while a GIF import is taking frames (the page is disabled meanwhile).
+    bool isImporting() const;
+
+    void setScreenSetCtrl(CDeviceScreenSetControl* ctrl);
+
+    void DeviceScrrenSet_Init();
+    void DevicePicture_Init(int mode);
+    void DrawingBoard_Init();
+
+    // Image adjustments (each filter returns a new image).
+    QImage Set_GrayScale(QImage img);
+    QImage Set_Vague(QImage img);
+    QImage Set_Sharpening(QImage img);
+    QImage Set_Bright(int value, QImage img);
+    QImage Set_Warm(int value, QImage img);
+    QImage Set_Cool(int value, QImage img);
+    QImage Set_Saturation(int value, QImage img);
+    void Picture_Control_Ctrl(bool disable, int which);
+
+    // What the page holds, for the neighbours of the page and for tests.
+    int pageMode() const { return m_pageMode; }
+    int currentFrameIndex() const { return m_currentIndex; }
+    int newestFrameIndex() const { return m_newestIndex; }
+    int frameCount(int mode) const;
+    const QList<QImage>& adjustedImages(int mode) const;
+    const QList<QImage>& baseImages(int mode) const;
+    const QList<QImage>& importedImages(int mode) const;
+    const QList<IMAGE_ADJUST_INFO>& adjustRecords(int mode) const;
+    const QList<DeviceDrawingBoard*>& drawingBoards() const { return m_boards; }
+    const QList<DeviceScreenSetFrame*>& thumbnails() const { return m_thumbnails; }
+    Ui_DeviceScreenSetClass& form() { return ui; }
+
+signals:
+    void sgn_PenColorAndSize(PEN_COLOR_SIZE s_pen_color_size);
+    void sgn_PixmapToDrawingBoard(QPixmap pixmap, bool flag);
+    void sgn_Get_Drawing_Pixmap();
+    void sgnScreenGifHeadInfoChange();
+    void sgnScreenGifEndInfoChange();
+    void sgnScreenInfoChange(uint16_t* TestFrameData);
+    void sgnScreenGifInfoChange(uint16_t* GifFrameData, int frame_index, int set_pos);
+    void sgnScreenTimeAndDateInfoChange(LCD_TIME t_stuLcdTime, LCD_DATE t_stulcdDate);
+    void sgnScreenSetFrameRate(int frame_rate, int gif_num, int the_set_page);
+    void sgnScreenSwitchInfoChange(int t_Switch_Page);
+    void sgnScreenDelAllPicInfoChange();
+    void sgnScreenClearPen();
+
+public slots:
+    void onUiLanguageChange();
+    void onUiWindowsColorChange();
+
+    // Modes and pen.
+    void on_pushButton_Frame_Set_clicked();
+    void on_pushButton_Pic_Set_clicked();
+    void on_pushButton_Other_Set_clicked();
+    void on_pushButton_File_Upload_clicked();
+    void on_ComboBoxCurrentIndexChanged(int index);
+    void on_ComboBox_Select_Changed(int value);
+    void on_pushButton_Pen_Color_clicked();
+
+    // LCD sends.
+    void on_pushButton_Pic_To_Device_clicked();
+    void on_pushButton_Gif_To_Device_clicked();
+    void on_pushButton_GIF_Startup_Animation_clicked();
+    void on_pushButton_del_gif_device_clicked();
+    void on_pushButton_del_pic_device_clicked();
+    void on_pushButton_switch_homepage_clicked();
+    void on_pushButton_switch_pic_clicked();
+    void on_pushButton_switch_gif_clicked();
+    void on_pushButton_DateAndTime_Set_clicked();
+    void on_Slider_set_frame_rate_Released();
+    void on_Slider_set_frame_rate_ValueChanged(int value);
+    void onGetSendGIFDataState(int State);
+
+    // Frame list.
+    void on_pushButton_frame_add_clicked();
+    void on_pushButton_frame_minus_clicked();
+    void on_pushButton_empty_clicked();
+    void on_pushButton_Del_All_Frame_clicked();
+    void on_Ctrl_CleanUp_Button();
+
+    // Import.
+    void on_upload_btn_clicked();
+    void on_upload_GIF_btn_clicked();
+    void on_Frame_Changed();
+
+    // Adjustments.
+    void on_checkBox_Grayscale_toggled(bool checked);
+    void on_checkBox_vague_toggled(bool checked);
+    void on_checkBox_sharpening_toggled(bool checked);
+    void on_Slider_brigh_ValueChanged(int value);
+    void on_Slider_Warm_tone_ValueChanged(int value);
+    void on_Slider_Cool_tone_ValueChanged(int value);
+    void on_Slider_saturation_ValueChanged(int value);
+    void on_Slider_Modify_Released();
+    void on_pushButton_Default_Image_clicked();
+    void on_PixmapToDevice(QPixmap pixmap);
+    void on_PixmapToDevicePen(QPixmap pixmap);
+
+    // Preview.
+    void on_Preview_Gif_button_clicked();
+    void updateImage();
+    void Preview_Pic();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    // LCD frames.
+    void Image_Convert_Array(QImage image, int target);
+    uint16_t rgb888Torgb565(int r, int g, int b);
+    uint16_t bigEndianToLittleEndian(uint16_t value);
+
+    // Frame list.
+    void loadingImageFile(const QString& folder, int kind);
+    void AddOneFrame(bool addImages);
+    void Get_set_Frame_ID(DeviceScreenSetFrame* frame);
+    bool deleteImageFilesInDirectory(const QString& folder);
+    void WriteJsonToFile(const QString& path);
+    void Set_Signal_Slot_Link_State(int link, int index);
+
+    // Import and adjustments.
+    QImage createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size);
+    void Image_Adjust_Ctrl(bool applyChain, bool fromBase);
+    // A frame becomes current: its adjustment record goes into the mode's controls, which are
+    // enabled, and the record is applied to the frame again.
+    void loadAdjustControls(int mode, int index);
+    bool comparePixmaps(const QPixmap& a, const QPixmap& b);
+    // The current frame's adjustment record in the current mode; null when it has none.
+    IMAGE_ADJUST_INFO* currentAdjustRecord();
+    // A check box: sets the filter's field and rebuilds the frame from its base image.
+    void setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value);
+    // A slider moving: that one offset on its source, shown and stored for the current frame.
+    void previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported);
+
+    // Import: fits an image to a frame as the fill flag says; the last step of a GIF import.
+    QImage fitImportedImage(const QImage& image);
+    void finishGifImport(int taken);
+
+    // The seams.
+    void pauseFor(int ms);
+    QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& text,
+                                            QMessageBox::StandardButtons buttons);
+
+    // One mode's frames: entry i of every list belongs to frame i.
+    struct FrameLists
+    {
+        QList<QImage> imported;
+        QList<QImage> base;
+        QList<QImage> adjusted;
+        QList<IMAGE_ADJUST_INFO> adjust;
+    };
+    FrameLists& framesOf(int mode) { return m_frames[mode == 0 ? 0 : 1]; }
+    const FrameLists& framesOf(int mode) const { return m_frames[mode == 0 ? 0 : 1]; }
+    // Whether the current frame has an entry in the current mode's lists.
+    bool hasCurrentFrame() const;
+
+    // A new board in a 570 x 320 container at position `index` of the stack, and its thumbnail.
+    void createFrameWidgets(int index);
+    // Empties the board stack, the boards and the thumbnails.
+    void clearFrameWidgets();
+    // Rebuilds the boards and thumbnails of a mode from its frames (the mode switch).
+    void rebuildFrames(int mode);
+    // The remembered current frame of a mode as a position its lists have; -1 when it has none.
+    int rememberedFrame(int mode) const;
+    // The add buttons are usable below their caps.
+    void updateAddButtons();
+    void showFrameCounter();
+    void connectControls();
+    // One animation upload: the sequence after the confirmation.
+    void sendAnimation(int maxFrames, int target);
+    void emitFrameRate(int code, int value, int target);
+
+    Ui_DeviceScreenSetClass ui;
+
+    int m_pageMode = 0;
+    int m_currentIndex = 0;
+    int m_newestIndex = 0;
+    int m_rememberedIndex[2] = { 0, 0 };
+    bool m_fillFlag = false;
+    CDeviceScreenSetControl* m_pCtrl = nullptr;
+
+    FrameLists m_frames[2];
+    QList<DeviceDrawingBoard*> m_boards;
+    QList<DeviceScreenSetFrame*> m_thumbnails;
+    QStackedWidget* m_boardStack = nullptr;
+    QScrollArea* m_thumbnailArea = nullptr;
+    QWidget* m_thumbnailColumn = nullptr;
+    QPixmap m_blankCanvas;
+    QImage m_currentImage;
+    QImage m_sendImage;
+    QColor m_penColor;
+    int m_penSize = 0;
+
+    // Import.
+    QString m_picturePath;
+    QString m_gifPath;
+    QPixmap m_importedPixmap;
+    GifFrameReader* m_gifReader = nullptr;
+    int m_movieFrameCount = 0;
+    int m_movieFramesTaken = 0;
+    FileDialogFunction m_fileDialog;
+    ColorDialogFunction m_colorDialog;
+    PreviewFunction m_runPreview;
+
+    // Preview.
+    QLabel* m_previewLabel = nullptr;
+    int m_previewCursor = 0;
+
+    PauseFunction m_pause;
+    MessageFunction m_message;
+    ClockFunction m_clock;
+
+    // The LCD frames of the picture path (target 0) and of both animation paths (target 1),
+    // shared by every page; each send converts into one right before emitting it.
+    static uint16_t pictureFrameBuffer[LCD_FRAME_BYTES];
+    static uint16_t gifFrameBuffer[LCD_FRAME_BYTES];
+};
