@@ -207,6 +207,9 @@ protected:
     QImage fitImportedImage(const QImage& image);
     void finishGifImport(int taken);
 
+    // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
+    static QPixmap boardPixmap(const QImage& image);
+
     // The seams.
     void pauseFor(int ms);
     QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& text,

@@ -8,16 +8,6 @@
 
 #include <QCheckBox>
 
-namespace {
-
-QPixmap toBoard(const QImage& image)
-{
-    return QPixmap::fromImage(image).scaled(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight,
-                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-} // namespace
-
 QImage DeviceScreenSet::Set_GrayScale(QImage img)
 {
     return imageadjust::grayScale(img);
@@ -98,7 +88,7 @@ void DeviceScreenSet::Image_Adjust_Ctrl(bool applyChain, bool fromBase)
     if (applyChain)
         img = imageadjust::applyAll(img, frames.adjust.at(m_currentIndex));
     frames.adjusted[m_currentIndex] = img;
-    emit sgn_PixmapToDrawingBoard(toBoard(img), false);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(img), false);
     m_currentImage = img;
 }
 
@@ -150,7 +140,7 @@ void DeviceScreenSet::previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value
         result = Set_Cool(value, source);
     else
         result = Set_Saturation(value, source);
-    emit sgn_PixmapToDrawingBoard(toBoard(result), false);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(result), false);
     record->*field = value;
     frames.adjusted[m_currentIndex] = result;
 }
@@ -203,7 +193,7 @@ void DeviceScreenSet::on_pushButton_Default_Image_clicked()
     frames.base[m_currentIndex] = imported;
     if (m_currentIndex < frames.adjust.size())
         frames.adjust[m_currentIndex] = IMAGE_ADJUST_INFO();
-    emit sgn_PixmapToDrawingBoard(toBoard(imported), true);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(imported), true);
 }
 
 void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
@@ -214,7 +204,7 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
     framesOf(m_pageMode).adjusted[m_currentIndex] = m_sendImage;
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl(false, false);
-    emit sgn_PixmapToDrawingBoard(toBoard(m_currentImage), false);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
 }
 
 void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
@@ -225,5 +215,5 @@ void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
     framesOf(m_pageMode).base[m_currentIndex] = m_sendImage;
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl(true, true);
-    emit sgn_PixmapToDrawingBoard(toBoard(m_currentImage), false);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
 }

@@ -18,18 +18,19 @@
 
 namespace {
 
-QPixmap boardPixmap(const QImage& image)
-{
-    return QPixmap::fromImage(image).scaled(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight,
-                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 QPixmap blankPixmap()
 {
     return DeviceDrawingBoard::blankCanvas();
 }
 
 } // namespace
+
+QPixmap DeviceScreenSet::boardPixmap(const QImage& image)
+{
+    if (image.isNull())
+        return QPixmap();
+    return QPixmap::fromImage(image).scaled(BoardWidth, BoardHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 int DeviceScreenSet::frameCount(int mode) const
 {

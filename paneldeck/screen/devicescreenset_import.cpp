@@ -15,16 +15,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-namespace {
-
-QPixmap boardPixmapOf(const QImage& image)
-{
-    return QPixmap::fromImage(image).scaled(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight,
-                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-} // namespace
-
 QImage DeviceScreenSet::createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size)
 {
     QPixmap result(size);
@@ -83,7 +73,7 @@ void DeviceScreenSet::on_upload_btn_clicked()
     if (!hasCurrentFrame() || m_pageMode != 0)
         return;
     ScreenWorkFolder::writeFrame(ScreenWorkFolder::Pictures, m_currentIndex, stored);
-    m_importedPixmap = boardPixmapOf(stored);
+    m_importedPixmap = boardPixmap(stored);
     emit sgn_PixmapToDrawingBoard(m_importedPixmap, true);
 
     // The imported picture replaces the frame: its adjustments start again from nothing.
@@ -159,7 +149,7 @@ void DeviceScreenSet::on_Frame_Changed()
     Set_Signal_Slot_Link_State(1, m_currentIndex);
     m_boardStack->setCurrentIndex(m_currentIndex);
 
-    const QPixmap pixmap = boardPixmapOf(fitImportedImage(frame));
+    const QPixmap pixmap = boardPixmap(fitImportedImage(frame));
     const QImage image = pixmap.toImage();
     ScreenWorkFolder::writeFrame(ScreenWorkFolder::Animation, m_newestIndex, image);
     frames.base.append(image);

@@ -104,7 +104,8 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
 
     // Editing area.
     widget_2 = make<QWidget>(Widget_Picture, "widget_2");
-    widget_2->setGeometry(7, 0, 1261, 429);
+    // The two areas keep within the page's 1242-pixel cell so their frames show whole.
+    widget_2->setGeometry(7, 0, 1228, 429);
     verticalLayoutWidget = make<QWidget>(widget_2, "verticalLayoutWidget");
     verticalLayoutWidget->setGeometry(110, 30, 191, 371);
     pic_list_widget = new QVBoxLayout(verticalLayoutWidget);
@@ -146,17 +147,22 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     comboBox_Pen_Size->addItems({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                   QStringLiteral("5") });
     pushButton_undo = button(layoutWidget1, "pushButton_undo");
+    pushButton_undo->setFixedWidth(40);
     pushButton_redo = button(layoutWidget1, "pushButton_redo");
+    pushButton_redo->setFixedWidth(40);
     pen->addWidget(label_pen_color, 0, 0);
     pen->addWidget(pushButton_pen, 0, 1);
     pen->addWidget(label_pen_size, 1, 0);
     pen->addWidget(comboBox_Pen_Size, 1, 1);
-    pen->addWidget(pushButton_undo, 2, 0);
-    pen->addWidget(pushButton_redo, 2, 1);
+    auto* history = new QHBoxLayout();
+    history->addWidget(pushButton_undo);
+    history->addWidget(pushButton_redo);
+    history->addStretch(1);
+    pen->addLayout(history, 2, 0, 1, 2);
 
     // Mode area.
     Screen_Set_Widget = make<QWidget>(Widget_Picture, "Screen_Set_Widget");
-    Screen_Set_Widget->setGeometry(-3, 440, 1261, 331);
+    Screen_Set_Widget->setGeometry(7, 440, 1228, 320);
     Screen_Set_Widget->setMinimumSize(1110, 273);
     layoutWidget_6 = make<QWidget>(Screen_Set_Widget, "layoutWidget_6");
     layoutWidget_6->setGeometry(20, 20, 161, 271);
@@ -174,12 +180,12 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     }
     modes->addStretch(1);
     stackedWidget = make<QStackedWidget>(Screen_Set_Widget, "stackedWidget");
-    stackedWidget->setGeometry(190, 0, 1121, 331);
+    stackedWidget->setGeometry(190, 0, 1030, 320);
 
     // Picture mode.
     page = make<QWidget>(stackedWidget, "page");
     layoutWidget_4 = make<QWidget>(page, "layoutWidget_4");
-    layoutWidget_4->setGeometry(20, 20, 1011, 281);
+    layoutWidget_4->setGeometry(20, 20, 995, 281);
     auto* pictureRow = new QHBoxLayout(layoutWidget_4);
     pictureRow->setContentsMargins(0, 0, 0, 0);
     pictureRow->setSpacing(24);
@@ -222,7 +228,7 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     // Animation mode.
     page_2 = make<QWidget>(stackedWidget, "page_2");
     layoutWidget_3 = make<QWidget>(page_2, "layoutWidget_3");
-    layoutWidget_3->setGeometry(20, 20, 1011, 281);
+    layoutWidget_3->setGeometry(20, 20, 995, 281);
     auto* animationRow = new QHBoxLayout(layoutWidget_3);
     animationRow->setContentsMargins(0, 0, 0, 0);
     animationRow->setSpacing(24);

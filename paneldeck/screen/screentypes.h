@@ -50,6 +50,7 @@ struct PEN_COLOR_SIZE
 
 Q_DECLARE_METATYPE(IMAGE_ADJUST_INFO)
 Q_DECLARE_METATYPE(PEN_COLOR_SIZE)
+Q_DECLARE_METATYPE(uint16_t*)
 
 namespace corvane {
 // Registers the records above and "uint16_t*" under their names (connections by text need them).

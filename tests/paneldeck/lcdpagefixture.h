@@ -1,0 +1,67 @@
+#pragma once
+// Shared fixture of the LCD page tests: a working folder of its own with frames written as files
+// before the page starts, and the page's boxes answered and recorded.
+
+#include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/screenworkfolder.h"
+
+#include "tempfolder.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace lcdtest {
+
+// One box the page showed.
+struct ShownBox
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// A solid picture of the board's size.
+QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
+
+// The working folders in a temporary folder, used by every page made while it lives.
+class WorkFolder
+{
+public:
+    WorkFolder();
+    ~WorkFolder();
+    QString root() const { return m_folder.path() + QStringLiteral("/temppic"); }
+    QString folder(int kind) const { return ScreenWorkFolder::folderOf(kind); }
+    // Writes a frame file under any name.
+    void writeFile(int kind, const QString& name, const QImage& image) const;
+    // The file names of a folder, sorted by name.
+    QStringList files(int kind) const;
+    // The colour at the middle of a frame file.
+    QColor colourOf(int kind, const QString& name) const;
+
+private:
+    TempFolder m_folder;
+};
+
+// A page whose pauses are recorded and whose boxes are answered by `answers` (OK when empty).
+class PageUnderTest
+{
+public:
+    PageUnderTest();
+    DeviceScreenSet& page() { return *m_page; }
+    QList<ShownBox> boxes;
+    QList<int> pauses;
+    QList<QMessageBox::StandardButton> answers;
+    // Called when a box shows (before it is answered).
+    std::function<void(const ShownBox&)> onBox;
+
+private:
+    std::unique_ptr<DeviceScreenSet> m_page;
+};
+
+} // namespace lcdtest

@@ -1,0 +1,420 @@
+// The LCD page's send sequences as the keyboard receives them: the page's messages go through its
+// controller, a per-keyboard controller that adds the keyboard (as the page host does) and back
+// through the controller into HidLink, which writes them to the keyboard emulator.
+
+#include "lcdpagefixture.h"
+
+#include "emulatedkeyboard.h"
+#include "fakeclock.h"
+#include "uitestenvironment.h"
+
+#include "paneldeck/pages/vndeviceuictrl.h"
+#include "paneldeck/screen/cdevicescreensetcontrol.h"
+#include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/lcdframeconverter.h"
+#include "widgetkit/myslider.h"
+
+#include "common/metatypes.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace hidtest;
+using namespace lcdtest;
+
+namespace {
+
+// The bytes of a whole LCD frame of one colour, as the converter makes it.
+emu::Bytes lcdBytesOf(const QImage& image)
+{
+    std::vector<uint16_t> frame(LCD_FRAME_PIXELS);
+    LcdFrameConverter::convert(image, frame.data());
+    const auto* begin = reinterpret_cast<const uint8_t*>(frame.data());
+    return emu::Bytes(begin, begin + LCD_FRAME_BYTES);
+}
+
+// Connects by signature text, as the program does; fails the test when a text names nothing.
+bool link(QObject* sender, const char* signal, QObject* receiver, const char* method)
+{
+    return QObject::connect(sender, signal, receiver, method);
+}
+
+} // namespace
+
+class TestLcdSend : public QObject
+{
+    Q_OBJECT
+
+    UiTestEnvironment m_env;
+    std::unique_ptr<WorkFolder> m_work;
+    std::unique_ptr<TestHidLink> m_link;
+    std::unique_ptr<CDeviceScreenSetControl> m_ctrl;
+    std::unique_ptr<VnDeviceUiCtrl> m_keyboardCtrl;
+    std::unique_ptr<PageUnderTest> m_page;
+    EmulatedKeyboard m_keyboard;
+    FakeClock m_clock;
+
+    emu::Emulator& emulator() { return emu::Emulator::instance(); }
+    emu::LcdScreen screen() { return emulator().lcd(m_keyboard.keyboardId); }
+    QStringList events()
+    {
+        QStringList out;
+        for (const std::string& e : screen().events)
+            out << QString::fromStdString(e);
+        return out;
+    }
+    DeviceScreenSet& page() { return m_page->page(); }
+    Ui_DeviceScreenSetClass& ui() { return page().form(); }
+
+    // The keyboard, HidLink, the controllers and the road between them; then the page over the
+    // frames now in the working folders.
+    void startPage()
+    {
+        m_page = std::make_unique<PageUnderTest>();
+        page().setScreenSetCtrl(m_ctrl.get());
+        emulator().clearReportLog();
+    }
+
+    void wireRoad()
+    {
+        CDeviceScreenSetControl* c = m_ctrl.get();
+        VnDeviceUiCtrl* k = m_keyboardCtrl.get();
+        // The page host's part: every page message to the keyboard's controller, which adds the
+        // keyboard, and back into the controller's device-side slots.
+        QVERIFY(link(c, SIGNAL(sgnScreenInfoChange(uint16_t*)), k, SLOT(onScreenSetData(uint16_t*))));
+        QVERIFY(link(c, SIGNAL(sgnScreenGifInfoChange(uint16_t*, int, int)), k, SLOT(onScreenSetGifData(uint16_t*, int, int))));
+        QVERIFY(link(c, SIGNAL(sgnScreenTimeAndDateInfoChange(LCD_TIME, LCD_DATE)), k,
+                     SLOT(onScreenTimeAndDateInfoData(LCD_TIME, LCD_DATE))));
+        QVERIFY(link(c, SIGNAL(sgnScreenSetFrameRate(int , int, int)), k, SLOT(onScreenSetFrameRateDate(int, int, int))));
+        QVERIFY(link(c, SIGNAL(sgnScreenSwitchInfoChange(int)), k, SLOT(onScreenSwitchInfoData(int))));
+        QVERIFY(link(c, SIGNAL(sgnScreenDelAllPicInfoChange()), k, SLOT(onScreenDelallPicDate())));
+        QVERIFY(link(c, SIGNAL(sgnScreenGifHeadInfoChange()), k, SLOT(onScreenGifHeadDate())));
+        QVERIFY(link(c, SIGNAL(sgnScreenGifEndInfoChange()), k, SLOT(onScreenGifEndDate())));
+        QVERIFY(link(k, SIGNAL(sgnScreenSetChange(HID_DEVICE_LNFO, uint16_t*)), c,
+                     SLOT(onScreenDataToDevice(HID_DEVICE_LNFO, uint16_t*))));
+        QVERIFY(link(k, SIGNAL(sgnScreenSetGifChange(HID_DEVICE_LNFO, uint16_t*, int, int)), c,
+                     SLOT(onScreenGifDataToDevice(HID_DEVICE_LNFO, uint16_t*, int, int))));
+        QVERIFY(link(k, SIGNAL(sgnScreenTimeAndDateInfoChange(HID_DEVICE_LNFO, LCD_TIME, LCD_DATE)), c,
+                     SLOT(onScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO, LCD_TIME , LCD_DATE))));
+        QVERIFY(link(k, SIGNAL(sgnScreenSetFrameRateChange(HID_DEVICE_LNFO, int, int, int)), c,
+                     SLOT(onScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO, int, int, int))));
+        QVERIFY(link(k, SIGNAL(sgnScreenSwitchInfoChange(HID_DEVICE_LNFO, int)), c,
+                     SLOT(onScreenSwitchInfoToDevice(HID_DEVICE_LNFO, int))));
+        QVERIFY(link(k, SIGNAL(sgnScreenDelallPicInfoChange(HID_DEVICE_LNFO)), c,
+                     SLOT(onScreenDelallPicToDevice(HID_DEVICE_LNFO))));
+        QVERIFY(link(k, SIGNAL(sgnScreenGifHeadInfoChange(HID_DEVICE_LNFO)), c, SLOT(onScreenGifHeadToDevice(HID_DEVICE_LNFO))));
+        QVERIFY(link(k, SIGNAL(sgnScreenGifEndInfoChange(HID_DEVICE_LNFO)), c, SLOT(onScreenGifEndToDevice(HID_DEVICE_LNFO))));
+        // The system controller's part, straight into the device library.
+        HidLink* h = m_link.get();
+        QVERIFY(link(c, SIGNAL(sgnScreenDataToDevice(HID_DEVICE_LNFO, uint16_t*)), h,
+                     SLOT(OnSendTestDataToDevice(HID_DEVICE_LNFO, uint16_t*))));
+        QVERIFY(link(c, SIGNAL(sgnScreenGifDataToDevice(HID_DEVICE_LNFO, uint16_t*, int, int)), h,
+                     SLOT(OnSendGifDataToDevice(HID_DEVICE_LNFO, uint16_t*, int, int))));
+        QVERIFY(link(c, SIGNAL(sgnScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO, LCD_TIME, LCD_DATE)), h,
+                     SLOT(OnSendScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO, LCD_TIME, LCD_DATE))));
+        QVERIFY(link(c, SIGNAL(sgnScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO, int, int, int)), h,
+                     SLOT(OnSendScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO, int, int, int))));
+        QVERIFY(link(c, SIGNAL(sgnScreenSwitchPageDataToDevice(HID_DEVICE_LNFO, int)), h,
+                     SLOT(OnSendScreenSwitchInfoToDevice(HID_DEVICE_LNFO, int))));
+        QVERIFY(link(c, SIGNAL(sgnScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO)), h,
+                     SLOT(OnSendScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO))));
+        QVERIFY(link(c, SIGNAL(sgnScreenGifHeadInfoToDevice(HID_DEVICE_LNFO)), h,
+                     SLOT(OnSendScreenGifHeadInfoToDevice(HID_DEVICE_LNFO))));
+        QVERIFY(link(c, SIGNAL(sgnScreenGifEndInfoToDevice(HID_DEVICE_LNFO)), h,
+                     SLOT(OnSendScreenGifEndInfoToDevice(HID_DEVICE_LNFO))));
+        QVERIFY(link(h, SIGNAL(sgnGetSendGIFDataState(int)), c, SIGNAL(sgnGetSendGIFDataState(int))));
+    }
+
+    // Frames of animation mode, one colour each, as files of the working folder.
+    void writeAnimation(const QList<QColor>& colours)
+    {
+        for (int i = 0; i < colours.size(); ++i)
+            m_work->writeFile(1, ScreenWorkFolder::frameFileName(1, i), solidFrame(colours.at(i), QSize(16, 16)));
+    }
+
+    void enterAnimationMode()
+    {
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QCOMPARE(page().pageMode(), 1);
+    }
+
+    static QList<QColor> colours(int n)
+    {
+        QList<QColor> out;
+        for (int i = 0; i < n; ++i)
+            out << QColor::fromHsv((i * 37) % 360, 255, 255);
+        return out;
+    }
+
+    QStringList opening(int target)
+    {
+        return { QString("frame count target %1 value 0").arg(target), QString("frame rate target %1 value 0").arg(target) };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+    }
+
+    void init()
+    {
+        m_work = std::make_unique<WorkFolder>();
+        m_keyboard = setUpKeyboard(emu::PathModel::Hidraw, true, keyboardWithKeys(scrambledPositions({})));
+        emulator().unplug(m_keyboard.receiverId);
+        m_link = std::make_unique<TestHidLink>();
+        m_link->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
+        m_link->setDeviceInfo({ configuredKeyboard() });
+        m_link->OnDeviceChanged();
+        QCOMPARE(m_link->deviceCount(), 1);
+        m_ctrl = std::make_unique<CDeviceScreenSetControl>();
+        m_keyboardCtrl = std::make_unique<VnDeviceUiCtrl>();
+        m_keyboardCtrl->setDeviceInfo(m_link->configured(0));
+        wireRoad();
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        m_keyboardCtrl.reset();
+        m_ctrl.reset();
+        m_link.reset();
+        m_work.reset();
+        emulator().clearFaults();
+        m_clock.clearPauses();
+    }
+
+    // The current picture reaches the keyboard byte for byte.
+    void picture()
+    {
+        const QImage red = solidFrame(Qt::red);
+        m_work->writeFile(0, "pic00.png", solidFrame(Qt::blue));
+        m_work->writeFile(0, "pic01.png", red);
+        startPage();
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(events(), QStringList{ "picture" });
+        QCOMPARE(screen().pictures.size(), size_t(1));
+        QVERIFY(screen().pictures.front() == lcdBytesOf(red));
+        QVERIFY(ui().pushButton_save_pic_to_device->isEnabled());
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A frame that does not convert sends nothing, rather than the picture sent before.
+    void pictureThatDoesNotConvert()
+    {
+        m_work->writeFile(0, "pic00.png", solidFrame(Qt::red));
+        QFile broken(m_work->folder(0) + "/pic01.png");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        startPage();
+        QSignalSpy sends(m_ctrl.get(), SIGNAL(sgnScreenInfoChange(uint16_t*)));
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(sends.count(), 0);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(sends.count(), 1);
+        QCOMPARE(events(), QStringList{ "picture" });
+        QVERIFY(screen().pictures.front() == lcdBytesOf(solidFrame(Qt::red)));
+    }
+
+    // Three frames to the background animation: the opening messages, the confirmation after a
+    // one-second pause, the upload, its result, then the frame count and rate.
+    void animationOfThreeFrames()
+    {
+        const QList<QColor> three = { Qt::red, Qt::green, Qt::blue };
+        writeAnimation(three);
+        startPage();
+        enterAnimationMode();
+        int eventsAtResult = -1;
+        m_page->onBox = [&](const ShownBox& box) {
+            if (box.buttons == QMessageBox::Ok)
+                eventsAtResult = int(screen().events.size());
+        };
+        QVERIFY(ui().pushButton_save_gif_to_device->isEnabled());
+        QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
+
+        QCOMPARE(events(), opening(1) + (QStringList{ "animation head", "frame 0 target 1", "frame 1 target 1",
+                                                      "frame 2 target 1", "animation end",
+                                                      "frame count target 1 value 3", "frame rate target 1 value 12" }));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(screen().frames[size_t(i)].index, i);
+            QVERIFY(screen().frames[size_t(i)].pixels == lcdBytesOf(solidFrame(three.at(i), QSize(16, 16))));
+        }
+        QCOMPARE(m_page->pauses, QList<int>{ 1000 });
+        QCOMPARE(m_page->boxes.size(), 2);
+        QCOMPARE(m_page->boxes[0].caption, QString("Tip"));
+        QCOMPARE(m_page->boxes[0].text, QString("ScreenSet_preview_send_data_tip"));
+        QCOMPARE(m_page->boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(m_page->boxes[1].icon, QMessageBox::Information);
+        QCOMPARE(m_page->boxes[1].text, QString("ScreenSet_preview_send_data_end"));
+        // The result box shows before the closing frame-rate messages.
+        QCOMPARE(eventsAtResult, 2 + 5);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // The start-up animation asks first and pauses after the answer; its frames go to target 0.
+    void startupAnimation()
+    {
+        writeAnimation(colours(2));
+        startPage();
+        enterAnimationMode();
+        QTest::mouseClick(ui().pushButton_set_boot_anima, Qt::LeftButton);
+        QCOMPARE(events(), opening(0) + (QStringList{ "animation head", "frame 0 target 0", "frame 1 target 0",
+                                                      "animation end", "frame count target 0 value 2",
+                                                      "frame rate target 0 value 12" }));
+        QCOMPARE(m_page->pauses, QList<int>{ 1000 });
+    }
+
+    void cancelled_data()
+    {
+        QTest::addColumn<bool>("startup");
+        QTest::newRow("background") << false;
+        QTest::newRow("start-up") << true;
+    }
+
+    // Cancelling leaves only the two opening messages sent.
+    void cancelled()
+    {
+        QFETCH(bool, startup);
+        writeAnimation(colours(3));
+        startPage();
+        enterAnimationMode();
+        m_page->answers << QMessageBox::Cancel;
+        QTest::mouseClick(startup ? ui().pushButton_set_boot_anima : ui().pushButton_save_gif_to_device, Qt::LeftButton);
+        QCOMPARE(events(), opening(startup ? 0 : 1));
+        QCOMPARE(m_page->boxes.size(), 1);
+        QCOMPARE(m_page->pauses, startup ? QList<int>() : QList<int>{ 1000 });
+    }
+
+    // Only the first 160 frames go to the background animation, the first 64 to the start-up one.
+    void moreFramesThanTheCaps()
+    {
+        writeAnimation(colours(170));
+        startPage();
+        enterAnimationMode();
+        QCOMPARE(page().frameCount(1), 170);
+        QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
+        emu::LcdScreen lcd = screen();
+        QCOMPARE(lcd.frames.size(), size_t(160));
+        QCOMPARE(lcd.frames.back().index, 159);
+        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 1 value 160"));
+
+        emulator().clearReportLog();
+        QTest::mouseClick(ui().pushButton_set_boot_anima, Qt::LeftButton);
+        lcd = screen();
+        QCOMPARE(lcd.frames.size(), size_t(64));
+        QCOMPARE(lcd.frames.back().index, 63);
+        QCOMPARE(lcd.frames.back().target, 0);
+        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 0 value 64"));
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // An empty animation still sends the head, the end and the closing messages with 0 frames.
+    void emptyAnimation()
+    {
+        startPage();
+        enterAnimationMode();
+        QTest::mouseClick(ui().pushButton_frame_add_gif, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_reduce_gif, Qt::LeftButton);
+        QCOMPARE(page().frameCount(1), 0);
+        QMetaObject::invokeMethod(&page(), "on_pushButton_Gif_To_Device_clicked");
+        QCOMPARE(events(), opening(1) + (QStringList{ "animation head", "animation end", "frame count target 1 value 0",
+                                                      "frame rate target 1 value 12" }));
+    }
+
+    // Any result of the upload's end but success shows the failure box, never the success box.
+    void uploadResultReachesThePage_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("success") << false;
+        QTest::newRow("end refused") << true;
+    }
+
+    void uploadResultReachesThePage()
+    {
+        QFETCH(bool, refused);
+        writeAnimation(colours(1));
+        startPage();
+        enterAnimationMode();
+        // The two opening frame-rate messages end with the same command; the upload's end is the third.
+        if (refused)
+            emulator().setFault(m_keyboard.keyboardId, 0x42, emu::Fault::StatusFE, 1, 2);
+        QSignalSpy results(m_ctrl.get(), SIGNAL(sgnGetSendGIFDataState(int)));
+        QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(results.at(0).at(0).toInt() == 1, !refused);
+        QCOMPARE(m_page->boxes.size(), 2);
+        QCOMPARE(m_page->boxes[1].icon, refused ? QMessageBox::Warning : QMessageBox::Information);
+        QCOMPARE(m_page->boxes[1].text, QString(refused ? "ScreenSet_preview_send_data_fail" : "ScreenSet_preview_send_data_end"));
+    }
+
+    void clock()
+    {
+        startPage();
+        page().setClockFunction([] { return QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)); });
+        QTest::mouseClick(ui().pushButton_Other_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_time_set, Qt::LeftButton);
+        QCOMPARE(events(), (QStringList{ "time 7 8 9", "date 20 26 3 5" }));
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // One click, one message: fifteen deletions, one page switch per button.
+    void deleteAllPictures()
+    {
+        startPage();
+        QTest::mouseClick(ui().pushButton_Other_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_del_pic_device, Qt::LeftButton);
+        QCOMPARE(events(), QStringList(QVector<QString>(15, "delete all").toList()));
+    }
+
+    void pageSwitch()
+    {
+        startPage();
+        QTest::mouseClick(ui().pushButton_Other_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_switch_homepage, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_switch_pic, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_switch_gif, Qt::LeftButton);
+        QCOMPARE(events(), (QStringList{ "page 11", "page 13", "page 15" }));
+        QCOMPARE(screen().page, 15);
+    }
+
+    void clearBackgroundAnimation()
+    {
+        startPage();
+        QTest::mouseClick(ui().pushButton_Other_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_del_gif_2, Qt::LeftButton);
+        QCOMPARE(events(), opening(1));
+    }
+
+    // Releasing the frame-rate slider sends the rate to the animation the box names; moving it
+    // sends nothing.
+    void frameRate()
+    {
+        writeAnimation(colours(1));
+        startPage();
+        enterAnimationMode();
+        ui().comboBox->setCurrentIndex(1);
+        ui().horizontalSlider_set_frame_rate->setValue(30);
+        QVERIFY(events().isEmpty());
+        QMetaObject::invokeMethod(ui().horizontalSlider_set_frame_rate, "sliderReleased");
+        QCOMPARE(events(), QStringList{ "frame rate target 1 value 30" });
+        QCOMPARE(ui().label_FPS->text(), QString("30FPS"));
+        ui().comboBox->setCurrentIndex(0);
+        ui().horizontalSlider_set_frame_rate->setValue(5);
+        QMetaObject::invokeMethod(ui().horizontalSlider_set_frame_rate, "sliderReleased");
+        QCOMPARE(events().last(), QString("frame rate target 0 value 5"));
+    }
+};
+
+QTEST_MAIN(TestLcdSend)
+#include "tst_lcdsend.moc"
