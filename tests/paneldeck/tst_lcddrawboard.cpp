@@ -3,7 +3,12 @@
 
 #include "paneldeck/screen/devicedrawingboard.h"
 
+#include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/devicescreensetframe.h"
+
+#include "lcdpagefixture.h"
 #include "uitestenvironment.h"
+#include "widgetkit/myslider.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -66,6 +71,11 @@ private slots:
     void clearPenEmptiesUndoOnly();
     void looksInThemes_data();
     void looksInThemes();
+    void penColourFromTheDialog_data();
+    void penColourFromTheDialog();
+    void pageBoardDrawsWithThePagePen();
+    void pageLooksInThemes_data();
+    void pageLooksInThemes();
 };
 
 void TestLcdDrawBoard::newCanvasIsTransparent()
@@ -259,6 +269,103 @@ void TestLcdDrawBoard::looksInThemes()
     QVERIFY(UiTestEnvironment::showAndSave(&b.board, "lcddrawboard-" + theme));
     const QImage shot = b.board.grab().toImage();
     QCOMPARE(shot.pixelColor(300, 160), QColor(0, 255, 0));
+}
+
+void TestLcdDrawBoard::penColourFromTheDialog_data()
+{
+    QTest::addColumn<QColor>("answer");
+    QTest::addColumn<QColor>("pen");
+    QTest::addColumn<QString>("swatch");
+    QTest::newRow("chosen") << QColor(0, 0, 255) << QColor(0, 0, 255) << "background-color: #0000ff";
+    QTest::newRow("cancelled") << QColor() << QColor("#F00") << "background-color: #F00;";
+}
+
+void TestLcdDrawBoard::penColourFromTheDialog()
+{
+    QFETCH(QColor, answer);
+    QFETCH(QColor, pen);
+    QFETCH(QString, swatch);
+    lcdtest::WorkFolder work;
+    lcdtest::PageUnderTest p;
+    DeviceScreenSet& page = p.page();
+    QList<QColor> initials;
+    QStringList titles;
+    page.setColorDialogFunction([&](QWidget*, const QColor& initial, const QString& title) {
+        initials << initial;
+        titles << title;
+        return answer;
+    });
+    QSignalSpy pens(&page, &DeviceScreenSet::sgn_PenColorAndSize);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(page.form().pushButton_pen, Qt::LeftButton);
+    // Always opens on green, whatever the pen.
+    QCOMPARE(initials, (QList<QColor>{ QColor(0, 255, 0), QColor(0, 255, 0) }));
+    QCOMPARE(titles.first(), QStringLiteral("Select Color"));
+    QCOMPARE(page.form().pushButton_pen->styleSheet(), swatch);
+    QCOMPARE(pens.count(), answer.isValid() ? 2 : 0);
+    QCOMPARE(page.drawingBoards().at(page.currentFrameIndex())->penColor(), pen);
+}
+
+void TestLcdDrawBoard::pageBoardDrawsWithThePagePen()
+{
+    lcdtest::WorkFolder work;
+    lcdtest::PageUnderTest p;
+    DeviceScreenSet& page = p.page();
+    // The first frame starts on a transparent canvas.
+    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100).alpha(), 0);
+    page.setColorDialogFunction([](QWidget*, const QColor&, const QString&) { return QColor(Qt::yellow); });
+    QTest::mouseClick(page.form().pushButton_pen, Qt::LeftButton);
+    page.form().comboBox_Pen_Size->setCurrentIndex(4);
+    DeviceDrawingBoard* board = page.drawingBoards().at(0);
+    QCOMPARE(board->penWidth(), 5);
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(board, &move);
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+    // The stroke is the frame's adjusted picture; undo through the page's button takes it back.
+    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100), QColor(Qt::yellow));
+    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 102), QColor(Qt::yellow));
+    QTest::mouseClick(page.form().pushButton_undo, Qt::LeftButton);
+    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100).alpha(), 0);
+    // Undoing the only stroke also forgets its redo step.
+    QTest::mouseClick(page.form().pushButton_redo, Qt::LeftButton);
+    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100).alpha(), 0);
+}
+
+void TestLcdDrawBoard::pageLooksInThemes_data()
+{
+    UiTestEnvironment::addThemeRows();
+}
+
+void TestLcdDrawBoard::pageLooksInThemes()
+{
+    QFETCH(QString, theme);
+    UiTestEnvironment env;
+    env.setTheme(theme);
+    env.loadEnglish();
+    lcdtest::WorkFolder work;
+    QImage picture(570, 320, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 570, y * 255 / 320, 180));
+    work.writeFile(0, "pic00.png", picture);
+    work.writeFile(0, "pic01.png", lcdtest::solidFrame(Qt::darkCyan));
+    lcdtest::PageUnderTest p;
+    DeviceScreenSet& page = p.page();
+    page.resize(1264, 784);
+    QTest::mouseClick(page.thumbnails().at(0), Qt::LeftButton);
+    page.form().checkBox_sharpening->click();
+    page.form().Slider_saturation->setValue(120);
+    DeviceDrawingBoard* board = page.drawingBoards().at(0);
+    PEN_COLOR_SIZE pen;
+    pen.color = Qt::white;
+    pen.size = 4;
+    board->onPenColorAndSize(pen);
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    QMouseEvent move(QEvent::MouseMove, QPointF(400, 250), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(board, &move);
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(400, 250));
+    QVERIFY(UiTestEnvironment::showAndSave(&page, "lcdpageedit-" + theme));
 }
 
 QTEST_MAIN(TestLcdDrawBoard)
