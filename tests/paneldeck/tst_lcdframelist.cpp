@@ -1,0 +1,413 @@
+// The LCD page's frame list: frames loaded at start from the working folders in the order of the
+// numbers in their names, adding, selecting, clearing and removing frames with their thumbnails,
+// deleting all frames of a mode, the caps, and the folders kept matching the lists.
+
+#include "lcdpagefixture.h"
+
+#include "uitestenvironment.h"
+
+#include "paneldeck/screen/devicedrawingboard.h"
+#include "paneldeck/screen/devicescreensetframe.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace lcdtest;
+
+namespace {
+
+QColor middleOf(const QImage& image)
+{
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+QColor middleOf(const QPixmap& pixmap)
+{
+    return middleOf(pixmap.toImage());
+}
+
+const QList<QColor> kColours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0),
+                                 QColor(0, 255, 255), QColor(255, 0, 255) };
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The start of a PNG file that says it is width x height pixels; nothing after its header.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    QByteArray chunk("IHDR");
+    char size[8];
+    qToBigEndian(width, size);
+    qToBigEndian(height, size + 4);
+    chunk.append(size, 8);
+    chunk.append("\x08\x06\x00\x00\x00", 5);
+    QByteArray out = QByteArray::fromHex("89504e470d0a1a0a");
+    char length[4];
+    qToBigEndian(quint32(13), length);
+    out.append(length, 4);
+    out.append(chunk);
+    char crc[4];
+    qToBigEndian(crc32(chunk), crc);
+    out.append(crc, 4);
+    return out;
+}
+
+} // namespace
+
+class TestLcdFrameList : public QObject
+{
+    Q_OBJECT
+
+    UiTestEnvironment m_env;
+    std::unique_ptr<WorkFolder> m_work;
+    std::unique_ptr<PageUnderTest> m_under;
+
+    DeviceScreenSet& page() { return m_under->page(); }
+    Ui_DeviceScreenSetClass& ui() { return page().form(); }
+
+    void writePictures(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_work->writeFile(0, ScreenWorkFolder::frameFileName(0, i), solidFrame(kColours.at(i % kColours.size())));
+    }
+
+    void start()
+    {
+        m_under = std::make_unique<PageUnderTest>();
+        page().show();
+    }
+
+    // The colours of the frames of a mode, of their thumbnails (current mode) and of the files.
+    QList<QColor> frameColours(int mode)
+    {
+        QList<QColor> out;
+        for (const QImage& image : page().adjustedImages(mode))
+            out << middleOf(image);
+        return out;
+    }
+    QList<QColor> thumbnailColours()
+    {
+        QList<QColor> out;
+        for (DeviceScreenSetFrame* t : page().thumbnails())
+            out << middleOf(t->thumbnail());
+        return out;
+    }
+    QList<QColor> fileColours(int mode)
+    {
+        QList<QColor> out;
+        for (int i = 0; i < page().frameCount(mode); ++i)
+            out << m_work->colourOf(mode, ScreenWorkFolder::frameFileName(mode, i));
+        return out;
+    }
+    // The one thumbnail that marks the current frame.
+    int markedThumbnail()
+    {
+        int marked = -1;
+        for (int i = 0; i < page().thumbnails().size(); ++i) {
+            if (!page().thumbnails().at(i)->isEnabled()) {
+                if (marked >= 0)
+                    return -2;
+                marked = i;
+            }
+        }
+        return marked;
+    }
+    QColor shownBoardColour()
+    {
+        const int i = page().currentFrameIndex();
+        if (i < 0 || i >= page().drawingBoards().size())
+            return QColor();
+        DeviceDrawingBoard* board = page().drawingBoards().at(i);
+        if (!board->parentWidget() || !board->parentWidget()->isVisible())
+            return QColor();
+        return middleOf(board->canvas());
+    }
+
+private slots:
+    void init() { m_work = std::make_unique<WorkFolder>(); }
+    void cleanup()
+    {
+        m_under.reset();
+        m_work.reset();
+    }
+
+    // Frames load in the order of the numbers in their names ("10" after "9"), with gaps closed
+    // and any letter case of the suffix; the files take the names of their positions.
+    void loadAtStart()
+    {
+        m_work->writeFile(0, "pic00.png", solidFrame(kColours[0]));
+        m_work->writeFile(0, "pic03.png", solidFrame(kColours[1]));
+        m_work->writeFile(0, "pic9.png", solidFrame(kColours[2]));
+        m_work->writeFile(0, "pic10.png", solidFrame(kColours[3]));
+        m_work->writeFile(0, "Frame.PNG", solidFrame(kColours[4]));
+        QFile notes(m_work->folder(0) + "/notes.txt");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        m_work->writeFile(1, "0.png", solidFrame(kColours[0], QSize(20, 20)));
+        m_work->writeFile(1, "10.png", solidFrame(kColours[2], QSize(20, 20)));
+        m_work->writeFile(1, "9.png", solidFrame(kColours[1], QSize(20, 20)));
+        start();
+
+        QCOMPARE(frameColours(0), kColours.mid(0, 5));
+        QCOMPARE(page().baseImages(0).size(), 5);
+        QCOMPARE(page().importedImages(0).size(), 5);
+        QCOMPARE(page().adjustRecords(0).size(), 5);
+        QCOMPARE(page().thumbnails().size(), 5);
+        QCOMPARE(page().drawingBoards().size(), 5);
+        QCOMPARE(thumbnailColours(), kColours.mid(0, 5));
+        QCOMPARE(page().currentFrameIndex(), 4);
+        QCOMPARE(markedThumbnail(), 4);
+        QCOMPARE(m_work->files(0), (QStringList{ "notes.txt", "pic00.png", "pic01.png", "pic02.png", "pic03.png",
+                                                 "pic04.png" }));
+        QCOMPARE(fileColours(0), kColours.mid(0, 5));
+
+        QCOMPARE(frameColours(1), kColours.mid(0, 3));
+        QCOMPARE(m_work->files(1), (QStringList{ "000.png", "001.png", "002.png" }));
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QCOMPARE(thumbnailColours(), kColours.mid(0, 3));
+        QCOMPARE(page().adjustRecords(1).size(), 3);
+        QCOMPARE(ui().label_Frame_num->text(), QString("3/160"));
+    }
+
+    // An empty folder gives one blank frame, written as its file.
+    void emptyFolder()
+    {
+        start();
+        QCOMPARE(page().frameCount(0), 1);
+        QCOMPARE(page().thumbnails().size(), 1);
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QCOMPARE(m_work->files(0), QStringList{ "pic00.png" });
+        QCOMPARE(page().frameCount(1), 0);
+    }
+
+    // A file whose header claims a huge picture is not decoded; it stays an empty frame.
+    void hugePictureNotDecoded()
+    {
+        m_work->writeFile(0, "pic00.png", solidFrame(kColours[0]));
+        QFile huge(m_work->folder(0) + "/pic01.png");
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(pngHeaderOnly(60000, 60000));
+        huge.close();
+        QCOMPARE(ScreenWorkFolder::readBoundedImage(huge.fileName()), QImage());
+        start();
+        QCOMPARE(page().frameCount(0), 2);
+        QVERIFY(page().adjustedImages(0).at(1).isNull());
+        QCOMPARE(middleOf(page().adjustedImages(0).at(0)), kColours[0]);
+    }
+
+    // Add, select and remove: the lists, the thumbnails, the board shown and the files follow.
+    void addSelectRemove()
+    {
+        writePictures(3);
+        start();
+        QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        QCOMPARE(page().frameCount(0), 4);
+        QCOMPARE(page().currentFrameIndex(), 3);
+        QCOMPARE(markedThumbnail(), 3);
+        QCOMPARE(page().adjustRecords(0).size(), 4);
+        QCOMPARE(m_work->files(0).size(), 4);
+        QCOMPARE(fileColours(0).at(3), QColor(Qt::black));
+
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QCOMPARE(markedThumbnail(), 1);
+        QCOMPARE(shownBoardColour(), kColours[1]);
+        QVERIFY(ui().pushButton_frame_reduce->isEnabled());
+
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::black) };
+        QCOMPARE(frameColours(0), left);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QCOMPARE(shownBoardColour(), kColours[2]);
+        QCOMPARE(thumbnailColours(), left);
+        QCOMPARE(page().drawingBoards().size(), 3);
+        QCOMPARE(page().adjustRecords(0).size(), 3);
+        QCOMPARE(m_work->files(0), (QStringList{ "pic00.png", "pic01.png", "pic02.png" }));
+        QCOMPARE(fileColours(0), left);
+        // Until a frame is chosen or added, the remove button waits.
+        QVERIFY(!ui().pushButton_frame_reduce->isEnabled());
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QVERIFY(ui().pushButton_frame_reduce->isEnabled());
+
+        // What was kept is what the next start loads.
+        m_under.reset();
+        start();
+        QCOMPARE(frameColours(0), left);
+    }
+
+    void removeLastOfFive()
+    {
+        writePictures(5);
+        start();
+        QCOMPARE(page().currentFrameIndex(), 4);
+        QTest::mouseClick(page().thumbnails().at(4), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 3);
+        QCOMPARE(page().newestFrameIndex(), 3);
+        QCOMPARE(shownBoardColour(), kColours[3]);
+        QCOMPARE(frameColours(0), kColours.mid(0, 4));
+        QCOMPARE(fileColours(0), kColours.mid(0, 4));
+    }
+
+    // Removing the only frame deletes all frames of the mode and empties its folder.
+    void removeTheOnlyFrame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("pictures") << 0;
+        QTest::newRow("animation") << 1;
+    }
+
+    void removeTheOnlyFrame()
+    {
+        QFETCH(int, mode);
+        writePictures(1);
+        m_work->writeFile(1, "000.png", solidFrame(kColours[2]));
+        start();
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_frame_reduce : ui().pushButton_frame_reduce_gif, Qt::LeftButton);
+        QCOMPARE(page().frameCount(mode), 0);
+        QVERIFY(page().thumbnails().isEmpty());
+        QVERIFY(m_work->files(mode).isEmpty());
+        QCOMPARE(page().frameCount(1 - mode), 1);
+        QCOMPARE(m_work->files(1 - mode).size(), 1);
+        QCOMPARE(ui().label_Frame_num->isVisible(), mode == 1);
+        if (mode == 1)
+            QCOMPARE(ui().label_Frame_num->text(), QString("0/160"));
+        QVERIFY(!ui().pushButton_delete->isEnabled());
+        QVERIFY(!ui().pushButton_del_gif->isEnabled());
+    }
+
+    // Seventeen pictures by hand at most; the add button comes back below the cap, also after
+    // deleting all.
+    void pictureCap()
+    {
+        start();
+        for (int i = 0; i < 16; ++i)
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        QCOMPARE(page().frameCount(0), 17);
+        QVERIFY(!ui().pushButton_add->isEnabled());
+        QMetaObject::invokeMethod(&page(), "on_pushButton_frame_add_clicked");
+        QCOMPARE(page().frameCount(0), 17);
+        QCOMPARE(m_work->files(0).size(), 17);
+
+        QTest::mouseClick(page().thumbnails().at(5), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        QCOMPARE(page().frameCount(0), 16);
+        QVERIFY(ui().pushButton_add->isEnabled());
+        QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        QVERIFY(!ui().pushButton_add->isEnabled());
+        QTest::mouseClick(ui().pushButton_delete, Qt::LeftButton);
+        QVERIFY(ui().pushButton_add->isEnabled());
+        QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        QCOMPARE(page().frameCount(0), 1);
+        QCOMPARE(page().currentFrameIndex(), 0);
+    }
+
+    // Adding a frame by hand in animation mode leaves the sends, the preview and clear waiting.
+    void addAnimationFrame()
+    {
+        m_work->writeFile(1, "000.png", solidFrame(kColours[0]));
+        start();
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_add_gif, Qt::LeftButton);
+        QCOMPARE(page().frameCount(1), 2);
+        QCOMPARE(ui().label_Frame_num->text(), QString("2/160"));
+        for (QPushButton* b : { ui().pushButton_save_gif_to_device, ui().pushButton_set_boot_anima,
+                                ui().pushButton_prev_gif, ui().pushButton_clear_gif })
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QCOMPARE(m_work->files(1), (QStringList{ "000.png", "001.png" }));
+    }
+
+    // Deleting all frames of a mode leaves the other mode and its folder alone.
+    void deleteAll()
+    {
+        writePictures(2);
+        m_work->writeFile(1, "000.png", solidFrame(kColours[2]));
+        m_work->writeFile(1, "001.png", solidFrame(kColours[3]));
+        start();
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QSignalSpy clears(&page(), &DeviceScreenSet::sgnScreenClearPen);
+        QTest::mouseClick(ui().pushButton_del_gif, Qt::LeftButton);
+        QCOMPARE(clears.count(), 1);
+        QCOMPARE(page().frameCount(1), 0);
+        QVERIFY(page().adjustRecords(1).isEmpty());
+        QVERIFY(m_work->files(1).isEmpty());
+        QCOMPARE(ui().label_Frame_num->text(), QString("0/160"));
+        QCOMPARE(page().currentFrameIndex(), -1);
+        QVERIFY(ui().pushButton_frame_add_gif->isEnabled());
+        QCOMPARE(page().frameCount(0), 2);
+        QCOMPARE(m_work->files(0).size(), 2);
+        QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
+        QCOMPARE(thumbnailColours(), kColours.mid(0, 2));
+    }
+
+    // With no frame, the buttons that act on the current frame do nothing.
+    void noCurrentFrame()
+    {
+        writePictures(2);
+        start();
+        QTest::mouseClick(ui().pushButton_delete, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), -1);
+        QSignalSpy sends(&page(), &DeviceScreenSet::sgnScreenInfoChange);
+        QMetaObject::invokeMethod(&page(), "on_pushButton_Pic_To_Device_clicked");
+        QMetaObject::invokeMethod(&page(), "on_pushButton_empty_clicked");
+        QMetaObject::invokeMethod(&page(), "on_pushButton_frame_minus_clicked");
+        QCOMPARE(sends.count(), 0);
+        QCOMPARE(page().frameCount(0), 0);
+    }
+
+    // A mode remembers the frame chosen last; when frames were removed since, the last one
+    // takes its place.
+    void rememberedFramePastTheEnd()
+    {
+        writePictures(5);
+        start();
+        QTest::mouseClick(page().thumbnails().at(2), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 2);
+        QCOMPARE(markedThumbnail(), 2);
+
+        QTest::mouseClick(page().thumbnails().at(4), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(3), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        QCOMPARE(page().frameCount(0), 3);
+        // The remembered frame 3 is gone.
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 2);
+        QCOMPARE(markedThumbnail(), 2);
+        QCOMPARE(shownBoardColour(), kColours[2]);
+    }
+
+    // Clearing a frame blanks what is shown and sent; the imported picture stays.
+    void clearFrame()
+    {
+        writePictures(2);
+        start();
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        QCOMPARE(middleOf(page().adjustedImages(0).at(0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().baseImages(0).at(0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().importedImages(0).at(0)), kColours[0]);
+        QCOMPARE(shownBoardColour(), QColor(Qt::black));
+        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::black));
+    }
+};
+
+QTEST_MAIN(TestLcdFrameList)
+#include "tst_lcdframelist.moc"
