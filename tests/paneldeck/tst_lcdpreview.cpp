@@ -3,7 +3,10 @@
 
 #include "paneldeck/screen/screenpreview.h"
 
+#include "paneldeck/screen/devicescreenset.h"
+
 #include "fakeclock.h"
+#include "lcdpagefixture.h"
 #include "uitestenvironment.h"
 
 #include <QLabel>
@@ -65,6 +68,8 @@ private slots:
     void closingStopsTheTimer();
     void looksInThemes_data();
     void looksInThemes();
+    void pagePreviewsItsMode_data();
+    void pagePreviewsItsMode();
 };
 
 void TestLcdPreview::animationLoopsAtTwentyFramesPerSecond()
@@ -180,6 +185,48 @@ void TestLcdPreview::looksInThemes()
     p.step();
     QVERIFY(UiTestEnvironment::showAndSave(&p.preview, "lcdpreview-" + theme));
     QCOMPARE(p.preview.grab().size(), QSize(512, 512));
+}
+
+void TestLcdPreview::pagePreviewsItsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("animationFrames");
+    QTest::addColumn<int>("shownAfterFourSteps");
+    QTest::newRow("picture") << 0 << 0 << 1;
+    QTest::newRow("animation of 3") << 1 << 3 << 0;
+    QTest::newRow("animation without frames") << 1 << 0 << -1;
+}
+
+void TestLcdPreview::pagePreviewsItsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, animationFrames);
+    QFETCH(int, shownAfterFourSteps);
+    lcdtest::WorkFolder work;
+    work.writeFile(0, "pic00.png", lcdtest::solidFrame(Qt::red));
+    work.writeFile(0, "pic01.png", lcdtest::solidFrame(Qt::green));
+    for (int i = 0; i < animationFrames; ++i)
+        work.writeFile(1, QString("00%1.png").arg(i), lcdtest::solidFrame(Qt::blue));
+    lcdtest::PageUnderTest p;
+    DeviceScreenSet& page = p.page();
+    if (mode == 1)
+        QTest::mouseClick(page.form().pushButton_Pic_Set, Qt::LeftButton);
+    FakeClock clock;
+    int shown = -2;
+    QString title;
+    page.setPreviewFunction([&](ScreenPreview& preview) {
+        preview.setClock([&clock] { return clock.now(); });
+        preview.show();
+        title = preview.windowTitle();
+        for (int i = 0; i < 4; ++i) {
+            clock.advance(ScreenPreview::kStepMs);
+            preview.refresh();
+        }
+        shown = preview.shownFrame();
+    });
+    page.on_Preview_Gif_button_clicked();
+    QCOMPARE(title, QStringLiteral("ScreenSet_preview_wid_title"));
+    QCOMPARE(shown, shownAfterFourSteps);
 }
 
 QTEST_MAIN(TestLcdPreview)
