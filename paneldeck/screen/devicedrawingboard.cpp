@@ -1,17 +1,35 @@
 #include "paneldeck/screen/devicedrawingboard.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 DeviceDrawingBoard::DeviceDrawingBoard(QWidget* parent)
     : QLabel(parent)
 {
     setObjectName(QStringLiteral("drawingBoard"));
+    corvane::registerScreenMetaTypes();
 }
 
-DeviceDrawingBoard::~DeviceDrawingBoard() = default;
-
-void DeviceDrawingBoard::Drawing_Board_Init()
+QPixmap DeviceDrawingBoard::blankCanvas()
 {
+    QPixmap canvas(kWidth, kHeight);
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+bool DeviceDrawingBoard::comparePixmaps(const QPixmap& a, const QPixmap& b)
+{
+    const QImage ia = a.toImage();
+    const QImage ib = b.toImage().convertToFormat(ia.format());
+    return ia.size() == ib.size() && ia == ib;
+}
+
+void DeviceDrawingBoard::pushBounded(QVector<QPixmap>& stack, const QPixmap& state, bool keepBottom)
+{
+    stack.push_back(state);
+    if (stack.size() > kMaxUndoDepth)
+        stack.remove(keepBottom ? 1 : 0);
 }
 
 void DeviceDrawingBoard::onPenColorAndSize(PEN_COLOR_SIZE n_pen_color_size)
@@ -49,12 +67,60 @@ void DeviceDrawingBoard::on_ScreenClearPen()
     m_undo.clear();
 }
 
+void DeviceDrawingBoard::showState()
+{
+    emit sgn_DrawingBoardToFrame(m_canvas, m_id);
+    emit sgn_PixmapToDevicePen(m_canvas);
+    update();
+}
+
 void DeviceDrawingBoard::on_Undo()
 {
+    if (m_undo.isEmpty())
+        return;
+    if (m_undo.size() >= 2) {
+        pushBounded(m_redo, m_undo.takeLast(), false);
+        if (m_undo.size() == 1)
+            m_redo.clear();
+    }
+    m_canvas = m_undo.last();
+    showState();
 }
 
 void DeviceDrawingBoard::on_Redo()
 {
+    if (m_redo.isEmpty())
+        return;
+    m_canvas = m_redo.takeLast();
+    pushBounded(m_undo, m_canvas, true);
+    showState();
+}
+
+void DeviceDrawingBoard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        m_lastPoint = event->pos();
+        m_drawing = true;
+    }
+}
+
+void DeviceDrawingBoard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_drawing || m_canvas.isNull())
+        return;
+    QPainter painter(&m_canvas);
+    painter.setPen(QPen(QBrush(m_penColor), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(m_lastPoint, event->pos());
+    m_lastPoint = event->pos();
+    update();
+}
+
+void DeviceDrawingBoard::mouseReleaseEvent(QMouseEvent*)
+{
+    pushBounded(m_undo, m_canvas, true);
+    emit sgn_DrawingBoardToFrame(m_canvas, m_id);
+    emit sgn_PixmapToDevicePen(m_canvas);
+    emit sgn_Ctrl_CleanUp_Button();
 }
 
 void DeviceDrawingBoard::paintEvent(QPaintEvent* event)

@@ -1,11 +1,10 @@
 #pragma once
-// The drawing board of one LCD frame: a 570 x 320 label that shows the frame's picture. Only the
-// current frame's board is connected to the page. Freehand strokes with undo and redo are
-// added by the drawing-board work; this class keeps the board's signals and slots under their
-// final names so the page can link it.
+// The drawing board of one LCD frame: shows the frame's picture and lets the user draw freehand
+// lines on it with the page's pen, with undo and redo of whole strokes.
 
 #include "paneldeck/screen/screentypes.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
@@ -16,12 +15,27 @@ class DeviceDrawingBoard : public QLabel
     Q_OBJECT
 
 public:
-    explicit DeviceDrawingBoard(QWidget* parent = nullptr);
-    ~DeviceDrawingBoard() override;
+    // The size of every board and of the canvases the page makes for it.
+    static constexpr int kWidth = 570;
+    static constexpr int kHeight = 320;
+    // Canvas states kept for undo (the page's picture at the bottom included) and for redo; each
+    // is a whole board picture, so the history of a board is bounded.
+    static constexpr int kMaxUndoDepth = 32;
 
-    void Drawing_Board_Init();
+    explicit DeviceDrawingBoard(QWidget* parent = nullptr);
+
+    // A new, fully transparent canvas of the board's size.
+    static QPixmap blankCanvas();
+    // True when both pictures have the same size and the same pixels.
+    static bool comparePixmaps(const QPixmap& a, const QPixmap& b);
+
+    void Drawing_Board_Init() {}
 
     const QPixmap& canvas() const { return m_canvas; }
+    int undoDepth() const { return m_undo.size(); }
+    int redoDepth() const { return m_redo.size(); }
+    QColor penColor() const { return m_penColor; }
+    int penWidth() const { return m_penWidth; }
 
 signals:
     void sgn_PixmapToScreenSet(QPixmap t_pixmap);
@@ -40,14 +54,21 @@ public slots:
     void on_Redo();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Pushes a state, dropping the oldest stroke (never the page's picture at the bottom) when full.
+    static void pushBounded(QVector<QPixmap>& stack, const QPixmap& state, bool keepBottom);
+    void showState();
+
     QPoint m_lastPoint;
     bool m_drawing = false;
-    int m_id = 0;
+    int32_t m_id = 0;
     QColor m_penColor;
-    int m_penWidth = 0;
+    int32_t m_penWidth = 0;
     QVector<QPixmap> m_undo;
     QPixmap m_canvas;
     QPixmap m_default;

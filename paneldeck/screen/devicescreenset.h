@@ -28,7 +28,8 @@ class CDeviceScreenSetControl;
 class DeviceDrawingBoard;
 class DeviceScreenSetFrame;
 class QLabel;
-class QMovie;
+class GifFrameReader;
+class ScreenPreview;
 class QScrollArea;
 
 class DeviceScreenSet : public MyWindow
@@ -59,6 +60,18 @@ public:
     void setPauseFunction(PauseFunction pause);
     void setMessageFunction(MessageFunction message);
     void setClockFunction(ClockFunction clock);
+    // The open-file dialog of the imports (parent, caption, start folder, filter -> chosen path),
+    // the pen's colour dialog (parent, initial colour, title -> colour, invalid when cancelled)
+    // and the running of the preview (modal by default).
+    using FileDialogFunction = std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
+                                                     const QString& filter)>;
+    using ColorDialogFunction = std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)>;
+    using PreviewFunction = std::function<void(ScreenPreview& preview)>;
+    void setFileDialogFunction(FileDialogFunction dialog);
+    void setColorDialogFunction(ColorDialogFunction dialog);
+    void setPreviewFunction(PreviewFunction run);
+    // True while a GIF import is taking frames (the page is disabled meanwhile).
+    bool isImporting() const;
 
     void setScreenSetCtrl(CDeviceScreenSetControl* ctrl);
 
@@ -183,6 +196,16 @@ protected:
     // enabled, and the record is applied to the frame again.
     void loadAdjustControls(int mode, int index);
     bool comparePixmaps(const QPixmap& a, const QPixmap& b);
+    // The current frame's adjustment record in the current mode; null when it has none.
+    IMAGE_ADJUST_INFO* currentAdjustRecord();
+    // A check box: sets the filter's field and rebuilds the frame from its base image.
+    void setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value);
+    // A slider moving: that one offset on its source, shown and stored for the current frame.
+    void previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported);
+
+    // Import: fits an image to a frame as the fill flag says; the last step of a GIF import.
+    QImage fitImportedImage(const QImage& image);
+    void finishGifImport(int taken);
 
     // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
     static QPixmap boardPixmap(const QImage& image);
@@ -246,9 +269,12 @@ protected:
     QString m_picturePath;
     QString m_gifPath;
     QPixmap m_importedPixmap;
-    QMovie* m_movie = nullptr;
+    GifFrameReader* m_gifReader = nullptr;
     int m_movieFrameCount = 0;
     int m_movieFramesTaken = 0;
+    FileDialogFunction m_fileDialog;
+    ColorDialogFunction m_colorDialog;
+    PreviewFunction m_runPreview;
 
     // Preview.
     QLabel* m_previewLabel = nullptr;

@@ -1,48 +1,46 @@
 // The LCD page's image adjustments: the controls of each mode and the current frame's adjusted
-// image. The filters themselves come with the image-adjustment work; until then the chain hands
-// the frame on unchanged.
+// image. The filters themselves are the pure functions of imageadjust.
 
 #include "paneldeck/screen/devicescreenset.h"
 
+#include "paneldeck/screen/imageadjust.h"
 #include "widgetkit/myslider.h"
+
+#include <QCheckBox>
 
 QImage DeviceScreenSet::Set_GrayScale(QImage img)
 {
-    return img;
+    return imageadjust::grayScale(img);
 }
 
 QImage DeviceScreenSet::Set_Vague(QImage img)
 {
-    return img;
+    return imageadjust::vague(img);
 }
 
 QImage DeviceScreenSet::Set_Sharpening(QImage img)
 {
-    return img;
+    return imageadjust::sharpening(img);
 }
 
 QImage DeviceScreenSet::Set_Bright(int value, QImage img)
 {
-    Q_UNUSED(value)
-    return img;
+    return imageadjust::bright(value, img);
 }
 
 QImage DeviceScreenSet::Set_Warm(int value, QImage img)
 {
-    Q_UNUSED(value)
-    return img;
+    return imageadjust::warm(value, img);
 }
 
 QImage DeviceScreenSet::Set_Cool(int value, QImage img)
 {
-    Q_UNUSED(value)
-    return img;
+    return imageadjust::cool(value, img);
 }
 
 QImage DeviceScreenSet::Set_Saturation(int value, QImage img)
 {
-    Q_UNUSED(value)
-    return img;
+    return imageadjust::saturation(value, img);
 }
 
 void DeviceScreenSet::Picture_Control_Ctrl(bool disable, int which)
@@ -82,58 +80,120 @@ void DeviceScreenSet::loadAdjustControls(int mode, int index)
 
 void DeviceScreenSet::Image_Adjust_Ctrl(bool applyChain, bool fromBase)
 {
-    Q_UNUSED(applyChain)
-    if (!hasCurrentFrame())
+    if (!hasCurrentFrame() || m_currentIndex >= framesOf(m_pageMode).adjust.size())
         return;
     FrameLists& frames = framesOf(m_pageMode);
-    const QImage img = fromBase ? frames.base.at(m_currentIndex) : frames.adjusted.at(m_currentIndex);
+    QImage img = fromBase ? frames.base.at(m_currentIndex) : frames.adjusted.at(m_currentIndex);
     (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(true);
+    if (applyChain)
+        img = imageadjust::applyAll(img, frames.adjust.at(m_currentIndex));
     frames.adjusted[m_currentIndex] = img;
     emit sgn_PixmapToDrawingBoard(boardPixmap(img), false);
     m_currentImage = img;
 }
 
+IMAGE_ADJUST_INFO* DeviceScreenSet::currentAdjustRecord()
+{
+    if (!hasCurrentFrame())
+        return nullptr;
+    FrameLists& frames = framesOf(m_pageMode);
+    return m_currentIndex < frames.adjust.size() ? &frames.adjust[m_currentIndex] : nullptr;
+}
+
+void DeviceScreenSet::setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value)
+{
+    IMAGE_ADJUST_INFO* record = currentAdjustRecord();
+    if (!record)
+        return;
+    record->*field = value;
+    Image_Adjust_Ctrl(true, true);
+}
+
 void DeviceScreenSet::on_checkBox_Grayscale_toggled(bool checked)
 {
-    Q_UNUSED(checked)
+    setAdjustFlag(&IMAGE_ADJUST_INFO::grayScale, checked ? imageadjust::kGrayOn : 0);
 }
 
 void DeviceScreenSet::on_checkBox_vague_toggled(bool checked)
 {
-    Q_UNUSED(checked)
+    setAdjustFlag(&IMAGE_ADJUST_INFO::vague, checked ? imageadjust::kVagueOn : 0);
 }
 
 void DeviceScreenSet::on_checkBox_sharpening_toggled(bool checked)
 {
-    Q_UNUSED(checked)
+    setAdjustFlag(&IMAGE_ADJUST_INFO::sharpening, checked ? imageadjust::kSharpeningOn : 0);
+}
+
+void DeviceScreenSet::previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported)
+{
+    IMAGE_ADJUST_INFO* record = currentAdjustRecord();
+    if (!record)
+        return;
+    FrameLists& frames = framesOf(m_pageMode);
+    const QImage source = fromImported ? frames.imported.at(m_currentIndex) : m_currentImage;
+    QImage result;
+    if (field == &IMAGE_ADJUST_INFO::bright)
+        result = Set_Bright(value, source);
+    else if (field == &IMAGE_ADJUST_INFO::warm)
+        result = Set_Warm(value, source);
+    else if (field == &IMAGE_ADJUST_INFO::cool)
+        result = Set_Cool(value, source);
+    else
+        result = Set_Saturation(value, source);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(result), false);
+    record->*field = value;
+    frames.adjusted[m_currentIndex] = result;
 }
 
 void DeviceScreenSet::on_Slider_brigh_ValueChanged(int value)
 {
-    Q_UNUSED(value)
+    previewOffset(&IMAGE_ADJUST_INFO::bright, value, false);
 }
 
 void DeviceScreenSet::on_Slider_Warm_tone_ValueChanged(int value)
 {
-    Q_UNUSED(value)
+    previewOffset(&IMAGE_ADJUST_INFO::warm, value, false);
 }
 
 void DeviceScreenSet::on_Slider_Cool_tone_ValueChanged(int value)
 {
-    Q_UNUSED(value)
+    previewOffset(&IMAGE_ADJUST_INFO::cool, value, true);
 }
 
 void DeviceScreenSet::on_Slider_saturation_ValueChanged(int value)
 {
-    Q_UNUSED(value)
+    previewOffset(&IMAGE_ADJUST_INFO::saturation, value, true);
 }
 
 void DeviceScreenSet::on_Slider_Modify_Released()
 {
+    Image_Adjust_Ctrl(false, false);
 }
 
 void DeviceScreenSet::on_pushButton_Default_Image_clicked()
 {
+    const bool picture = m_pageMode == 0;
+    (picture ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(false);
+    for (QCheckBox* box : picture ? std::initializer_list<QCheckBox*>{ ui.checkBox_gray, ui.checkBox_vague, ui.checkBox_sharpening }
+                                  : std::initializer_list<QCheckBox*>{ ui.checkBox_gray_gif, ui.checkBox_vague_gif,
+                                                                       ui.checkBox_sharpening_gif })
+        box->setChecked(false);
+    for (MySlider* slider : picture ? std::initializer_list<MySlider*>{ ui.Slider_brigh, ui.Slider_Warm_tone,
+                                                                        ui.Slider_Cool_tone, ui.Slider_saturation }
+                                    : std::initializer_list<MySlider*>{ ui.Slider_brigh_gif, ui.Slider_Warm_tone_gif,
+                                                                        ui.Slider_Cool_tone_gif, ui.Slider_saturation_gif })
+        slider->setValue(0);
+    if (picture)
+        Image_Adjust_Ctrl(true, false);
+    if (!hasCurrentFrame())
+        return;
+    FrameLists& frames = framesOf(m_pageMode);
+    const QImage imported = frames.imported.at(m_currentIndex);
+    frames.adjusted[m_currentIndex] = imported;
+    frames.base[m_currentIndex] = imported;
+    if (m_currentIndex < frames.adjust.size())
+        frames.adjust[m_currentIndex] = IMAGE_ADJUST_INFO();
+    emit sgn_PixmapToDrawingBoard(boardPixmap(imported), true);
 }
 
 void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
@@ -143,7 +203,8 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
     m_sendImage = pixmap.toImage();
     framesOf(m_pageMode).adjusted[m_currentIndex] = m_sendImage;
     ui.pushButton_save_pic_to_device->setEnabled(true);
-    m_currentImage = m_sendImage;
+    Image_Adjust_Ctrl(false, false);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
 }
 
 void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
@@ -152,7 +213,7 @@ void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
         return;
     m_sendImage = pixmap.toImage();
     framesOf(m_pageMode).base[m_currentIndex] = m_sendImage;
-    framesOf(m_pageMode).adjusted[m_currentIndex] = m_sendImage;
     ui.pushButton_save_pic_to_device->setEnabled(true);
-    m_currentImage = m_sendImage;
+    Image_Adjust_Ctrl(true, true);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
 }

@@ -1,14 +1,31 @@
-// The LCD page's pen: colour and the comparison of board pictures. Added with the drawing work.
+// The LCD page's pen: colour and the comparison of board pictures.
 
 #include "paneldeck/screen/devicescreenset.h"
 
+#include "paneldeck/screen/devicedrawingboard.h"
+
+#include <QColorDialog>
+
+void DeviceScreenSet::setColorDialogFunction(ColorDialogFunction dialog)
+{
+    m_colorDialog = std::move(dialog);
+}
+
 void DeviceScreenSet::on_pushButton_Pen_Color_clicked()
 {
+    // The dialog always opens on green, whatever the pen's colour.
+    const QColor initial(0, 255, 0, 255);
+    const QString title = QStringLiteral("Select Color");
+    const QColor chosen = m_colorDialog ? m_colorDialog(this, initial, title)
+                                        : QColorDialog::getColor(initial, this, title, QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return;
+    m_penColor = chosen;
+    ui.pushButton_pen->setStyleSheet(QStringLiteral("background-color: ") + chosen.name());
+    emit sgn_PenColorAndSize({ m_penColor, m_penSize });
 }
 
 bool DeviceScreenSet::comparePixmaps(const QPixmap& a, const QPixmap& b)
 {
-    const QImage x = a.toImage();
-    const QImage y = b.toImage();
-    return x.size() == y.size() && x == y;
+    return DeviceDrawingBoard::comparePixmaps(a, b);
 }

@@ -20,9 +20,7 @@ namespace {
 
 QPixmap blankPixmap()
 {
-    QPixmap pixmap(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight);
-    pixmap.fill(Qt::black);
-    return pixmap;
+    return DeviceDrawingBoard::blankCanvas();
 }
 
 } // namespace
@@ -288,11 +286,13 @@ void DeviceScreenSet::Get_set_Frame_ID(DeviceScreenSetFrame* frame)
         t->setEnabled(true);
     m_currentIndex = position;
     m_rememberedIndex[m_pageMode == 0 ? 0 : 1] = position;
-    loadAdjustControls(m_pageMode, position);
     ui.pushButton_frame_reduce_gif->setEnabled(true);
     frame->setEnabled(false);
     m_boardStack->setCurrentIndex(position);
     Set_Signal_Slot_Link_State(1, position);
+    // The frame's board is linked before its record is applied again, so the board shows the
+    // adjusted frame and hands that back (not the picture it showed before).
+    loadAdjustControls(m_pageMode, position);
     emit sgn_Get_Drawing_Pixmap();
     for (QPushButton* b : { ui.pushButton_save_pic_to_device, ui.pushButton_clear, ui.pushButton_clear_gif,
                             ui.pushButton_prev_pic })

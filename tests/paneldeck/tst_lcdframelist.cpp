@@ -3,6 +3,7 @@
 // deleting all frames of a mode, the caps, and the folders kept matching the lists.
 
 #include "lcdpagefixture.h"
+#include "paneldeck/screen/imageadjust.h"
 
 #include "uitestenvironment.h"
 
@@ -216,16 +217,20 @@ private slots:
         QCOMPARE(markedThumbnail(), 3);
         QCOMPARE(page().adjustRecords(0).size(), 4);
         QCOMPARE(m_work->files(0).size(), 4);
-        QCOMPARE(fileColours(0).at(3), QColor(Qt::black));
+        QCOMPARE(fileColours(0).at(3), QColor(Qt::transparent));
 
         QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(markedThumbnail(), 1);
-        QCOMPARE(shownBoardColour(), kColours[1]);
+        // A chosen frame is shown with its adjustments applied again (a zero record still passes
+        // the saturation's colour round trip).
+        QImage chosen(1, 1, QImage::Format_ARGB32);
+        chosen.fill(kColours[1]);
+        QCOMPARE(shownBoardColour(), imageadjust::applyAll(chosen, IMAGE_ADJUST_INFO()).pixelColor(0, 0));
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::black) };
+        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::transparent) };
         QCOMPARE(frameColours(0), left);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(shownBoardColour(), kColours[2]);
@@ -394,18 +399,18 @@ private slots:
         QCOMPARE(shownBoardColour(), kColours[2]);
     }
 
-    // Clearing a frame blanks what is shown and sent; the imported picture stays.
+    // Clearing a frame blanks what is shown and sent (a transparent canvas); the imported picture stays.
     void clearFrame()
     {
         writePictures(2);
         start();
         QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
         QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
-        QCOMPARE(middleOf(page().adjustedImages(0).at(0)), QColor(Qt::black));
-        QCOMPARE(middleOf(page().baseImages(0).at(0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().adjustedImages(0).at(0)), QColor(Qt::transparent));
+        QCOMPARE(middleOf(page().baseImages(0).at(0)), QColor(Qt::transparent));
         QCOMPARE(middleOf(page().importedImages(0).at(0)), kColours[0]);
-        QCOMPARE(shownBoardColour(), QColor(Qt::black));
-        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::black));
+        QCOMPARE(shownBoardColour(), QColor(Qt::transparent));
+        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::transparent));
     }
 };
 

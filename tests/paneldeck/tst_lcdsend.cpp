@@ -203,6 +203,21 @@ private slots:
         QVERIFY(emulator().protocolErrors().empty());
     }
 
+    // The picture sent is the adjusted frame: grey scale and a brightness offset reach the keyboard.
+    void adjustedPicture()
+    {
+        m_work->writeFile(0, "pic00.png", solidFrame(QColor(200, 40, 90)));
+        startPage();
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        ui().checkBox_gray->click();
+        ui().Slider_brigh->setValue(30);
+        emit ui().Slider_brigh->sliderReleased();
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(screen().pictures.size(), size_t(1));
+        // Brightness +30 on the grey of (200, 40, 90), which is 110.
+        QVERIFY(screen().pictures.front() == lcdBytesOf(solidFrame(QColor(140, 140, 140))));
+    }
+
     // A frame that does not convert sends nothing, rather than the picture sent before.
     void pictureThatDoesNotConvert()
     {
