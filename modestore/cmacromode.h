@@ -1,20 +1,87 @@
 #pragma once
-// The macro store: the list of macros. Holds the list in memory; files come with the full store.
+// The macro store: the list of macros and each macro's recording.
+//
+// Files, in the macro folder: the list file ("macroMode.mode": the names and keys in macro-index
+// order) and one "<key>.macro" per macro. A macro's file is named by a key the store generates,
+// never by its name; the key is the record's modeKey. Every change is written at once and
+// atomically; a change that cannot be written is not made and everything stored stays as it was.
+// Every index is checked: an index outside the list does nothing.
+//
+// Without a folder the list lives in memory only and records keep the modeKey they are given.
 
+#include "modestore/cmacrofile.h"
 #include "modestore/macromodedata.h"
+#include "modestore/modestore_global.h"
 
-class CMacroMode
+#include <QList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MODESTORE_EXPORT CMacroMode
 {
 public:
     CMacroMode();
+    ~CMacroMode();
+    CMacroMode(const CMacroMode&) = delete;
+    CMacroMode& operator=(const CMacroMode&) = delete;
+
+    // Sets the macro folder and its list file, creating the folder, and loads the list. A "\\" in
+    // them separates folders as "/" does.
+    bool setMacroModefolder(std::string folder, std::string listFile);
 
     // The whole macro list, copied.
     MacroModeData getMacroModeData() const;
     // Number of macros; bounds every macro index.
     int getMacroModeSize() const;
-    // Appends a macro and returns the record as stored.
+    // The macro at the index; an empty record for an index outside the list.
+    MacroModeInfo getMacroModeInfo(int index) const;
+
+    // Selects the macro whose recording getMacroDataFile gives; an index outside the list selects
+    // none (false).
+    bool setModeSelect(int index);
+    int getModeSelect() const;
+    // The selected macro's recording, or null when none is selected.
+    CMacroFile* getMacroDataFile();
+
+    // Appends a macro named as given (an empty or taken name gets the next free "M<n>") and returns
+    // the record as stored. When it cannot be stored, the record comes back with an empty modeKey.
     MacroModeInfo addMacroModeInfo(const MacroModeInfo& info);
+    // Renames the macro; only the name is taken. A name that is empty or taken by another macro, or
+    // an index outside the list, is refused.
+    bool editMacroModeInfo(MacroModeInfo info, int index);
+    // Removes the macro and its file; later macros move up one index.
+    bool deleteMacroModeInfo(int index);
+    // Appends a copy of macro index's recording under the record's name (an empty or taken name
+    // gets the next free "M<n>"); the record is updated to the copy as stored.
+    bool copyMacroModeInfo(MacroModeInfo& info, int index);
+    // Appends a macro from a macro file (".macro" written by the export) under the record's name.
+    // A file that is missing, too large (over 4 MB), not a macro file, or holds more than 1000
+    // actions or an action type or delay out of range is refused. 1 when imported, else 0.
+    int importMacroModeInfo(std::string path, const MacroModeInfo& info);
+    // Writes macro index to the path, adding ".macro" when missing. Refused: an empty path (a
+    // cancelled dialog), an index outside the list, a path inside the macro folder.
+    bool exportMacroModeInfo(int index, std::string path);
+
+    // The macros that keys play, by position: entry k holds the actions of macro k, for k from 0 up
+    // to the largest index listed (at most 255, the largest index a key holds); macros not listed
+    // and indices naming no macro give empty entries.
+    VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(const QList<int>& indices) const;
+
+    static const char* const MACRO_PREFIX; // "M"
 
 private:
-    MacroModeData m_stuModeData;
+    struct Macro;
+
+    std::string nextFreeName(const std::string& wanted) const;
+    bool saveList(const std::vector<std::unique_ptr<Macro>>& macros) const;
+    // Appends a macro with the recording under the record's name (or the next free one), giving it
+    // a new key when the list has files; the record is updated to what was stored.
+    bool appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data);
+
+    std::string m_strFolder;   // empty: memory only
+    std::string m_strListFile;
+    std::vector<std::unique_ptr<Macro>> m_vecMacros;
+    int m_nSelect = -1;
 };

@@ -75,6 +75,10 @@ int CFileAccessInterface::wirteFile(std::string path, std::string text)
     text += '\n';
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return -1; // the unfinished temporary file is dropped with the object
+    // A short text stays in the buffer until the commit, which does not notice when writing it out
+    // fails (a full disk): the buffer is written out first, and a failure keeps the earlier file.
+    if (!file.flush())
+        return -1;
     return file.commit() ? 0 : -1;
 }
 

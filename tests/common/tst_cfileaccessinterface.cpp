@@ -64,6 +64,7 @@ private slots:
     void readTurnsCrLfIntoLineEnds();
     void readOfAMissingFile();
     void writeIntoAMissingFolder();
+    void failedWriteKeepsTheEarlierFile_data();
     void failedWriteKeepsTheEarlierFile();
     void deleteRefuses_data();
     void deleteRefuses();
@@ -126,18 +127,28 @@ void TestCFileAccessInterface::writeIntoAMissingFolder()
     QCOMPARE(result, -1);
 }
 
+void TestCFileAccessInterface::failedWriteKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("size");
+    QTest::newRow("large text") << 4096 << 256 * 1024;
+    QTest::newRow("short text on a full disk") << 0 << 6;
+}
+
 void TestCFileAccessInterface::failedWriteKeepsTheEarlierFile()
 {
+    QFETCH(int, limit);
+    QFETCH(int, size);
     const QString path = m_folder.write("tables/LightEffectData.json", "earlier tables");
     const QStringList before = QDir(m_folder.filePath("tables")).entryList(QDir::Files);
 
     // A file-size limit makes the write fail once the file has been opened.
-    const std::string big(256 * 1024, 'x');
+    const std::string big(size_t(size), 'x');
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
-    small.rlim_cur = 4096;
+    small.rlim_cur = rlim_t(limit);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const int result = CFileAccessInterface().wirteFile(path.toStdString(), big);
     setrlimit(RLIMIT_FSIZE, &saved);

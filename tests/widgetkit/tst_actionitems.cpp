@@ -13,16 +13,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "macroaction.h"
+
 namespace {
 
 VN_MACRO_ACTION_INFO action(int flags, int type, int code, int delay)
 {
-    VN_MACRO_ACTION_INFO info;
-    info.actionFlags = flags;
-    info.actionType = type;
-    info.actionCode = code;
-    info.actionDelay = delay;
-    return info;
+    return macroAction(flags, type, code, delay);
 }
 
 template <typename T>

@@ -1,0 +1,105 @@
+#pragma once
+// One keyboard's profile set: the profile list, the selected profile and each profile's settings.
+//
+// Files, in the keyboard's folder under the profile folder: "deviceMode.mode" (the list and the
+// selection), one "<key>.mode" per profile (its settings and the macro data of its keys) and
+// "DeviceDefault.json" (the keyboard's defaults). A profile's file is named by a key the store
+// generates, never by its name; an exported profile file also carries the name.
+// Every change is written at once and atomically; a change that cannot be written is not made (the
+// call returns false) and everything stored stays as it was. A selection that cannot be written
+// still takes effect for the running program.
+//
+// Without a folder (a default-constructed object) the set lives in memory only and is empty.
+
+#include "common/hidtypes.h"
+#include "modestore/cdevicefile.h"
+#include "modestore/modestore_global.h"
+#include "modestore/modestoretypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MODESTORE_EXPORT CDeviceMode
+{
+public:
+    CDeviceMode();
+    ~CDeviceMode();
+    CDeviceMode(const CDeviceMode&) = delete;
+    CDeviceMode& operator=(const CDeviceMode&) = delete;
+
+    // The profile list with the selected index (-1 when there is no profile).
+    DeviceModeData getDeviceModeData() const;
+    int getDeviceModeSize() const;
+    DeviceModeInfo getDeviceModeInfo(int index) const;
+    int getModeSelect() const;
+    // Selects a profile; an index outside the list changes nothing and gives false.
+    bool setModeSelect(int index);
+    // The selected profile's settings; never null (a profile without settings when the list is
+    // empty). The pointer stays valid until the list changes.
+    CDeviceFile* getDeviceDataFile();
+
+    // Applies a settings JSON text to the selected profile: type 0 replaces the whole record;
+    // 4 the key table, 5 the macro data of the keys, 6 the custom colours, 7 the lighting, 8 the
+    // other settings. Every other type, and a text that does not read or exceeds the bounds, is
+    // ignored (false).
+    bool setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text);
+
+    // Appends a profile named as given (an empty or taken name gets the next free "Profile<n>"),
+    // holding the keyboard's defaults.
+    bool addDeviceModeInfo(DeviceModeInfo info);
+    // Renames the profile; only the name is taken. A name that is empty or taken by another
+    // profile, or an index outside the list, is refused.
+    bool editDeviceModeInfo(DeviceModeInfo info, int index);
+    // Removes the profile and its file; the last profile is never removed. The selection stays on
+    // the same profile, or moves to the row that takes the removed one's place (the last row when
+    // the removed one was last).
+    bool deleteDeviceModeInfo(int index);
+    // Appends a copy of profile index's settings under the record's name (an empty or taken name
+    // gets the next free "Profile<n>"), with a key of its own.
+    bool copyDeviceModeInfo(DeviceModeInfo info, int index);
+    // Appends a profile from a profile file (".mode" written by the export) under the record's
+    // name; a file that is missing, too large (over 4 MB), not a profile file or out of bounds is
+    // refused. Returns whether it was taken.
+    bool importDeviceModeInfo(DeviceModeInfo info, const std::string& path);
+    // Writes profile index to the path, adding ".mode" when missing. Refused: an empty path (a
+    // cancelled dialog), an index outside the list, a path inside the store's own folders.
+    bool exportDeviceModeInfo(int index, const std::string& path);
+
+    // The keyboard this set belongs to.
+    HID_DEVICE_LNFO getDeviceInfo() const;
+
+    static const char* const LIST_FILE_NAME;     // "deviceMode.mode"
+    static const char* const DEFAULTS_FILE_NAME; // "DeviceDefault.json"
+    static const char* const PROFILE_PREFIX;     // "Profile"
+
+private:
+    friend class CDeviceProfileManage;
+    struct Profile;
+    using ProfileList = std::vector<std::unique_ptr<Profile>>;
+
+    // Loads the keyboard's set from its folder (memory only for an empty folder), creating the
+    // folder and a first profile when there is none. Exports may not write into the protected
+    // folders. False when the folder cannot be created.
+    bool load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
+              const std::vector<std::string>& protectedFolders);
+
+    std::string nextFreeName(const std::string& wanted) const;
+    std::string profilePath(const std::string& key) const;
+    bool saveList(const ProfileList& profiles, int select) const;
+    // Appends a profile under the name (or the next free one) holding the settings; false, and
+    // nothing changed, when it cannot be written.
+    bool appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
+                       const VN_MACRO_DEVICE_DATA_INFO& macroData);
+    // Keeps the keyboard's defaults, taken from a whole record.
+    bool storeDefaults(const DEVICE_DATA_INFO& whole);
+
+    HID_DEVICE_LNFO m_stuDeviceInfo;
+    std::string m_strFolder; // empty: memory only
+    std::vector<std::string> m_vecProtectedFolders;
+    ProfileList m_vecProfiles;
+    int m_nSelect = -1;
+    bool m_bHasDefaults = false;
+    std::shared_ptr<DEVICE_DATA_INFO> m_pDefaults;
+    CDeviceFile m_emptyFile;
+};

@@ -1,0 +1,191 @@
+#include "modestore/cdeviceprofilemanage.h"
+
+#include "modestore/cdeviceconfigdata.h"
+#include "modestore/storefiles.h"
+#include "modestore/storejson.h"
+
+#include <QDebug>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace files = modestore::files;
+namespace json = modestore::json;
+
+const char* const CDeviceProfileManage::SETTING_FILE_NAME = "AppSetting.json";
+
+namespace {
+
+settingInfo defaultSetting()
+{
+    settingInfo setting;
+    setting.theme = 0;
+    setting.autoStart = 1;
+    setting.closeWay = 0;
+    setting.language = 1; // English
+    return setting;
+}
+
+} // namespace
+
+CDeviceProfileManage::CDeviceProfileManage()
+    : m_stuSetting(defaultSetting())
+{
+}
+
+CDeviceProfileManage::~CDeviceProfileManage() = default;
+
+void CDeviceProfileManage::setProfilefolder(std::string folder)
+{
+    m_strProfileFolder = std::move(folder);
+}
+
+void CDeviceProfileManage::setDeviceDataConfigfolder(std::string folder)
+{
+    m_strDeviceDataFolder = std::move(folder);
+}
+
+std::string CDeviceProfileManage::deviceFolderName(const HID_DEVICE_LNFO& deviceInfo)
+{
+    if (!CDeviceConfigData::isUsableDeviceId(deviceInfo.DeviceId))
+        return std::string();
+    char ids[16];
+    std::snprintf(ids, sizeof ids, "%04x-%04x-", deviceInfo.VendorId, deviceInfo.ProductId);
+    return ids + deviceInfo.DeviceId;
+}
+
+bool CDeviceProfileManage::addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (getDeviceMode(n_stuDeviceInfo) != nullptr)
+        return true;
+    const std::string name = deviceFolderName(n_stuDeviceInfo);
+    if (name.empty()) {
+        qDebug().noquote() << "Profile store: the keyboard identity"
+                           << QString::fromStdString(n_stuDeviceInfo.DeviceId) << "cannot name a folder";
+        return false;
+    }
+    if (!m_strDeviceDataFolder.empty())
+        files::makeFolder(m_strDeviceDataFolder + n_stuDeviceInfo.DeviceId + "/");
+
+    auto mode = std::make_unique<CDeviceMode>();
+    const std::string folder = m_strProfileFolder.empty() ? std::string() : m_strProfileFolder + name + "/";
+    mode->load(n_stuDeviceInfo, folder, { m_strProfileFolder, m_strDeviceDataFolder });
+    m_vecDeviceMode.push_back(std::move(mode));
+    return true;
+}
+
+void CDeviceProfileManage::deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    m_vecDeviceMode.erase(std::remove_if(m_vecDeviceMode.begin(), m_vecDeviceMode.end(),
+                                         [&](const std::unique_ptr<CDeviceMode>& mode) {
+                                             return mode->getDeviceInfo() == n_stuDeviceInfo;
+                                         }),
+                          m_vecDeviceMode.end());
+}
+
+CDeviceMode* CDeviceProfileManage::getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    for (const auto& mode : m_vecDeviceMode) {
+        if (mode->getDeviceInfo() == n_stuDeviceInfo)
+            return mode.get();
+    }
+    return nullptr;
+}
+
+bool CDeviceProfileManage::setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
+                                               std::string n_strData)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->setSendDataToDevice(n_stuDataInfo, n_strData);
+}
+
+bool CDeviceProfileManage::setDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->setModeSelect(n_nModeIndex);
+}
+
+bool CDeviceProfileManage::addDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->addDeviceModeInfo(n_stuModeInfo);
+}
+
+bool CDeviceProfileManage::editDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
+                                              int n_nModeIndex)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->editDeviceModeInfo(n_stuModeInfo, n_nModeIndex);
+}
+
+bool CDeviceProfileManage::deleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->deleteDeviceModeInfo(n_nModeIndex);
+}
+
+bool CDeviceProfileManage::copyDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
+                                              int n_nModeIndex)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->copyDeviceModeInfo(n_stuModeInfo, n_nModeIndex);
+}
+
+bool CDeviceProfileManage::importDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
+                                                std::string n_strPath)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->importDeviceModeInfo(n_stuModeInfo, n_strPath);
+}
+
+bool CDeviceProfileManage::exportDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex, std::string n_strPath)
+{
+    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr && mode->exportDeviceModeInfo(n_nModeIndex, n_strPath);
+}
+
+settingInfo CDeviceProfileManage::checkedSetting(const settingInfo& stored)
+{
+    const settingInfo fallback = defaultSetting();
+    settingInfo setting = stored;
+    if (setting.theme < 0 || setting.theme > 2)
+        setting.theme = fallback.theme;
+    if (setting.autoStart > 1)
+        setting.autoStart = fallback.autoStart;
+    if (setting.closeWay < 0 || setting.closeWay > 1)
+        setting.closeWay = fallback.closeWay;
+    if (setting.language < 0 || setting.language > 8)
+        setting.language = fallback.language;
+    return setting;
+}
+
+settingInfo CDeviceProfileManage::getSettingInfo()
+{
+    if (m_strProfileFolder.empty())
+        return m_stuSetting;
+    json::SettingFile file;
+    if (json::loadStoreFile(m_strProfileFolder + SETTING_FILE_NAME, file) != json::LoadResult::Ok)
+        return defaultSetting();
+    settingInfo setting;
+    setting.theme = file.theme;
+    setting.autoStart = static_cast<uint8_t>(std::clamp(file.autoStart, 0, 255));
+    setting.closeWay = file.closeWay;
+    setting.language = file.language;
+    return checkedSetting(setting);
+}
+
+bool CDeviceProfileManage::setSettingInfo(settingInfo n_stuSetInfo)
+{
+    if (m_strProfileFolder.empty()) {
+        m_stuSetting = n_stuSetInfo;
+        return true;
+    }
+    json::SettingFile file;
+    file.theme = n_stuSetInfo.theme;
+    file.autoStart = n_stuSetInfo.autoStart;
+    file.closeWay = n_stuSetInfo.closeWay;
+    file.language = n_stuSetInfo.language;
+    return files::makeFolder(m_strProfileFolder)
+        && files::writeFile(m_strProfileFolder + SETTING_FILE_NAME, json::encode(file));
+}

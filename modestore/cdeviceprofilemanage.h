@@ -1,0 +1,71 @@
+#pragma once
+// The profile store of the linked keyboards and the application settings.
+//
+// Each keyboard the program links gets its profile set (CDeviceMode), loaded from or created in its
+// folder under the profile folder, and its device-data folder under the device-data folder. Calls
+// naming a keyboard that was not added do nothing and give false. The application settings are
+// kept in "AppSetting.json" in the profile folder.
+
+#include "common/hidtypes.h"
+#include "modestore/cdevicemode.h"
+#include "modestore/modestore_global.h"
+#include "modestore/modestoretypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MODESTORE_EXPORT CDeviceProfileManage
+{
+public:
+    CDeviceProfileManage();
+    ~CDeviceProfileManage();
+    CDeviceProfileManage(const CDeviceProfileManage&) = delete;
+    CDeviceProfileManage& operator=(const CDeviceProfileManage&) = delete;
+
+    // The folders, given once at set-up, each ending with "/".
+    void setProfilefolder(std::string folder);
+    void setDeviceDataConfigfolder(std::string folder);
+
+    // Loads (or creates, with one profile) the keyboard's profile set and creates its device-data
+    // folder. Adding a keyboard already added changes nothing. False for an identity that cannot
+    // name a folder.
+    bool addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // Unloads the keyboard's profile set; its files stay.
+    void deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // The keyboard's profile set, or null for a keyboard not added. Valid until it is deleted.
+    CDeviceMode* getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo);
+
+    // Applies a settings JSON text to the keyboard's selected profile (CDeviceMode).
+    bool setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData);
+    bool setDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex);
+
+    // Profile operations on the keyboard's set (CDeviceMode).
+    bool addDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo);
+    bool editDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nModeIndex);
+    bool deleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex);
+    bool copyDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nModeIndex);
+    bool importDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, std::string n_strPath);
+    bool exportDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex, std::string n_strPath);
+
+    // The application settings; the defaults (light theme, no start with the system, close to the
+    // tray, English) when nothing readable is stored.
+    settingInfo getSettingInfo();
+    // Stores the settings; false when they cannot be written.
+    bool setSettingInfo(settingInfo n_stuSetInfo);
+
+    static const char* const SETTING_FILE_NAME; // "AppSetting.json"
+
+    // The folder name of a keyboard's profile set: vendor and product id in hexadecimal and its
+    // identity ("3151-0920-RGB-87K-LCD"); empty when the identity cannot name a folder.
+    static std::string deviceFolderName(const HID_DEVICE_LNFO& deviceInfo);
+
+private:
+    // The stored settings with every field in its range (a field out of range takes its default).
+    static settingInfo checkedSetting(const settingInfo& stored);
+
+    std::string m_strProfileFolder;
+    std::string m_strDeviceDataFolder;
+    std::vector<std::unique_ptr<CDeviceMode>> m_vecDeviceMode;
+    settingInfo m_stuSetting; // the settings while there is no profile folder
+};

@@ -1,0 +1,292 @@
+#include "modestore/storejson.h"
+
+#include "modestore/storefiles.h"
+
+#include <stdexcept>
+
+CORVANE_JSON_FIELDS(modestore::json::ListEntry,
+    CORVANE_JSON_FIELD(modeName),
+    CORVANE_JSON_FIELD(modeKey))
+
+CORVANE_JSON_FIELDS(modestore::json::ProfileListFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(modeSelect),
+    CORVANE_JSON_FIELD(modeInfoList))
+
+CORVANE_JSON_FIELDS(modestore::json::ProfileFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(modeName),
+    CORVANE_JSON_FIELD(DeviceData),
+    CORVANE_JSON_FIELD(MacroData))
+
+CORVANE_JSON_FIELDS(modestore::json::DeviceDefaultFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(DeviceData))
+
+CORVANE_JSON_FIELDS(modestore::json::MacroListFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(modeInfoList))
+
+CORVANE_JSON_FIELDS(modestore::json::MacroFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(macroName),
+    CORVANE_JSON_FIELD(macroActions))
+
+CORVANE_JSON_FIELDS(modestore::json::SettingFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(theme),
+    CORVANE_JSON_FIELD(autoStart),
+    CORVANE_JSON_FIELD(closeWay),
+    CORVANE_JSON_FIELD(language))
+
+namespace modestore::json {
+
+const char* const KIND_PROFILE_LIST = "Corvane profile list";
+const char* const KIND_PROFILE = "Corvane profile";
+const char* const KIND_DEVICE_DEFAULT = "Corvane keyboard defaults";
+const char* const KIND_MACRO_LIST = "Corvane macro list";
+const char* const KIND_MACRO = "Corvane macro";
+const char* const KIND_SETTING = "Corvane settings";
+
+namespace {
+
+template <class Record>
+std::string encodeRecord(Record& record, const char* kind)
+{
+    record.kind = kind;
+    record.version = FORMAT_VERSION;
+    SettingsJsonWriter writer(4, ' ');
+    writer.writeRecord("", record);
+    return writer.getString();
+}
+
+// Parses the text as one JSON object into the record; false with the reason when it does not read.
+template <class Record>
+bool readObject(const std::string& text, Record& record, std::string& reason)
+{
+    try {
+        const SettingsJsonReader root(text);
+        // An array is not a record: the reader would pass over one of two or more elements.
+        if (root.isArray()) {
+            reason = "not a JSON object";
+            return false;
+        }
+        corvane::json::readRecord(root, record);
+        return true;
+    } catch (const std::exception& error) {
+        reason = error.what();
+        return false;
+    }
+}
+
+template <class Record>
+bool decodeFile(const std::string& text, Record& record, const char* kind, std::string& reason)
+{
+    if (!readObject(text, record, reason))
+        return false;
+    if (record.kind != kind) {
+        reason = std::string("not a file of the kind \"") + kind + "\"";
+        return false;
+    }
+    if (record.version != FORMAT_VERSION) {
+        reason = "unknown format version " + std::to_string(record.version);
+        return false;
+    }
+    return true;
+}
+
+bool checkEntries(const std::vector<ListEntry>& entries, std::string& reason)
+{
+    for (const ListEntry& entry : entries) {
+        // The keys become file names; a list naming anything else is not the store's.
+        if (!files::isKey(entry.modeKey)) {
+            reason = "a key that cannot name a file";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string encode(ProfileListFile record) { return encodeRecord(record, KIND_PROFILE_LIST); }
+std::string encode(ProfileFile record) { return encodeRecord(record, KIND_PROFILE); }
+std::string encode(DeviceDefaultFile record) { return encodeRecord(record, KIND_DEVICE_DEFAULT); }
+std::string encode(MacroListFile record) { return encodeRecord(record, KIND_MACRO_LIST); }
+std::string encode(MacroFile record) { return encodeRecord(record, KIND_MACRO); }
+std::string encode(SettingFile record) { return encodeRecord(record, KIND_SETTING); }
+
+bool decode(const std::string& text, ProfileListFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_PROFILE_LIST, reason) && checkEntries(record.modeInfoList, reason);
+}
+
+bool decode(const std::string& text, ProfileFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_PROFILE, reason) && checkBounds(record.DeviceData, reason)
+        && checkBounds(record.MacroData, reason);
+}
+
+bool decode(const std::string& text, DeviceDefaultFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_DEVICE_DEFAULT, reason) && checkBounds(record.DeviceData, reason);
+}
+
+bool decode(const std::string& text, MacroListFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_MACRO_LIST, reason) && checkEntries(record.modeInfoList, reason);
+}
+
+bool decode(const std::string& text, MacroFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_MACRO, reason) && checkBounds(record.macroActions, reason);
+}
+
+bool decode(const std::string& text, SettingFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_SETTING, reason);
+}
+
+bool checkBounds(const DEVICE_KEY_DATA& data, std::string& reason)
+{
+    if (data.DeviceKeyDataInfo.size() > MAX_KEYS) {
+        reason = "more than " + std::to_string(MAX_KEYS) + " keys";
+        return false;
+    }
+    return true;
+}
+
+bool checkBounds(const CUSTOM_MODE_COLOR_DATA& data, std::string& reason)
+{
+    if (data.ColorData.size() > MAX_COLOR_SETS) {
+        reason = "more than " + std::to_string(MAX_COLOR_SETS) + " colour sets";
+        return false;
+    }
+    for (const CUSTOM_MODE_COLOR& set : data.ColorData) {
+        if (set.CustomColorData.size() > MAX_KEYS) {
+            reason = "more than " + std::to_string(MAX_KEYS) + " colours in a colour set";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason)
+{
+    if (!checkBounds(data.KeySetInfo, reason) || !checkBounds(data.CustomModeColorData, reason))
+        return false;
+    if (data.DpiSetInfo.DpiDataInfo.size() > MAX_KEYS) {
+        reason = "more than " + std::to_string(MAX_KEYS) + " DPI entries";
+        return false;
+    }
+    return true;
+}
+
+bool checkBounds(const VN_MACRO_ACTION_LIST& actions, std::string& reason)
+{
+    if (actions.macroActionInfo.size() > MAX_ACTIONS) {
+        reason = "more than " + std::to_string(MAX_ACTIONS) + " actions";
+        return false;
+    }
+    for (const VN_MACRO_ACTION_INFO& action : actions.macroActionInfo) {
+        if (action.actionType < MIN_ACTION_TYPE || action.actionType > MAX_ACTION_TYPE) {
+            reason = "an action of type " + std::to_string(action.actionType);
+            return false;
+        }
+        if (action.actionDelay < 0 || action.actionDelay > MAX_ACTION_DELAY) {
+            reason = "an action delay of " + std::to_string(action.actionDelay) + " ms";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkBounds(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason)
+{
+    if (data.macroDataInfo.size() > MAX_KEY_MACROS) {
+        reason = "more than " + std::to_string(MAX_KEY_MACROS) + " macros";
+        return false;
+    }
+    for (const VN_MACRO_ACTION_LIST& actions : data.macroDataInfo) {
+        if (!checkBounds(actions, reason))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+template <class Record>
+bool boundsOf(const Record&, std::string&)
+{
+    return true; // records without lists
+}
+
+bool boundsOf(const DEVICE_DATA_INFO& data, std::string& reason) { return checkBounds(data, reason); }
+bool boundsOf(const DEVICE_KEY_DATA& data, std::string& reason) { return checkBounds(data, reason); }
+bool boundsOf(const CUSTOM_MODE_COLOR_DATA& data, std::string& reason) { return checkBounds(data, reason); }
+bool boundsOf(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason) { return checkBounds(data, reason); }
+
+} // namespace
+
+template <class Record>
+LoadResult loadFile(const std::string& path, Record& record, std::string& reason)
+{
+    std::string text;
+    switch (files::readFile(path, text)) {
+    case files::ReadResult::Missing:
+        reason = "no such file";
+        return LoadResult::Missing;
+    case files::ReadResult::TooLarge:
+        reason = "larger than 4 MB";
+        return LoadResult::Refused;
+    case files::ReadResult::Unreadable:
+        reason = "unreadable";
+        return LoadResult::Refused;
+    case files::ReadResult::Ok:
+        break;
+    }
+    return decode(text, record, reason) ? LoadResult::Ok : LoadResult::Refused;
+}
+
+template <class Record>
+LoadResult loadStoreFile(const std::string& path, Record& record)
+{
+    std::string reason;
+    const LoadResult result = loadFile(path, record, reason);
+    if (result == LoadResult::Refused)
+        files::setAside(path, reason);
+    return result;
+}
+
+#define MODESTORE_LOAD_FILE(Record)                                                        \
+    template LoadResult loadFile(const std::string&, Record&, std::string&);              \
+    template LoadResult loadStoreFile(const std::string&, Record&);
+MODESTORE_LOAD_FILE(ProfileListFile)
+MODESTORE_LOAD_FILE(ProfileFile)
+MODESTORE_LOAD_FILE(DeviceDefaultFile)
+MODESTORE_LOAD_FILE(MacroListFile)
+MODESTORE_LOAD_FILE(MacroFile)
+MODESTORE_LOAD_FILE(SettingFile)
+#undef MODESTORE_LOAD_FILE
+
+template <class Record>
+bool decodeSettings(const std::string& text, Record& record, std::string& reason)
+{
+    return readObject(text, record, reason) && boundsOf(record, reason);
+}
+
+template bool decodeSettings(const std::string&, DEVICE_DATA_INFO&, std::string&);
+template bool decodeSettings(const std::string&, DEVICE_KEY_DATA&, std::string&);
+template bool decodeSettings(const std::string&, VN_MACRO_DEVICE_DATA_INFO&, std::string&);
+template bool decodeSettings(const std::string&, CUSTOM_MODE_COLOR_DATA&, std::string&);
+template bool decodeSettings(const std::string&, LIGHT_INFO&, std::string&);
+template bool decodeSettings(const std::string&, SYSTEM_DATA_INFO&, std::string&);
+
+} // namespace modestore::json
