@@ -19,10 +19,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -219,6 +222,26 @@ struct DialogSeams
     }
 };
 
+// Answers the next pop-up menu that opens: triggers its entry of that object name and closes it.
+void answerNextMenu(const QString& entry, QStringList* seen)
+{
+    QTimer::singleShot(0, [entry, seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        UiTestEnvironment::saveScreenshot(menu, QStringLiteral("devicemacro-menu"));
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            *seen << action->text();
+            if (action->objectName() == entry)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+}
+
 } // namespace
 
 class TestMacroPage : public QObject
@@ -305,6 +328,51 @@ private slots:
         QVERIFY(!p.saveEnabled());
         p.selectMacro(0);
         QCOMPARE(p.shownDelays(), (QVector<int>{5, 6, 7}));
+    }
+
+    void macroMenuActsOnTheSelectedMacro()
+    {
+        Page p;
+        p.env.loadEnglish();
+        p.page->onUiLanguageChange();
+        p.click("addMacroModeBtn");
+        p.click("addMacroModeBtn");
+        p.selectMacro(0);
+        QSignalSpy copy(p.page, &DeviceMacro::sgnUICopyMacroModeInfo);
+        QTableWidget* table = p.list()->GetTableWidget();
+        auto* menuButton = table->cellWidget(0, 1)->findChild<QPushButton*>();
+        QVERIFY(menuButton);
+        QStringList entries;
+        answerNextMenu(QStringLiteral("macroMenuCopy"), &entries);
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        QCOMPARE(entries, (QStringList{"Export", "Copy", "Edit", "Delete"}));
+        QCOMPARE(copy.count(), 1);
+        QCOMPARE(copy.at(0).at(0).toInt(), 0);
+        QCOMPARE(p.listNames(), (QStringList{"M0", "M1", "M2"}));
+    }
+
+    void actionMenuOnARightClick()
+    {
+        Page p;
+        p.env.loadEnglish();
+        p.page->onUiLanguageChange();
+        p.macroWith({1, 2, 3});
+        QStringList entries;
+        answerNextMenu(QStringLiteral("actionMenuDelete"), &entries);
+        auto* button = p.page->actionItem(1)->findChild<QPushButton*>(QStringLiteral("ActionTextBtn"));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &rightClick);
+        QCOMPARE(entries, (QStringList{"Insert before", "Edit", "Delete"}));
+        QCOMPARE(p.shownDelays(), (QVector<int>{1, 3}));
+    }
+
+    void rebuiltListSelectsNothingAndKeepsTheRows()
+    {
+        Page p;
+        p.macroWith({4, 5});
+        p.ctrl->getMacroModeData();
+        QCOMPARE(p.list()->CurrentRow(), -1);
+        QCOMPARE(p.shownDelays(), (QVector<int>{4, 5}));
     }
 
     // ---- the action editor -------------------------------------------------------------------
