@@ -157,7 +157,8 @@ void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
 {
     if (!isMacroIndex(n_nModeIndex))
         return;
-    m_macroMode.deleteMacroModeInfo(n_nModeIndex);
+    if (!m_macroMode.deleteMacroModeInfo(n_nModeIndex))
+        return;
     refreshNames();
     emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
 }
