@@ -1,36 +1,34 @@
 #include "paneldeck/apps/cmacrouictrl.h"
 
 #include "common/metatypes.h"
+#include "dialogkit/vnmsgwnd.h"
+#include "paneldeck/pages/pagesupport.h"
+
+#include <list>
 
 CMacroUiCtrl::CMacroUiCtrl(QObject* parent)
     : QObject(parent)
 {
     corvane::registerRecordMetaTypes();
     modestore::registerMacroMetaTypes();
+    m_namingRule.setPrefix(CMacroMode::MACRO_PREFIX);
 }
 
 void CMacroUiCtrl::setMacroFolder(std::string folder)
 {
-    const std::string macroFolder = folder + "MacroData/";
-    m_macroMode.setMacroModefolder(macroFolder, macroFolder + "macroMode.mode");
-}
-
-VN_MACRO_DEVICE_DATA_INFO CMacroUiCtrl::getDeviceMacroKeyData(QList<int> indices)
-{
-    return m_macroMode.getDeviceMacroKeyData(indices);
-}
-
-void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
-{
-    if (n_nModeIndex < 0 || n_nModeIndex >= m_macroMode.getMacroModeSize())
-        return;
-    m_macroMode.deleteMacroModeInfo(n_nModeIndex);
-    emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
+    m_strMacroFolder = folder + "MacroData\\";
+    m_macroMode.setMacroModefolder(m_strMacroFolder, m_strMacroFolder + "macroMode.mode");
 }
 
 void CMacroUiCtrl::getMacroModeData()
 {
     emit sgnSendMacroModeDataToUI(m_macroMode.getMacroModeData());
+    refreshNames();
+}
+
+VN_MACRO_DEVICE_DATA_INFO CMacroUiCtrl::getDeviceMacroKeyData(QList<int> list)
+{
+    return m_macroMode.getDeviceMacroKeyData(list);
 }
 
 CMacroMode& CMacroUiCtrl::macroMode()
@@ -38,9 +36,131 @@ CMacroMode& CMacroUiCtrl::macroMode()
     return m_macroMode;
 }
 
+int CMacroUiCtrl::selectedMacro() const
+{
+    return m_nSelectMacro;
+}
+
+bool CMacroUiCtrl::isMacroIndex(int index) const
+{
+    return index >= 0 && index < m_macroMode.getMacroModeSize();
+}
+
+void CMacroUiCtrl::refreshNames()
+{
+    std::list<std::string> names;
+    for (const MacroModeInfo& info : m_macroMode.getMacroModeData().modeInfoList)
+        names.push_back(info.modeName);
+    m_namingRule.setNameList(names);
+}
+
+void CMacroUiCtrl::OnUIMacroModeSelect(int n_nModeIndex)
+{
+    const int size = m_macroMode.getMacroModeSize();
+    if (n_nModeIndex >= size)
+        n_nModeIndex = size - 1;
+    m_nSelectMacro = n_nModeIndex;
+    m_macroMode.setModeSelect(n_nModeIndex);
+    VN_MACRO_FILE_DATA_INFO data;
+    if (CMacroFile* file = m_macroMode.getMacroDataFile())
+        data = file->getMacroDataInfo();
+    emit sgnSendLoadMacroActionToUI(data);
+}
+
+void CMacroUiCtrl::OnUIAddMacroModeInfo()
+{
+    MacroModeInfo info;
+    info.modeName = m_namingRule.getName();
+    info = m_macroMode.addMacroModeInfo(info);
+    emit sgnAddMacroInfoToUI(info);
+    refreshNames();
+}
+
+void CMacroUiCtrl::OnUIEditMacroModeInfo(int n_nModeIndex, MacroModeInfo n_stuModeInfo)
+{
+    // The page sends -1 while no macro is selected; only a macro of the list can be renamed.
+    if (!isMacroIndex(n_nModeIndex))
+        return;
+    if (m_namingRule.isHaveSakeName(n_stuModeInfo.modeName)) {
+        emit sgnSakeMacroModeInfo(m_macroMode.getMacroModeInfo(n_nModeIndex), n_nModeIndex);
+        return;
+    }
+    m_macroMode.editMacroModeInfo(n_stuModeInfo, n_nModeIndex);
+    emit sgnEditMacroModeInfo(n_stuModeInfo, n_nModeIndex);
+    refreshNames();
+}
+
+void CMacroUiCtrl::OnUICopyMacroModeInfo(int n_nModeIndex)
+{
+    if (!isMacroIndex(n_nModeIndex))
+        return;
+    MacroModeInfo info = m_macroMode.getMacroModeInfo(n_nModeIndex);
+    info.modeName = m_namingRule.getName();
+    if (!m_macroMode.copyMacroModeInfo(info, n_nModeIndex))
+        return;
+    emit sgnAddMacroInfoToUI(info);
+    refreshNames();
+}
+
+void CMacroUiCtrl::OnUIImportMacroModeInfo(QString n_sMacroModeName)
+{
+    MacroModeInfo info;
+    info.modeName = m_namingRule.getName();
+    info.modeKey = info.modeName;
+    if (m_macroMode.importMacroModeInfo(n_sMacroModeName.toStdString(), info) != 1)
+        return;
+    emit sgnAddMacroInfoToUI(info);
+    refreshNames();
+    emit sgnMacroActionChanged();
+}
+
+void CMacroUiCtrl::OnUIExportMacroModeInfo(int n_nModeIndex, QString n_sMacroModeName)
+{
+    if (!isMacroIndex(n_nModeIndex))
+        return;
+    m_macroMode.exportMacroModeInfo(n_nModeIndex, n_sMacroModeName.toStdString());
+}
+
 void CMacroUiCtrl::OnUIMacroHookStatus(RedioInfo n_stuRedioInfo)
 {
     emit sgnMacroHookStatus(n_stuRedioInfo);
+}
+
+void CMacroUiCtrl::OnMacroHookUnavailable()
+{
+    emit sgnMacroHookUnavailable();
+}
+
+void CMacroUiCtrl::OnUISaveMacroActionInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroData)
+{
+    if (n_stuMacroData.macroActions.macroActionInfo.size() > size_t(kMaxMacroActions)) {
+        // Cutting the recording short would store a different macro than the one shown.
+        showSaveRefused(QStringLiteral("macro_widget_too_long"));
+        emit sgnMacroActionChanged();
+        return;
+    }
+    if (isMacroIndex(m_nSelectMacro)) {
+        n_stuMacroData.macroName = m_macroMode.getMacroModeInfo(m_nSelectMacro).modeName;
+        CMacroFile* file = m_macroMode.getMacroDataFile();
+        if (file && !file->SetMacroDataInfo(n_stuMacroData))
+            showSaveRefused(QStringLiteral("macro_widget_save_failed"));
+    }
+    emit sgnMacroActionChanged();
+}
+
+void CMacroUiCtrl::showSaveRefused(const QString& textId)
+{
+    VnMsgWnd::MessageBoxW(nullptr, uiText("msg_warning"), uiText(textId), MSG_BUTTON_OK, MSG_ICON_WARNING);
+}
+
+void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
+{
+    if (!isMacroIndex(n_nModeIndex))
+        return;
+    if (!m_macroMode.deleteMacroModeInfo(n_nModeIndex))
+        return;
+    refreshNames();
+    emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
 }
 
 void CMacroUiCtrl::OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction)

@@ -1,12 +1,15 @@
 #pragma once
-// The program's gateway to the macro store: hands the macro list to the pages, relays the requests
-// for the global input hook and passes every captured input action on.
+// The program's only gateway to the macro store: turns the macro page's requests into store calls
+// and answers with signals that the macro page and, through the page host, every device page
+// receive. It also relays the requests for the global input hook, passes every captured input
+// action on, and builds the macro table written to a keyboard for the keys that play macros.
 
 #include "common/corvane_types.h"
+#include "vnnamingrule.h"
 #include "modestore/cmacromode.h"
 
-#include <QList>
 #include <QObject>
+#include <QString>
 
 #include <string>
 
@@ -16,32 +19,55 @@ class CMacroUiCtrl : public QObject
 public:
     explicit CMacroUiCtrl(QObject* parent = nullptr);
 
-    // The store's folder for macros: the macro folder under the given profile folder.
+    // The most actions one macro holds; the store refuses a longer recording.
+    static constexpr int kMaxMacroActions = 1000;
+
+    // The store's profile folder (ending with a separator); the macros live in "MacroData\" in it.
     void setMacroFolder(std::string folder);
     // Reads the whole macro list from the store and emits it.
     void getMacroModeData();
-    // The actions of the macros with these indices, as the keys' macro data.
-    VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(QList<int> indices);
+    // The actions of the listed macros, as the keyboard's macro memory holds them.
+    VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(QList<int> list);
+    // One action captured by the input hook; passed on unchanged.
+    void OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction);
     // The store behind this controller.
     CMacroMode& macroMode();
+    int selectedMacro() const;
 
 signals:
     void sgnMacroHookStatus(RedioInfo n_stuRedioInfo);
-    void sgnSendAddMacroActionToUI(VN_MACRO_ACTION_INFO n_stuMacroAction);
-    void sgnSendMacroModeDataToUI(MacroModeData t_stuModeData);
     void sgnAddMacroInfoToUI(MacroModeInfo n_stuMacroModeInfo);
-    // The macro page's delete request, on its way to the page host's confirmation.
     void sgnDeleteMacroModeInfo(int n_nModeIndex);
     void sgnEditMacroModeInfo(MacroModeInfo n_stuModeInfo, int n_nModeIndex);
+    void sgnSakeMacroModeInfo(MacroModeInfo n_stuModeInfo, int n_nModeIndex);
+    void sgnSendMacroModeDataToUI(MacroModeData t_stuModeData);
+    void sgnSendLoadMacroActionToUI(VN_MACRO_FILE_DATA_INFO n_stuMacroData);
+    void sgnSendAddMacroActionToUI(VN_MACRO_ACTION_INFO n_stuMacroAction);
     void sgnDeleteMacroModeInfoToUI(int n_nModeIndex);
     void sgnMacroActionChanged();
+    // The input hook could not be started in this session: recording captures nothing.
+    void sgnMacroHookUnavailable();
 
 public slots:
+    void OnUIMacroModeSelect(int n_nModeIndex);
+    void OnUIAddMacroModeInfo();
+    void OnUIEditMacroModeInfo(int n_nModeIndex, MacroModeInfo n_stuModeInfo);
+    void OnUICopyMacroModeInfo(int n_nModeIndex);
+    void OnUIImportMacroModeInfo(QString n_sMacroModeName);
+    void OnUIExportMacroModeInfo(int n_nModeIndex, QString n_sMacroModeName);
     void OnUIMacroHookStatus(RedioInfo n_stuRedioInfo);
-    void OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction);
-    // Deletes a macro once the page host has confirmed it.
+    void OnUISaveMacroActionInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroData);
     void OnDeleteMacroModeInfo(int n_nModeIndex);
+    // Told by whoever starts the hook when the start failed.
+    void OnMacroHookUnavailable();
 
 private:
+    bool isMacroIndex(int index) const;
+    void refreshNames();
+    void showSaveRefused(const QString& textId);
+
     CMacroMode m_macroMode;
+    std::string m_strMacroFolder;
+    VnNamingRule m_namingRule;
+    int m_nSelectMacro = -1;
 };

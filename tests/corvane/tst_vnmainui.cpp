@@ -19,9 +19,11 @@
 #include "paneldeck/apps/aboutwindow.h"
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/devicemacro.h"
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/settingwindow.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/devicelight.h"
 #include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/vndeviceui.h"
@@ -29,8 +31,11 @@
 
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
+#include "dialogkit/vnmsgwnd.h"
+#include "widgetkit/vntablewidget.h"
 #include "vnstyleqssui.h"
 
+#include <QAction>
 #include <QDirIterator>
 #include <QMenu>
 #include <QPushButton>
@@ -72,6 +77,29 @@ public:
 int commandsOf(int deviceId, uint8_t command)
 {
     return int(emu::Emulator::instance().commandsReceived(deviceId, command).size());
+}
+
+// The key codes of the actions of each macro in a keyboard's macro memory, by macro index (the
+// block: "AA 55", size, count, two spare bytes, an offset per macro; a macro: its action count,
+// two spare bytes, then delay, code and type per action).
+QList<QList<int>> macroMemoryCodes(const emu::Bytes& block)
+{
+    auto word = [&block](size_t at) { return at + 1 < block.size() ? int(block[at] | block[at + 1] << 8) : -1; };
+    QList<QList<int>> macros;
+    if (block.size() < 8 || block[0] != 0xAA || block[1] != 0x55)
+        return macros;
+    const int count = word(4);
+    for (int k = 0; k < count; ++k) {
+        const int offset = word(8 + 2 * size_t(k));
+        QList<int> codes;
+        const int actions = offset < 0 ? 0 : word(size_t(offset));
+        for (int a = 0; a < actions; ++a) {
+            const size_t at = size_t(offset) + 4 + 4 * size_t(a) + 2;
+            codes << (at < block.size() ? int(block[at]) : -1);
+        }
+        macros << codes;
+    }
+    return macros;
 }
 
 } // namespace
@@ -252,6 +280,56 @@ private slots:
         DeviceModeInfo chosen;
         emit m_window->profileCtrl()->sgnGetProfileFileData(m_keyboard, chosen, 1);
         QTRY_COMPARE(types, (QList<int> { 7, 6, 4, 8, 5 }));
+    }
+
+    // A macro assigned to a key reaches the keyboard's macro memory at the place of its index.
+    // Deleting a lower macro that a key plays sets that key back to its default, moves the key
+    // of the higher macro down one index, and the macro memory follows.
+    void macroKeysReachTheKeyboardsMacroMemory()
+    {
+        arrive();
+        CMacroUiCtrl* macros = m_window->macroCtrl();
+        for (int i = 0; i < 3; ++i) {
+            macros->OnUIAddMacroModeInfo();
+            macros->OnUIMacroModeSelect(i);
+            VN_MACRO_FILE_DATA_INFO data;
+            for (int a = 0; a <= i; ++a)
+                data.macroActions.macroActionInfo.push_back({ a % 2 == 0 ? 1 : 0, 1, 0x04 + i, 10 });
+            macros->OnUISaveMacroActionInfo(data);
+        }
+        // The key assignment page gives key 0 macro 0 and key 1 macro 2.
+        DEVICE_KEY_DATA keys = ctrl()->getDeviceModuleCtrl()->getKeySetInfo();
+        QVERIFY(keys.DeviceKeyDataInfo.size() >= 2);
+        const KEY_INFO firstDefault = keys.DeviceKeyDataInfo[0].DefaultKeyData;
+        keys.DeviceKeyDataInfo[0].KeyData.KeyType = KEY_TYPE_MACRO_MODE;
+        keys.DeviceKeyDataInfo[0].KeyData.KeyCodel = 0;
+        keys.DeviceKeyDataInfo[1].KeyData.KeyType = KEY_TYPE_MACRO_MODE;
+        keys.DeviceKeyDataInfo[1].KeyData.KeyCodel = 2;
+        ctrl()->getDeviceModuleCtrl()->setKeySetInfo(keys);
+        QVERIFY(QMetaObject::invokeMethod(ctrl(), "onSetKeyData", Q_ARG(DEVICE_KEY_DATA, keys)));
+        ctrl()->macroKeyChange();
+        const QList<QList<int>> assigned{ { 0x04 }, {}, { 0x06, 0x06, 0x06 } };
+        QTRY_COMPARE(macroMemoryCodes(emulator().memory(m_fixture->keyboardId()).macro), assigned);
+
+        // Macro 0 is deleted on the macro page; the user confirms, since a key plays it.
+        int questions = 0;
+        VnMsgWnd::setResponder([&questions](VnMsgWnd* box) {
+            ++questions;
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        DeviceMacro* macroPage = m_window->pageHost()->macroPage();
+        macroPage->findChild<VnTableWidget*>(QStringLiteral("macroNameTableWidget"))->SelectRowIndex(0);
+        macroPage->findChild<QAction*>(QStringLiteral("macroMenuDelete"))->trigger();
+        VnMsgWnd::setResponder(nullptr);
+        QCOMPARE(questions, 1);
+        QCOMPARE(macros->macroMode().getMacroModeSize(), 2);
+        const DEVICE_KEY_DATA after = ctrl()->getDeviceModuleCtrl()->getKeySetInfo();
+        QCOMPARE(int(after.DeviceKeyDataInfo[0].KeyData.KeyType), int(firstDefault.KeyType));
+        QCOMPARE(int(after.DeviceKeyDataInfo[0].KeyData.KeyCodel), int(firstDefault.KeyCodel));
+        QCOMPARE(int(after.DeviceKeyDataInfo[1].KeyData.KeyType), int(KEY_TYPE_MACRO_MODE));
+        QCOMPARE(int(after.DeviceKeyDataInfo[1].KeyData.KeyCodel), 1);
+        const QList<QList<int>> renumbered{ {}, { 0x06, 0x06, 0x06 } };
+        QTRY_COMPARE(macroMemoryCodes(emulator().memory(m_fixture->keyboardId()).macro), renumbered);
     }
 
     void removalReturnsToTheNoDevicePageAndStopsTheHook()

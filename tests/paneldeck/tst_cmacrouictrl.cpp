@@ -1,13 +1,70 @@
-// What the device pages use of the macro controller: the macro list and two relays.
+// The macro controller: every request of the macro page as the exact store calls and answers, on
+// a store in a temporary folder.
 
 #include "paneldeck/apps/cmacrouictrl.h"
 
+#include "dialogkit/vnmsgwnd.h"
+#include "macroaction.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+
+std::vector<std::string> storedNames(CMacroUiCtrl& ctrl)
+{
+    std::vector<std::string> names;
+    for (const MacroModeInfo& info : ctrl.macroMode().getMacroModeData().modeInfoList)
+        names.push_back(info.modeName);
+    return names;
+}
+
+VN_MACRO_FILE_DATA_INFO recording(int count)
+{
+    VN_MACRO_FILE_DATA_INFO data;
+    for (int i = 0; i < count; ++i)
+        data.macroActions.macroActionInfo.push_back(macroAction(i % 2 == 0 ? 1 : 0, 1, 0x04 + i % 20, 10 + i));
+    return data;
+}
+
+// Stands in for the user in front of the program's message box.
+class MessageBoxAnswer
+{
+public:
+    MessageBoxAnswer()
+    {
+        VnMsgWnd::setResponder([this](VnMsgWnd* box) {
+            ++shown;
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+    }
+    ~MessageBoxAnswer() { VnMsgWnd::setResponder(nullptr); }
+    int shown = 0;
+};
+
+} // namespace
 
 class TestCMacroUiCtrl : public QObject
 {
     Q_OBJECT
+
+private:
+    // A controller on the store of a temporary profile folder.
+    struct Fixture
+    {
+        TempFolder folder;
+        CMacroUiCtrl ctrl;
+        Fixture() { ctrl.setMacroFolder(QDir(folder.path()).absolutePath().toStdString() + "/"); }
+        void addMacros(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                ctrl.OnUIAddMacroModeInfo();
+        }
+    };
 
 private slots:
     void macroListFromTheStore()
@@ -45,7 +102,261 @@ private slots:
         QCOMPARE(got.actionCode, 0x04);
         QCOMPARE(got.actionDelay, 35);
     }
+
+    void macroFolderUnderTheProfileFolder()
+    {
+        Fixture f;
+        f.addMacros(1);
+        QVERIFY(QFile::exists(f.folder.filePath("MacroData/macroMode.mode")));
+    }
+
+    void selectClampsToTheList_data()
+    {
+        QTest::addColumn<int>("macros");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("empty store, index 0") << 0 << 0 << -1;
+        QTest::newRow("past the end") << 2 << 5 << 1;
+        QTest::newRow("in the list") << 3 << 1 << 1;
+        QTest::newRow("negative passes") << 2 << -1 << -1;
+    }
+    void selectClampsToTheList()
+    {
+        QFETCH(int, macros);
+        QFETCH(int, request);
+        QFETCH(int, selected);
+        Fixture f;
+        f.addMacros(macros);
+        QSignalSpy load(&f.ctrl, &CMacroUiCtrl::sgnSendLoadMacroActionToUI);
+        f.ctrl.OnUIMacroModeSelect(request);
+        QCOMPARE(f.ctrl.selectedMacro(), selected);
+        QCOMPARE(load.count(), 1);
+        QVERIFY(load.at(0).at(0).value<VN_MACRO_FILE_DATA_INFO>().macroActions.macroActionInfo.empty());
+    }
+
+    void addNamesTheLowestFreeNumber()
+    {
+        Fixture f;
+        QSignalSpy added(&f.ctrl, &CMacroUiCtrl::sgnAddMacroInfoToUI);
+        f.addMacros(3);
+        QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M1", "M2"}));
+        QSignalSpy removed(&f.ctrl, &CMacroUiCtrl::sgnDeleteMacroModeInfoToUI);
+        f.ctrl.OnDeleteMacroModeInfo(1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).toInt(), 1);
+        f.ctrl.OnUIAddMacroModeInfo();
+        QCOMPARE(added.count(), 4);
+        QCOMPARE(added.at(3).at(0).value<MacroModeInfo>().modeName, std::string("M1"));
+        QVERIFY(!added.at(3).at(0).value<MacroModeInfo>().modeKey.empty());
+        QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M2", "M1"}));
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new name") << 1 << "Fast" << true << false;
+        QTest::newRow("own name") << 1 << "M1" << false << true;
+        QTest::newRow("other macro's name") << 0 << "M1" << false << true;
+        QTest::newRow("differs in case only") << 0 << "m1" << true << false;
+        QTest::newRow("past the end") << 2 << "Fast" << false << false;
+        QTest::newRow("no macro selected") << -1 << "Fast" << false << false;
+    }
+    void rename()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QFETCH(bool, refused);
+        Fixture f;
+        f.addMacros(2);
+        const std::vector<std::string> before = storedNames(f.ctrl);
+        QSignalSpy edited(&f.ctrl, &CMacroUiCtrl::sgnEditMacroModeInfo);
+        QSignalSpy sake(&f.ctrl, &CMacroUiCtrl::sgnSakeMacroModeInfo);
+        MacroModeInfo info;
+        info.modeName = name.toStdString();
+        f.ctrl.OnUIEditMacroModeInfo(index, info);
+        QCOMPARE(edited.count(), accepted ? 1 : 0);
+        QCOMPARE(sake.count(), refused ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(storedNames(f.ctrl)[size_t(index)], name.toStdString());
+            QCOMPARE(edited.at(0).at(1).toInt(), index);
+        } else {
+            QCOMPARE(storedNames(f.ctrl), before);
+        }
+        if (refused) {
+            const MacroModeInfo stored = sake.at(0).at(0).value<MacroModeInfo>();
+            QCOMPARE(stored.modeName, before[size_t(index)]);
+            QCOMPARE(stored.modeKey, f.ctrl.macroMode().getMacroModeInfo(index).modeKey);
+        }
+    }
+
+    void copyAndExportCheckTheIndex_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("first") << 0 << true;
+        QTest::newRow("last") << 1 << true;
+        QTest::newRow("no macro selected") << -1 << false;
+        QTest::newRow("past the end") << 2 << false;
+    }
+    void copyAndExportCheckTheIndex()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, done);
+        Fixture f;
+        f.addMacros(2);
+        f.ctrl.OnUIMacroModeSelect(1);
+        f.ctrl.OnUISaveMacroActionInfo(recording(3));
+
+        QSignalSpy added(&f.ctrl, &CMacroUiCtrl::sgnAddMacroInfoToUI);
+        f.ctrl.OnUICopyMacroModeInfo(index);
+        QCOMPARE(added.count(), done ? 1 : 0);
+        QCOMPARE(storedNames(f.ctrl).size(), size_t(done ? 3 : 2));
+        if (done) {
+            QCOMPARE(added.at(0).at(0).value<MacroModeInfo>().modeName, std::string("M2"));
+            QCOMPARE(storedNames(f.ctrl)[size_t(index)], std::string(index == 0 ? "M0" : "M1"));
+            f.ctrl.OnUIMacroModeSelect(2);
+            QCOMPARE(f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size(),
+                     size_t(index == 1 ? 3 : 0));
+        }
+
+        const QString path = f.folder.filePath("out.macro");
+        f.ctrl.OnUIExportMacroModeInfo(index, path);
+        QCOMPARE(QFile::exists(path), done);
+    }
+
+    void importOnlyWhatTheStoreAccepts()
+    {
+        Fixture f;
+        f.addMacros(1);
+        f.ctrl.OnUIMacroModeSelect(0);
+        f.ctrl.OnUISaveMacroActionInfo(recording(4));
+        const QString exported = f.folder.filePath("m0.macro");
+        f.ctrl.OnUIExportMacroModeInfo(0, exported);
+        QVERIFY(QFile::exists(exported));
+
+        QSignalSpy added(&f.ctrl, &CMacroUiCtrl::sgnAddMacroInfoToUI);
+        QSignalSpy changed(&f.ctrl, &CMacroUiCtrl::sgnMacroActionChanged);
+        const QString notAMacro = f.folder.write("list.macro", "[]");
+        f.ctrl.OnUIImportMacroModeInfo(notAMacro);
+        f.ctrl.OnUIImportMacroModeInfo(QString());
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(changed.count(), 0);
+
+        f.ctrl.OnUIImportMacroModeInfo(exported);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        const MacroModeInfo info = added.at(0).at(0).value<MacroModeInfo>();
+        QCOMPARE(info.modeName, std::string("M1"));
+        QCOMPARE(info.modeKey, std::string("M1"));
+        f.ctrl.OnUIMacroModeSelect(1);
+        QCOMPARE(f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size(), size_t(4));
+        // The names were refreshed: the next macro is M2.
+        f.ctrl.OnUIAddMacroModeInfo();
+        QCOMPARE(storedNames(f.ctrl).back(), std::string("M2"));
+    }
+
+    void saveIntoTheSelectedMacro()
+    {
+        Fixture f;
+        f.addMacros(2);
+        QSignalSpy changed(&f.ctrl, &CMacroUiCtrl::sgnMacroActionChanged);
+        // Nothing selected yet: nothing stored, the change is still reported.
+        f.ctrl.OnUISaveMacroActionInfo(recording(2));
+        QCOMPARE(changed.count(), 1);
+        f.ctrl.OnUIMacroModeSelect(1);
+        f.ctrl.OnUISaveMacroActionInfo(recording(5));
+        QCOMPARE(changed.count(), 2);
+        const VN_MACRO_FILE_DATA_INFO stored = f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo();
+        QCOMPARE(stored.macroName, std::string("M1"));
+        QCOMPARE(stored.macroActions.macroActionInfo.size(), size_t(5));
+        QCOMPARE(stored.macroActions.macroActionInfo[4].actionDelay, 14);
+        f.ctrl.OnUIMacroModeSelect(0);
+        QVERIFY(f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.empty());
+    }
+
+    void aMacroOverTheLimitIsRefusedWithAMessage_data()
+    {
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("at the limit") << CMacroUiCtrl::kMaxMacroActions << true;
+        QTest::newRow("one over") << CMacroUiCtrl::kMaxMacroActions + 1 << false;
+    }
+    void aMacroOverTheLimitIsRefusedWithAMessage()
+    {
+        QFETCH(int, actions);
+        QFETCH(bool, stored);
+        Fixture f;
+        f.addMacros(1);
+        f.ctrl.OnUIMacroModeSelect(0);
+        f.ctrl.OnUISaveMacroActionInfo(recording(3));
+        MessageBoxAnswer answer;
+        f.ctrl.OnUISaveMacroActionInfo(recording(actions));
+        QCOMPARE(answer.shown, stored ? 0 : 1);
+        const size_t held = f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size();
+        QCOMPARE(held, size_t(stored ? actions : 3));
+    }
+
+    void deleteChecksTheIndex_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("past the end") << 2;
+        QTest::newRow("no macro selected") << -1;
+    }
+    void deleteChecksTheIndex()
+    {
+        QFETCH(int, index);
+        Fixture f;
+        f.addMacros(2);
+        QSignalSpy removed(&f.ctrl, &CMacroUiCtrl::sgnDeleteMacroModeInfoToUI);
+        f.ctrl.OnDeleteMacroModeInfo(index);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(storedNames(f.ctrl).size(), size_t(2));
+    }
+
+    void restartKeepsListAndRecordings()
+    {
+        TempFolder folder;
+        const std::string profile = QDir(folder.path()).absolutePath().toStdString() + "/";
+        {
+            CMacroUiCtrl ctrl;
+            ctrl.setMacroFolder(profile);
+            ctrl.OnUIAddMacroModeInfo();
+            ctrl.OnUIAddMacroModeInfo();
+            MacroModeInfo info;
+            info.modeName = "Fast";
+            ctrl.OnUIEditMacroModeInfo(0, info);
+            ctrl.OnUIMacroModeSelect(1);
+            ctrl.OnUISaveMacroActionInfo(recording(6));
+        }
+        CMacroUiCtrl ctrl;
+        ctrl.setMacroFolder(profile);
+        QSignalSpy list(&ctrl, &CMacroUiCtrl::sgnSendMacroModeDataToUI);
+        ctrl.getMacroModeData();
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(storedNames(ctrl), (std::vector<std::string>{"Fast", "M1"}));
+        ctrl.OnUIMacroModeSelect(1);
+        QCOMPARE(ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size(), size_t(6));
+        // The names were read back: the next macro takes the free M0.
+        ctrl.OnUIAddMacroModeInfo();
+        QCOMPARE(storedNames(ctrl).back(), std::string("M0"));
+    }
+
+    void macroDataForKeysFromTheStore()
+    {
+        Fixture f;
+        f.addMacros(2);
+        f.ctrl.OnUIMacroModeSelect(1);
+        f.ctrl.OnUISaveMacroActionInfo(recording(2));
+        const VN_MACRO_DEVICE_DATA_INFO data = f.ctrl.getDeviceMacroKeyData({1});
+        QCOMPARE(data.macroDataInfo.size(), size_t(2));
+        QVERIFY(data.macroDataInfo[0].macroActionInfo.empty());
+        QCOMPARE(data.macroDataInfo[1].macroActionInfo.size(), size_t(2));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCMacroUiCtrl)
+QTEST_MAIN(TestCMacroUiCtrl)
 #include "tst_cmacrouictrl.moc"

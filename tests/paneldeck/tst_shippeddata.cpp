@@ -140,6 +140,10 @@ QMap<QString, QString> textIdsInSources()
         // Character literals such as '"' would otherwise start a string.
         static const QRegularExpression character(QStringLiteral("'(?:[^'\\\\]|\\\\.)'"));
         text.remove(character);
+        // An object name ("macro_name_label") is no text id, whatever family it looks like.
+        static const QRegularExpression objectName(
+            QStringLiteral("\\bsetObjectName\\(\\s*(?:QStringLiteral\\(|QLatin1String\\()?\"[^\"]*\""));
+        text.remove(objectName);
         auto match = literal.globalMatch(text);
         while (match.hasNext()) {
             const QString value = match.next().captured(1);
