@@ -110,6 +110,7 @@ struct State
     std::map<int, LcdScreen> screens;               // by keyboard id
     std::map<int, LcdProgress> lcdProgress;         // by keyboard id
     std::deque<PendingReport> pending;              // in the order they were sent
+    std::function<void(int, const Bytes&)> writeObserver;
 };
 
 // Never destroyed: the device library may call hid_exit from its own static destructors, after
@@ -792,6 +793,7 @@ void Emulator::reset(PathModel model)
     s.screens.clear();
     s.lcdProgress.clear();
     s.pending.clear();
+    s.writeObserver = nullptr;
     s.changed.notify_all();
 }
 
@@ -1067,6 +1069,12 @@ int Emulator::openCalls() const
     return state().openCalls;
 }
 
+void Emulator::setWriteObserver(std::function<void(int deviceId, const Bytes& report)> observer)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().writeObserver = std::move(observer);
+}
+
 } // namespace emu
 
 // ---------------------------------------------------------------------------------------------
@@ -1198,14 +1206,29 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
 int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
 {
     State& s = emu::state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!emu::liveHandle(s, dev, "hid_write"))
-        return -1;
-    if (dev->dead || !data || length == 0) {
-        dev->error = L"device gone";
-        return -1;
+    std::function<void(int, const emu::Bytes&)> observer;
+    emu::Bytes report;
+    int deviceId = 0;
+    int result = -1;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!emu::liveHandle(s, dev, "hid_write"))
+            return -1;
+        if (dev->dead || !data || length == 0) {
+            dev->error = L"device gone";
+            return -1;
+        }
+        report.assign(data, data + length);
+        const size_t logged = s.log.size();
+        result = emu::receiveLocked(s, dev, report);
+        if (s.log.size() > logged) { // the device took the report in
+            observer = s.writeObserver;
+            deviceId = dev->deviceId;
+        }
     }
-    return emu::receiveLocked(s, dev, emu::Bytes(data, data + length));
+    if (observer)
+        observer(deviceId, report);
+    return result;
 }
 
 int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,

@@ -235,6 +235,10 @@ public:
     // hid_open_path calls since the last reset, whether they succeeded or not.
     int openCalls() const;
 
+    // Called, on the writing thread and outside the emulator's lock, for every report the host
+    // wrote that reached a device (with the device id); a reset removes it.
+    void setWriteObserver(std::function<void(int deviceId, const Bytes& report)> observer);
+
 private:
     Emulator() = default;
 };

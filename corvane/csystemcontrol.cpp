@@ -1,0 +1,463 @@
+#include "csystemcontrol.h"
+
+#include "glowforge/glowforge.h"
+#include "hidlink.h"
+#include "modestore/cdeviceconfigdata.h"
+#include "modestore/cdevicefile.h"
+#include "modestore/cdevicemode.h"
+#include "modestore/cdeviceprofilemanage.h"
+#include "soundprobe/frequencyspectrum.h"
+#include "vnstyleqssui.h"
+
+#include "common/metatypes.h"
+
+#include <new>
+
+namespace {
+
+// Profile switches reach the keyboard as this record type; the store never receives it.
+constexpr int ProfileSwitchType = 10;
+
+} // namespace
+
+CSystemControl::CSystemControl()
+    : QObject(nullptr)
+{
+    setUp();
+}
+
+CSystemControl::~CSystemControl()
+{
+    delete m_pDeviceProfileManage;
+    m_pDeviceProfileManage = nullptr;
+    // Stops the keyboards' reader threads before their links close.
+    delete m_pHidLink;
+    m_pHidLink = nullptr;
+    delete m_pDeviceConfigData;
+    m_pDeviceConfigData = nullptr;
+    delete m_pGlowForge;
+    m_pGlowForge = nullptr;
+}
+
+void CSystemControl::setUp()
+{
+    corvane::registerRecordMetaTypes();
+    qRegisterMetaType<std::string>("string");
+    modestore::registerModeStoreMetaTypes();
+
+    VnStyleQssUI::setQssStyleFolder(QString::fromStdString(m_configFilePath.getUiResourcesFolder()));
+
+    m_pDeviceConfigData = new (std::nothrow) CDeviceConfigData;
+    if (m_pDeviceConfigData != nullptr)
+        m_pDeviceConfigData->SetDeviceInfoFilePath(m_configFilePath.getDeviceConfigFilePath());
+
+    m_pHidLink = new (std::nothrow) HidLink;
+    if (m_pHidLink != nullptr) {
+        if (m_pDeviceConfigData != nullptr)
+            m_pHidLink->setDeviceInfo(m_pDeviceConfigData->getDeviceInfo());
+        qRegisterMetaType<HID_DEVICE_LNFO>("HID_DEVICE_LNFO");
+        qRegisterMetaType<HID_SYNC_INFO>("HID_SYNC_INFO");
+        qRegisterMetaType<LIGHT_INFO>("LIGHT_INFO");
+        qRegisterMetaType<SYSTEM_DATA_INFO>("SYSTEM_DATA_INFO");
+        qRegisterMetaType<HID_24G_POWER_INFO>("HID_24G_POWER_INFO");
+
+        connect(m_pHidLink, SIGNAL(sgnDeviceConnectStatus(HID_DEVICE_LNFO, DEVICE_CONNECTION_STATUS)), this,
+                SLOT(OnDeviceConnectStatus(HID_DEVICE_LNFO, DEVICE_CONNECTION_STATUS)));
+        connect(m_pHidLink, SIGNAL(sgnMediaDeviceSync(HID_DEVICE_LNFO, HID_SYNC_INFO)), this,
+                SLOT(onMediaDeviceSync(HID_DEVICE_LNFO, HID_SYNC_INFO)));
+        connect(m_pHidLink, SIGNAL(sgnConsumerDeviceSync(HID_DEVICE_LNFO, HID_SYNC_INFO, LIGHT_INFO, SYSTEM_DATA_INFO)),
+                this, SLOT(onConsumerDeviceSync(HID_DEVICE_LNFO, HID_SYNC_INFO, LIGHT_INFO, SYSTEM_DATA_INFO)));
+        connect(m_pHidLink, SIGNAL(sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO, DEVICE_DATA_INFO, int)), this,
+                SLOT(onConsumerDeviceAllDataSync(HID_DEVICE_LNFO, DEVICE_DATA_INFO, int)));
+        connect(m_pHidLink, SIGNAL(sgnConsumerDeviceDefaultSync(HID_DEVICE_LNFO)), this,
+                SLOT(onConsumerDeviceDefaultSync(HID_DEVICE_LNFO)));
+        connect(m_pHidLink, SIGNAL(sgnConsumerCustomLightSync(HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA)), this,
+                SLOT(onConsumerCustomLightSync(HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA)));
+        connect(m_pHidLink, SIGNAL(sgnDeviceAxisKeySync(HID_DEVICE_LNFO, DEVICE_AXISKEY_SYNC_INFO)), this,
+                SLOT(onConsumerDeviceAxisKeySync(HID_DEVICE_LNFO, DEVICE_AXISKEY_SYNC_INFO)));
+        connect(m_pHidLink, SIGNAL(sgnDeviceKeySync(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)), this,
+                SLOT(onConsumerDeviceKeySync(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)));
+        connect(m_pHidLink, SIGNAL(sgnDevice24GPowerInfo(HID_DEVICE_LNFO, HID_24G_POWER_INFO)), this,
+                SLOT(onDevice24GPowerInfo(HID_DEVICE_LNFO, HID_24G_POWER_INFO)));
+        connect(m_pHidLink, SIGNAL(sgnLinkDeviceNum(int)), this, SIGNAL(sgnLinkDeviceNum(int)));
+        connect(this, SIGNAL(sgnNeedGetDeviceReadData(HID_DEVICE_LNFO)), m_pHidLink,
+                SLOT(OnNeedGetDeviceReadData(HID_DEVICE_LNFO)));
+    }
+
+    m_pDeviceProfileManage = new (std::nothrow) CDeviceProfileManage;
+    if (m_pDeviceProfileManage != nullptr) {
+        const std::string profileFolder = m_configFilePath.getProfilefolder();
+        const std::string deviceDataFolder = m_configFilePath.getDeviceDataConfigfolder();
+        m_pDeviceProfileManage->setProfilefolder(profileFolder);
+        m_pDeviceProfileManage->setDeviceDataConfigfolder(deviceDataFolder);
+    }
+
+    m_pGlowForge = new (std::nothrow) GlowForge;
+    if (m_pGlowForge != nullptr) {
+        m_pGlowForge->setDeviceDataConfigfolder(m_configFilePath.getDeviceDataConfigfolder());
+        qRegisterMetaType<LIGHT_INFO>("LIGHT_INFO");
+        qRegisterMetaType<QVector<LIGHT_COLOR>>("QVector<LIGHT_COLOR>");
+
+        connect(m_pGlowForge, SIGNAL(sgnLightColorData(HID_DEVICE_LNFO,QVector<LIGHT_COLOR>,bool)), this,
+                SLOT(onSendSynLightDataToDevice(HID_DEVICE_LNFO,QVector<LIGHT_COLOR>,bool)));
+        connect(this, SIGNAL(sgnKeyInfoToLightManage(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)), m_pGlowForge,
+                SLOT(onLightKeyInfo(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)));
+        connect(this, SIGNAL(sgnLightInfoToLightManage(HID_DEVICE_LNFO, LIGHT_INFO)), m_pGlowForge,
+                SLOT(onLightInfo(HID_DEVICE_LNFO, LIGHT_INFO)));
+        connect(this, SIGNAL(sgnCustomLightInfoToLightManage(HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA)), m_pGlowForge,
+                SLOT(onCustomLightInfo(HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA)));
+        if (m_pHidLink != nullptr) {
+            connect(m_pHidLink, SIGNAL(sgnLightInfoToLightManage(HID_DEVICE_LNFO, LIGHT_INFO)), m_pGlowForge,
+                    SLOT(onLightInfo(HID_DEVICE_LNFO, LIGHT_INFO)));
+            connect(m_pHidLink, SIGNAL(sgnCustomLightInfoToLightManage(HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA)),
+                    m_pGlowForge, SLOT(onCustomLightInfo(HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA)));
+            connect(m_pHidLink, SIGNAL(sgnGetSendGIFDataState(int)), this, SIGNAL(sgnGetSendGIFDataState(int)));
+        }
+    }
+
+    m_languageConfigFile.SetLanguageConfigInfoFilePath(m_configFilePath.getLanguageConfigFile());
+}
+
+std::string CSystemControl::getLanguageFilePath(int language)
+{
+    const LanguageConfig config = m_languageConfigFile.getLanguageConfigInfo(language);
+    if (config.languageFile.empty())
+        return std::string();
+    return m_configFilePath.getLanguageConfigFolder() + config.languageFile;
+}
+
+settingInfo CSystemControl::getSettingInfo()
+{
+    return m_pDeviceProfileManage->getSettingInfo();
+}
+
+void CSystemControl::setSettingInfo(settingInfo info)
+{
+    m_pDeviceProfileManage->setSettingInfo(info);
+}
+
+std::string CSystemControl::getProfileFolder()
+{
+    return m_configFilePath.getProfilefolder();
+}
+
+// ---- device events ----
+
+void CSystemControl::onDeviceChanged()
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnDeviceChanged();
+}
+
+void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status)
+{
+    // Unsigned, so a negative value counts as outside the known statuses.
+    switch (static_cast<unsigned>(e_Status)) {
+    case 0:
+        deviceDisconnect(n_stuDeviceInfo);
+        break;
+    case 1:
+        deviceLost(n_stuDeviceInfo);
+        break;
+    case 2:
+    case 4:
+        deviceLink(n_stuDeviceInfo);
+        break;
+    case 3:
+        deviceEdit(n_stuDeviceInfo);
+        break;
+    default:
+        break;
+    }
+    emit sgnDeviceConnectStatus(n_stuDeviceInfo, e_Status);
+}
+
+void CSystemControl::deviceLink(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->addDeviceInfo(n_stuDeviceInfo);
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->deviceLink(n_stuDeviceInfo);
+}
+
+void CSystemControl::deviceDisconnect(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->deleteDeviceInfo(n_stuDeviceInfo);
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->deviceDisconnect(n_stuDeviceInfo);
+}
+
+void CSystemControl::deviceLost(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->deviceLost(n_stuDeviceInfo);
+}
+
+void CSystemControl::deviceEdit(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->deviceEdit(n_stuDeviceInfo);
+}
+
+void CSystemControl::onMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo)
+{
+    emit sgnMediaDeviceSync(n_stuDeviceInfo, n_stuSyncInfo);
+}
+
+void CSystemControl::onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
+                                          LIGHT_INFO n_stuLightInfo, SYSTEM_DATA_INFO n_stuSystemInfo)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuLightInfo);
+    emit sgnConsumerDeviceSync(n_stuDeviceInfo, n_stuSyncInfo, n_stuLightInfo, n_stuSystemInfo);
+}
+
+void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    if (mode == nullptr)
+        return;
+    // The store works on the selected profile.
+    mode->setModeSelect(mode->getModeSelect());
+    const DEVICE_DATA_INFO defaults = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
+    emit sgnDeviceFileData(n_stuDeviceInfo, defaults, true);
+}
+
+void CSystemControl::onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo,
+                                               CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    emit sgnCustomLightInfoToLightManage(n_stuDeviceInfo, n_stuCustomLightInfo);
+    emit sgnConsumerCustomLightSync(n_stuDeviceInfo, n_stuCustomLightInfo);
+}
+
+void CSystemControl::onConsumerDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo,
+                                                 DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeyInfo)
+{
+    emit sgnAxisKeyInfoToUI(n_stuDeviceInfo, n_stuAxisKeyInfo);
+}
+
+void CSystemControl::onConsumerDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo)
+{
+    switch (n_stuKeyInfo.KeyKind) {
+    case 2:
+        emit sgnKeyInfoToLightManage(n_stuDeviceInfo, n_stuKeyInfo);
+        break;
+    case 3:
+        emit sgnAxisKeyInfoToModule(n_stuDeviceInfo, n_stuKeyInfo);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSystemControl::onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo)
+{
+    emit sgnDevice24GPowerInfo(n_stuDeviceInfo, n_stu24GPowerInfo);
+}
+
+// ---- settings texts ----
+
+void CSystemControl::onSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
+                                        string n_strData)
+{
+    // The keyboard first, the store second; the store follows even when the keyboard did not.
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->setSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
+}
+
+void CSystemControl::onSendDataToProfile(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
+                                         string n_strData)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->setSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
+}
+
+// ---- profiles ----
+
+void CSystemControl::onDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->setDeviceModeSelect(n_stuDeviceInfo, n_nIndex);
+    if (m_pHidLink != nullptr) {
+        deviceDataInfo dataInfo;
+        dataInfo.DataType = ProfileSwitchType;
+        dataInfo.DataValue = n_nIndex;
+        m_pHidLink->OnSendDataToDevice(n_stuDeviceInfo, dataInfo, std::string());
+    }
+}
+
+void CSystemControl::OnDeviceSelectChange(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        emit sgnNeedGetDeviceReadData(n_stuDeviceInfo);
+}
+
+void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo,
+                                                 DEVICE_DATA_INFO n_stuDeviceDataInfo, int n_nMacroCount)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuDeviceDataInfo.LightInfo);
+    emit sgnConsumerDeviceAllDataSync(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
+    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    if (mode != nullptr)
+        emit sgnDeviceModeData(n_stuDeviceInfo, mode->getDeviceModeData());
+}
+
+void CSystemControl::onAddDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->addDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo);
+}
+
+void CSystemControl::onDefaultDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    if (mode == nullptr)
+        return;
+    mode->setModeSelect(n_nIndex);
+    const DEVICE_DATA_INFO defaults = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
+    emit sgnDeviceFileData(n_stuDeviceInfo, defaults, false);
+}
+
+void CSystemControl::onEditDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
+                                          int n_nIndex)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->editDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_nIndex);
+}
+
+void CSystemControl::onDeleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->deleteDeviceModeInfo(n_stuDeviceInfo, n_nIndex);
+}
+
+void CSystemControl::onGetDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    if (mode == nullptr)
+        return;
+    mode->setModeSelect(n_nIndex);
+    const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
+    emit sgnDeviceFileData(n_stuDeviceInfo, stored, false);
+    emit sgnLightInfoToLightManage(n_stuDeviceInfo, stored.LightInfo);
+}
+
+void CSystemControl::onCopyProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
+                                           int n_nIndex)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->copyDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_nIndex);
+}
+
+void CSystemControl::onImportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
+                                             QString n_strPath)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->importDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_strPath.toStdString());
+}
+
+void CSystemControl::onExportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex, QString n_strPath)
+{
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->exportDeviceModeInfo(n_stuDeviceInfo, n_nIndex, n_strPath.toStdString());
+}
+
+// ---- travel test and calibration ----
+
+void CSystemControl::onAxisSetStartOrStopToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, bool t_bAxisSetStartOrStop)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnAxisSetStartOrStopToDevice(n_stuDeviceInfo, t_bAxisSetStartOrStop);
+}
+
+void CSystemControl::onAxisCalibrationToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, bool t_bAxisSetStartOrStop)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnAxisCalibrationToDevice(n_stuDeviceInfo, t_bAxisSetStartOrStop);
+}
+
+// ---- LCD ----
+
+void CSystemControl::onScreenDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, uint16_t* n_pFrameData)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendTestDataToDevice(n_stuDeviceInfo, n_pFrameData);
+}
+
+void CSystemControl::onScreenGifDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, uint16_t* n_pFrameData,
+                                             int frame_index, int set_pos)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendGifDataToDevice(n_stuDeviceInfo, n_pFrameData, frame_index, set_pos);
+}
+
+void CSystemControl::onScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, LCD_TIME n_lcd_time,
+                                                     LCD_DATE n_lcd_date)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendScreenTimeAndDateDataToDevice(n_stuDeviceInfo, n_lcd_time, n_lcd_date);
+}
+
+void CSystemControl::onScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, int frame_rage, int gif_num,
+                                                      int the_set_page)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendScreenSetFrameRateDataToDevice(n_stuDeviceInfo, frame_rage, gif_num, the_set_page);
+}
+
+void CSystemControl::onScreenSwitchInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, int t_Switch_Page)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendScreenSwitchInfoToDevice(n_stuDeviceInfo, t_Switch_Page);
+}
+
+void CSystemControl::onScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendScreenDelAllPicInfoToDevice(n_stuDeviceInfo);
+}
+
+void CSystemControl::onScreenGifHeadInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendScreenGifHeadInfoToDevice(n_stuDeviceInfo);
+}
+
+void CSystemControl::onScreenGifEndInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnSendScreenGifEndInfoToDevice(n_stuDeviceInfo);
+}
+
+// ---- lighting frames and spectrum ----
+
+void CSystemControl::onSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo,
+                                                QVector<LIGHT_COLOR> n_vecLightColorData, bool t_bIsSynLightData)
+{
+    emit sgnLightColorData(n_stuDeviceInfo, n_vecLightColorData);
+    // Only music frames are streamed to the keyboard; the others are only shown on screen.
+    if (m_pHidLink != nullptr && t_bIsSynLightData)
+        m_pHidLink->OnSendSynLightDataToDevice(n_stuDeviceInfo, n_vecLightColorData);
+}
+
+void CSystemControl::onSpectrumChanged(const FrequencySpectrum& spectrum)
+{
+    if (m_pGlowForge == nullptr)
+        return;
+    if (VnSpectrographCtrl* spectrograph = m_pGlowForge->getSpectrographCtrl())
+        spectrograph->OnSpectrumChanged(spectrum);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The system controller: owns the device library, the profile store objects and the light
+// effects, wires them together, and routes every device event, settings text, profile request,
+// LCD command, lighting frame and audio spectrum between them and the user interface. It keeps
+// no state of its own beyond the objects it owns.
+//
+// It is created before the application object exists, so nothing in its set-up may need one.
+
+#include "common/corvane_types.h"
+
+#include "modestore/cconfigfilepath.h"
+#include "modestore/clanguageconfigfile.h"
+#include "modestore/modestoretypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <string>
+
+class CDeviceConfigData;
+class CDeviceProfileManage;
+class FrequencySpectrum;
+class GlowForge;
+class HidLink;
+
+// A settings JSON text travels under the type name "string" in signal and slot signatures.
+using string = std::string;
+
+class CSystemControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    CSystemControl();
+    ~CSystemControl() override;
+
+    // The file of a language (0 to 8): the language folder followed by the configured file name;
+    // empty when the language has no file.
+    std::string getLanguageFilePath(int language);
+    settingInfo getSettingInfo();
+    void setSettingInfo(settingInfo info);
+    std::string getProfileFolder();
+
+signals:
+    void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
+    void sgnNeedGetDeviceReadData(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void sgnLinkDeviceNum(int n_nDeviceNum);
+    void sgnMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo);
+    void sgnConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
+                               LIGHT_INFO n_stuLightInfo, SYSTEM_DATA_INFO n_stuSystemInfo);
+    void sgnConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo);
+    void sgnCustomLightInfoToLightManage(HID_DEVICE_LNFO n_stuDeviceInfo,
+                                         CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo);
+    void sgnDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+    void sgnAxisKeyInfoToUI(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeyInfo);
+    void sgnKeyInfoToLightManage(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo);
+    void sgnLightInfoToLightManage(HID_DEVICE_LNFO n_stuDeviceInfo, LIGHT_INFO n_stuLightInfo);
+    void sgnAxisKeyInfoToModule(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo);
+    // The bool is true when the keyboard reported its own reset.
+    void sgnDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceData, bool n_bReset);
+    void sgnGetSendGIFDataState(int n_state);
+    void sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
+                                      int n_nMacroCount);
+    void sgnDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeData n_stuModeData);
+    void sgnLightColorData(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> n_vecLightColorData);
+
+public slots:
+    // Device events.
+    void onDeviceChanged();
+    void OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
+    void deviceLink(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void deviceDisconnect(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void deviceLost(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void deviceEdit(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo);
+    void onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
+                              LIGHT_INFO n_stuLightInfo, SYSTEM_DATA_INFO n_stuSystemInfo);
+    void onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo);
+    void onConsumerDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeyInfo);
+    void onConsumerDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo);
+    void onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+
+    // Settings texts: to the keyboard first and the store second, or to the store only.
+    void onSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, string n_strData);
+    void onSendDataToProfile(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, string n_strData);
+
+    // Profiles.
+    void onDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex);
+    void OnDeviceSelectChange(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
+                                     int n_nMacroCount);
+    void onAddDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo);
+    void onDefaultDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nIndex);
+    void onEditDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nIndex);
+    void onDeleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex);
+    void onGetDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nIndex);
+    void onCopyProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, int n_nIndex);
+    void onImportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, QString n_strPath);
+    void onExportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex, QString n_strPath);
+
+    // Travel test and calibration (true start, false stop).
+    void onAxisSetStartOrStopToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, bool t_bAxisSetStartOrStop);
+    void onAxisCalibrationToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, bool t_bAxisSetStartOrStop);
+
+    // LCD commands; the pixels are read before the call returns.
+    void onScreenDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, uint16_t* n_pFrameData);
+    void onScreenGifDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, uint16_t* n_pFrameData, int frame_index,
+                                 int set_pos);
+    void onScreenTimeAndDateDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, LCD_TIME n_lcd_time, LCD_DATE n_lcd_date);
+    void onScreenSetFrameRateDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, int frame_rage, int gif_num,
+                                          int the_set_page);
+    void onScreenSwitchInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, int t_Switch_Page);
+    void onScreenDelAllPicInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onScreenGifHeadInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onScreenGifEndInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo);
+
+    // Lighting frames of the software effects and the audio spectrum of the music effects.
+    void onSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
+                                    bool t_bIsSynLightData);
+    void onSpectrumChanged(const FrequencySpectrum& spectrum);
+
+protected:
+    HidLink* m_pHidLink = nullptr;
+    CDeviceProfileManage* m_pDeviceProfileManage = nullptr;
+    CDeviceConfigData* m_pDeviceConfigData = nullptr;
+    GlowForge* m_pGlowForge = nullptr;
+    CConfigFilePath m_configFilePath;
+    CLanguageConfigFile m_languageConfigFile;
+
+private:
+    void setUp();
+};

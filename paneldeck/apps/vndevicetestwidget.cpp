@@ -1,0 +1,7 @@
+#include "paneldeck/apps/vndevicetestwidget.h"
+
+VnDeviceTestWidget::VnDeviceTestWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VnDeviceTestWidget"));
+}

@@ -1,0 +1,54 @@
+// The program's start-up with the keyboard emulator in place of hidapi, for the tests of the
+// single instance. The emulator holds one keyboard of the shipped device list. Environment:
+// CORVANE_PROBE_COM_RESULT replaces the result of the COM initialisation, CORVANE_PROBE_MESSAGE_ID
+// the id of the registered activation message. Prints "running" once the event loop runs and, at
+// the end, "hidapi calls <n>": every hidapi call the process made.
+
+#include "startup.h"
+
+#include "keyboardemulator.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void announceRunning()
+{
+    QTimer::singleShot(0, [] {
+        std::printf("running\n");
+        std::fflush(stdout);
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(announceRunning)
+
+int main(int argc, char** argv)
+{
+    corvane::setApplicationNames();
+
+    emu::Emulator& emulator = emu::Emulator::instance();
+    emulator.reset();
+    emu::DeviceConfig keyboard;
+    keyboard.vendorId = 0x3151;
+    keyboard.productId = 0x0920;
+    emulator.addKeyboard(keyboard);
+
+    corvane::StartupPlatform platform = corvane::StartupPlatform::system();
+    if (qEnvironmentVariableIsSet("CORVANE_PROBE_COM_RESULT")) {
+        const long result = qEnvironmentVariableIntValue("CORVANE_PROBE_COM_RESULT");
+        platform.initializeCom = [result] { return result; };
+    }
+    if (qEnvironmentVariableIsSet("CORVANE_PROBE_MESSAGE_ID")) {
+        const uint32_t id = qgetenv("CORVANE_PROBE_MESSAGE_ID").toUInt(nullptr, 0);
+        platform.registerMessage = [id](const wchar_t*) { return id; };
+    }
+
+    corvane::startApplication(argc, argv, platform);
+    std::printf("hidapi calls %d\n", emulator.apiCalls());
+    return 0;
+}

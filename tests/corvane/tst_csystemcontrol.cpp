@@ -1,0 +1,468 @@
+// The system controller against the keyboard emulator, with the profile store in a temporary
+// folder: keyboard arrival and removal, the routing of connection statuses, key events, the
+// keyboard's reset, settings texts, profile selection and requests, the read of a keyboard's
+// settings, lighting frames and the audio spectrum.
+
+#include "systemcontrolfixture.h"
+
+#include "fakeclock.h"
+
+#include "common/json/settingsjsonwriter.h"
+#include "common/metatypes.h"
+#include "soundprobe/frequencyspectrum.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr uint8_t FunctionRead = 0x14;
+constexpr uint8_t FunctionWrite = 0x15;
+constexpr uint8_t LightingFrameWrite = 0x1D;
+constexpr uint8_t MusicMode = 32;
+
+deviceDataInfo dataInfo(int type, int value = 0)
+{
+    deviceDataInfo info;
+    info.DataType = type;
+    info.DataValue = value;
+    return info;
+}
+
+QVector<LIGHT_COLOR> frameOf(uint8_t red)
+{
+    LIGHT_COLOR colour;
+    colour.byColorR = red;
+    colour.byAlpha = 255;
+    return QVector<LIGHT_COLOR>(256, colour);
+}
+
+LIGHT_INFO lighting(uint8_t mode, uint8_t red)
+{
+    LIGHT_INFO light;
+    light.byLedmode = mode;
+    light.bylight = 4;
+    light.byspeed = 2;
+    light.bycolorR = red;
+    light.bylightopenflag = 1;
+    return light;
+}
+
+int commandsOf(int deviceId, uint8_t command)
+{
+    return int(emu::Emulator::instance().commandsReceived(deviceId, command).size());
+}
+
+} // namespace
+
+class TestSystemControl : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SystemControlFixture> m_fixture;
+    std::unique_ptr<SystemControlProbe> m_control;
+    HID_DEVICE_LNFO m_keyboard;
+    FakeClock m_clock;
+
+    emu::Emulator& emulator() { return emu::Emulator::instance(); }
+
+    // The controller finds the emulated keyboard in one discovery pass.
+    void linkKeyboard()
+    {
+        QSignalSpy status(m_control.get(), &CSystemControl::sgnDeviceConnectStatus);
+        m_control->onDeviceChanged();
+        QTRY_COMPARE(status.count(), 1);
+        QCOMPARE(status.at(0).at(1).value<DEVICE_CONNECTION_STATUS>(), DEVICE_CONNECTION_STATUS(2));
+        m_keyboard = status.at(0).at(0).value<HID_DEVICE_LNFO>();
+        emulator().clearReportLog();
+    }
+
+    // The keyboard's settings as the page host hands them to the store after a read.
+    void storeWholeRecord()
+    {
+        QSignalSpy read(m_control.get(), &CSystemControl::sgnConsumerDeviceAllDataSync);
+        m_control->OnDeviceSelectChange(m_keyboard);
+        QTRY_COMPARE(read.count(), 1);
+        const DEVICE_DATA_INFO whole = read.at(0).at(1).value<DEVICE_DATA_INFO>();
+        m_control->onSendDataToProfile(m_keyboard, dataInfo(0), encodeSettingsJson(whole));
+    }
+
+    DEVICE_DATA_INFO storedRecord()
+    {
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        return mode ? mode->getDeviceDataFile()->GetDeviceDataInfo() : DEVICE_DATA_INFO();
+    }
+
+    DEVICE_DATA_INFO storedDefaults()
+    {
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        return mode ? mode->getDeviceDataFile()->GetDeviceDefaultDataInfo() : DEVICE_DATA_INFO();
+    }
+
+    // Adds profiles until the keyboard has `count`.
+    void haveProfiles(int count)
+    {
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        QVERIFY(mode != nullptr);
+        while (mode->getDeviceModeSize() < count) {
+            DeviceModeInfo profile;
+            profile.modeName = "Extra" + std::to_string(mode->getDeviceModeSize());
+            const int before = mode->getDeviceModeSize();
+            m_control->onAddDeviceModeInfo(m_keyboard, profile);
+            QCOMPARE(mode->getDeviceModeSize(), before + 1);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+    }
+
+    void init()
+    {
+        m_fixture = std::make_unique<SystemControlFixture>();
+        m_control = std::make_unique<SystemControlProbe>();
+        QVERIFY(m_control->hidLink() && m_control->store() && m_control->glowForge());
+        m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
+        m_control->hidLink()->setDeviceInfo({ hidtest::configuredKeyboard() }); // TEMP
+        linkKeyboard();
+    }
+
+    void cleanup()
+    {
+        m_control.reset();
+        m_fixture.reset();
+    }
+
+    void arrivalAndRemovalReachTheStoreAndTheEffectsBeforeThePageHost()
+    {
+        QCOMPARE(m_keyboard.VendorId, hidtest::KeyboardVid);
+        QCOMPARE(m_keyboard.DeviceId, std::string("emulated-keyboard"));
+        QCOMPARE(m_control->selectedProfile(m_keyboard), 0);
+        QCOMPARE(m_control->effectControllers(m_keyboard), 1);
+
+        QStringList seen;
+        connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, this,
+                [&](HID_DEVICE_LNFO keyboard, DEVICE_CONNECTION_STATUS status) {
+                    seen << QString("status %1, store %2, effects %3")
+                                .arg(int(status))
+                                .arg(m_control->store()->getDeviceMode(keyboard) ? "holds it" : "without it")
+                                .arg(m_control->effectControllers(keyboard));
+                });
+        QSignalSpy count(m_control.get(), &CSystemControl::sgnLinkDeviceNum);
+        emulator().unplug(m_fixture->keyboardId());
+        m_control->onDeviceChanged();
+        QTRY_COMPARE(seen, QStringList { "status 0, store without it, effects 0" });
+        QCOMPARE(count.count(), 1);
+        QCOMPARE(count.at(0).at(0).toInt(), 0);
+
+        emulator().plug(m_fixture->keyboardId());
+        m_control->onDeviceChanged();
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(1), QString("status 2, store holds it, effects 1"));
+        QCOMPARE(count.last().at(0).toInt(), 1);
+    }
+
+    void statusRoutingTable_data()
+    {
+        QTest::addColumn<bool>("heldBefore");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("heldAfter");
+
+        QTest::newRow("0 removed") << true << 0 << false;
+        QTest::newRow("1 link lost") << true << 1 << true;
+        QTest::newRow("1 link lost, unknown keyboard") << false << 1 << false;
+        QTest::newRow("2 added") << false << 2 << true;
+        QTest::newRow("2 added again") << true << 2 << true;
+        QTest::newRow("3 changed") << true << 3 << true;
+        QTest::newRow("3 changed, unknown keyboard") << false << 3 << false;
+        QTest::newRow("4 link back") << false << 4 << true;
+        QTest::newRow("4 link back, known keyboard") << true << 4 << true;
+        QTest::newRow("5 outside") << true << 5 << true;
+        QTest::newRow("7 outside, unknown keyboard") << false << 7 << false;
+    }
+
+    // At the re-emitted status the store and the effects have already dealt with the keyboard;
+    // the status is re-emitted once, unchanged.
+    void statusRoutingTable()
+    {
+        QFETCH(bool, heldBefore);
+        QFETCH(int, status);
+        QFETCH(bool, heldAfter);
+        HidLink* link = m_control->hidLink();
+        if (!heldBefore)
+            emit link->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(0));
+        QCOMPARE(m_control->store()->getDeviceMode(m_keyboard) != nullptr, heldBefore);
+
+        QStringList seen;
+        connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, this,
+                [&](HID_DEVICE_LNFO keyboard, DEVICE_CONNECTION_STATUS s) {
+                    QCOMPARE(keyboard, m_keyboard);
+                    seen << QString("status %1, store %2, effects %3")
+                                .arg(int(s))
+                                .arg(m_control->store()->getDeviceMode(keyboard) ? 1 : 0)
+                                .arg(m_control->effectControllers(keyboard));
+                });
+        emit link->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(status));
+        const int held = heldAfter ? 1 : 0;
+        QCOMPARE(seen, QStringList { QString("status %1, store %2, effects %2").arg(status).arg(held) });
+    }
+
+    void keyEventsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("kind 1") << 1 << QStringList();
+        QTest::newRow("kind 2") << 2 << QStringList { "to the effects" };
+        QTest::newRow("kind 3") << 3 << QStringList { "to the page host" };
+        QTest::newRow("kind 0") << 0 << QStringList();
+        QTest::newRow("kind 4") << 4 << QStringList();
+    }
+
+    void keyEventsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, expected);
+        QStringList seen;
+        connect(m_control.get(), &CSystemControl::sgnKeyInfoToLightManage, this,
+                [&](HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO) { seen << "to the effects"; });
+        connect(m_control.get(), &CSystemControl::sgnAxisKeyInfoToModule, this,
+                [&](HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO) { seen << "to the page host"; });
+        DEVICE_KEY_SYNC_INFO key;
+        key.KeyPosition = 7;
+        key.Pressed = 1;
+        key.KeyKind = kind;
+        emit m_control->hidLink()->sgnDeviceKeySync(m_keyboard, key);
+        QCOMPARE(seen, expected);
+    }
+
+    void keyboardResetShowsTheStoredDefaults()
+    {
+        storeWholeRecord();
+        haveProfiles(3);
+        if (QTest::currentTestFailed())
+            return;
+        m_control->onDeviceModeSelect(m_keyboard, 2);
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(3, 77)));
+        QVERIFY(encodeSettingsJson(storedRecord()) != encodeSettingsJson(storedDefaults()));
+
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        emulator().sendKeyboardEvent(m_fixture->keyboardId(), emu::event::ResetToDefaults, emu::event::Keyboard);
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).value<HID_DEVICE_LNFO>(), m_keyboard);
+        QCOMPARE(encodeSettingsJson(shown.at(0).at(1).value<DEVICE_DATA_INFO>()), encodeSettingsJson(storedDefaults()));
+        QCOMPARE(shown.at(0).at(2).toBool(), true);
+        QCOMPARE(m_control->selectedProfile(m_keyboard), 2); // the reset stays on the selected profile
+    }
+
+    void resetOfAKeyboardTheStoreDoesNotHoldShowsNothing()
+    {
+        emit m_control->hidLink()->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(0));
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        emit m_control->hidLink()->sgnConsumerDeviceDefaultSync(m_keyboard);
+        QCOMPARE(shown.count(), 0);
+    }
+
+    void lightingFramesReachTheKeyboardOnlyAsMusicFrames_data()
+    {
+        QTest::addColumn<bool>("music");
+        QTest::newRow("effect frame") << false;
+        QTest::newRow("music frame") << true;
+    }
+
+    void lightingFramesReachTheKeyboardOnlyAsMusicFrames()
+    {
+        QFETCH(bool, music);
+        const QVector<LIGHT_COLOR> frame = frameOf(200);
+        QStringList seen;
+        connect(m_control.get(), &CSystemControl::sgnLightColorData, this,
+                [&](HID_DEVICE_LNFO keyboard, QVector<LIGHT_COLOR> shown) {
+                    if (shown.size() != frame.size() || shown.at(0).byColorR != 200 || shown.at(0).byColorG != 0)
+                        return; // a frame of the running effect
+                    QCOMPARE(keyboard, m_keyboard);
+                    seen << QString("page host, keyboard has %1").arg(commandsOf(m_fixture->keyboardId(), LightingFrameWrite));
+                });
+        emit m_control->glowForge()->sgnLightColorData(m_keyboard, frame, music);
+        QCOMPARE(seen, QStringList { "page host, keyboard has 0" });
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), LightingFrameWrite) > 0, music);
+    }
+
+    void soundDrivesMusicFramesToTheKeyboard()
+    {
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(MusicMode, 0)));
+        FrequencySpectrum spectrum(64);
+        for (int i = 0; i < spectrum.count(); ++i) {
+            spectrum[i].frequency = 8.0 * i;
+            spectrum[i].amplitude = 0.8;
+        }
+        emulator().clearReportLog();
+        QTRY_VERIFY_WITH_TIMEOUT((m_control->onSpectrumChanged(spectrum),
+                                  commandsOf(m_fixture->keyboardId(), LightingFrameWrite) > 0),
+                                 10000);
+    }
+
+    void settingsTextReachesTheKeyboardFirstAndThenTheStore_data()
+    {
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("keyboard takes it") << false;
+        QTest::newRow("keyboard write fails") << true;
+    }
+
+    void settingsTextReachesTheKeyboardFirstAndThenTheStore()
+    {
+        QFETCH(bool, writeFails);
+        storeWholeRecord();
+        const LIGHT_INFO before = storedRecord().LightInfo;
+        const LIGHT_INFO wanted = lighting(5, 123);
+        QVERIFY(encodeSettingsJson(before) != encodeSettingsJson(wanted));
+        if (writeFails)
+            emulator().setFault(m_fixture->keyboardId(), FunctionWrite, emu::Fault::FailedWrite, -1);
+
+        QStringList storeAtWrite;
+        emulator().setWriteObserver([&](int, const emu::Bytes&) {
+            storeAtWrite << QString::fromStdString(encodeSettingsJson(storedRecord().LightInfo));
+        });
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(wanted));
+        emulator().setWriteObserver(nullptr);
+
+        QVERIFY(!storeAtWrite.isEmpty());
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite) > 0, !writeFails);
+        for (const QString& atWrite : storeAtWrite)
+            QCOMPARE(atWrite, QString::fromStdString(encodeSettingsJson(before)));
+        QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(wanted));
+        emulator().clearFaults();
+    }
+
+    void settingsTextForTheStoreOnlyNeverReachesTheKeyboard()
+    {
+        storeWholeRecord();
+        emulator().clearReportLog();
+        const LIGHT_INFO wanted = lighting(6, 9);
+        m_control->onSendDataToProfile(m_keyboard, dataInfo(7), encodeSettingsJson(wanted));
+        QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(wanted));
+        QCOMPARE(int(emulator().commandsReceived(m_fixture->keyboardId()).size()), 0);
+    }
+
+    void profileSelectReachesTheStoreFirstAndThenTheKeyboard()
+    {
+        storeWholeRecord();
+        haveProfiles(4);
+        if (QTest::currentTestFailed())
+            return;
+
+        QList<int> selectedAtWrite;
+        emulator().setWriteObserver([&](int, const emu::Bytes&) { selectedAtWrite << m_control->selectedProfile(m_keyboard); });
+        m_control->onDeviceModeSelect(m_keyboard, 3);
+        emulator().setWriteObserver(nullptr);
+
+        QCOMPARE(m_control->selectedProfile(m_keyboard), 3);
+        // The profile switch: the keyboard's function block read, then its profile byte written.
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionRead), 1);
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 1);
+        QVERIFY(!selectedAtWrite.isEmpty());
+        for (int selected : selectedAtWrite)
+            QCOMPARE(selected, 3);
+        // The switch's own record never reaches the store: profile 3 keeps what it held.
+        QCOMPARE(encodeSettingsJson(storedRecord()), encodeSettingsJson(storedDefaults()));
+    }
+
+    void keyboardReadAnswersThePagesAndTheProfileList()
+    {
+        QStringList seen;
+        connect(m_control.get(), &CSystemControl::sgnLightInfoToLightManage, this,
+                [&](HID_DEVICE_LNFO, LIGHT_INFO) { seen << "effects"; });
+        connect(m_control.get(), &CSystemControl::sgnConsumerDeviceAllDataSync, this,
+                [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { seen << "page host"; });
+        connect(m_control.get(), &CSystemControl::sgnDeviceModeData, this,
+                [&](HID_DEVICE_LNFO keyboard, DeviceModeData list) {
+                    QCOMPARE(keyboard, m_keyboard);
+                    seen << QString("profiles %1, selected %2").arg(list.modeInfoList.size()).arg(list.modeSelect);
+                });
+        m_control->OnDeviceSelectChange(m_keyboard);
+        QTRY_COMPARE(seen, (QStringList { "effects", "page host", "profiles 1, selected 0" }));
+
+        // A keyboard the store does not hold: the effects and the page host, no profile list.
+        seen.clear();
+        emit m_control->hidLink()->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(0));
+        emit m_control->hidLink()->sgnConsumerDeviceAllDataSync(m_keyboard, DEVICE_DATA_INFO(), 0);
+        QCOMPARE(seen, (QStringList { "effects", "page host" }));
+    }
+
+    void profileRecordsAreReadFromTheChosenProfile_data()
+    {
+        QTest::addColumn<bool>("defaults");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("defaults") << true << QStringList { "record, reset false" };
+        QTest::newRow("stored settings") << false << QStringList { "record, reset false", "effects" };
+    }
+
+    void profileRecordsAreReadFromTheChosenProfile()
+    {
+        QFETCH(bool, defaults);
+        QFETCH(QStringList, expected);
+        storeWholeRecord();
+        haveProfiles(3);
+        if (QTest::currentTestFailed())
+            return;
+        m_control->onDeviceModeSelect(m_keyboard, 1);
+        m_control->onSendDataToProfile(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(3, 1)));
+        m_control->onDeviceModeSelect(m_keyboard, 2);
+        const LIGHT_INFO profileTwo = lighting(4, 2);
+        m_control->onSendDataToProfile(m_keyboard, dataInfo(7), encodeSettingsJson(profileTwo));
+        const std::string wanted = encodeSettingsJson(defaults ? storedDefaults() : storedRecord());
+        m_control->onDeviceModeSelect(m_keyboard, 1);
+
+        QStringList seen;
+        DEVICE_DATA_INFO shown;
+        connect(m_control.get(), &CSystemControl::sgnDeviceFileData, this,
+                [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO record, bool reset) {
+                    shown = record;
+                    seen << QString("record, reset %1").arg(reset ? "true" : "false");
+                });
+        connect(m_control.get(), &CSystemControl::sgnLightInfoToLightManage, this,
+                [&](HID_DEVICE_LNFO, LIGHT_INFO light) {
+                    QCOMPARE(encodeSettingsJson(light), encodeSettingsJson(profileTwo));
+                    seen << "effects";
+                });
+        if (defaults)
+            m_control->onDefaultDeviceModeInfo(m_keyboard, DeviceModeInfo(), 2);
+        else
+            m_control->onGetDeviceFileData(m_keyboard, DeviceModeInfo(), 2);
+        QCOMPARE(seen, expected);
+        QCOMPARE(encodeSettingsJson(shown), wanted);
+        QCOMPARE(m_control->selectedProfile(m_keyboard), 2);
+    }
+
+    void languageFilePathIsTheFolderAndTheFileName()
+    {
+        // No language list in the test's data folder: no language has a file.
+        QCOMPARE(m_control->getLanguageFilePath(0), std::string());
+        QCOMPARE(m_control->getLanguageFilePath(9), std::string());
+    }
+
+    void shutdownWhileTheKeyboardReportsStopsTheReadersFirst()
+    {
+        QSignalSpy changed(m_control.get(), &CSystemControl::sgnAxisKeyInfoToUI);
+        std::atomic<bool> stop { false };
+        std::thread reporter([&] {
+            for (int i = 0; !stop; ++i)
+                emulator().sendKeyboardEvent(m_fixture->keyboardId(), uint8_t(i % 100),
+                                             uint8_t(emu::event::TravelBit | (i % 63)));
+        });
+        QTRY_VERIFY(changed.count() > 10);
+        m_control.reset(); // while reports keep coming
+        QCOMPARE(emulator().openHandles(), 0);
+        QCoreApplication::processEvents(); // reports queued before the end find nobody
+        stop = true;
+        reporter.join();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemControl)
+#include "tst_csystemcontrol.moc"

@@ -1,0 +1,231 @@
+// Start-up as separate processes: the program and a copy of its start-up that runs on the
+// keyboard emulator and counts its hidapi calls. Every process gets its own runtime, data,
+// configuration and cache folders.
+
+#include "singleinstance.h"
+
+#include "tempfolder.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+const QString ProgramPath = QStringLiteral(CORVANE_PROGRAM_PATH);
+const QString ProbePath = QStringLiteral(CORVANE_PROBE_PATH);
+constexpr int StartBudgetMs = 60000;
+
+// The folders of one test: the runtime folder of the lock and the socket, and the user's folders.
+class Sandbox
+{
+public:
+    Sandbox()
+    {
+        for (const char* sub : { "run", "home", "data", "config", "cache" })
+            QDir(m_folder.path()).mkpath(sub);
+        QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove("CORVANE_PROBE_COM_RESULT");
+        m_environment.remove("CORVANE_PROBE_MESSAGE_ID");
+        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+        m_environment.insert("XDG_RUNTIME_DIR", runtimeFolder());
+        m_environment.insert("HOME", m_folder.filePath("home"));
+        m_environment.insert("XDG_DATA_HOME", m_folder.filePath("data"));
+        m_environment.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
+        m_environment.insert("XDG_CACHE_HOME", m_folder.filePath("cache"));
+    }
+
+    QString runtimeFolder() const { return m_folder.filePath("run"); }
+    QString lockPath() const { return instanceLockPath(runtimeFolder()); }
+    QString socketPath() const { return instanceSocketPath(runtimeFolder()); }
+    QProcessEnvironment& environment() { return m_environment; }
+    const TempFolder& folder() const { return m_folder; }
+
+private:
+    TempFolder m_folder;
+    QProcessEnvironment m_environment;
+};
+
+// One started process; killed when the test leaves it running.
+class Instance
+{
+public:
+    Instance(const QString& program, const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, QStringList());
+    }
+
+    ~Instance()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(StartBudgetMs);
+        }
+    }
+
+    // Waits for a line of its output; false when the process ended or the time ran out first.
+    bool waitForLine(const QByteArray& line)
+    {
+        const QDeadlineTimer deadline(StartBudgetMs);
+        while (!lines().contains(line)) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            m_output += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    bool waitForEnd()
+    {
+        const bool ended = m_process.waitForFinished(StartBudgetMs);
+        m_output += m_process.readAllStandardOutput();
+        return ended;
+    }
+
+    void crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(StartBudgetMs);
+    }
+
+    QList<QByteArray> lines() const { return m_output.split('\n'); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+bool listening(const QString& socketPath)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    const bool connected = socket.waitForConnected(1000);
+    socket.abort();
+    return connected;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A later start that must end at once: exit code 0, no hidapi call, no event loop.
+    static void verifyEndsUntouched(Instance& later)
+    {
+        QVERIFY(later.waitForEnd());
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        QVERIFY(!later.lines().contains("running"));
+        QVERIFY2(later.lines().contains("hidapi calls 0"), later.lines().join('|').constData());
+    }
+
+private slots:
+    void laterStartEndsAndTheFirstRunsOn()
+    {
+        Sandbox box;
+        Instance first(ProgramPath, box.environment());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(box.socketPath()), StartBudgetMs);
+
+        Instance second(ProbePath, box.environment());
+        verifyEndsUntouched(second);
+
+        Instance third(ProgramPath, box.environment());
+        QVERIFY(third.waitForEnd());
+        QCOMPARE(third.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(third.exitCode(), 0);
+
+        QVERIFY(first.isRunning());
+        QVERIFY(listening(box.socketPath()));
+    }
+
+    void crashedInstanceLeavesNoLockAndItsSocketIsReplaced()
+    {
+        Sandbox box;
+        {
+            Instance crashed(ProbePath, box.environment());
+            QVERIFY(crashed.waitForLine("running"));
+            crashed.crash();
+        }
+        QVERIFY(QFileInfo::exists(box.socketPath())); // left behind
+        QVERIFY(!listening(box.socketPath()));
+
+        Instance next(ProbePath, box.environment());
+        QVERIFY(next.waitForLine("running"));
+        QVERIFY(listening(box.socketPath()));
+
+        Instance later(ProbePath, box.environment());
+        verifyEndsUntouched(later);
+        QVERIFY(next.isRunning());
+    }
+
+    void platformCallsDecideTheStart_data()
+    {
+        QTest::addColumn<QString>("comResult");
+        QTest::addColumn<QString>("messageId");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("COM fails") << "-2147467259" << "" << false;
+        QTest::newRow("COM already initialised") << "1" << "" << true;
+        QTest::newRow("message not registered") << "" << "0" << false;
+        QTest::newRow("message id below the registered ones") << "" << "0xBFFF" << false;
+        QTest::newRow("message id above the registered ones") << "" << "0x10000" << false;
+        QTest::newRow("first registered id") << "" << "0xC000" << true;
+        QTest::newRow("last registered id") << "" << "0xFFFF" << true;
+    }
+
+    void platformCallsDecideTheStart()
+    {
+        QFETCH(QString, comResult);
+        QFETCH(QString, messageId);
+        QFETCH(bool, runs);
+        Sandbox box;
+        if (!comResult.isEmpty())
+            box.environment().insert("CORVANE_PROBE_COM_RESULT", comResult);
+        if (!messageId.isEmpty())
+            box.environment().insert("CORVANE_PROBE_MESSAGE_ID", messageId);
+
+        Instance probe(ProbePath, box.environment());
+        if (runs) {
+            QVERIFY(probe.waitForLine("running"));
+            QVERIFY(QFileInfo::exists(box.lockPath()));
+            QVERIFY(listening(box.socketPath()));
+        } else {
+            verifyEndsUntouched(probe);
+            // Nothing was made: no lock, no socket.
+            QVERIFY(!QFileInfo::exists(box.lockPath()));
+            QVERIFY(!QFileInfo::exists(box.socketPath()));
+        }
+    }
+
+    void lockThatCannotBeMadeLeavesEveryStartRunning()
+    {
+        Sandbox box;
+        // No runtime folder, and the cache folder lies under a file: no lock file can exist.
+        box.environment().remove("XDG_RUNTIME_DIR");
+        const QString blocker = box.folder().write("blocker", "x");
+        QVERIFY(!blocker.isEmpty());
+        box.environment().insert("XDG_CACHE_HOME", blocker + "/cache");
+
+        Instance first(ProbePath, box.environment());
+        QVERIFY(first.waitForLine("running"));
+        Instance second(ProbePath, box.environment());
+        QVERIFY(second.waitForLine("running"));
+        QVERIFY(first.isRunning());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
