@@ -33,7 +33,7 @@ void AboutWindow::setMengbanWidget()
     m_pMengbanWidget = dialogveil::show(this, m_pMengbanWidget);
 }
 
-QWidget* AboutWindow::mengbanWidget() const
+QWidget* AboutWindow::veil() const
 {
     return m_pMengbanWidget;
 }

@@ -17,7 +17,7 @@ public:
     // Shows the veil over the parent window (made on the first call).
     void setMengbanWidget();
     // For checks: the veil, null before the first setMengbanWidget.
-    QWidget* mengbanWidget() const;
+    QWidget* veil() const;
 
     // The version of this build ("1.0.0").
     static QString programVersion();

@@ -5,6 +5,8 @@
 
 #include "vnstyleqssui.h"
 
+#include <QStyle>
+
 NoDeviceWindow::NoDeviceWindow(QWidget* parent)
     : MyWindow(parent)
     , ui(new Ui_NoDeviceWindowClass)
@@ -31,4 +33,9 @@ void NoDeviceWindow::onUiLanguageChange()
 void NoDeviceWindow::onUiWindowsColorChange()
 {
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("NoDeviceWidget"));
+    // The page's own background rule takes effect only when the page is polished again.
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
 }
+

@@ -56,8 +56,9 @@ QString SelectDevice::deviceIconPath(int deviceType)
 
 void SelectDevice::setSelected(QPushButton* button, bool selected)
 {
-    button->setDown(selected);
+    // Disabling a button releases it, so the state comes first and the press after it.
     button->setEnabled(!selected);
+    button->setDown(selected);
 }
 
 void SelectDevice::setAddDevice(HID_DEVICE_LNFO n_stuDeviceInfo)

@@ -74,7 +74,7 @@ void SettingWindow::setCenterShow()
     dialogveil::centreOverParent(this);
 }
 
-QWidget* SettingWindow::mengbanWidget() const
+QWidget* SettingWindow::veil() const
 {
     return m_pMengbanWidget;
 }

@@ -26,7 +26,7 @@ public:
     void setCenterShow();
 
     // For checks: the veil, null before the first setMengbanWidget.
-    QWidget* mengbanWidget() const;
+    QWidget* veil() const;
 
 signals:
     void sgnSettingInfoChange(settingInfo n_stuSetInfo);

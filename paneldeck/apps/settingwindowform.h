@@ -107,6 +107,7 @@ public:
         verticalLayout->addLayout(horizontalLayout_3);
         horizontalLayout_14 = choice(layoutWidget, &label_14, "label_14", &pinkColorCheckBox, "pinkColorCheckBox");
         verticalLayout->addLayout(horizontalLayout_14);
+        verticalLayout->addStretch();
         gridLayout_2->addLayout(verticalLayout, 1, 0);
 
         horizontalLayout_13 = new QHBoxLayout();
@@ -132,6 +133,7 @@ public:
         verticalLayout_3->addLayout(horizontalLayout_4);
         horizontalLayout_5 = choice(layoutWidget, &label_9, "label_9", &openNotWithSystemCheckBox, "openNotWithSystemCheckBox");
         verticalLayout_3->addLayout(horizontalLayout_5);
+        verticalLayout_3->addStretch();
         gridLayout_2->addLayout(verticalLayout_3, 3, 0);
 
         verticalLayout_4 = new QVBoxLayout();
@@ -141,6 +143,7 @@ public:
         verticalLayout_4->addLayout(horizontalLayout_6);
         horizontalLayout_7 = choice(layoutWidget, &label_11, "label_11", &closeQuitcheckBox, "closeQuitcheckBox");
         verticalLayout_4->addLayout(horizontalLayout_7);
+        verticalLayout_4->addStretch();
         gridLayout_2->addLayout(verticalLayout_4, 4, 0);
 
         gridLayout->addWidget(Widget_Setting, 0, 0);

@@ -33,7 +33,7 @@ void UpgradeWindow::setCenterShow()
     dialogveil::centreOverParent(this);
 }
 
-QWidget* UpgradeWindow::mengbanWidget() const
+QWidget* UpgradeWindow::veil() const
 {
     return m_pMengbanWidget;
 }

@@ -18,7 +18,7 @@ public:
     // Shows the window centred over its parent.
     void setCenterShow();
     // For checks: the veil, null before the first setMengbanWidget.
-    QWidget* mengbanWidget() const;
+    QWidget* veil() const;
 
 public slots:
     void on_pushButton_close_clicked();

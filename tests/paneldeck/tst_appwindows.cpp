@@ -139,7 +139,7 @@ private slots:
                 upgrade->setCenterShow();
             }
         };
-        auto veil = [&] { return about ? about->mengbanWidget() : upgrade->mengbanWidget(); };
+        auto veil = [&] { return about ? about->veil() : upgrade->veil(); };
         QCOMPARE(veil(), nullptr);
         showIt();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -205,7 +205,10 @@ private slots:
         main.changeTheme(env, QStringLiteral("light"));
         AboutWindow about(&main);
         UpgradeWindow upgrade(&main);
-        NoDeviceWindow page;
+        // The page lives in the main window's page stack.
+        QWidget stack;
+        stack.resize(1000, 600);
+        NoDeviceWindow page(&stack);
         for (QObject* w : {static_cast<QObject*>(&about), static_cast<QObject*>(&upgrade), static_cast<QObject*>(&page)})
             main.follow(w);
         main.changeLanguage(file);
@@ -214,7 +217,7 @@ private slots:
         const QString language = file.section('.', 0, 0);
         QVERIFY(UiTestEnvironment::showAndSave(&about, QStringLiteral("about-%1-%2").arg(theme, language)));
         QVERIFY(UiTestEnvironment::showAndSave(&upgrade, QStringLiteral("upgrade-%1-%2").arg(theme, language)));
-        QVERIFY(UiTestEnvironment::showAndSave(&page, QStringLiteral("nodevice-%1-%2").arg(theme, language)));
+        QVERIFY(UiTestEnvironment::showAndSave(&stack, QStringLiteral("nodevice-%1-%2").arg(theme, language)));
         const bool dark = theme == QLatin1String("dark");
         for (QWidget* w : {about.findChild<QWidget*>(QStringLiteral("Widget_About")),
                            upgrade.findChild<QWidget*>(QStringLiteral("Widget_Update")), static_cast<QWidget*>(&page)}) {

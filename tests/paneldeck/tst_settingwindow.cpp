@@ -199,10 +199,10 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         SettingWindow w(&main);
-        QCOMPARE(w.mengbanWidget(), nullptr);
+        QCOMPARE(w.veil(), nullptr);
         w.on_pushButton_close_clicked(); // closing before the first showing is harmless
         w.setMengbanWidget();
-        QWidget* veil = w.mengbanWidget();
+        QWidget* veil = w.veil();
         QVERIFY(veil != nullptr);
         QCOMPARE(veil->parentWidget(), &main);
         QCOMPARE(veil->geometry(), QRect(0, 0, 900, 640));
@@ -219,7 +219,7 @@ private slots:
 
         w.setMengbanWidget();
         w.setCenterShow();
-        QCOMPARE(w.mengbanWidget(), veil);
+        QCOMPARE(w.veil(), veil);
         QVERIFY(veil->isVisible());
         QCOMPARE(main.findChildren<QWidget*>(QStringLiteral("mengbanWidget")).size(), 1);
     }

@@ -4,10 +4,8 @@
 
 #include "modestore/modestoretypes.h"
 
-#include <QMetaType>
 #include <QString>
 
-Q_DECLARE_METATYPE(settingInfo)
 
 inline settingInfo settingRecord(int theme, int autoStart, int closeWay, int language)
 {
