@@ -128,12 +128,16 @@ std::string CSystemControl::getLanguageFilePath(int language)
 
 settingInfo CSystemControl::getSettingInfo()
 {
+    // Without the store the program runs on the default settings instead of failing.
+    if (m_pDeviceProfileManage == nullptr)
+        return settingInfo();
     return m_pDeviceProfileManage->getSettingInfo();
 }
 
 void CSystemControl::setSettingInfo(settingInfo info)
 {
-    m_pDeviceProfileManage->setSettingInfo(info);
+    if (m_pDeviceProfileManage != nullptr)
+        m_pDeviceProfileManage->setSettingInfo(info);
 }
 
 std::string CSystemControl::getProfileFolder()

@@ -15,12 +15,26 @@
 
 namespace {
 
+// Runs inside the application object's constructor: reports what start-up set before it, and
+// once the event loop runs, that it runs and when the first keyboard link is open.
 void announceRunning()
 {
+    std::printf("scale factor %s, high-DPI scaling %d, high-DPI pixmaps %d\n", qgetenv("QT_SCALE_FACTOR").constData(),
+                int(QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling)),
+                int(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps)));
     QTimer::singleShot(0, [] {
         std::printf("running\n");
         std::fflush(stdout);
     });
+    auto* watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, watch, [watch] {
+        if (emu::Emulator::instance().openHandles() == 0)
+            return;
+        std::printf("keyboard open\n");
+        std::fflush(stdout);
+        watch->stop();
+    });
+    watch->start(20);
 }
 
 } // namespace

@@ -19,6 +19,27 @@
 
 #include <memory>
 
+// The type (and profile) of a settings text.
+inline deviceDataInfo dataInfo(int type, int value = 0)
+{
+    deviceDataInfo info;
+    info.DataType = type;
+    info.DataValue = value;
+    return info;
+}
+
+// A lighting record with the effect switched on.
+inline LIGHT_INFO lighting(uint8_t mode, uint8_t red)
+{
+    LIGHT_INFO light;
+    light.byLedmode = mode;
+    light.bylight = 4;
+    light.byspeed = 2;
+    light.bycolorR = red;
+    light.bylightopenflag = 1;
+    return light;
+}
+
 // The controller with the objects it owns in reach.
 class SystemControlProbe : public CSystemControl
 {
@@ -26,6 +47,13 @@ public:
     HidLink* hidLink() const { return m_pHidLink; }
     CDeviceProfileManage* store() const { return m_pDeviceProfileManage; }
     GlowForge* glowForge() const { return m_pGlowForge; }
+
+    // Ends the store early, as a failed creation would leave the controller.
+    void dropStore()
+    {
+        delete m_pDeviceProfileManage;
+        m_pDeviceProfileManage = nullptr;
+    }
 
     // The light effect controllers the effects keep for a keyboard.
     int effectControllers(const HID_DEVICE_LNFO& keyboard) const
@@ -52,9 +80,10 @@ public:
     {
         m_folder = std::make_unique<TempFolder>();
         const HID_DEVICE_FIlE_LNFO configured = hidtest::configuredKeyboard();
-        m_folder->write("data/DeviceList.json", deviceList({ configured }));
+        m_folder->write("config/DeviceList.json", deviceList({ configured })); // the user's own list
         QDir(m_folder->path()).mkpath("user");
-        QDir(m_folder->path()).mkpath("config");
+        m_folder->write("data/language/LanguageConfig.json",
+                        R"({ "LanguageList": [ { "languageFile": "" }, { "languageFile": "English.xml" } ] })");
         qputenv("CORVANE_DATA_DIR", QFile::encodeName(m_folder->filePath("data")));
         qputenv("CORVANE_USER_DATA_DIR", QFile::encodeName(m_folder->filePath("user")));
         qputenv("CORVANE_USER_CONFIG_DIR", QFile::encodeName(m_folder->filePath("config")));

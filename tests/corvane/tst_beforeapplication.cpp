@@ -2,14 +2,12 @@
 // folders are computed without one, and what it built works once the application runs.
 // The test makes its application object itself.
 
-#include "csystemcontrol.h"
 #include "startup.h"
 
-#include "keyboardemulator.h"
 #include "messagerecorder.h"
-#include "tempfolder.h"
+#include "systemcontrolfixture.h"
 
-#include "hidlink.h"
+#include "common/json/settingsjsonwriter.h"
 #include "modestore/cconfigfilepath.h"
 #include "vnstyleqssui.h"
 
@@ -41,7 +39,7 @@ private slots:
         emu::DeviceConfig keyboard;
         keyboard.vendorId = 0x3151;
         keyboard.productId = 0x0920;
-        emulator.addKeyboard(keyboard);
+        emulator.addKeyboard(keyboard, hidtest::keyboardWithKeys(hidtest::scrambledPositions({})));
 
         MessageRecorder messages;
         auto control = std::make_unique<CSystemControl>();
@@ -68,6 +66,8 @@ private slots:
             control->onDeviceChanged();
             QTRY_COMPARE(status.count(), 1);
             QCOMPARE(status.at(0).at(1).value<DEVICE_CONNECTION_STATUS>(), DEVICE_CONNECTION_STATUS(2));
+            control->onSendDataToDevice(status.at(0).at(0).value<HID_DEVICE_LNFO>(), dataInfo(7),
+                                        encodeSettingsJson(lighting(1, 200)));
             QTRY_VERIFY(frames.count() > 0); // the keyboard's software effect runs
             control.reset();
         }

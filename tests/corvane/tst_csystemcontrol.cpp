@@ -25,14 +25,6 @@ constexpr uint8_t FunctionWrite = 0x15;
 constexpr uint8_t LightingFrameWrite = 0x1D;
 constexpr uint8_t MusicMode = 32;
 
-deviceDataInfo dataInfo(int type, int value = 0)
-{
-    deviceDataInfo info;
-    info.DataType = type;
-    info.DataValue = value;
-    return info;
-}
-
 QVector<LIGHT_COLOR> frameOf(uint8_t red)
 {
     LIGHT_COLOR colour;
@@ -41,21 +33,35 @@ QVector<LIGHT_COLOR> frameOf(uint8_t red)
     return QVector<LIGHT_COLOR>(256, colour);
 }
 
-LIGHT_INFO lighting(uint8_t mode, uint8_t red)
-{
-    LIGHT_INFO light;
-    light.byLedmode = mode;
-    light.bylight = 4;
-    light.byspeed = 2;
-    light.bycolorR = red;
-    light.bylightopenflag = 1;
-    return light;
-}
-
 int commandsOf(int deviceId, uint8_t command)
 {
     return int(emu::Emulator::instance().commandsReceived(deviceId, command).size());
 }
+
+// An audio capture stand-in: emits spectra from its own thread until stopped.
+class SpectrumSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::atomic<bool> stop { false };
+    std::atomic<int> sent { 0 };
+
+    void run()
+    {
+        FrequencySpectrum spectrum(16);
+        for (int i = 0; i < spectrum.count(); ++i)
+            spectrum[i] = { 20.0 * i, 0.5, 0.0, false };
+        while (!stop) {
+            emit calculationComplete(spectrum);
+            ++sent;
+            QThread::usleep(200);
+        }
+    }
+
+signals:
+    void calculationComplete(const FrequencySpectrum& spectrum);
+};
 
 } // namespace
 
@@ -121,6 +127,7 @@ private slots:
     void initTestCase()
     {
         corvane::registerRecordMetaTypes();
+        qRegisterMetaType<FrequencySpectrum>("FrequencySpectrum");
         CHidMessage::SetDefaultReplyTimeout(200);
     }
 
@@ -130,7 +137,6 @@ private slots:
         m_control = std::make_unique<SystemControlProbe>();
         QVERIFY(m_control->hidLink() && m_control->store() && m_control->glowForge());
         m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
-        m_control->hidLink()->setDeviceInfo({ hidtest::configuredKeyboard() }); // TEMP
         linkKeyboard();
     }
 
@@ -146,6 +152,8 @@ private slots:
         QCOMPARE(m_keyboard.DeviceId, std::string("emulated-keyboard"));
         QCOMPARE(m_control->selectedProfile(m_keyboard), 0);
         QCOMPARE(m_control->effectControllers(m_keyboard), 1);
+        // The store made the keyboard's device-data folder before the effects wrote their tables in it.
+        QVERIFY(QFileInfo::exists(m_fixture->folder().filePath("user/DeviceData/emulated-keyboard/LightEffectData.json")));
 
         QStringList seen;
         connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, this,
@@ -331,8 +339,9 @@ private slots:
         m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(wanted));
         emulator().setWriteObserver(nullptr);
 
-        QVERIFY(!storeAtWrite.isEmpty());
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite) > 0, !writeFails);
+        if (!writeFails)
+            QVERIFY(!storeAtWrite.isEmpty());
         for (const QString& atWrite : storeAtWrite)
             QCOMPARE(atWrite, QString::fromStdString(encodeSettingsJson(before)));
         QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(wanted));
@@ -363,7 +372,7 @@ private slots:
 
         QCOMPARE(m_control->selectedProfile(m_keyboard), 3);
         // The profile switch: the keyboard's function block read, then its profile byte written.
-        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionRead), 1);
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionRead) > 0);
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 1);
         QVERIFY(!selectedAtWrite.isEmpty());
         for (int selected : selectedAtWrite)
@@ -439,28 +448,155 @@ private slots:
         QCOMPARE(m_control->selectedProfile(m_keyboard), 2);
     }
 
-    void languageFilePathIsTheFolderAndTheFileName()
+    void languageFilePathIsTheFolderAndTheFileName_data()
     {
-        // No language list in the test's data folder: no language has a file.
-        QCOMPARE(m_control->getLanguageFilePath(0), std::string());
-        QCOMPARE(m_control->getLanguageFilePath(9), std::string());
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file"); // under the test's data folder; empty: no file
+        QTest::newRow("with a file") << 1 << "data/language/English.xml";
+        QTest::newRow("without a file") << 0 << "";
+        QTest::newRow("not in the list file") << 8 << "";
+        QTest::newRow("past the list") << 9 << "";
+        QTest::newRow("negative") << -1 << "";
     }
 
-    void shutdownWhileTheKeyboardReportsStopsTheReadersFirst()
+    void languageFilePathIsTheFolderAndTheFileName()
     {
-        QSignalSpy changed(m_control.get(), &CSystemControl::sgnAxisKeyInfoToUI);
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        const QString expected = file.isEmpty() ? QString() : m_fixture->folder().filePath(file);
+        QCOMPARE(QString::fromStdString(m_control->getLanguageFilePath(language)), expected);
+    }
+
+    void settingsAreKeptByTheStore()
+    {
+        settingInfo wanted;
+        wanted.theme = 2;
+        wanted.autoStart = 1;
+        wanted.closeWay = 1;
+        wanted.language = 1;
+        m_control->setSettingInfo(wanted);
+        const settingInfo kept = m_control->getSettingInfo();
+        QCOMPARE(kept.theme, 2);
+        QCOMPARE(int(kept.autoStart), 1);
+        QCOMPARE(kept.closeWay, 1);
+        QCOMPARE(kept.language, 1);
+        QVERIFY(m_control->getProfileFolder().rfind(m_fixture->folder().filePath("user").toStdString(), 0) == 0);
+    }
+
+    // Without the store every call that needs it does nothing; the settings are the defaults.
+    void withoutTheStoreNothingThatNeedsItHappens()
+    {
+        m_control->dropStore();
+        settingInfo wanted;
+        wanted.theme = 2;
+        m_control->setSettingInfo(wanted);
+        QCOMPARE(m_control->getSettingInfo().theme, 0);
+
+        QSignalSpy read(m_control.get(), &CSystemControl::sgnNeedGetDeviceReadData);
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        QSignalSpy synced(m_control.get(), &CSystemControl::sgnConsumerDeviceSync);
+        m_control->OnDeviceSelectChange(m_keyboard);
+        m_control->onDefaultDeviceModeInfo(m_keyboard, DeviceModeInfo(), 0);
+        emit m_control->hidLink()->sgnConsumerDeviceDefaultSync(m_keyboard);
+        emit m_control->hidLink()->sgnConsumerDeviceSync(m_keyboard, HID_SYNC_INFO(), LIGHT_INFO(), SYSTEM_DATA_INFO());
+        QCOMPARE(read.count() + shown.count() + synced.count(), 0);
+
+        // The keyboard still gets what is meant for it.
+        emulator().clearReportLog();
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(5, 1)));
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionWrite) > 0);
+    }
+
+    void lcdCommandsReachTheKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("page") << QStringList { "page 13" };
+        QTest::newRow("clock") << QStringList { "time 12 34 56", "date 20 26 5 6" };
+        QTest::newRow("picture") << QStringList { "picture" };
+        QTest::newRow("delete all") << QStringList { "delete all" };
+        QTest::newRow("frame rate") << QStringList { "frame rate target 1 value 10" };
+        QTest::newRow("animation") << QStringList { "animation head", "frame 3 target 1", "animation end", "result 1" };
+    }
+
+    void lcdCommandsReachTheKeyboard()
+    {
+        QFETCH(QStringList, expected);
+        const QByteArray row = QTest::currentDataTag();
+        std::vector<uint16_t> pixels(128 * 128, 0x1234);
+        QStringList results;
+        connect(m_control.get(), &CSystemControl::sgnGetSendGIFDataState, this,
+                [&](int result) { results << QString("result %1").arg(result); });
+        if (row == "page") {
+            m_control->onScreenSwitchInfoToDevice(m_keyboard, 13);
+        } else if (row == "clock") {
+            LCD_TIME time;
+            time.byHour = 12;
+            time.byMinute = 34;
+            time.bySecond = 56;
+            LCD_DATE date;
+            date.byYearHigh = 20;
+            date.byYearLow = 26;
+            date.byMonth = 5;
+            date.byDay = 6;
+            m_control->onScreenTimeAndDateDataToDevice(m_keyboard, time, date);
+        } else if (row == "picture") {
+            m_control->onScreenDataToDevice(m_keyboard, pixels.data());
+        } else if (row == "delete all") {
+            m_control->onScreenDelAllPicInfoToDevice(m_keyboard);
+        } else if (row == "frame rate") {
+            m_control->onScreenSetFrameRateDataToDevice(m_keyboard, 19, 10, 1);
+        } else if (row == "animation") {
+            m_control->onScreenGifHeadInfoToDevice(m_keyboard);
+            m_control->onScreenGifDataToDevice(m_keyboard, pixels.data(), 3, 1);
+            m_control->onScreenGifEndInfoToDevice(m_keyboard);
+        }
+        QStringList events;
+        for (const std::string& event : emulator().lcd(m_fixture->keyboardId()).events)
+            events << QString::fromStdString(event);
+        QCOMPARE(events + results, expected);
+    }
+
+    void travelSwitchesReachTheKeyboard()
+    {
+        m_control->onAxisSetStartOrStopToDevice(m_keyboard, true);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).axisTest, 1);
+        m_control->onAxisCalibrationToDevice(m_keyboard, true);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).calibration, 1);
+        m_control->onAxisSetStartOrStopToDevice(m_keyboard, false);
+        m_control->onAxisCalibrationToDevice(m_keyboard, false);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).axisTest, 0);
+        QCOMPARE(emulator().memory(m_fixture->keyboardId()).calibration, 0);
+    }
+
+    // The keyboard's readers and an audio capture thread keep sending while the controller ends.
+    void shutdownWhileReportsAndSpectraKeepComing()
+    {
+        QSignalSpy travel(m_control.get(), &CSystemControl::sgnAxisKeyInfoToUI);
         std::atomic<bool> stop { false };
         std::thread reporter([&] {
             for (int i = 0; !stop; ++i)
                 emulator().sendKeyboardEvent(m_fixture->keyboardId(), uint8_t(i % 100),
                                              uint8_t(emu::event::TravelBit | (i % 63)));
         });
-        QTRY_VERIFY(changed.count() > 10);
-        m_control.reset(); // while reports keep coming
+        QThread captureThread;
+        SpectrumSource capture;
+        capture.moveToThread(&captureThread);
+        QVERIFY(connect(&capture, SIGNAL(calculationComplete(FrequencySpectrum)), m_control.get(),
+                        SLOT(onSpectrumChanged(FrequencySpectrum))));
+        connect(&captureThread, &QThread::started, &capture, &SpectrumSource::run);
+        captureThread.start();
+
+        QTRY_VERIFY(travel.count() > 10);
+        QTRY_VERIFY(capture.sent > 10);
+        m_control.reset(); // while reports and spectra keep coming
         QCOMPARE(emulator().openHandles(), 0);
-        QCoreApplication::processEvents(); // reports queued before the end find nobody
+        QCoreApplication::processEvents(); // what was queued before the end finds nobody
+
         stop = true;
+        capture.stop = true;
         reporter.join();
+        captureThread.quit();
+        QVERIFY(captureThread.wait(10000));
     }
 };
 

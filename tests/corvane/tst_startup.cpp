@@ -130,6 +130,7 @@ private:
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
         QCOMPARE(later.exitCode(), 0);
         QVERIFY(!later.lines().contains("running"));
+        QVERIFY(!later.lines().join('|').contains("scale factor")); // no application object
         QVERIFY2(later.lines().contains("hidapi calls 0"), later.lines().join('|').constData());
     }
 
@@ -166,6 +167,7 @@ private slots:
         Instance next(ProbePath, box.environment());
         QVERIFY(next.waitForLine("running"));
         QVERIFY(listening(box.socketPath()));
+        QVERIFY(next.waitForLine("keyboard open")); // the first instance polls for keyboards
 
         Instance later(ProbePath, box.environment());
         verifyEndsUntouched(later);
@@ -208,6 +210,16 @@ private slots:
             QVERIFY(!QFileInfo::exists(box.lockPath()));
             QVERIFY(!QFileInfo::exists(box.socketPath()));
         }
+    }
+
+    // Whatever the screen or the environment says, the scale factor is 1 before the application
+    // object exists, with Qt's own high-DPI scaling and pixmaps on.
+    void highDpiSettingsPrecedeTheApplication()
+    {
+        Sandbox box;
+        box.environment().insert("QT_SCALE_FACTOR", "2.5");
+        Instance probe(ProbePath, box.environment());
+        QVERIFY(probe.waitForLine("scale factor 1, high-DPI scaling 1, high-DPI pixmaps 1"));
     }
 
     void lockThatCannotBeMadeLeavesEveryStartRunning()
