@@ -107,10 +107,10 @@ public:
         verticalLayout->addLayout(horizontalLayout_3);
         horizontalLayout_14 = choice(layoutWidget, &label_14, "label_14", &pinkColorCheckBox, "pinkColorCheckBox");
         verticalLayout->addLayout(horizontalLayout_14);
-        verticalLayout->addStretch();
         gridLayout_2->addLayout(verticalLayout, 1, 0);
 
         horizontalLayout_13 = new QHBoxLayout();
+        horizontalLayout_13->setContentsMargins(-1, 12, -1, 6);
         label_4_img = label(layoutWidget, "label_4_img");
         label_4_img->setFixedSize(20, 20);
         label_4_littleTitle = label(layoutWidget, "label_4_littleTitle");
@@ -127,25 +127,27 @@ public:
         gridLayout_2->addLayout(horizontalLayout_13, 2, 0);
 
         verticalLayout_3 = new QVBoxLayout();
+        verticalLayout_3->setContentsMargins(-1, 12, -1, -1);
         horizontalLayout_11 = heading(layoutWidget, &label_2_img, "label_2_img", &label_2_littleTitle, "label_2_littleTitle");
         verticalLayout_3->addLayout(horizontalLayout_11);
         horizontalLayout_4 = choice(layoutWidget, &label_8, "label_8", &openWithSystemCheckBox, "openWithSystemCheckBox");
         verticalLayout_3->addLayout(horizontalLayout_4);
         horizontalLayout_5 = choice(layoutWidget, &label_9, "label_9", &openNotWithSystemCheckBox, "openNotWithSystemCheckBox");
         verticalLayout_3->addLayout(horizontalLayout_5);
-        verticalLayout_3->addStretch();
         gridLayout_2->addLayout(verticalLayout_3, 3, 0);
 
         verticalLayout_4 = new QVBoxLayout();
+        verticalLayout_4->setContentsMargins(-1, 12, -1, -1);
         horizontalLayout_12 = heading(layoutWidget, &label_3_img, "label_3_img", &label_3_littleTitle, "label_3_littleTitle");
         verticalLayout_4->addLayout(horizontalLayout_12);
         horizontalLayout_6 = choice(layoutWidget, &label_10, "label_10", &closeHideCheckBox, "closeHideCheckBox");
         verticalLayout_4->addLayout(horizontalLayout_6);
         horizontalLayout_7 = choice(layoutWidget, &label_11, "label_11", &closeQuitcheckBox, "closeQuitcheckBox");
         verticalLayout_4->addLayout(horizontalLayout_7);
-        verticalLayout_4->addStretch();
         gridLayout_2->addLayout(verticalLayout_4, 4, 0);
 
+        // The sections stay together at the top; the room left goes below them.
+        gridLayout_2->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0);
         gridLayout->addWidget(Widget_Setting, 0, 0);
         QMetaObject::connectSlotsByName(SettingWindowClass);
     }
@@ -164,6 +166,7 @@ private:
         *img = label(parent, imgName);
         (*img)->setFixedSize(20, 20);
         *title = label(parent, titleName);
+        (*title)->setMinimumHeight(32);
         row->addWidget(*img);
         row->addWidget(*title);
         row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -177,6 +180,7 @@ private:
         *box = new QCheckBox(parent);
         (*box)->setObjectName(QLatin1String(boxName));
         (*box)->setFocusPolicy(Qt::NoFocus);
+        (*text)->setMinimumHeight(30);
         row->addSpacing(26);
         row->addWidget(*text);
         row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -74,11 +74,14 @@ private slots:
         // No value is stored yet: setTheme of the environment wrote one.
         QFile::remove(VnProductSettings::settingsFilePath());
         m_fixture = std::make_unique<SystemControlFixture>();
-        // The shipped languages in the store's data folder.
+        // The shipped languages in the store's data folder, in place of the fixture's list.
         QDir languages(UiTestEnvironment::dataFolder() + QStringLiteral("/language"));
         QVERIFY(QDir().mkpath(m_fixture->folder().filePath(QStringLiteral("data/language"))));
-        for (const QString& file : languages.entryList(QDir::Files))
-            QVERIFY(QFile::copy(languages.filePath(file), m_fixture->folder().filePath(QStringLiteral("data/language/") + file)));
+        for (const QString& file : languages.entryList(QDir::Files)) {
+            const QString target = m_fixture->folder().filePath(QStringLiteral("data/language/") + file);
+            QFile::remove(target);
+            QVERIFY(QFile::copy(languages.filePath(file), target));
+        }
         m_home = std::make_unique<TempFolder>();
         m_previousConfigHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toUtf8());
