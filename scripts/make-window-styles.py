@@ -98,7 +98,7 @@ STYLES = {
         "QPushButton { background-color: transparent; color: $muted; border: none; border-bottom: 2px solid transparent;\n"
         "  font-size: 13px; padding: 0 6px; text-align: left; }",
         "QPushButton:hover { color: $text; background-color: $hover; }",
-        "QPushButton:disabled { color: $accent; border-bottom: 2px solid $accent; font-weight: bold; }",
+        "QPushButton:disabled { color: $accent; border-bottom: 2px solid $accent; }",
         "QPushButton:pressed { color: $accent; }",
     ]),
     "devicetest": "\n".join([
