@@ -147,6 +147,11 @@ private:
     void readSettingInfo();
     void readLanguage();
     void readColorTheme();
+    void setAutoStart(bool create);
+    void writeLanguage(int language);
+    void writeColorTheme(int theme);
+    // Loads the language file of a list position; false when the position names no file.
+    bool loadLanguageFile(int language);
 
     QTimer m_spareTimer;
     QTimer m_deviceChangeTimer;

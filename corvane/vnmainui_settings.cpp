@@ -1,11 +1,18 @@
-// The main window's application settings: the record the window keeps, the language it loads at
-// start, and a change sent by the settings window.
+// The main window's application settings: the record the window keeps, the language and theme it
+// takes at start, and a change sent by the settings window (autostart entry, close way, language,
+// theme, then the record to the profile store).
 
 #include "vnmainui.h"
 
 #include "csystemcontrol.h"
+#include "settinginfoapply.h"
 
+#include "vnautostart.h"
 #include "vnlanguagemanager.h"
+#include "vnuisettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 void VnMainUI::readSettingInfo()
 {
@@ -15,21 +22,59 @@ void VnMainUI::readSettingInfo()
 
 void VnMainUI::readLanguage()
 {
-    if (m_pSystemControl == nullptr)
-        return;
-    const std::string path = m_pSystemControl->getLanguageFilePath(m_stuSettingInfo.language);
-    if (!path.empty())
-        VnLanguageManager::getInstance()->loadLanguage(QString::fromStdString(path));
+    // The stored language identifier wins over the profile store when it is one of the table's.
+    m_stuSettingInfo.language = VnUiSettings::readLanguageIndex(m_stuSettingInfo.language);
+    loadLanguageFile(m_stuSettingInfo.language);
 }
 
 void VnMainUI::readColorTheme()
 {
-    // The style service reads the chosen theme itself; nothing to do before the sheets load.
+    // The same reading the style sheets make, so the record names the theme on screen.
+    m_stuSettingInfo.theme = VnUiSettings::readThemeIndex();
+}
+
+bool VnMainUI::loadLanguageFile(int language)
+{
+    if (m_pSystemControl == nullptr || language < 0 || language >= VnUiSettings::LanguageCount)
+        return false;
+    const std::string path = m_pSystemControl->getLanguageFilePath(language);
+    if (path.empty())
+        return false;
+    VnLanguageManager::getInstance()->loadLanguage(QString::fromStdString(path));
+    return true;
 }
 
 void VnMainUI::onSettingInfoChanged(settingInfo n_stuInfo)
 {
-    m_stuSettingInfo = n_stuInfo;
-    if (m_pSystemControl)
-        m_pSystemControl->setSettingInfo(n_stuInfo);
+    SettingInfoActions actions;
+    actions.setAutoStart = [this](bool create) { setAutoStart(create); };
+    actions.writeLanguage = [this](int language) { writeLanguage(language); };
+    actions.writeColorTheme = [this](int theme) { writeColorTheme(theme); };
+    actions.storeSettingInfo = [this](settingInfo info) {
+        if (m_pSystemControl)
+            m_pSystemControl->setSettingInfo(info);
+    };
+    applySettingInfo(m_stuSettingInfo, n_stuInfo, actions);
+}
+
+void VnMainUI::setAutoStart(bool create)
+{
+    // The program is started in the working folder it runs in now, the data folder.
+    VnAutoStart::setAutoStart(create, QCoreApplication::applicationName(), QCoreApplication::applicationFilePath(),
+                              QDir::currentPath());
+}
+
+void VnMainUI::writeLanguage(int language)
+{
+    // A language outside the list names no file: the current language stays, and so does the
+    // stored identifier.
+    VnUiSettings::writeLanguage(language);
+    loadLanguageFile(language);
+    onUiLanguageChange();
+}
+
+void VnMainUI::writeColorTheme(int theme)
+{
+    VnUiSettings::writeTheme(theme);
+    onUiWindowsColorChange();
 }

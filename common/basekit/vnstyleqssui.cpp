@@ -1,6 +1,6 @@
 #include "vnstyleqssui.h"
 
-#include "vnproductsettings.h"
+#include "vnuisettings.h"
 
 #include <QFile>
 #include <QWidget>
@@ -22,10 +22,7 @@ void VnStyleQssUI::setQssStyleFolder(QString folder)
 
 QString VnStyleQssUI::getQssFilePath()
 {
-    QString theme = VnProductSettings::readText(VnProductSettings::WINDOWSCOLOR);
-    if (theme != QLatin1String("light") && theme != QLatin1String("dark") && theme != QLatin1String("pink"))
-        theme = QStringLiteral("light");
-    return m_sQssStyleFolder + theme + QLatin1Char('/');
+    return m_sQssStyleFolder + VnUiSettings::themeName(VnUiSettings::readThemeIndex()) + QLatin1Char('/');
 }
 
 QString VnStyleQssUI::getQssStyle(QString& name)

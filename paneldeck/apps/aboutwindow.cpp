@@ -1,22 +1,61 @@
 #include "paneldeck/apps/aboutwindow.h"
 
-#include "productconstants.h"
+#include "paneldeck/apps/appwindowforms.h"
+#include "paneldeck/apps/dialogveil.h"
+#include "paneldeck/pages/pagesupport.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "vnstyleqssui.h"
 
 AboutWindow::AboutWindow(QWidget* parent)
-    : AppDialogWindow(parent, QStringLiteral("aboutwindow"), QStringLiteral("About_Title"))
+    : MyWindow(parent)
+    , ui(new Ui_AboutWindowClass)
 {
-    setObjectName(QStringLiteral("AboutWindow"));
-    setMinimumSize(420, 220);
-    m_pProduct = new QLabel(this);
-    m_pProduct->setObjectName(QStringLiteral("label_product"));
-    m_pProduct->setAlignment(Qt::AlignCenter);
-    m_pProduct->setText(QStringLiteral("%1\n%2").arg(QCoreApplication::applicationName(),
-                                                      QString::fromLatin1(PRODUCT_NAME)));
-    contentLayout()->addStretch();
-    contentLayout()->addWidget(m_pProduct);
-    contentLayout()->addStretch();
+    ui->setupUi(this);
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("aboutwindow"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_pMengbanWidget = nullptr;
+    onUiLanguageChange();
+}
+
+AboutWindow::~AboutWindow()
+{
+    delete ui;
+}
+
+QString AboutWindow::programVersion()
+{
+    return QStringLiteral(CORVANE_VERSION);
+}
+
+void AboutWindow::setMengbanWidget()
+{
+    m_pMengbanWidget = dialogveil::show(this, m_pMengbanWidget);
+}
+
+QWidget* AboutWindow::veil() const
+{
+    return m_pMengbanWidget;
+}
+
+void AboutWindow::on_pushButton_close_clicked()
+{
+    close();
+    dialogveil::close(m_pMengbanWidget);
+}
+
+void AboutWindow::onUiLanguageChange()
+{
+    ui->label_Title->setText(uiText("About_Title"));
+    ui->label_company->setText(uiText("Company_Title"));
+    // The version text names where the build's version goes ("Version %1").
+    QString version = uiText("AP_version");
+    if (version.contains(QLatin1String("%1")))
+        version = version.arg(programVersion());
+    ui->label_version->setText(version);
+}
+
+void AboutWindow::onUiWindowsColorChange()
+{
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("aboutwindow"));
 }

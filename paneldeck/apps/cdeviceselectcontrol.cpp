@@ -5,7 +5,7 @@ CDeviceSelectControl::CDeviceSelectControl(QObject* parent)
 {
 }
 
-void CDeviceSelectControl::onSelectDevice(int t_iCurSelect)
+void CDeviceSelectControl::OnDeviceCurSelect(int t_iCurSelect)
 {
     emit sgnDeviceCurSelect(t_iCurSelect);
 }

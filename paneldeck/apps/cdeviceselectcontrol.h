@@ -1,5 +1,6 @@
 #pragma once
-// Controller of the device selector: reports the entry the user chose.
+// Relay between the device selector strip and the page host: passes on the position of the
+// keyboard button the user selected.
 
 #include <QObject>
 
@@ -11,8 +12,7 @@ public:
     explicit CDeviceSelectControl(QObject* parent = nullptr);
 
 public slots:
-    // The user chose the entry with this index.
-    void onSelectDevice(int t_iCurSelect);
+    void OnDeviceCurSelect(int t_iCurSelect);
 
 signals:
     void sgnDeviceCurSelect(int t_iCurSelect);

@@ -1,32 +1,41 @@
 #include "paneldeck/apps/nodevicewindow.h"
 
+#include "paneldeck/apps/appwindowforms.h"
 #include "paneldeck/pages/pagesupport.h"
+
 #include "vnstyleqssui.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QStyle>
 
 NoDeviceWindow::NoDeviceWindow(QWidget* parent)
-    : QWidget(parent)
+    : MyWindow(parent)
+    , ui(new Ui_NoDeviceWindowClass)
 {
-    setObjectName(QStringLiteral("NoDeviceWindow"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    auto* layout = new QVBoxLayout(this);
-    m_pText = new QLabel(this);
-    m_pText->setObjectName(QStringLiteral("label_noDevice"));
-    m_pText->setAlignment(Qt::AlignCenter);
-    m_pText->setWordWrap(true);
-    layout->addWidget(m_pText);
-    VnStyleQssUI::loadQssStyle(this, QStringLiteral("nodevicewindow"));
+    MyWindow::findWidgetsChildren();
+    ui->pushButton->hide();
+    ui->NoDeviceText->setEnabled(false);
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("NoDeviceWidget"));
     onUiLanguageChange();
+}
+
+NoDeviceWindow::~NoDeviceWindow()
+{
+    delete ui;
 }
 
 void NoDeviceWindow::onUiLanguageChange()
 {
-    m_pText->setText(uiText("msg_noDevice"));
+    ui->NoDeviceText->setText(uiText("no_device_Link"));
 }
 
 void NoDeviceWindow::onUiWindowsColorChange()
 {
-    VnStyleQssUI::loadQssStyle(this, QStringLiteral("nodevicewindow"));
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("NoDeviceWidget"));
+    // The page's own background rule takes effect only when the page is polished again.
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
 }
+

@@ -1,21 +1,23 @@
 #pragma once
-// The page the main window shows while no keyboard is usable.
+// The page the main window shows while no keyboard is usable: one large line asking for a
+// keyboard to be connected.
 
-#include <QWidget>
+#include "widgetkit/mywindow.h"
 
-class QLabel;
+class Ui_NoDeviceWindowClass;
 
-class NoDeviceWindow : public QWidget
+class NoDeviceWindow : public MyWindow
 {
     Q_OBJECT
 
 public:
     explicit NoDeviceWindow(QWidget* parent = nullptr);
+    ~NoDeviceWindow() override;
 
 public slots:
     void onUiLanguageChange();
     void onUiWindowsColorChange();
 
 private:
-    QLabel* m_pText = nullptr;
+    Ui_NoDeviceWindowClass* ui = nullptr;
 };

@@ -1,8 +1,57 @@
 #include "paneldeck/apps/upgradewindow.h"
 
+#include "paneldeck/apps/appwindowforms.h"
+#include "paneldeck/apps/dialogveil.h"
+#include "paneldeck/pages/pagesupport.h"
+
+#include "vnstyleqssui.h"
+
 UpgradeWindow::UpgradeWindow(QWidget* parent)
-    : AppDialogWindow(parent, QStringLiteral("upgradewindow"), QStringLiteral("upgrade_widget_title"))
+    : MyWindow(parent)
+    , ui(new Ui_UpgradeWindowClass)
 {
-    setObjectName(QStringLiteral("UpgradeWindow"));
-    setMinimumSize(420, 260);
+    ui->setupUi(this);
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("upgradewindow"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_pMengbanWidget = nullptr;
+    onUiLanguageChange();
+}
+
+UpgradeWindow::~UpgradeWindow()
+{
+    delete ui;
+}
+
+void UpgradeWindow::setMengbanWidget()
+{
+    m_pMengbanWidget = dialogveil::show(this, m_pMengbanWidget);
+}
+
+void UpgradeWindow::setCenterShow()
+{
+    dialogveil::centreOverParent(this);
+}
+
+QWidget* UpgradeWindow::veil() const
+{
+    return m_pMengbanWidget;
+}
+
+void UpgradeWindow::on_pushButton_close_clicked()
+{
+    close();
+    dialogveil::close(m_pMengbanWidget);
+}
+
+void UpgradeWindow::onUiLanguageChange()
+{
+    ui->label_Title->setText(uiText("upgrade_widget_title"));
+    ui->label_tips->setText(uiText("upgrade_widget_no_upgrade"));
+    ui->label_tips->setAlignment(Qt::AlignCenter);
+}
+
+void UpgradeWindow::onUiWindowsColorChange()
+{
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("upgradewindow"));
 }

@@ -198,7 +198,7 @@ void DeviceLight::setupUi()
     static const char* const gradientNames[4] = {"toolButton", "toolButton_2", "toolButton_3", "toolButton_4"};
     for (int i = 0; i < 4; ++i)
         m_aGradientButtons[i] = toolButton(QString::fromLatin1(gradientNames[i]));
-    label_music_grooves = label("label_music_grooves", QStringLiteral("音乐律动"));
+    label_music_grooves = label("label_music_grooves");
     for (int i = 0; i < 5; ++i)
         m_aMusicButtons[i] = toolButton(QStringLiteral("music_grooves_mode%1").arg(i + 1), QString::number(i + 1));
     label_custom = label("label_custom");
@@ -851,6 +851,7 @@ void DeviceLight::onUiLanguageChange()
     label_jianbian->setText(uiText("light_widget_jianbian"));
     label_custom->setText(uiText("light_mode_custom"));
     label_color->setText(uiText("light_widget_color"));
+    label_music_grooves->setText(uiText("light_widget_music_grooves"));
 }
 
 void DeviceLight::onUiWindowsColorChange()

@@ -850,6 +850,11 @@ private slots:
         QCOMPARE(p.page.modeButtons().at(1)->text(), QString("Cloud"));
         QCOMPARE(p.child<QLabel>("label_light")->text(), QString("Brightness"));
         QCOMPARE(p.child<QLabel>("label_10")->text(), QString("Left"));
+        QCOMPARE(p.child<QLabel>("label_music_grooves")->text(), QString("Music rhythm"));
+        // The music row's text is the Chinese one in the Chinese file.
+        QVERIFY(VnLanguageManager::getInstance()->loadLanguage(UiTestEnvironment::dataFolder()
+                                                               + QStringLiteral("/language/Chinese.xml")));
+        p.page.onUiLanguageChange();
         QCOMPARE(p.child<QLabel>("label_music_grooves")->text(), QString::fromUtf8("音乐律动"));
     }
 };

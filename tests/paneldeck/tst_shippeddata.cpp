@@ -16,6 +16,9 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -171,6 +174,35 @@ QList<int> layoutPositions()
     for (int i = 0; i < keys.count(); ++i)
         positions << keys.at(i).toElement().attribute(QStringLiteral("key_index")).toInt();
     return positions;
+}
+
+// The ids and texts of a language file of the data folder, in file order; `duplicates` gets the ids
+// named more than once.
+QList<QPair<QString, QString>> languageTexts(const QString& file, QStringList* duplicates = nullptr)
+{
+    QList<QPair<QString, QString>> texts;
+    QSet<QString> seen;
+    const QDomElement root = readRoot(QStringLiteral("language/") + file);
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString id = e.attribute(QStringLiteral("id"));
+        if (seen.contains(id) && duplicates)
+            *duplicates << id;
+        seen.insert(id);
+        texts << qMakePair(id, e.attribute(QStringLiteral("value")));
+    }
+    return texts;
+}
+
+// The language list of the settings window: each entry's name and file.
+QList<QPair<QString, QString>> languageList()
+{
+    QFile file(QDir(UiTestEnvironment::dataFolder()).filePath(QStringLiteral("language/LanguageConfig.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QPair<QString, QString>> list;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).object().value("LanguageList").toArray())
+        list << qMakePair(entry.toObject().value("languageName").toString(), entry.toObject().value("languageFile").toString());
+    return list;
 }
 
 bool holds(const std::vector<int32_t>& list, int position)
@@ -343,7 +375,8 @@ private slots:
         QTest::addColumn<QString>("style");
         for (const QString& theme : UiTestEnvironment::themes()) {
             for (const char* style : {"devicefuncbut", "devicemodule", "devicelight", "devicekeyset", "deviceother",
-                                      "deviceaxisset", "deviceadvance", "Vndeviceui", "DevicePageArea"})
+                                      "deviceaxisset", "deviceadvance", "Vndeviceui", "DevicePageArea", "settingwindow",
+                                      "aboutwindow", "upgradewindow", "NoDeviceWidget", "selectdevice"})
                 QTest::newRow(qPrintable(theme + "/" + style)) << theme << QString::fromLatin1(style);
         }
     }
@@ -402,6 +435,94 @@ private slots:
                 missing << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
         }
         QCOMPARE(missing, QStringList());
+    }
+
+    // The nine languages of the settings window each have a file that names every id of the English
+    // one (and no other), each with a text, and so every id the program looks up.
+    void everyLanguageFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QList<QPair<QString, QString>> list = languageList();
+        QStringList names;
+        for (const auto& entry : list)
+            names << entry.first;
+        QCOMPARE(names, QString::fromUtf8("简体中文,English,日本語,Deutsch,Français,Italiano,Español,한국어,Українська").split(','));
+        for (const auto& entry : list)
+            QTest::newRow(qPrintable(entry.first)) << entry.second;
+    }
+
+    void everyLanguageFile()
+    {
+        QFETCH(QString, file);
+        QVERIFY(!file.isEmpty());
+        QVERIFY2(existsExactly(QStringLiteral("language/") + file), qPrintable(file));
+        QStringList englishIds;
+        for (const auto& text : languageTexts(QStringLiteral("English.xml")))
+            englishIds << text.first;
+        QStringList duplicates, ids, empty;
+        QMap<QString, QString> texts;
+        for (const auto& text : languageTexts(file, &duplicates)) {
+            ids << text.first;
+            texts.insert(text.first, text.second);
+            if (text.second.trimmed().isEmpty())
+                empty << text.first;
+        }
+        QCOMPARE(duplicates, QStringList());
+        QCOMPARE(empty, QStringList());
+        QCOMPARE(ids, englishIds);
+        QStringList missing;
+        const QMap<QString, QString> sourceIds = textIdsInSources();
+        for (auto it = sourceIds.cbegin(); it != sourceIds.cend(); ++it) {
+            if (!texts.contains(it.key()))
+                missing << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+        }
+        QCOMPARE(missing, QStringList());
+        // The lighting page tells its mode buttons apart by their texts.
+        QSet<QString> modes;
+        const QDomNodeList infos = readRoot(QStringLiteral("xml/LedInfo.xml")).elementsByTagName(QStringLiteral("info"));
+        for (int i = 0; i < infos.count(); ++i)
+            modes.insert(texts.value(infos.at(i).toElement().attribute(QStringLiteral("name"))));
+        QCOMPARE(modes.size(), infos.count());
+        // The about window's version line names where the version goes.
+        QVERIFY(texts.value(QStringLiteral("AP_version")).contains(QLatin1String("%1")));
+    }
+
+    // A file other than the English one is written in its own language: most of its texts that
+    // are words differ from the English ones.
+    void languageFilesAreTranslated_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const auto& entry : languageList()) {
+            if (entry.second != QLatin1String("English.xml"))
+                QTest::newRow(qPrintable(entry.first)) << entry.second;
+        }
+    }
+
+    void languageFilesAreTranslated()
+    {
+        QFETCH(QString, file);
+        QMap<QString, QString> english;
+        for (const auto& text : languageTexts(QStringLiteral("English.xml")))
+            english.insert(text.first, text.second);
+        int words = 0, same = 0;
+        for (const auto& text : languageTexts(file)) {
+            if (text.first.startsWith(QLatin1String("kb_key_")) || english.value(text.first).size() < 12)
+                continue;
+            ++words;
+            if (text.second == english.value(text.first))
+                ++same;
+        }
+        QVERIFY(words > 50);
+        QVERIFY2(same * 10 < words, qPrintable(QStringLiteral("%1 of %2 left in English").arg(same).arg(words)));
+        QCOMPARE(english.value(QStringLiteral("light_widget_music_grooves")), QString("Music rhythm"));
+    }
+
+    void musicRowIsChineseInTheChineseFile()
+    {
+        QMap<QString, QString> chinese;
+        for (const auto& text : languageTexts(QStringLiteral("Chinese.xml")))
+            chinese.insert(text.first, text.second);
+        QCOMPARE(chinese.value(QStringLiteral("light_widget_music_grooves")), QString::fromUtf8("音乐律动"));
     }
 
     // The page host asks before it deletes a macro that keys still play.
