@@ -3,7 +3,7 @@
 #include "csystemcontrol.h"
 #include "modestore/cconfigfilepath.h"
 #include "singleinstance.h"
-#include "windowlesshost.h"
+#include "vnmainui.h"
 
 #include "productconstants.h"
 
@@ -75,8 +75,9 @@ int startApplication(int argc, char** argv, const StartupPlatform& platform)
 
     int result = 0;
     {
-        WindowlessHost host;
-        host.init(control);
+        VnMainUI window;
+        window.init(control);
+        window.show();
         result = application.exec();
     }
     listener.reset();

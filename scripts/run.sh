@@ -5,8 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_TESTS=OFF
 cmake --build build -j "$(nproc)"
-if [ -x build/bin/Corvane ]; then
-    exec build/bin/Corvane
-fi
-echo "Built the libraries in build/lib. The program build/bin/Corvane is not part of this version yet;"
-echo "once it is, this command starts it (it finds its data folder build/bin/data)."
+# The program finds its data folder beside itself (build/bin/data).
+exec build/bin/Corvane "$@"

@@ -9,6 +9,25 @@ CMacroUiCtrl::CMacroUiCtrl(QObject* parent)
     modestore::registerMacroMetaTypes();
 }
 
+void CMacroUiCtrl::setMacroFolder(std::string folder)
+{
+    const std::string macroFolder = folder + "MacroData/";
+    m_macroMode.setMacroModefolder(macroFolder, macroFolder + "macroMode.mode");
+}
+
+VN_MACRO_DEVICE_DATA_INFO CMacroUiCtrl::getDeviceMacroKeyData(QList<int> indices)
+{
+    return m_macroMode.getDeviceMacroKeyData(indices);
+}
+
+void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
+{
+    if (n_nModeIndex < 0 || n_nModeIndex >= m_macroMode.getMacroModeSize())
+        return;
+    m_macroMode.deleteMacroModeInfo(n_nModeIndex);
+    emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
+}
+
 void CMacroUiCtrl::getMacroModeData()
 {
     emit sgnSendMacroModeDataToUI(m_macroMode.getMacroModeData());

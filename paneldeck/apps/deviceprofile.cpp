@@ -6,3 +6,20 @@ DeviceProfile::DeviceProfile(QWidget* parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("DeviceProfileClass"));
 }
+
+void DeviceProfile::setProfileUiCtrl(CDeviceProfileControl* ctrl)
+{
+    m_pCtrl = ctrl;
+}
+
+void DeviceProfile::onUiLanguageChange()
+{
+}
+
+void DeviceProfile::onUiWindowsColorChange()
+{
+}
+
+void DeviceProfile::closeRenameWidget()
+{
+}

@@ -1,0 +1,196 @@
+// The page host's record traffic: records read from a keyboard go to its controllers (and, where
+// the store must learn of them, on to the store); records changed on a page leave as settings texts
+// toward the keyboard; deleting a macro renumbers the keys that play macros.
+
+#include "hidlinkui.h"
+
+#include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/pages/cdeviceaxissetcontrol.h"
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/cdeviceothersetcontrol.h"
+#include "paneldeck/pages/vndeviceui.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+
+#include "common/json/settingsjsonwriter.h"
+#include "dialogkit/vnmsgwnd.h"
+#include "vnlanguagemanager.h"
+
+namespace {
+
+// The largest macro index a key holds.
+constexpr int LargestMacroIndex = 255;
+
+} // namespace
+
+template<typename Record>
+void HidLinkUI::sendRecord(const Record& record, HID_DEVICE_LNFO info, int type)
+{
+    deviceDataInfo dataInfo;
+    dataInfo.DataType = type;
+    dataInfo.DataValue = 0;
+    emit sgnSendDataToDevice(info, dataInfo, encodeSettingsJson(record, std::string(), 4, ' '));
+}
+
+template<typename Record>
+void HidLinkUI::sendRecordToProfile(const Record& record, HID_DEVICE_LNFO info, int type)
+{
+    deviceDataInfo dataInfo;
+    dataInfo.DataType = type;
+    dataInfo.DataValue = 0;
+    emit sgnSendDataToProfile(info, dataInfo, encodeSettingsJson(record, std::string(), 4, ' '));
+}
+
+void HidLinkUI::onMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO)
+{
+    // A media key report changes nothing on the pages.
+    Q_UNUSED(findDevicePage(n_stuDeviceInfo))
+}
+
+void HidLinkUI::onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO, LIGHT_INFO n_stuLightInfo,
+                                     SYSTEM_DATA_INFO n_stuSystemInfo)
+{
+    VnDeviceUiCtrl* ctrl = findDeviceCtrl(n_stuDeviceInfo);
+    if (ctrl == nullptr)
+        return;
+    ctrl->getLightCtrl()->setLightInfo(n_stuLightInfo);
+    ctrl->getOtherSetCtrl()->setSystemInfo(n_stuSystemInfo);
+    sendRecordToProfile(n_stuLightInfo, n_stuDeviceInfo, 7);
+}
+
+void HidLinkUI::onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo)
+{
+    VnDeviceUiCtrl* ctrl = findDeviceCtrl(n_stuDeviceInfo);
+    if (ctrl == nullptr)
+        return;
+    ctrl->getDeviceModuleCtrl()->setCustomLightInfo(n_stuCustomLightInfo);
+    sendRecordToProfile(n_stuCustomLightInfo, n_stuDeviceInfo, 6);
+}
+
+void HidLinkUI::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
+                                            int n_stuMacroCount)
+{
+    VnDeviceUiCtrl* ctrl = findDeviceCtrl(n_stuDeviceInfo);
+    if (ctrl == nullptr)
+        return;
+    ctrl->getLightCtrl()->setLightInfo(n_stuDeviceDataInfo.LightInfo);
+    ctrl->getOtherSetCtrl()->setSystemInfo(n_stuDeviceDataInfo.SystemInfo);
+    ctrl->getDeviceModuleCtrl()->setCustomLightInfo(n_stuDeviceDataInfo.CustomModeColorData);
+    ctrl->getDeviceModuleCtrl()->setKeySetInfo(n_stuDeviceDataInfo.KeySetInfo);
+    sendRecordToProfile(n_stuDeviceDataInfo, n_stuDeviceInfo, 0);
+    if (n_stuMacroCount == 0)
+        OnMacroActionChanged();
+}
+
+void HidLinkUI::onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo)
+{
+    if (VnDeviceUI* page = findDevicePage(n_stuDeviceInfo))
+        page->set24GPowerData(n_stu24GPowerInfo);
+}
+
+void HidLinkUI::onAxisKeyInfoToUI(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeySyncInfo)
+{
+    if (VnDeviceUiCtrl* ctrl = findDeviceCtrl(n_stuDeviceInfo))
+        ctrl->getAxisSetCtrl()->setAxisKeySyncInfo(n_stuAxisKeySyncInfo);
+}
+
+void HidLinkUI::onAxisKeyInfoToModule(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeySyncInfo)
+{
+    if (VnDeviceUiCtrl* ctrl = findDeviceCtrl(t_stuDeviceInfo))
+        ctrl->getDeviceModuleCtrl()->setAxisCaliKeySyncInfo(n_stuKeySyncInfo);
+}
+
+void HidLinkUI::onLightColorData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData)
+{
+    if (VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo))
+        page->setLightColorData(n_vecLightColorData);
+}
+
+void HidLinkUI::onDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
+                                 bool t_bFwDefault)
+{
+    VnDeviceUiCtrl* ctrl = findDeviceCtrl(n_stuDeviceInfo);
+    if (ctrl == nullptr)
+        return;
+    ctrl->setDeviceDataInfo(n_stuDeviceDataInfo, t_bFwDefault);
+    // The loaded key table may play other macros than the keyboard's macro memory holds.
+    ctrl->macroKeyChange();
+}
+
+void HidLinkUI::onSetLightData(HID_DEVICE_LNFO t_stuDeviceInfo, LIGHT_INFO t_stuLightInfo)
+{
+    sendRecord(t_stuLightInfo, t_stuDeviceInfo, 7);
+}
+
+void HidLinkUI::onSetKeyData(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KEY_DATA t_stuKeySetInfo)
+{
+    sendRecord(t_stuKeySetInfo, t_stuDeviceInfo, 4);
+}
+
+void HidLinkUI::onSetSystemData(HID_DEVICE_LNFO t_stuDeviceInfo, SYSTEM_DATA_INFO t_stuSystemInfo)
+{
+    sendRecord(t_stuSystemInfo, t_stuDeviceInfo, 8);
+}
+
+void HidLinkUI::onSetCustomLightData(HID_DEVICE_LNFO t_stuDeviceInfo, CUSTOM_MODE_COLOR_DATA t_stuCustomLightInfo)
+{
+    sendRecord(t_stuCustomLightInfo, t_stuDeviceInfo, 6);
+}
+
+void HidLinkUI::OnMacroKeyChange(HID_DEVICE_LNFO t_stuDeviceInfo, QList<int> n_MacroKeyList)
+{
+    if (m_pMacroUiCtrl == nullptr)
+        return;
+    sendRecord(m_pMacroUiCtrl->getDeviceMacroKeyData(n_MacroKeyList), t_stuDeviceInfo, 5);
+}
+
+void HidLinkUI::setDeviceDefault(HID_DEVICE_LNFO)
+{
+}
+
+void HidLinkUI::OnMacroActionChanged()
+{
+    // Each controller answers at once through OnMacroKeyChange; a copy of the list keeps the walk
+    // safe whatever the answers do.
+    const QList<VnDeviceUiCtrl*> ctrls = m_listDeviceCtrls;
+    for (VnDeviceUiCtrl* ctrl : ctrls)
+        ctrl->macroKeyChange();
+}
+
+bool HidLinkUI::playsMacroFrom(const VnDeviceUiCtrl* ctrl, int index)
+{
+    for (int i = qMax(index, 0); i <= LargestMacroIndex; ++i) {
+        if (ctrl->isHaveKeySetMacroModeInfo(i))
+            return true;
+    }
+    return false;
+}
+
+void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
+{
+    bool played = false;
+    for (const VnDeviceUiCtrl* ctrl : qAsConst(m_listDeviceCtrls)) {
+        if (ctrl->isHaveKeySetMacroModeInfo(n_nModeIndex)) {
+            played = true;
+            break;
+        }
+    }
+    if (played) {
+        VnLanguageManager* language = VnLanguageManager::getInstance();
+        const int answer = VnMsgWnd::MessageBoxW(this, language->getText(QStringLiteral("msg_warning"), QString()),
+                                                 language->getText(QStringLiteral("msg_haveKeySetMacro"), QString()),
+                                                 MSG_BUTTON_OK | MSG_BUTTON_CANCEL, MSG_ICON_WARNING);
+        if (answer != MSG_BUTTON_OK)
+            return;
+    }
+    // Keys hold macro indices: the keys of the deleted macro get their defaults back and every key
+    // playing a later macro follows it down one place, whether or not a key played the deleted one.
+    const QList<VnDeviceUiCtrl*> ctrls = m_listDeviceCtrls;
+    for (VnDeviceUiCtrl* ctrl : ctrls) {
+        if (playsMacroFrom(ctrl, n_nModeIndex))
+            ctrl->delMacroKey(n_nModeIndex);
+    }
+    emit sgnDeleteMacroModeInfo(n_nModeIndex);
+    // The keyboards' macro memory follows the new numbering.
+    OnMacroActionChanged();
+}

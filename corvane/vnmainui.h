@@ -1,0 +1,177 @@
+#pragma once
+// The program's one top-level window: a frameless, draggable window that holds the page stack
+// (the no-device page and the page host), the logo and the system buttons. It owns the tray icon,
+// the controllers of macros, profiles, device selection and the LCD page, and the recorder; opens
+// the settings, upgrade, about and key test windows on demand; runs the 50 ms device poll; follows
+// device-change and sleep events; switches between the device and the no-device view by the number
+// of linked keyboards; and broadcasts language and theme changes to every window.
+//
+// The class is defined over five files by concern: vnmainui.cpp (construction, wiring, controllers,
+// language and theme), vnmainui_windows.cpp (system buttons, tray and child windows),
+// vnmainui_events.cpp (device-change and power events, the views), vnmainui_settings.cpp
+// (application settings) and vnmainui_hookup.cpp (input hook and recorder).
+
+#include "common/corvane_types.h"
+#include "modestore/modestoretypes.h"
+#include "widgetkit/mywindow.h"
+
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <memory>
+
+class AboutWindow;
+class AudioRecorderBackend;
+class CDeviceProfileControl;
+class CDeviceScreenSetControl;
+class CDeviceSelectControl;
+class CMacroUiCtrl;
+class CSystemControl;
+class DeviceChangeMonitor;
+class DeviceTest;
+class HidLinkUI;
+class InputHookBackend;
+class NoDeviceWindow;
+class QAction;
+class QMenu;
+class SettingWindow;
+class SleepMonitor;
+class TerminationSignals;
+class Ui_VnMainUIClass;
+class UpgradeWindow;
+
+class VnMainUI : public MyWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DeviceChangeIntervalMs = 50;
+    // The Windows events this window follows, as their Linux counterparts report them.
+    static constexpr int DeviceNodesChanged = 7;   // DBT_DEVNODES_CHANGED
+    static constexpr int PowerQuerySuspend = 0;    // PBT_APMQUERYSUSPEND
+    static constexpr int PowerResumeSuspend = 7;   // PBT_APMRESUMESUSPEND
+
+    explicit VnMainUI(QWidget* parent = nullptr);
+    ~VnMainUI() override;
+
+    // Wires the window, the system controller (owned from here), the page host and the
+    // controllers, and starts the device poll. A null controller does nothing.
+    void init(CSystemControl* control);
+
+    // The outside components; replace them before init. Both default to ones that do nothing.
+    void setInputHook(std::unique_ptr<InputHookBackend> hook);
+    void setRecorder(std::unique_ptr<AudioRecorderBackend> recorder);
+
+    // A device-change event (the udev monitor reports node changes as DeviceNodesChanged) and a
+    // power event (logind's sleep and wake as PowerQuerySuspend and PowerResumeSuspend).
+    void handleDeviceChange(int event);
+    void handlePowerBroadcast(int event);
+
+    // For checks.
+    HidLinkUI* pageHost() const;
+    NoDeviceWindow* noDevicePage() const;
+    CMacroUiCtrl* macroCtrl() const;
+    CDeviceProfileControl* profileCtrl() const;
+    CDeviceSelectControl* selectCtrl() const;
+    CDeviceScreenSetControl* screenCtrl() const;
+    SettingWindow* settingWindow() const;
+    UpgradeWindow* upgradeWindow() const;
+    AboutWindow* aboutWindow() const;
+    DeviceTest* keyTestWindow() const;
+    QSystemTrayIcon* trayIcon() const;
+    QMenu* trayMenu() const;
+    const QTimer& deviceChangeTimer() const;
+    DeviceChangeMonitor* deviceChangeMonitor() const;
+    SleepMonitor* sleepMonitor() const;
+    int currentView() const;
+    int hookKind() const;
+    settingInfo currentSettingInfo() const;
+
+signals:
+    void sgnDeviceChanged();
+    void sgnUiLanguageChange();
+    void sgnUiWindowsColorChange();
+    void sgnNoDevice();
+
+private slots:
+    void on_pushButton_min_clicked();
+    void on_pushButton_close_clicked();
+    void on_pushButton_max_clicked();
+    void on_pushButton_Test_clicked();
+    void setActionAbout();
+    void setActionQuit();
+    void setTrayIconActive(QSystemTrayIcon::ActivationReason acReason);
+    void onWinUpdateShow();
+    void onWinSettingShow();
+    void onWinTestShow();
+    void onWinAboutShow();
+    void onWinChildClose();
+    void onLinkDeviceNum(int n_nDeviceNum);
+    void onSettingInfoChanged(settingInfo n_stuInfo);
+
+public slots:
+    void onInitTime();
+    void onDeviceChangeTime();
+    void onMacroHookInfo(RedioInfo n_stuRedioInfo);
+    void onMouseKeyMacroAction(VN_MACRO_ACTION_INFO n_stuHookInfo);
+    void onKeyboardKeyMacroAction(VN_MACRO_ACTION_INFO n_stuHookInfo);
+    void onShowChildWindow(showChildWindow e_showChildWindow);
+    void onUiLanguageChange();
+    void onUiWindowsColorChange();
+    void onRecoderStart();
+    void onRecoderStop();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+
+private:
+    void initUi();
+    void initPages();
+    void initTrayIcon(const QIcon& icon);
+    void createPageHost();
+    void createMacroCtrl();
+    void createSelectCtrl();
+    void createProfileCtrl();
+    void createScreenCtrl();
+    void connectPageHost();
+    void connectInputHook();
+    void connectRecorder();
+    void startPlatformEvents();
+    void fitToScreen();
+    void showDeviceView(bool show);
+    void hideToTray();
+    // Language and theme changes reach the window's onUiLanguageChange and onUiWindowsColorChange.
+    void connectThemeAndLanguage(QObject* window);
+
+    void readSettingInfo();
+    void readLanguage();
+    void readColorTheme();
+
+    QTimer m_spareTimer;
+    QTimer m_deviceChangeTimer;
+    CSystemControl* m_pSystemControl = nullptr;
+    Ui_VnMainUIClass* ui = nullptr;
+    bool m_bMaximised = false;
+    QMenu* m_pTrayMenu = nullptr;
+    QAction* m_pAboutAction = nullptr;
+    QAction* m_pQuitAction = nullptr;
+    QSystemTrayIcon* m_pTrayIcon = nullptr;
+    UpgradeWindow* m_pUpgradeWindow = nullptr;
+    SettingWindow* m_pSettingWindow = nullptr;
+    DeviceTest* m_pKeyTestWindow = nullptr;
+    AboutWindow* m_pAboutWindow = nullptr;
+    CMacroUiCtrl* m_pMacroUiCtrl = nullptr;
+    int m_nHookKind = 0;
+    CDeviceProfileControl* m_pProfileCtrl = nullptr;
+    CDeviceSelectControl* m_pSelectCtrl = nullptr;
+    CDeviceScreenSetControl* m_pScreenCtrl = nullptr;
+    NoDeviceWindow* m_pNoDeviceWindow = nullptr;
+    HidLinkUI* m_pHidLinkUI = nullptr;
+    settingInfo m_stuSettingInfo;
+    std::unique_ptr<AudioRecorderBackend> m_pRecorder;
+    std::unique_ptr<InputHookBackend> m_pInputHook;
+    DeviceChangeMonitor* m_pDeviceChangeMonitor = nullptr;
+    SleepMonitor* m_pSleepMonitor = nullptr;
+    TerminationSignals* m_pTerminationSignals = nullptr;
+};

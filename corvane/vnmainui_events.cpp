@@ -1,0 +1,85 @@
+// The main window's device poll, device-change and power events, and the switch between the
+// device view and the no-device view. On Linux the device-change event comes from a udev monitor
+// and the power events from logind; both reach the same handlers the Windows messages did.
+
+#include "vnmainui.h"
+
+#include "vnmainuiform.h"
+
+#include "devicechangemonitor.h"
+#include "mainhookups.h"
+#include "sleepmonitor.h"
+#include "terminationsignals.h"
+
+#include <QCoreApplication>
+
+void VnMainUI::startPlatformEvents()
+{
+    m_pDeviceChangeMonitor = new DeviceChangeMonitor(this);
+    connect(m_pDeviceChangeMonitor, &DeviceChangeMonitor::sgnDeviceNodesChanged, this,
+            [this] { handleDeviceChange(DeviceNodesChanged); });
+    m_pDeviceChangeMonitor->start();
+
+    m_pSleepMonitor = new SleepMonitor(this);
+    connect(m_pSleepMonitor, &SleepMonitor::sgnSuspend, this, [this] { handlePowerBroadcast(PowerQuerySuspend); });
+    connect(m_pSleepMonitor, &SleepMonitor::sgnResume, this, [this] { handlePowerBroadcast(PowerResumeSuspend); });
+    m_pSleepMonitor->start();
+
+    m_pTerminationSignals = new TerminationSignals(this);
+    connect(m_pTerminationSignals, &TerminationSignals::sgnTerminate, this, [] { QCoreApplication::exit(0); });
+    m_pTerminationSignals->start();
+}
+
+void VnMainUI::onDeviceChangeTime()
+{
+    emit sgnDeviceChanged();
+}
+
+void VnMainUI::handleDeviceChange(int event)
+{
+    // The next pass comes a full interval after the change, so the new nodes have settled.
+    if (event == DeviceNodesChanged && m_pSystemControl) {
+        m_deviceChangeTimer.stop();
+        m_deviceChangeTimer.start();
+    }
+}
+
+void VnMainUI::handlePowerBroadcast(int event)
+{
+    if (event == PowerQuerySuspend)
+        onRecoderStop();
+    else if (event == PowerResumeSuspend)
+        onRecoderStart();
+}
+
+bool VnMainUI::nativeEvent(const QByteArray&, void*, long*)
+{
+    // No native messages carry these events here; they come from udev and logind.
+    return false;
+}
+
+void VnMainUI::onLinkDeviceNum(int n_nDeviceNum)
+{
+    if (n_nDeviceNum > 0) {
+        showDeviceView(true);
+        onRecoderStart();
+    } else {
+        onRecoderStop();
+        showDeviceView(false);
+    }
+}
+
+void VnMainUI::showDeviceView(bool show)
+{
+    if (show) {
+        ui->page_2->show();
+        ui->stackedWidget_MainUI->setCurrentIndex(1);
+        return;
+    }
+    emit sgnNoDevice();
+    onWinChildClose();
+    // Nothing is left to record for: the global input hook stops with the keyboards.
+    m_pInputHook->StopHook();
+    ui->page_2->hide();
+    ui->stackedWidget_MainUI->setCurrentIndex(0);
+}

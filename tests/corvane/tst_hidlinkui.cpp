@@ -1,0 +1,476 @@
+// The page host on its own: device pages as keyboards come and go, selection by the selector's
+// entry, the macro and LCD pages shown for a device page's view, the records in both directions,
+// macro deletion with the renumbering of the keys, the macro data sent again after a profile load,
+// and the LCD commands fanned out to every keyboard in page order.
+
+#include "hidlinkui.h"
+
+#include "keyboardidentity.h"
+#include "tempfolder.h"
+#include "uitestenvironment.h"
+
+#include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/devicemacro.h"
+#include "paneldeck/apps/selectdevice.h"
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/vndeviceui.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+#include "paneldeck/screen/devicescreenset.h"
+
+#include "common/json/settingsjsonwriter.h"
+#include "common/metatypes.h"
+#include "dialogkit/vnmsgwnd.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const HID_DEVICE_LNFO KeyboardA = keyboardIdentity(0x3151, 0x0920, "keyboard-a");
+const HID_DEVICE_LNFO KeyboardB = keyboardIdentity(0x3151, 0x0921, "keyboard-b");
+
+constexpr int MacroKeyType = 80;
+constexpr int NoMacro = -1;
+
+// A key table: one key per entry, playing that macro index, or its plain default for NoMacro.
+DEVICE_KEY_DATA keysPlaying(const QList<int>& macros)
+{
+    DEVICE_KEY_DATA table;
+    int index = 0;
+    for (int macro : macros) {
+        DEVICE_KEY_INFO key;
+        key.DefaultKeyData.KeyIndex = index;
+        key.DefaultKeyData.KeyType = 0;
+        key.DefaultKeyData.KeyCodel = 4 + index;
+        key.KeyData = key.DefaultKeyData;
+        if (macro != NoMacro) {
+            key.KeyData.KeyType = MacroKeyType;
+            key.KeyData.KeyCodel = macro;
+        }
+        table.DeviceKeyDataInfo.push_back(key);
+        ++index;
+    }
+    return table;
+}
+
+QList<int> macrosOf(const DEVICE_KEY_DATA& table)
+{
+    QList<int> macros;
+    for (const DEVICE_KEY_INFO& key : table.DeviceKeyDataInfo)
+        macros << (key.KeyData.KeyType == MacroKeyType ? key.KeyData.KeyCodel : NoMacro);
+    return macros;
+}
+
+// One text the host sent: toward the keyboard ("device") or the store only ("profile").
+struct Sent
+{
+    QString way;
+    std::string keyboard;
+    int type = 0;
+    std::string text;
+};
+
+} // namespace
+
+class TestHidLinkUI : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<UiTestEnvironment> m_environment;
+    std::unique_ptr<TempFolder> m_macroFolder;
+    std::unique_ptr<CMacroUiCtrl> m_macroCtrl;
+    std::unique_ptr<HidLinkUI> m_host;
+    QList<Sent> m_sent;
+
+    void add(const HID_DEVICE_LNFO& keyboard, int status = 2)
+    {
+        m_host->OnDeviceConnectStatus(keyboard, DEVICE_CONNECTION_STATUS(status));
+    }
+
+    // The keyboard's whole record as a read reports it, with this key table.
+    void readAll(const HID_DEVICE_LNFO& keyboard, const DEVICE_KEY_DATA& keys, int macroCount = 1)
+    {
+        DEVICE_DATA_INFO record;
+        record.KeySetInfo = keys;
+        m_host->onConsumerDeviceAllDataSync(keyboard, record, macroCount);
+    }
+
+    VnDeviceUiCtrl* ctrlOf(const HID_DEVICE_LNFO& keyboard) const
+    {
+        for (VnDeviceUiCtrl* ctrl : m_host->deviceCtrls()) {
+            if (ctrl->getDeviceInfo() == keyboard)
+                return ctrl;
+        }
+        return nullptr;
+    }
+
+    QStringList sentTypes(const QString& way) const
+    {
+        QStringList list;
+        for (const Sent& s : m_sent) {
+            if (s.way == way)
+                list << QStringLiteral("%1 %2").arg(QString::fromStdString(s.keyboard)).arg(s.type);
+        }
+        return list;
+    }
+
+    void addMacros(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            MacroModeInfo info;
+            info.modeName = "M" + std::to_string(i);
+            m_macroCtrl->macroMode().addMacroModeInfo(info);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        m_environment = std::make_unique<UiTestEnvironment>();
+    }
+
+    void init()
+    {
+        m_macroFolder = std::make_unique<TempFolder>();
+        m_macroCtrl = std::make_unique<CMacroUiCtrl>();
+        m_macroCtrl->setMacroFolder(m_macroFolder->path().toStdString() + "/");
+        m_host = std::make_unique<HidLinkUI>();
+        m_host->setMacroUiCtrl(m_macroCtrl.get());
+        m_sent.clear();
+        connect(m_host.get(), &HidLinkUI::sgnSendDataToDevice, this,
+                [this](HID_DEVICE_LNFO k, deviceDataInfo d, std::string text) {
+                    m_sent.append({ "device", k.DeviceId, d.DataType, text });
+                });
+        connect(m_host.get(), &HidLinkUI::sgnSendDataToProfile, this,
+                [this](HID_DEVICE_LNFO k, deviceDataInfo d, std::string text) {
+                    m_sent.append({ "profile", k.DeviceId, d.DataType, text });
+                });
+    }
+
+    void cleanup()
+    {
+        VnMsgWnd::setResponder(nullptr);
+        m_host.reset();
+        m_macroCtrl.reset();
+        m_macroFolder.reset();
+    }
+
+    void connectionStatusesMakeAndRemovePages()
+    {
+        QSignalSpy selected(m_host.get(), &HidLinkUI::sgnDeviceSelectChange);
+        add(KeyboardA);
+        add(KeyboardA); // a second arrival changes nothing
+        QCOMPARE(m_host->devicePages().size(), 1);
+        QCOMPARE(m_host->deviceCtrls().size(), 1);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(m_host->selector()->deviceCount(), 1);
+        QCOMPARE(m_host->currentDevicePage()->getDeviceInfo(), KeyboardA);
+
+        // Link lost and back: the same page and controller, the entry hidden and shown again.
+        QPointer<VnDeviceUI> page = m_host->devicePages().first();
+        QPointer<VnDeviceUiCtrl> ctrl = m_host->deviceCtrls().first();
+        add(KeyboardA, 1);
+        QVERIFY(!m_host->selector()->isDeviceVisible(KeyboardA));
+        add(KeyboardA, 4);
+        QVERIFY(m_host->selector()->isDeviceVisible(KeyboardA));
+        QCOMPARE(m_host->devicePages().first(), page.data());
+        QCOMPARE(m_host->deviceCtrls().first(), ctrl.data());
+
+        // Values outside the statuses and statuses of unknown keyboards do nothing.
+        add(KeyboardA, 9);
+        add(KeyboardB, 0);
+        add(KeyboardB, 1);
+        add(KeyboardB, 3);
+        QCOMPARE(m_host->devicePages().size(), 1);
+
+        add(KeyboardA, 0);
+        QCOMPARE(m_host->devicePages().size(), 0);
+        QCOMPARE(m_host->selector()->deviceCount(), 0);
+        QCOMPARE(selected.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page.isNull());
+        QVERIFY(ctrl.isNull());
+    }
+
+    // A keyboard first seen through its restored receiver link is new: it gets its page, its
+    // selector entry and its first read like an added one.
+    void keyboardFirstSeenAsRestoredIsAdded()
+    {
+        QSignalSpy selected(m_host.get(), &HidLinkUI::sgnDeviceSelectChange);
+        add(KeyboardB, 4);
+        QCOMPARE(m_host->devicePages().size(), 1);
+        QCOMPARE(m_host->selector()->deviceCount(), 1);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).value<HID_DEVICE_LNFO>(), KeyboardB);
+    }
+
+    // The page and its controller leave together: something the controller queued before the
+    // keyboard left reaches nobody, and both are gone after the event loop turned.
+    void pageAndControllerLeaveTogether()
+    {
+        add(KeyboardA);
+        add(KeyboardB);
+        VnDeviceUiCtrl* ctrl = ctrlOf(KeyboardA);
+        QPointer<VnDeviceUiCtrl> watchCtrl = ctrl;
+        QPointer<VnDeviceUI> watchPage = m_host->devicePages().first();
+        // A change of the lighting page queued while the keyboard goes.
+        QMetaObject::invokeMethod(ctrl->getLightCtrl(), "OnSetLightInfo", Qt::QueuedConnection,
+                                  Q_ARG(LIGHT_INFO, LIGHT_INFO()));
+        add(KeyboardA, 0);
+        QVERIFY(!watchCtrl.isNull() && !watchPage.isNull()); // released by the event loop, not at once
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watchCtrl.isNull());
+        QVERIFY(watchPage.isNull());
+        QCOMPARE(sentTypes("device"), QStringList());
+        QCOMPARE(m_host->currentDevicePage()->getDeviceInfo(), KeyboardB);
+    }
+
+    void selectionResolvesTheEntryByItsKeyboard_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first entry") << 0 << "keyboard-a";
+        QTest::newRow("second entry") << 1 << "keyboard-b";
+        QTest::newRow("past the entries") << 2 << "";
+        QTest::newRow("negative") << -1 << "";
+    }
+
+    void selectionResolvesTheEntryByItsKeyboard()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, shown);
+        // Keyboard C comes first through a restored link, so stack and selector no longer line up
+        // by position once A leaves.
+        const HID_DEVICE_LNFO keyboardC = keyboardIdentity(0x3151, 0x0920, "keyboard-c");
+        add(keyboardC);
+        add(KeyboardA);
+        add(KeyboardB);
+        add(keyboardC, 0);
+        QSignalSpy selected(m_host.get(), &HidLinkUI::sgnDeviceSelectChange);
+        m_host->OnDeviceCurSelect(index);
+        if (shown.isEmpty()) {
+            QCOMPARE(selected.count(), 0);
+            QCOMPARE(m_host->currentDevicePage()->getDeviceInfo(), KeyboardB);
+        } else {
+            QCOMPARE(selected.count(), 1);
+            QCOMPARE(QString::fromStdString(selected.at(0).at(0).value<HID_DEVICE_LNFO>().DeviceId), shown);
+            QCOMPARE(QString::fromStdString(m_host->currentDevicePage()->getDeviceInfo().DeviceId), shown);
+        }
+    }
+
+    void viewOfAPageShowsTheMacroOrLcdPage_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("macro");
+        QTest::addColumn<bool>("lcd");
+        QTest::newRow("lighting") << 1 << false << false;
+        QTest::newRow("advanced keys") << 5 << false << false;
+        QTest::newRow("macros") << 6 << true << false;
+        QTest::newRow("lcd") << 7 << false << true;
+        QTest::newRow("unknown keeps the lcd page") << 8 << false << true;
+    }
+
+    void viewOfAPageShowsTheMacroOrLcdPage()
+    {
+        QFETCH(int, view);
+        QFETCH(bool, macro);
+        QFETCH(bool, lcd);
+        add(KeyboardA);
+        m_host->onSelectView(KeyboardA, SELECT_VIEW_PICTURE);
+        m_host->onSelectView(KeyboardA, selectView(view));
+        QCOMPARE(!m_host->macroPage()->isHidden(), macro);
+        QCOMPARE(!m_host->screenPage()->isHidden(), lcd);
+        // A keyboard without a page changes nothing.
+        m_host->onSelectView(KeyboardB, SELECT_VIEW_MACRO);
+        QCOMPARE(!m_host->macroPage()->isHidden(), macro);
+    }
+
+    void keyboardReportsReachThePagesAndOnlyTheLightingTheStore()
+    {
+        add(KeyboardA);
+        m_sent.clear();
+        LIGHT_INFO light;
+        light.byLedmode = 5;
+        light.bycolorG = 200;
+        // Flags the other-settings page already shows: its boxes keep their state and send nothing.
+        SYSTEM_DATA_INFO system;
+        system.Key6Flag = 0;
+        system.WinFlag = 0;
+        m_host->onConsumerDeviceSync(KeyboardA, HID_SYNC_INFO(), light, system);
+        QCOMPARE(sentTypes("profile"), QStringList { "keyboard-a 7" });
+        QCOMPARE(sentTypes("device"), QStringList());
+        QCOMPARE(ctrlOf(KeyboardA)->getLightCtrl()->getLightInfo().bycolorG, uint8_t(200));
+        QCOMPARE(m_sent.first().text, encodeSettingsJson(light, std::string(), 4, ' '));
+        // A report for a keyboard without a page is dropped.
+        m_host->onConsumerDeviceSync(KeyboardB, HID_SYNC_INFO(), light, system);
+        QCOMPARE(m_sent.size(), 1);
+    }
+
+    void readAllWithoutStoredMacrosSendsEveryKeyboardItsMacroData()
+    {
+        add(KeyboardA);
+        add(KeyboardB);
+        readAll(KeyboardB, keysPlaying({ 0 }), 3);
+        m_sent.clear();
+        readAll(KeyboardA, keysPlaying({ NoMacro }), 0);
+        QCOMPARE(sentTypes("profile"), QStringList { "keyboard-a 0" });
+        QCOMPARE(sentTypes("device"), (QStringList { "keyboard-a 5", "keyboard-b 5" }));
+        m_sent.clear();
+        readAll(KeyboardA, keysPlaying({ NoMacro }), 2);
+        QCOMPARE(sentTypes("device"), QStringList());
+    }
+
+    // A profile's record goes to the keyboard part by part, and the macro data of its keys follows,
+    // so the keyboard's macro memory matches the loaded keys.
+    void loadedProfileSendsItsPartsAndThenItsMacroData_data()
+    {
+        QTest::addColumn<bool>("factoryDefault");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("profile") << false << QStringList { "keyboard-a 7", "keyboard-a 6", "keyboard-a 4", "keyboard-a 8", "keyboard-a 5" };
+        QTest::newRow("factory default") << true
+                                         << QStringList { "keyboard-a 7", "keyboard-a 6", "keyboard-a 4", "keyboard-a 8",
+                                                          "keyboard-a 5", "keyboard-a 5" };
+    }
+
+    void loadedProfileSendsItsPartsAndThenItsMacroData()
+    {
+        QFETCH(bool, factoryDefault);
+        QFETCH(QStringList, types);
+        addMacros(3);
+        add(KeyboardA);
+        m_sent.clear();
+        DEVICE_DATA_INFO record;
+        record.KeySetInfo = keysPlaying({ 2, NoMacro });
+        m_host->onDeviceFileData(KeyboardA, record, factoryDefault);
+        QCOMPARE(sentTypes("device"), types);
+        // The last text carries the macro the loaded keys play.
+        const VN_MACRO_DEVICE_DATA_INFO expected = m_macroCtrl->getDeviceMacroKeyData({ 2 });
+        QCOMPARE(m_sent.last().text, encodeSettingsJson(expected, std::string(), 4, ' '));
+    }
+
+    void deletingAMacroRenumbersTheKeys_data()
+    {
+        QTest::addColumn<QList<int>>("keysA");
+        QTest::addColumn<QList<int>>("keysB");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QList<int>>("afterA");
+        QTest::addColumn<QList<int>>("afterB");
+        QTest::addColumn<int>("macrosLeft");
+        QTest::addColumn<QStringList>("keyTablesSent");
+
+        QTest::newRow("no key plays it, later ones move down")
+            << QList<int> { 0, 2, 3 } << QList<int> { NoMacro } << 1 << 0 << false
+            << QList<int> { 0, 1, 2 } << QList<int> { NoMacro } << 3 << QStringList { "keyboard-a 4" };
+        QTest::newRow("a key plays it, OK")
+            << QList<int> { 1, 2 } << QList<int> { 0, 3 } << 1 << int(MSG_BUTTON_OK) << true
+            << QList<int> { NoMacro, 1 } << QList<int> { 0, 2 } << 3 << QStringList { "keyboard-a 4", "keyboard-b 4" };
+        QTest::newRow("a key plays it, Cancel")
+            << QList<int> { 1, 2 } << QList<int> { 3 } << 1 << int(MSG_BUTTON_CANCEL) << true
+            << QList<int> { 1, 2 } << QList<int> { 3 } << 4 << QStringList();
+        QTest::newRow("a key plays it, box closed")
+            << QList<int> { 0 } << QList<int> { NoMacro } << 0 << 0 << true
+            << QList<int> { 0 } << QList<int> { NoMacro } << 4 << QStringList();
+        QTest::newRow("only earlier macros played")
+            << QList<int> { 0, 1 } << QList<int> { NoMacro } << 3 << 0 << false
+            << QList<int> { 0, 1 } << QList<int> { NoMacro } << 3 << QStringList();
+    }
+
+    void deletingAMacroRenumbersTheKeys()
+    {
+        QFETCH(QList<int>, keysA);
+        QFETCH(QList<int>, keysB);
+        QFETCH(int, deleted);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QList<int>, afterA);
+        QFETCH(QList<int>, afterB);
+        QFETCH(int, macrosLeft);
+        QFETCH(QStringList, keyTablesSent);
+
+        addMacros(4);
+        add(KeyboardA);
+        add(KeyboardB);
+        readAll(KeyboardA, keysPlaying(keysA));
+        readAll(KeyboardB, keysPlaying(keysB));
+        m_sent.clear();
+
+        int questions = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            ++questions;
+            if (answer == MSG_BUTTON_OK)
+                QTest::mouseClick(box->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            else if (answer == MSG_BUTTON_CANCEL)
+                QTest::mouseClick(box->findChild<QPushButton*>("cancelBtn"), Qt::LeftButton);
+        });
+        // The macro page's delete request, as it reaches the host through the macro controller.
+        emit m_macroCtrl->sgnDeleteMacroModeInfo(deleted);
+
+        QCOMPARE(questions, asked ? 1 : 0);
+        QCOMPARE(macrosOf(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo()), afterA);
+        QCOMPARE(macrosOf(ctrlOf(KeyboardB)->getDeviceModuleCtrl()->getKeySetInfo()), afterB);
+        QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), macrosLeft);
+        QStringList keyTables;
+        for (const QString& s : sentTypes("device")) {
+            if (s.endsWith(" 4"))
+                keyTables << s;
+        }
+        QCOMPARE(keyTables, keyTablesSent);
+        // After a deletion every keyboard gets the macro data of its keys again, after its keys.
+        if (macrosLeft == 3)
+            QCOMPARE(sentTypes("device").mid(keyTablesSent.size()), (QStringList { "keyboard-a 5", "keyboard-b 5" }));
+        else
+            QCOMPARE(sentTypes("device"), QStringList());
+    }
+
+    void pageEditsLeaveAsSettingsTexts()
+    {
+        add(KeyboardA);
+        m_sent.clear();
+        LIGHT_INFO light;
+        light.byLedmode = 3;
+        ctrlOf(KeyboardA)->getLightCtrl()->OnSetLightInfo(light);
+        QCOMPARE(sentTypes("device"), QStringList { "keyboard-a 7" });
+        QCOMPARE(m_sent.first().text, encodeSettingsJson(light, std::string(), 4, ' '));
+    }
+
+    void lcdCommandsReachEveryKeyboardInPageOrder()
+    {
+        add(KeyboardB);
+        add(KeyboardA);
+        QStringList seen;
+        uint16_t frame[4] = {};
+        connect(m_host.get(), &HidLinkUI::sgnScreenDataToDevice, this, [&](HID_DEVICE_LNFO k, uint16_t* data) {
+            seen << QStringLiteral("picture %1 %2").arg(QString::fromStdString(k.DeviceId)).arg(data == frame);
+        });
+        connect(m_host.get(), &HidLinkUI::sgnScreenSwitchInfoToDevice, this, [&](HID_DEVICE_LNFO k, int page) {
+            seen << QStringLiteral("switch %1 %2").arg(QString::fromStdString(k.DeviceId)).arg(page);
+        });
+        connect(m_host.get(), &HidLinkUI::sgnScreenGifEndInfoToDevice, this,
+                [&](HID_DEVICE_LNFO k) { seen << QStringLiteral("end %1").arg(QString::fromStdString(k.DeviceId)); });
+        m_host->onScreenInfoChange(frame);
+        m_host->onScreenSwitchInfoChange(13);
+        m_host->onScreenGifEndInfoChange();
+        QCOMPARE(seen, (QStringList { "picture keyboard-b 1", "picture keyboard-a 1", "switch keyboard-b 13",
+                                      "switch keyboard-a 13", "end keyboard-b", "end keyboard-a" }));
+    }
+
+    void travelTestGoesToTheAskingKeyboardOnly()
+    {
+        add(KeyboardA);
+        add(KeyboardB);
+        QSignalSpy travel(m_host.get(), &HidLinkUI::sgnAxisSetStartOrStopToDevice);
+        emit ctrlOf(KeyboardB)->sgnAxisSetStartOrStop(KeyboardB, true);
+        QCOMPARE(travel.count(), 1);
+        QCOMPARE(travel.at(0).at(0).value<HID_DEVICE_LNFO>(), KeyboardB);
+    }
+};
+
+QTEST_MAIN(TestHidLinkUI)
+#include "tst_hidlinkui.moc"

@@ -1,0 +1,425 @@
+// The main window end to end: the real system controller, device library, store and effects
+// against the keyboard emulator, with the store in a temporary folder. A keyboard's arrival brings
+// its page with its settings read and stored; edits on the page reach the keyboard and then the
+// store; a change made on the keyboard reaches the page and the store; a profile switch; removal
+// returns to the no-device page. Also the udev and logind seams, the input hook and the recorder,
+// the child windows, the close button and the window's fit on a small screen.
+
+#include "systemcontrolfixture.h"
+
+#include "fakeclock.h"
+#include "uitestenvironment.h"
+
+#include "devicechangemonitor.h"
+#include "hidlinkui.h"
+#include "mainhookups.h"
+#include "sleepmonitor.h"
+#include "vnmainui.h"
+
+#include "paneldeck/apps/aboutwindow.h"
+#include "paneldeck/apps/cdeviceprofilecontrol.h"
+#include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/devicetest.h"
+#include "paneldeck/apps/settingwindow.h"
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/devicelight.h"
+#include "paneldeck/pages/devicepagearea.h"
+#include "paneldeck/pages/vndeviceui.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+
+#include "common/json/settingsjsonwriter.h"
+#include "common/metatypes.h"
+#include "vnstyleqssui.h"
+
+#include <QDirIterator>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr uint8_t FunctionRead = 0x14;
+constexpr uint8_t FunctionWrite = 0x15;
+
+// What the window asks of the input hook and the recorder.
+class FakeInputHook : public InputHookBackend
+{
+public:
+    QStringList calls;
+    bool StartHook(int kind, RedioInfo request) override
+    {
+        calls << QStringLiteral("start %1 %2 %3").arg(kind).arg(request.byStart).arg(request.byFlag);
+        return true;
+    }
+    bool StopHook() override
+    {
+        calls << QStringLiteral("stop");
+        return true;
+    }
+};
+
+class FakeRecorder : public AudioRecorderBackend
+{
+public:
+    QStringList calls;
+    void startRecord() override { calls << QStringLiteral("start"); }
+    void stopRecord() override { calls << QStringLiteral("stop"); }
+};
+
+int commandsOf(int deviceId, uint8_t command)
+{
+    return int(emu::Emulator::instance().commandsReceived(deviceId, command).size());
+}
+
+} // namespace
+
+class TestVnMainUI : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<UiTestEnvironment> m_environment;
+    std::unique_ptr<SystemControlFixture> m_fixture;
+    std::unique_ptr<VnMainUI> m_window;
+    SystemControlProbe* m_control = nullptr;
+    FakeInputHook* m_hook = nullptr;
+    FakeRecorder* m_recorder = nullptr;
+    FakeClock m_clock;
+    HID_DEVICE_LNFO m_keyboard;
+    bool m_pollWasRunning = false;
+
+    emu::Emulator& emulator() { return emu::Emulator::instance(); }
+
+    void makeWindow()
+    {
+        m_control = new SystemControlProbe;
+        m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
+        // The controller points the style service at the temporary data folder; the windows take
+        // their sheets from the repository's.
+        VnStyleQssUI::setQssStyleFolder(UiTestEnvironment::dataFolder() + "/UiResources/");
+        m_window = std::make_unique<VnMainUI>();
+        auto hook = std::make_unique<FakeInputHook>();
+        auto recorder = std::make_unique<FakeRecorder>();
+        m_hook = hook.get();
+        m_recorder = recorder.get();
+        m_window->setInputHook(std::move(hook));
+        m_window->setRecorder(std::move(recorder));
+        m_window->init(m_control);
+        m_pollWasRunning = m_window->deviceChangeTimer().isActive();
+        // The tests poll themselves, so a keyboard never arrives while a test looks away.
+        const_cast<QTimer&>(m_window->deviceChangeTimer()).stop();
+    }
+
+    DEVICE_DATA_INFO storedRecord()
+    {
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        return mode ? mode->getDeviceDataFile()->GetDeviceDataInfo() : DEVICE_DATA_INFO();
+    }
+
+    VnDeviceUI* page() const { return m_window->pageHost()->currentDevicePage(); }
+    VnDeviceUiCtrl* ctrl() const { return m_window->pageHost()->deviceCtrls().value(0); }
+    LIGHT_INFO shownLight() const { return ctrl() ? ctrl()->getLightCtrl()->getLightInfo() : LIGHT_INFO(); }
+
+    // One poll finds the keyboard; its page comes up and its settings are read and stored.
+    void arrive()
+    {
+        QSignalSpy status(m_control, &CSystemControl::sgnDeviceConnectStatus);
+        QSignalSpy read(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync);
+        m_window->onDeviceChangeTime();
+        QTRY_COMPARE(status.count(), 1);
+        m_keyboard = status.at(0).at(0).value<HID_DEVICE_LNFO>();
+        QTRY_COMPARE(read.count(), 1);
+    }
+
+    QStringList storeFiles() const
+    {
+        QStringList files;
+        QDirIterator it(m_fixture->folder().filePath("user"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (QFileInfo(path).size() > 0)
+                files << path;
+        }
+        return files;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+        m_environment = std::make_unique<UiTestEnvironment>();
+    }
+
+    void init()
+    {
+        m_fixture = std::make_unique<SystemControlFixture>();
+        makeWindow();
+    }
+
+    void cleanup()
+    {
+        emulator().setWriteObserver(nullptr);
+        m_window.reset();
+        m_fixture.reset();
+    }
+
+    void startsOnTheNoDevicePageWithTheRecorderRunning()
+    {
+        QCOMPARE(m_window->currentView(), 0);
+        QVERIFY(m_pollWasRunning);
+        QCOMPARE(m_window->deviceChangeTimer().interval(), 50);
+        QCOMPARE(m_recorder->calls, QStringList { "start" });
+        QVERIFY(m_window->trayIcon() != nullptr);
+        QCOMPARE(m_window->trayMenu()->actions().size(), 2);
+        QVERIFY(!m_window->windowIcon().isNull());
+    }
+
+    void arrivalShowsThePageReadsTheKeyboardAndStoresIt()
+    {
+        arrive();
+        QCOMPARE(m_window->currentView(), 1);
+        QCOMPARE(m_window->pageHost()->devicePages().size(), 1);
+        QCOMPARE(page()->getDeviceInfo(), m_keyboard);
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionRead) >= 1);
+        // The page shows what was read, and the store holds the same record in its files.
+        QTRY_COMPARE(encodeSettingsJson(storedRecord().LightInfo),
+                     encodeSettingsJson(shownLight()));
+        QVERIFY(!storeFiles().isEmpty());
+        QCOMPARE(m_recorder->calls.last(), QString("start"));
+    }
+
+    // An edit on the lighting page goes to the keyboard first and to the store after it; a change
+    // made on the keyboard comes back to the page and the store, and nothing goes to the keyboard.
+    void lightingEditsAndKeyboardChangesMeetInTheStore()
+    {
+        arrive();
+        const emu::Bytes before = emulator().memory(m_fixture->keyboardId()).function;
+        const LIGHT_INFO original = shownLight();
+        emulator().clearReportLog();
+
+        QStringList storeAtWrite;
+        emulator().setWriteObserver([&](int, const emu::Bytes&) {
+            storeAtWrite << QString::fromStdString(encodeSettingsJson(storedRecord().LightInfo));
+        });
+        const QList<QPushButton*> modes = page()->getDeviceLight()->modeButtons();
+        QVERIFY(modes.size() > 3);
+        QPushButton* other = modes.at(modes.at(2)->isChecked() ? 3 : 2);
+        page()->show();
+        QTest::mouseClick(other, Qt::LeftButton);
+        emulator().setWriteObserver(nullptr);
+        const LIGHT_INFO edited = shownLight();
+        QVERIFY(encodeSettingsJson(edited) != encodeSettingsJson(original));
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionWrite) >= 1);
+        QVERIFY(!storeAtWrite.isEmpty());
+        QCOMPARE(storeAtWrite.first(), QString::fromStdString(encodeSettingsJson(original)));
+        QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(edited));
+
+        // The keyboard goes back to its earlier lighting by itself and says so.
+        emulator().editMemory(m_fixture->keyboardId(), [&](emu::KeyboardMemory& m) { m.function = before; });
+        emulator().clearReportLog();
+        emulator().sendKeyboardEvent(m_fixture->keyboardId(), emu::event::SettingsChanged, emu::event::Keyboard);
+        QTRY_COMPARE(encodeSettingsJson(shownLight()), encodeSettingsJson(original));
+        QTRY_COMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(original));
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 0);
+    }
+
+    // The profile page's choice: the store selects the profile, the keyboard switches, and the
+    // profile's record then goes to the keyboard part by part with the macro data of its keys last.
+    void profileSwitchReachesTheStoreThenTheKeyboard()
+    {
+        arrive();
+        DeviceModeInfo extra;
+        extra.modeName = "Extra";
+        m_control->onAddDeviceModeInfo(m_keyboard, extra);
+        QTRY_COMPARE(m_window->profileCtrl()->getDeviceInfo(), m_keyboard);
+        emulator().clearReportLog();
+        QList<int> selectedAtWrite;
+        emulator().setWriteObserver([&](int, const emu::Bytes&) { selectedAtWrite << m_control->selectedProfile(m_keyboard); });
+        m_window->profileCtrl()->OnUIProfileModeSelect(1);
+        emulator().setWriteObserver(nullptr);
+        QCOMPARE(m_control->selectedProfile(m_keyboard), 1);
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionRead) >= 1);
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 1);
+        QVERIFY(!selectedAtWrite.isEmpty());
+        QCOMPARE(selectedAtWrite.first(), 1);
+
+        QList<int> types;
+        connect(m_window->pageHost(), &HidLinkUI::sgnSendDataToDevice, this,
+                [&](HID_DEVICE_LNFO, deviceDataInfo info, std::string) { types << info.DataType; });
+        DeviceModeInfo chosen;
+        emit m_window->profileCtrl()->sgnGetProfileFileData(m_keyboard, chosen, 1);
+        QTRY_COMPARE(types, (QList<int> { 7, 6, 4, 8, 5 }));
+    }
+
+    void removalReturnsToTheNoDevicePageAndStopsTheHook()
+    {
+        arrive();
+        m_window->onShowChildWindow(SHOW_CHILD_SETTING);
+        QSignalSpy noDevice(m_window.get(), &VnMainUI::sgnNoDevice);
+        m_hook->calls.clear();
+        m_recorder->calls.clear();
+        emulator().unplug(m_fixture->keyboardId());
+        m_window->onDeviceChangeTime();
+        QTRY_COMPARE(m_window->currentView(), 0);
+        QCOMPARE(m_window->pageHost()->devicePages().size(), 0);
+        QCOMPARE(noDevice.count(), 1);
+        QCOMPARE(m_hook->calls, QStringList { "stop" });
+        QCOMPARE(m_recorder->calls, QStringList { "stop" });
+        QVERIFY(m_window->settingWindow()->isHidden());
+    }
+
+    void udevEventsRestartThePoll_data()
+    {
+        QTest::addColumn<QByteArray>("action");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("add") << QByteArray("add") << true;
+        QTest::newRow("remove") << QByteArray("remove") << true;
+        QTest::newRow("change") << QByteArray("change") << false;
+        QTest::newRow("bind") << QByteArray("bind") << false;
+    }
+
+    void udevEventsRestartThePoll()
+    {
+        QFETCH(QByteArray, action);
+        QFETCH(bool, restarted);
+        QVERIFY(m_window->deviceChangeMonitor() != nullptr);
+        // A stopped timer shows the restart plainly: only a restart makes it run again.
+        const_cast<QTimer&>(m_window->deviceChangeTimer()).stop();
+        m_window->deviceChangeMonitor()->handleAction(action);
+        QCOMPARE(m_window->deviceChangeTimer().isActive(), restarted);
+        if (restarted)
+            QVERIFY(m_window->deviceChangeTimer().remainingTime() > 40);
+    }
+
+    void sleepStopsTheRecorderAndWakeStartsIt()
+    {
+        m_recorder->calls.clear();
+        m_window->sleepMonitor()->onPrepareForSleep(true);
+        QCOMPARE(m_recorder->calls, QStringList { "stop" });
+        m_window->sleepMonitor()->onPrepareForSleep(false);
+        QCOMPARE(m_recorder->calls, (QStringList { "stop", "start" }));
+    }
+
+    void inputHookFollowsTheMacroControllersRequests()
+    {
+        CMacroUiCtrl* macro = m_window->macroCtrl();
+        m_hook->calls.clear();
+        QSignalSpy actions(macro, &CMacroUiCtrl::sgnSendAddMacroActionToUI);
+        VN_MACRO_ACTION_INFO action;
+        action.actionType = 1;
+        action.actionCode = 4;
+        emit m_hook->keyboardKeyMacroAction(action); // before any request: dropped
+        QCOMPARE(actions.count(), 0);
+
+        RedioInfo start;
+        start.byStart = 1;
+        macro->OnUIMacroHookStatus(start);
+        QCOMPARE(m_window->hookKind(), 4);
+        emit m_hook->keyboardKeyMacroAction(action);
+        emit m_hook->mouseKeyMacroAction(action);
+        QCOMPARE(actions.count(), 2);
+        RedioInfo secondFlag;
+        secondFlag.byFlag = 1;
+        macro->OnUIMacroHookStatus(secondFlag);
+        macro->OnUIMacroHookStatus(RedioInfo());
+        QCOMPARE(m_hook->calls, (QStringList { "start 0 1 0", "start 0 0 1", "stop" }));
+    }
+
+    void childWindowsAreMadeOnceAndCloseWithTheLastKeyboard()
+    {
+        m_window->show();
+        m_window->onShowChildWindow(SHOW_CHILD_SETTING);
+        SettingWindow* settings = m_window->settingWindow();
+        QVERIFY(settings && settings->isVisible());
+        QVERIFY(settings->veil() && settings->veil()->isVisible());
+        m_window->onShowChildWindow(SHOW_CHILD_SETTING);
+        QCOMPARE(m_window->settingWindow(), settings);
+        m_window->onShowChildWindow(showChildWindow(3));
+        m_window->onShowChildWindow(showChildWindow(-1));
+        QVERIFY(m_window->upgradeWindow() == nullptr);
+        m_window->onShowChildWindow(SHOW_CHILD_KEYTEST);
+        QVERIFY(m_window->keyTestWindow()->isVisible());
+        m_window->trayMenu()->actions().at(0)->trigger();
+        QVERIFY(m_window->aboutWindow()->isVisible());
+
+        // The settings window sends its record once when made; the window keeps it.
+        settingInfo changed = m_window->currentSettingInfo();
+        changed.closeWay = 1;
+        emit settings->sgnSettingInfoChange(changed);
+        QCOMPARE(m_window->currentSettingInfo().closeWay, 1);
+
+        QMetaObject::invokeMethod(m_window.get(), "onLinkDeviceNum", Q_ARG(int, 0));
+        QVERIFY(settings->isHidden() && settings->veil()->isHidden());
+        QVERIFY(m_window->keyTestWindow()->isHidden());
+        QVERIFY(m_window->aboutWindow()->isHidden());
+    }
+
+    void closeButtonFollowsTheCloseWay()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QPushButton* close = m_window->findChild<QPushButton*>("pushButton_close");
+        QTest::mouseClick(close, Qt::LeftButton);
+        // No tray here: the window is minimised instead of hidden, so it can come back.
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QVERIFY(m_window->isHidden());
+        else
+            QVERIFY(m_window->isMinimized() && m_window->isVisible());
+        m_window->showNormal();
+
+        settingInfo quit = m_window->currentSettingInfo();
+        quit.closeWay = 1;
+        m_window->onShowChildWindow(SHOW_CHILD_SETTING);
+        emit m_window->settingWindow()->sgnSettingInfoChange(quit);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(m_window->isHidden());
+    }
+
+    // The window fits the screen's free area, and the keyboard's page scrolls inside it, so every
+    // control can be reached.
+    void windowFitsTheScreenAndThePageScrolls()
+    {
+        arrive();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(m_window->width() <= available.width());
+        QVERIFY(m_window->height() <= available.height());
+        auto* area = m_window->pageHost()->findChild<DevicePageArea*>();
+        QVERIFY(area != nullptr);
+        // The page keeps its smallest size; its far corner can be scrolled into view.
+        QWidget* pages = area->widget();
+        QVERIFY(pages->width() >= page()->minimumWidth());
+        QVERIFY(pages->height() >= page()->minimumHeight());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        const QPoint corner = pages->mapTo(area->viewport(), QPoint(pages->width() - 1, pages->height() - 1));
+        QVERIFY(area->viewport()->rect().contains(corner));
+    }
+
+    void looksInEveryTheme_data()
+    {
+        UiTestEnvironment::addThemeRows();
+    }
+
+    void looksInEveryTheme()
+    {
+        QFETCH(QString, theme);
+        m_window.reset();
+        m_environment->setTheme(theme);
+        m_environment->loadEnglish();
+        makeWindow();
+        m_window->onUiLanguageChange();
+        QVERIFY(UiTestEnvironment::showAndSave(m_window.get(), "mainwindow-nodevice-" + theme));
+        arrive();
+        QVERIFY(UiTestEnvironment::showAndSave(m_window.get(), "mainwindow-keyboard-" + theme));
+        m_window->trayMenu()->actions().at(0)->trigger();
+        QVERIFY(UiTestEnvironment::showAndSave(m_window.get(), "mainwindow-about-" + theme));
+    }
+};
+
+QTEST_MAIN(TestVnMainUI)
+#include "tst_vnmainui.moc"
