@@ -4,6 +4,7 @@
 #include "paneldeck/apps/vndevicetestwidget.h"
 
 #include "common/json/settingsjsonwriter.h"
+#include "uitestenvironment.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +51,7 @@ private slots:
     void writes();
     void writesNameTheLinkedDevice();
     void macroRecords();
+    void looksAsBuilt();
 };
 
 void TestDevTestWidget::initTestCase()
@@ -204,6 +206,14 @@ void TestDevTestWidget::macroRecords()
     click(widget, QStringLiteral("MacroKeyButton"));
     QCOMPARE(order, (QList<QString>{"add", "select 0", "edit"}));
     QCOMPARE(writes.size(), 0);
+}
+
+void TestDevTestWidget::looksAsBuilt()
+{
+    // The widget has no style sheet of its own: what the form gives, with the latest event.
+    VnDeviceTestWidget widget;
+    widget.onDeviceLink(device(0x3151, 0x0920));
+    QVERIFY(UiTestEnvironment::showAndSave(&widget, QStringLiteral("devtestwidget")));
 }
 
 QTEST_MAIN(TestDevTestWidget)
