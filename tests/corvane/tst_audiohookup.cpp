@@ -177,6 +177,7 @@ private slots:
         hook->injectAction(action);
         QTRY_VERIFY(test->keyButtons().value(113)->isChecked());
         QCOMPARE(test->pressCount(), 1);
+        QVERIFY(UiTestEnvironment::saveScreenshot(m_window.get(), QStringLiteral("mainwindow-keytest")));
 
         QTest::mouseClick(test->findChild<QPushButton*>("pushButton_return"), Qt::LeftButton);
         QVERIFY(test->isHidden());
