@@ -26,8 +26,8 @@
 VnMainUI::VnMainUI(QWidget* parent)
     : MyWindow(parent)
     , ui(new Ui_VnMainUIClass)
-    , m_pRecorder(std::make_unique<AudioRecorderBackend>())
-    , m_pInputHook(std::make_unique<InputHookBackend>())
+    , m_pRecorder(std::make_unique<SoundProbeRecorder>())
+    , m_pInputHook(std::make_unique<InputTapHook>())
 {
     ui->setupUi(this);
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("mainwnd"));

@@ -135,6 +135,38 @@ STYLES = {
         piece("QPushButton#okButton", PRIMARY),
         piece("QPushButton#cancleButton", SECONDARY),
     ]),
+    "devicetest": "\n".join([
+        "/* Key test window: the keyboard with its controls above, the counts and the captured actions below. */",
+        "#DeviceTestClass { background-color: $window; }",
+        "QWidget#centralWidget, QWidget#gridWidget_TestDevice, QWidget#horizontalWidget_Module,"
+        " QWidget#verticalWidget_Output { background: transparent; }",
+        "QWidget#gridWidget_KB { border-image: url(./images/keyboard/RGB-108K-Keyboard.svg); }",
+        "QWidget#gridWidget_KB QPushButton { background-color: #3b3f47; color: #eef0f3; border: 1px solid #15171a;"
+        " border-radius: 5px; font-size: 11px; }",
+        "QWidget#gridWidget_KB QPushButton:pressed { background-color: #2f6fed; }",
+        "QWidget#gridWidget_KB QPushButton:checked { background-color: #21b35b; color: #ffffff; }",
+        piece("QPushButton#pushButton_Start", PRIMARY.replace("14px", "13px")),
+        "QPushButton#pushButton_Start:checked { background-color: $accent_hover; border-color: $accent_hover; }",
+        piece("QPushButton#pushButton_Stop", SECONDARY.replace("14px", "13px")),
+        piece("QPushButton#pushButton_reset", SECONDARY.replace("14px", "13px")),
+        piece("QPushButton#pushButton_Default", SECONDARY.replace("14px", "13px")),
+        piece("QPushButton#pushButton_return", SECONDARY.replace("14px", "13px")),
+        "QWidget#verticalWidget_tip { background-color: $panel; border: 1px solid $border; border-radius: 8px; }",
+        "QWidget#verticalWidget_tip QPushButton { border: 1px solid $border; border-radius: 4px; min-width: 22px;"
+        " max-width: 22px; min-height: 22px; max-height: 22px; }",
+        "QWidget#verticalWidget_tip QLabel { background: transparent; color: $text; font-size: 13px; }",
+        "QWidget#verticalWidget_tip_2 { background-color: $panel; border: 1px solid $border; border-radius: 8px; }",
+        "QLabel#label_Active_Count, QLabel#label_Press_Count { background: transparent; color: $muted; font-size: 13px; }",
+        "QLabel#label_Active_Number, QLabel#label_Press_Number { background: transparent; color: $accent;"
+        " font-size: 26px; font-weight: bold; }",
+        "QListWidget#listWidget_Action { background-color: $panel; border: 1px solid $border; border-radius: 8px;"
+        " outline: none; }",
+        "#CTestActionItemClass { background: transparent; border-bottom: 1px solid $border; }",
+        "#CTestActionItemClass QLabel { background: transparent; color: $muted; font-size: 12px; }",
+        "#CTestActionItemClass QPushButton { background-color: $accent_soft; color: $text; border: none;"
+        " border-radius: 4px; font-size: 13px; }",
+        SCROLLBAR,
+    ]),
 }
 
 

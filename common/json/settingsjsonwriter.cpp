@@ -127,6 +127,12 @@ std::string encodeSettingsJson(const CUSTOM_MODE_COLOR_DATA& record, const std::
     return encodeRecord(record, rootName, indentCount, indentChar);
 }
 
+std::string encodeSettingsJson(const DEVICE_DPI_SET_INFO& record, const std::string& rootName, int indentCount,
+                               char indentChar)
+{
+    return encodeRecord(record, rootName, indentCount, indentChar);
+}
+
 std::string encodeSettingsJson(const DEVICE_KEY_DATA& record, const std::string& rootName, int indentCount,
                                char indentChar)
 {

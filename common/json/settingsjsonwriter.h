@@ -138,6 +138,8 @@ std::string encodeSettingsJson(const CUSTOM_MODE_COLOR_DATA& record, const std::
                                int indentCount = 4, char indentChar = ' ');
 std::string encodeSettingsJson(const DEVICE_KEY_DATA& record, const std::string& rootName = std::string(),
                                int indentCount = 4, char indentChar = ' ');
+std::string encodeSettingsJson(const DEVICE_DPI_SET_INFO& record, const std::string& rootName = std::string(),
+                               int indentCount = 4, char indentChar = ' ');
 std::string encodeSettingsJson(const VN_MACRO_DEVICE_DATA_INFO& record, const std::string& rootName = std::string(),
                                int indentCount = 4, char indentChar = ' ');
 std::string encodeSettingsJson(const DEVICE_DATA_INFO& record, const std::string& rootName = std::string(),

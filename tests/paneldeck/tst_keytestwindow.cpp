@@ -1,0 +1,483 @@
+// The key test window: the keyboard read from its layout, the hook requests of its buttons, the
+// captured actions that light keys and raise the counts, the capped action list, the state
+// colours, and the whole path from the global input hook through the macro controller.
+
+#include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/devicetest.h"
+
+#include "inputtap/inputtap.h"
+#include "tempfolder.h"
+#include "uitestenvironment.h"
+
+#include "widgetkit/ctestactionitem.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+VN_MACRO_ACTION_INFO action(int flags, int type, int code)
+{
+    VN_MACRO_ACTION_INFO a;
+    a.actionFlags = flags;
+    a.actionType = type;
+    a.actionCode = code;
+    a.actionDelay = 10;
+    return a;
+}
+
+QByteArray layoutWith(const QList<QPair<int, QString>>& keys)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<KeyboardLayout>\n";
+    int left = 0;
+    for (const auto& key : keys) {
+        xml += QStringLiteral("  <key key_index=\"%1\" name=\"%2\" rect_left=\"%3\" rect_top=\"0\" rect_width=\"40\" "
+                              "rect_height=\"40\"/>\n")
+                   .arg(key.first)
+                   .arg(key.second)
+                   .arg(left)
+                   .toUtf8();
+        left += 44;
+    }
+    return xml + "</KeyboardLayout>\n";
+}
+
+template <class W>
+W* child(QWidget* window, const char* name)
+{
+    auto* widget = window->findChild<W*>(QString::fromLatin1(name));
+    if (widget == nullptr)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+void click(QWidget* window, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+RedioInfo hookRequest(const QSignalSpy& spy, int i)
+{
+    return spy.at(i).at(0).value<RedioInfo>();
+}
+
+} // namespace
+
+class TestKeyTestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void buildsTheShippedKeyboard();
+    void buttonsAskForTheHook();
+    void closingARunningTestStopsTheHook();
+    void keyPressLightsTheFirstKeyOfItsCode();
+    void pressesCountAndKeysStayLit();
+    void actionsWhileStoppedAreDropped();
+    void modifierActions_data();
+    void modifierActions();
+    void otherActionKindsAreListedOnly();
+    void resetClearsMarksCountsAndRows();
+    void actionListIsCapped();
+    void layoutWithoutFirstKeyStillWorks();
+    void keysBeyondTheKeyTableMatchNothing();
+    void brokenOrMissingLayoutGivesNoKeys();
+    void chosenColoursStyleTheKeys();
+    void defaultColoursAndThemeChange();
+    void textsComeFromTheLanguage();
+    void hookThroughMacroControllerReachesTheWindow();
+    void looksFinished_data();
+    void looksFinished();
+
+private:
+    std::unique_ptr<UiTestEnvironment> m_env;
+};
+
+void TestKeyTestWindow::initTestCase()
+{
+    qRegisterMetaType<RedioInfo>("RedioInfo");
+    qRegisterMetaType<VN_MACRO_ACTION_INFO>("VN_MACRO_ACTION_INFO");
+    m_env = std::make_unique<UiTestEnvironment>();
+}
+
+void TestKeyTestWindow::cleanup()
+{
+    InputTap::instance()->StopHook();
+}
+
+void TestKeyTestWindow::buildsTheShippedKeyboard()
+{
+    DeviceTest window;
+    const auto& keys = window.keyButtons();
+    QCOMPARE(keys.size(), 108);
+    QVERIFY(keys.contains(0));
+    QVERIFY(keys.contains(113));
+    QVERIFY(keys.contains(128));
+    QVERIFY(!keys.contains(130)); // right Win: the Fn key takes its place
+    QWidget* kbArea = child<QWidget>(&window, "gridWidget_KB");
+    for (QPushButton* key : keys) {
+        QCOMPARE(key->parentWidget(), kbArea);
+        QVERIFY(key->isCheckable());
+        QVERIFY(!key->isChecked());
+        QCOMPARE(key->focusPolicy(), Qt::NoFocus);
+        QVERIFY2(kbArea->rect().contains(key->geometry()), qPrintable(key->text()));
+    }
+    // Esc is laid out at (12, 0); the window adds (20, 15).
+    QCOMPARE(keys.value(0)->geometry(), QRect(32, 15, 40, 40));
+    QCOMPARE(keys.value(0)->text(), QStringLiteral("Esc"));
+    QCOMPARE(keys.value(67)->text(), QStringLiteral("A"));
+    // No two keys overlap.
+    const QList<QPushButton*> list = keys.values();
+    for (int i = 0; i < list.size(); ++i)
+        for (int j = i + 1; j < list.size(); ++j)
+            QVERIFY2(!list[i]->geometry().intersects(list[j]->geometry()),
+                     qPrintable(list[i]->text() + " / " + list[j]->text()));
+}
+
+void TestKeyTestWindow::buttonsAskForTheHook()
+{
+    DeviceTest window;
+    window.show();
+    QSignalSpy hook(&window, SIGNAL(sgnKeysTestHookStatus(RedioInfo)));
+    auto* start = child<QPushButton>(&window, "pushButton_Start");
+
+    click(&window, "pushButton_Start");
+    QVERIFY(start->isChecked());
+    click(&window, "pushButton_Start"); // a second click keeps it running and asks again
+    QVERIFY(start->isChecked());
+    click(&window, "pushButton_Stop");
+    QVERIFY(!start->isChecked());
+    click(&window, "pushButton_reset"); // reset stops even when stopped
+    QCOMPARE(hook.size(), 4);
+    const int expected[4] = {1, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(int(hookRequest(hook, i).byStart), expected[i]);
+        QCOMPARE(int(hookRequest(hook, i).byFlag), 0);
+    }
+
+    click(&window, "pushButton_Start");
+    click(&window, "pushButton_return");
+    QVERIFY(!start->isChecked());
+    QVERIFY(window.isHidden());
+    QCOMPARE(hook.size(), 6);
+    QCOMPARE(int(hookRequest(hook, 5).byStart), 0); // return stops once, before the window closes
+}
+
+void TestKeyTestWindow::closingARunningTestStopsTheHook()
+{
+    DeviceTest window;
+    window.show();
+    QSignalSpy hook(&window, SIGNAL(sgnKeysTestHookStatus(RedioInfo)));
+    click(&window, "pushButton_Start");
+    window.close();
+    QCOMPARE(hook.size(), 2);
+    QCOMPARE(int(hookRequest(hook, 1).byStart), 0);
+    QVERIFY(!child<QPushButton>(&window, "pushButton_Start")->isChecked());
+
+    window.show();
+    window.close(); // not running: nothing more to stop
+    QCOMPARE(hook.size(), 2);
+}
+
+void TestKeyTestWindow::keyPressLightsTheFirstKeyOfItsCode()
+{
+    DeviceTest window;
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 1, 4)); // A: usage 4, also the value of macro key M4 (128)
+    QVERIFY(window.keyButtons().value(67)->isChecked());
+    QVERIFY(window.keyButtons().value(67)->isDown());
+    QVERIFY(!window.keyButtons().value(128)->isChecked());
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 1);
+}
+
+void TestKeyTestWindow::pressesCountAndKeysStayLit()
+{
+    DeviceTest window;
+    click(&window, "pushButton_Start");
+    for (int i = 0; i < 3; ++i) {
+        window.onAddKeyInfoToUI(action(1, 1, 44)); // Space
+        window.onAddKeyInfoToUI(action(0, 1, 44));
+    }
+    window.onAddKeyInfoToUI(action(1, 1, 41)); // Esc, held
+    QPushButton* space = window.keyButtons().value(113);
+    QVERIFY(space->isChecked()); // a released key stays lit in the active colour
+    QVERIFY(!space->isDown());
+    QVERIFY(window.keyButtons().value(0)->isDown());
+    QCOMPARE(window.pressCount(), 4);
+    QCOMPARE(window.activeCount(), 2);
+    QCOMPARE(child<QLabel>(&window, "label_Press_Number")->text(), QStringLiteral("4"));
+    QCOMPARE(child<QLabel>(&window, "label_Active_Number")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 7);
+}
+
+void TestKeyTestWindow::actionsWhileStoppedAreDropped()
+{
+    DeviceTest window;
+    window.onAddKeyInfoToUI(action(1, 1, 4));
+    click(&window, "pushButton_Start");
+    click(&window, "pushButton_Stop");
+    window.onAddKeyInfoToUI(action(1, 1, 4));
+    QVERIFY(!window.keyButtons().value(67)->isChecked());
+    QCOMPARE(window.pressCount(), 0);
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 0);
+    QVERIFY(child<QLabel>(&window, "label_Press_Number")->text().isEmpty());
+}
+
+void TestKeyTestWindow::modifierActions_data()
+{
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<int>("key"); // -1: no key of the layout
+
+    QTest::newRow("left Ctrl") << 0x01 << 110;
+    QTest::newRow("left Shift") << 0x02 << 88;
+    QTest::newRow("left Alt") << 0x04 << 112;
+    QTest::newRow("left Win") << 0x08 << 111;
+    QTest::newRow("right Ctrl") << 0x10 << 117;
+    QTest::newRow("right Shift") << 0x20 << 99;
+    QTest::newRow("right Alt") << 0x40 << 114;
+    QTest::newRow("right Win, not on this layout") << 0x80 << -1;
+}
+
+void TestKeyTestWindow::modifierActions()
+{
+    QFETCH(int, bit);
+    QFETCH(int, key);
+    DeviceTest window;
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 2, bit));
+    int lit = -1;
+    for (auto it = window.keyButtons().constBegin(); it != window.keyButtons().constEnd(); ++it)
+        if (it.value()->isChecked())
+            lit = lit == -1 ? it.key() : -2;
+    QCOMPARE(lit, key);
+    QCOMPARE(window.pressCount(), key >= 0 ? 1 : 0);
+}
+
+void TestKeyTestWindow::otherActionKindsAreListedOnly()
+{
+    DeviceTest window;
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 3, 4)); // a mouse button whose code equals A's usage
+    QVERIFY(!window.keyButtons().value(67)->isChecked());
+    QCOMPARE(window.pressCount(), 0);
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 1);
+    window.onAddKeyInfoToUI(action(1, 1, 250)); // no key has this code
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 1);
+}
+
+void TestKeyTestWindow::resetClearsMarksCountsAndRows()
+{
+    DeviceTest window;
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 1, 4));
+    window.onAddKeyInfoToUI(action(1, 1, 5));
+    click(&window, "pushButton_reset");
+    for (QPushButton* key : window.keyButtons()) {
+        QVERIFY(!key->isChecked());
+        QVERIFY(!key->isDown());
+    }
+    QCOMPARE(window.pressCount(), 0);
+    QCOMPARE(window.activeCount(), 0);
+    QVERIFY(child<QLabel>(&window, "label_Active_Number")->text().isEmpty());
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 0);
+    // The pressed-once marks are cleared too: the same key counts as new again.
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 1, 4));
+    QCOMPARE(window.activeCount(), 1);
+}
+
+void TestKeyTestWindow::actionListIsCapped()
+{
+    DeviceTest window;
+    click(&window, "pushButton_Start");
+    const QString sheet = window.styleSheet();
+    auto* list = child<QListWidget>(&window, "listWidget_Action");
+    const int total = DeviceTest::MaxActionRows + 7;
+    for (int i = 0; i < total; ++i)
+        window.onAddKeyInfoToUI(action(i % 2, 1, 4));
+    QCOMPARE(list->count(), DeviceTest::MaxActionRows);
+    QCOMPARE(window.pressCount(), total / 2);
+    // The oldest rows went: the first one left is action 7, a release.
+    auto* first = qobject_cast<CTestActionItem*>(list->itemWidget(list->item(0)));
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->getActionInfo().actionFlags, 1);
+    auto* last = qobject_cast<CTestActionItem*>(list->itemWidget(list->item(list->count() - 1)));
+    QCOMPARE(last->getActionInfo().actionFlags, (total - 1) % 2);
+    QCOMPARE(window.styleSheet(), sheet);
+}
+
+void TestKeyTestWindow::layoutWithoutFirstKeyStillWorks()
+{
+    TempFolder folder;
+    const QString path = folder.write("layout.xml", layoutWith({{67, "A"}, {113, "Space"}}));
+    DeviceTest window(nullptr, path);
+    QCOMPARE(window.keyButtons().size(), 2);
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 1, 44));
+    QVERIFY(window.keyButtons().value(113)->isChecked());
+    click(&window, "pushButton_Default");
+    QVERIFY(window.keyButtons().value(67)->styleSheet().contains(QStringLiteral("#00ff00")));
+    // Without the first key the unlit colours come from the window itself.
+    QVERIFY(child<QPushButton>(&window, "pushButton_Normal")->styleSheet().contains(
+        window.palette().color(QPalette::Window).name()));
+}
+
+void TestKeyTestWindow::keysBeyondTheKeyTableMatchNothing()
+{
+    TempFolder folder;
+    // Key 140 lies past the 132 rows of the key table; key -3 before them. Both take part in no
+    // match, even for code 0 (the value of the modifier rows).
+    const QString path = folder.write("layout.xml", layoutWith({{-3, "Neg"}, {140, "Far"}, {88, "Shift"}}));
+    DeviceTest window(nullptr, path);
+    click(&window, "pushButton_Start");
+    window.onAddKeyInfoToUI(action(1, 1, 0));
+    QVERIFY(!window.keyButtons().value(140)->isChecked());
+    QVERIFY(!window.keyButtons().value(-3)->isChecked());
+    QVERIFY(window.keyButtons().value(88)->isChecked());
+    window.setColorChooser([](const QColor&, QWidget*, const QString&) { return QColor(Qt::cyan); });
+    click(&window, "pushButton_Active"); // styles every key, wherever it stands
+    QVERIFY(window.keyButtons().value(140)->styleSheet().contains(QStringLiteral("#00ffff")));
+}
+
+void TestKeyTestWindow::brokenOrMissingLayoutGivesNoKeys()
+{
+    TempFolder folder;
+    const QString broken = folder.write("broken.xml", "<KeyboardLayout><key key_index=\"0\"");
+    QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+    DeviceTest brokenWindow(nullptr, broken);
+    QVERIFY(brokenWindow.keyButtons().isEmpty());
+
+    DeviceTest missingWindow(nullptr, folder.filePath("missing.xml"));
+    QVERIFY(missingWindow.keyButtons().isEmpty());
+    click(&missingWindow, "pushButton_Start");
+    missingWindow.onAddKeyInfoToUI(action(1, 1, 4));
+    QCOMPARE(child<QListWidget>(&missingWindow, "listWidget_Action")->count(), 0);
+    click(&missingWindow, "pushButton_Default");
+}
+
+void TestKeyTestWindow::chosenColoursStyleTheKeys()
+{
+    DeviceTest window;
+    QList<QString> titles;
+    QColor next(0x12, 0x34, 0x56);
+    window.setColorChooser([&](const QColor& initial, QWidget* parent, const QString& title) {
+        titles << title;
+        if (initial != QColor(Qt::red) || parent != &window)
+            return QColor(Qt::magenta);
+        return next;
+    });
+    click(&window, "pushButton_Press");
+    QCOMPARE(titles, QList<QString>{QStringLiteral("Color Select")});
+    QCOMPARE(child<QPushButton>(&window, "pushButton_Press")->styleSheet(), QStringLiteral("background-color:#123456"));
+    const QString style = window.keyButtons().value(0)->styleSheet();
+    QVERIFY(style.contains(QStringLiteral("QPushButton::pressed{\t\t\t\tbackground-color:#123456;}")));
+    QVERIFY(style.contains(QStringLiteral("QPushButton::checked{\t\t\t\tbackground-color:#00ff00;}")));
+    QCOMPARE(window.keyButtons().value(121)->styleSheet(), style);
+
+    next = QColor(); // the dialog cancelled: the invalid colour is taken as it is
+    click(&window, "pushButton_Active");
+    QVERIFY(window.keyButtons().value(0)->styleSheet().contains(
+        QStringLiteral("QPushButton::checked{\t\t\t\tbackground-color:#000000;}")));
+}
+
+void TestKeyTestWindow::defaultColoursAndThemeChange()
+{
+    DeviceTest window;
+    QColor next(Qt::yellow);
+    window.setColorChooser([&](const QColor&, QWidget*, const QString&) { return next; });
+    click(&window, "pushButton_Active");
+    click(&window, "pushButton_Default");
+    QPushButton* esc = window.keyButtons().value(0);
+    QVERIFY(esc->styleSheet().contains(QStringLiteral("QPushButton::checked{\t\t\t\tbackground-color:#00ff00;}")));
+    QCOMPARE(child<QPushButton>(&window, "pushButton_Active")->styleSheet(), QStringLiteral("background-color:#00ff00"));
+    // The current colours stay: choosing another one applies the yellow active colour again.
+    next = QColor(Qt::blue);
+    click(&window, "pushButton_Press");
+    QVERIFY(esc->styleSheet().contains(QStringLiteral("QPushButton::checked{\t\t\t\tbackground-color:#ffff00;}")));
+
+    // A theme change resets the colour buttons but leaves the keys' style as it was.
+    const QString keyStyle = esc->styleSheet();
+    window.onUiWindowsColorChange();
+    QCOMPARE(child<QPushButton>(&window, "pushButton_Press")->styleSheet(), QStringLiteral("background-color:#0000ff"));
+    QCOMPARE(child<QPushButton>(&window, "pushButton_Active")->styleSheet(), QStringLiteral("background-color:#00ff00"));
+    QCOMPARE(esc->styleSheet(), keyStyle);
+}
+
+void TestKeyTestWindow::textsComeFromTheLanguage()
+{
+    DeviceTest window;
+    QCOMPARE(child<QPushButton>(&window, "pushButton_Start")->text(), QStringLiteral("test_widget_start"));
+    QVERIFY(m_env->loadEnglish());
+    window.onUiLanguageChange();
+    QCOMPARE(child<QPushButton>(&window, "pushButton_Start")->text(), QStringLiteral("Start test"));
+    QCOMPARE(child<QPushButton>(&window, "pushButton_return")->text(), QStringLiteral("Back"));
+    QCOMPARE(child<QLabel>(&window, "label_Press_Count")->text(), QStringLiteral("Key presses"));
+    QCOMPARE(child<QLabel>(&window, "label_Text")->text(), QStringLiteral("Text"));
+    QVERIFY(child<QLabel>(&window, "label_Active_Number")->text().isEmpty());
+}
+
+void TestKeyTestWindow::hookThroughMacroControllerReachesTheWindow()
+{
+    // Wired as the main window does: the window's requests go out as the macro controller's, the
+    // controller's captured actions come back to the window.
+    std::shared_ptr<InputTap> hook = InputTap::instance();
+    hook->setBackend(std::make_unique<InjectedInputBackend>());
+    CMacroUiCtrl macro;
+    DeviceTest window;
+    window.show();
+    QVERIFY(connect(&window, SIGNAL(sgnKeysTestHookStatus(RedioInfo)), &macro, SIGNAL(sgnMacroHookStatus(RedioInfo))));
+    QVERIFY(connect(&macro, SIGNAL(sgnSendAddMacroActionToUI(VN_MACRO_ACTION_INFO)), &window,
+                    SLOT(onAddKeyInfoToUI(VN_MACRO_ACTION_INFO))));
+    connect(&macro, &CMacroUiCtrl::sgnMacroHookStatus, this, [hook](RedioInfo request) {
+        if (request.byStart != 0 || request.byFlag != 0)
+            hook->StartHook(0, request);
+        else
+            hook->StopHook();
+    });
+    connect(hook.get(), &InputTap::keyboardKeyMacroAction, &macro, &CMacroUiCtrl::OnAddMacroAction);
+
+    click(&window, "pushButton_Start");
+    QVERIFY(hook->isHooking());
+    hook->injectAction(action(1, 1, 4));
+    hook->injectAction(action(0, 1, 4));
+    QVERIFY(window.keyButtons().value(67)->isChecked());
+    QCOMPARE(window.pressCount(), 1);
+
+    click(&window, "pushButton_return");
+    QVERIFY(!hook->isHooking());
+    hook->injectAction(action(1, 1, 5)); // dropped by the stopped hook
+    QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 2);
+    hook->setBackend(nullptr);
+}
+
+void TestKeyTestWindow::looksFinished_data()
+{
+    UiTestEnvironment::addThemeRows();
+}
+
+void TestKeyTestWindow::looksFinished()
+{
+    QFETCH(QString, theme);
+    m_env->setTheme(theme);
+    m_env->verifyStyleSheet(theme, QStringLiteral("devicetest"));
+    QVERIFY(m_env->loadEnglish());
+    DeviceTest window;
+    window.resize(1501, 821);
+    click(&window, "pushButton_Start");
+    for (int code : {41, 4, 22, 7, 44}) {
+        window.onAddKeyInfoToUI(action(1, 1, code));
+        window.onAddKeyInfoToUI(action(0, 1, code));
+    }
+    window.onAddKeyInfoToUI(action(1, 2, 0x02));
+    window.onAddKeyInfoToUI(action(1, 1, 9)); // F held
+    QVERIFY(UiTestEnvironment::showAndSave(&window, QStringLiteral("keytestwindow-") + theme));
+}
+
+QTEST_MAIN(TestKeyTestWindow)
+#include "tst_keytestwindow.moc"
