@@ -232,6 +232,8 @@ void VnMainUI::createProfileCtrl()
             SLOT(onImportProfileModeInfo(HID_DEVICE_LNFO, DeviceModeInfo, QString)));
     connect(p, SIGNAL(sgnExportProfileModeInfo(HID_DEVICE_LNFO, int, QString)), c,
             SLOT(onExportProfileModeInfo(HID_DEVICE_LNFO, int, QString)));
+    // After each change the page's list is read again from the store.
+    connect(p, SIGNAL(sgnGetProfileModeData(HID_DEVICE_LNFO)), c, SLOT(onGetDeviceModeData(HID_DEVICE_LNFO)));
     if (m_pHidLinkUI == nullptr)
         return;
     connect(p, SIGNAL(sgnSelectProfileModeInfo(HID_DEVICE_LNFO, int)), m_pHidLinkUI,

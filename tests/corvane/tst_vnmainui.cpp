@@ -259,26 +259,27 @@ private slots:
     void profileSwitchReachesTheStoreThenTheKeyboard()
     {
         arrive();
-        DeviceModeInfo extra;
-        extra.modeName = "Extra";
-        m_control->onAddDeviceModeInfo(m_keyboard, extra);
         QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
+        // A new profile through the profile page's controller: the store adds it and the list the
+        // page holds is read back from the store.
+        m_window->profileCtrl()->OnUIAddProfileModeInfo();
+        QCOMPARE(m_window->profileCtrl()->profileModeData().modeInfoList.size(), 2u);
+        m_window->profileCtrl()->OnUIProfileModeSelect(0);
         emulator().clearReportLog();
         QList<int> selectedAtWrite;
         emulator().setWriteObserver([&](int, const emu::Bytes&) { selectedAtWrite << m_control->selectedProfile(m_keyboard); });
+        QList<int> types;
+        connect(m_window->pageHost(), &HidLinkUI::sgnSendDataToDevice, this,
+                [&](HID_DEVICE_LNFO, deviceDataInfo info, std::string) { types << info.DataType; });
         m_window->profileCtrl()->OnUIProfileModeSelect(1);
         emulator().setWriteObserver(nullptr);
         QCOMPARE(m_control->selectedProfile(m_keyboard), 1);
         QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionRead) >= 1);
-        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 1);
+        QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionWrite) >= 1);
+        // The store had chosen the profile before the keyboard heard of it.
         QVERIFY(!selectedAtWrite.isEmpty());
         QCOMPARE(selectedAtWrite.first(), 1);
-
-        QList<int> types;
-        connect(m_window->pageHost(), &HidLinkUI::sgnSendDataToDevice, this,
-                [&](HID_DEVICE_LNFO, deviceDataInfo info, std::string) { types << info.DataType; });
-        DeviceModeInfo chosen;
-        emit m_window->profileCtrl()->sgnGetProfileFileData(m_keyboard, chosen, 1);
+        // Then the chosen profile's record goes to the keyboard part by part.
         QTRY_COMPARE(types, (QList<int> { 7, 6, 4, 8, 5 }));
     }
 
