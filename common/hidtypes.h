@@ -72,7 +72,9 @@ struct HID_DEVICE_FIlE_LNFO
     HID_DEVICE_LNFO DeviceInfo;
 };
 
-enum DEVICE_CONNECTION_STATUS {
+// The enums that travel in signals have a fixed type, so a number from outside the list (from a
+// keyboard, a file or a caller) is still a value that can be checked, not undefined behaviour.
+enum DEVICE_CONNECTION_STATUS : int {
     DEVICE_REMOVED = 0,
     DEVICE_LINK_LOST = 1,
     DEVICE_ADDED = 2,
@@ -128,7 +130,7 @@ struct DEVICE_SET_INFO
     uint8_t Data[56] = {};
 };
 
-enum KEYMATRIXTYPE {
+enum KEYMATRIXTYPE : int {
     KEY_MATRIX_TYPE_1 = 1,
     KEY_MATRIX_TYPE_2 = 2,
     KEY_MATRIX_TYPE_3 = 3,

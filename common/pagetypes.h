@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The device page to show.
-enum selectView {
+enum selectView : int {
     SELECT_VIEW_LIGHT = 1,
     SELECT_VIEW_KEYSET = 2,
     SELECT_VIEW_OTHER = 3,
@@ -18,7 +18,7 @@ enum selectView {
 };
 
 // The application window to open.
-enum showChildWindow {
+enum showChildWindow : int {
     SHOW_CHILD_UPGRADE = 0,
     SHOW_CHILD_SETTING = 1,
     SHOW_CHILD_KEYTEST = 2,

@@ -111,7 +111,7 @@ struct LIGHT_COLOR
 constexpr int LIGHT_FRAME_SIZE = 256;
 
 // Kinds of key function.
-enum KEY_FUNCTION_TYPE {
+enum KEY_FUNCTION_TYPE : int {
     KEY_TYPE_KEY = 16,
     KEY_TYPE_CONSUMER = 32,
     KEY_TYPE_SYSTEM = 48,

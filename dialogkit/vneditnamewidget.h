@@ -11,7 +11,7 @@ namespace Ui {
 class VnEditNameWidgetClass;
 }
 
-enum EditViewType {
+enum EditViewType : int {
     EDIT_VIEW_DEFAULT = 1,
     EDIT_VIEW_RENAME = 2,
 };

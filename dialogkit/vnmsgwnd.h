@@ -11,7 +11,7 @@ namespace Ui {
 class VnMsgWndClass;
 }
 
-enum MSG_ICON {
+enum MSG_ICON : int {
     MSG_ICON_NONE = 0,
     MSG_ICON_INFORMATION = 1,
     MSG_ICON_WARNING = 2,
@@ -19,7 +19,7 @@ enum MSG_ICON {
     MSG_ICON_QUESTION = 4,
 };
 
-enum MSG_BUTTON {
+enum MSG_BUTTON : int {
     MSG_BUTTON_OK = 1,
     MSG_BUTTON_CANCEL = 2,
     MSG_BUTTON_YES = 4,
