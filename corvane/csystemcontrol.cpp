@@ -145,12 +145,24 @@ std::string CSystemControl::getProfileFolder()
     return m_configFilePath.getProfilefolder();
 }
 
+void CSystemControl::setHidChangeWatched(bool watched)
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->SetHidChangeWatched(watched);
+}
+
 // ---- device events ----
 
 void CSystemControl::onDeviceChanged()
 {
     if (m_pHidLink != nullptr)
         m_pHidLink->OnDeviceChanged();
+}
+
+void CSystemControl::onHidDevicesChanged()
+{
+    if (m_pHidLink != nullptr)
+        m_pHidLink->OnHidDevicesChanged();
 }
 
 void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status)
@@ -471,4 +483,10 @@ void CSystemControl::onSpectrumChanged(const FrequencySpectrum& spectrum)
         return;
     if (VnSpectrographCtrl* spectrograph = m_pGlowForge->getSpectrographCtrl())
         spectrograph->OnSpectrumChanged(spectrum);
+}
+
+void CSystemControl::onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->onLightFrameRequest(n_stuDeviceInfo);
 }

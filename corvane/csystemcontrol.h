@@ -41,6 +41,9 @@ public:
     settingInfo getSettingInfo();
     void setSettingInfo(settingInfo info);
     std::string getProfileFolder();
+    // Whether the window's device-change monitor watches the machine's HID devices and reports
+    // each change through onHidDevicesChanged; then a poll looks for new keyboards only after one.
+    void setHidChangeWatched(bool watched);
 
 signals:
     void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
@@ -68,6 +71,7 @@ signals:
 public slots:
     // Device events.
     void onDeviceChanged();
+    void onHidDevicesChanged();
     void OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
     void deviceLink(HID_DEVICE_LNFO n_stuDeviceInfo);
     void deviceDisconnect(HID_DEVICE_LNFO n_stuDeviceInfo);
@@ -122,6 +126,8 @@ public slots:
     void onSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
                                     bool t_bIsSynLightData);
     void onSpectrumChanged(const FrequencySpectrum& spectrum);
+    // One fresh lighting frame of the keyboard, for a picture that changed while its effect is still.
+    void onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 protected:
     HidLink* m_pHidLink = nullptr;

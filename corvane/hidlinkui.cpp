@@ -191,6 +191,7 @@ void HidLinkUI::connectDevicePage(VnDeviceUiCtrl* ctrl, VnDeviceUI* page)
             SLOT(onAxisSetStartOrStop(HID_DEVICE_LNFO, bool)));
     connect(ctrl, SIGNAL(sgnAxisCalibrationStartOrStop(HID_DEVICE_LNFO, bool)), this,
             SLOT(onAxisCalibrationStartOrStop(HID_DEVICE_LNFO, bool)));
+    connect(ctrl, SIGNAL(sgnLightFrameRequest(HID_DEVICE_LNFO)), this, SIGNAL(sgnLightFrameRequest(HID_DEVICE_LNFO)));
     connect(this, SIGNAL(sgnScreenSetData(uint16_t*)), ctrl, SLOT(onScreenSetData(uint16_t*)));
     connect(this, SIGNAL(sgnScreenSetGifData(uint16_t*, int, int)), ctrl, SLOT(onScreenSetGifData(uint16_t*, int, int)));
     connect(this, SIGNAL(sgnScreenTimeAndDateInfoData(LCD_TIME, LCD_DATE)), ctrl,

@@ -73,6 +73,8 @@ signals:
 
     void sgnAxisSetStartOrStopToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
     void sgnAxisCalibrationToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
+    // A keyboard picture wants a fresh lighting frame.
+    void sgnLightFrameRequest(HID_DEVICE_LNFO t_stuDeviceInfo);
     void sgnShowChildWindow(showChildWindow e_showChildWindow);
 
     // Macro relays to every device controller.

@@ -119,6 +119,7 @@ void VnMainUI::connectPageHost()
     connect(c, SIGNAL(sgnAxisKeyInfoToModule(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)), host,
             SLOT(onAxisKeyInfoToModule(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)));
     connect(host, SIGNAL(sgnDeviceSelectChange(HID_DEVICE_LNFO)), c, SLOT(OnDeviceSelectChange(HID_DEVICE_LNFO)));
+    connect(host, SIGNAL(sgnLightFrameRequest(HID_DEVICE_LNFO)), c, SLOT(onLightFrameRequest(HID_DEVICE_LNFO)));
 }
 
 void VnMainUI::onInitTime()

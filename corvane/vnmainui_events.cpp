@@ -6,6 +6,7 @@
 
 #include "vnmainuiform.h"
 
+#include "csystemcontrol.h"
 #include "devicechangemonitor.h"
 #include "mainhookups.h"
 #include "sleepmonitor.h"
@@ -16,9 +17,14 @@
 void VnMainUI::startPlatformEvents()
 {
     m_pDeviceChangeMonitor = new DeviceChangeMonitor(this);
+    // The device library hears of the change first, so the restarted poll's pass looks again.
+    connect(m_pDeviceChangeMonitor, &DeviceChangeMonitor::sgnDeviceNodesChanged, m_pSystemControl,
+            &CSystemControl::onHidDevicesChanged);
     connect(m_pDeviceChangeMonitor, &DeviceChangeMonitor::sgnDeviceNodesChanged, this,
             [this] { handleDeviceChange(DeviceNodesChanged); });
-    m_pDeviceChangeMonitor->start();
+    // Only a running monitor lets the poll skip looking for new keyboards between changes.
+    if (m_pDeviceChangeMonitor->start())
+        m_pSystemControl->setHidChangeWatched(true);
 
     m_pSleepMonitor = new SleepMonitor(this);
     connect(m_pSleepMonitor, &SleepMonitor::sgnSuspend, this, [this] { handlePowerBroadcast(PowerQuerySuspend); });

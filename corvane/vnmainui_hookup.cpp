@@ -37,9 +37,11 @@ void VnMainUI::onMacroHookInfo(RedioInfo n_stuRedioInfo)
 {
     if (m_pMacroUiCtrl && sender() == m_pMacroUiCtrl)
         m_nHookKind = MacroRecordHook;
-    if (n_stuRedioInfo.byStart != 0 || n_stuRedioInfo.byFlag != 0)
-        m_pInputHook->StartHook(0, n_stuRedioInfo);
-    else
+    if (n_stuRedioInfo.byStart != 0 || n_stuRedioInfo.byFlag != 0) {
+        // Without a way to observe input (no X display, Wayland) the macro page tells the user.
+        if (!m_pInputHook->StartHook(0, n_stuRedioInfo) && m_nHookKind == MacroRecordHook && m_pMacroUiCtrl)
+            m_pMacroUiCtrl->OnMacroHookUnavailable();
+    } else
         m_pInputHook->StopHook();
 }
 

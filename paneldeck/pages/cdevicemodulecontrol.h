@@ -36,6 +36,8 @@ signals:
     void sgnSendMacroModeDataToUI(MacroModeData t_stuModeData);
     void sgnAxissCaliKeySyncInfoToUI(DEVICE_KEY_SYNC_INFO n_stuAxissCaliKeySyncInfo);
     void sgnAxisCalibrationStop(bool t_bAxisSetStartOrStop);
+    // Fed by the picture: it wants a fresh lighting frame.
+    void sgnLightFrameRequest();
 
 public slots:
     void OnSetCustomLightInfo(CUSTOM_MODE_COLOR_DATA t_stuCustomLightInfo);

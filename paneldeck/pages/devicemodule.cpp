@@ -305,6 +305,7 @@ bool DeviceModule::isFnKey(int position) const
 void DeviceModule::setSelectView(int view)
 {
     m_nSelectView = view;
+    emit sgnLightFrameRequest();
     if (view == SELECT_VIEW_KEYSET || view == SELECT_VIEW_ADVANCE) {
         for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
             if (isFnKey(it.key()))
@@ -339,6 +340,7 @@ void DeviceModule::ClickedButton(int index)
         m_stuCustomLightInfo.CustomModeSelect = m_nCustomIndex;
         m_stuCustomLightInfo.ColorData[static_cast<size_t>(m_nCustomIndex)].CustomColorData = m_vecCustomColors;
         emit sgnSetCustomLightInfo(m_stuCustomLightInfo);
+        emit sgnLightFrameRequest();
     } else if (m_nSelectView == SELECT_VIEW_KEYSET) {
         m_nSelectedKey = index;
         emit sgnSelectedKey(index);
@@ -359,12 +361,14 @@ void DeviceModule::setCustomLightInfo(CUSTOM_MODE_COLOR_DATA t_stuCustomLightInf
     if (t_stuCustomLightInfo.ColorData.empty() || select >= t_stuCustomLightInfo.ColorData.size())
         return;
     m_vecCustomColors = t_stuCustomLightInfo.ColorData[select].CustomColorData;
+    emit sgnLightFrameRequest();
 }
 
 void DeviceModule::setLightInfo(LIGHT_INFO t_stuLightInfo)
 {
     m_stuLightInfo = t_stuLightInfo;
     m_byLedMode = t_stuLightInfo.byLedmode;
+    emit sgnLightFrameRequest();
 }
 
 void DeviceModule::setKeyInfo(KEY_INFO)
@@ -406,6 +410,7 @@ void DeviceModule::OnSetCaliKeySyncInfo(DEVICE_KEY_SYNC_INFO t_CaliKeySyncInfo)
     // A position beyond the marks (the keyboard reports 16 bits) has no mark to set.
     if (t_CaliKeySyncInfo.Pressed != 0 && m_nCaliKeyPosition < kCalibrationMarks)
         m_vecCaliMarks[static_cast<size_t>(m_nCaliKeyPosition)] = keyColor(0, 255, 0, 255);
+    emit sgnLightFrameRequest();
 }
 
 void DeviceModule::OnSetCalibrationStop(bool t_bAxisSetStartOrStop)
@@ -414,6 +419,7 @@ void DeviceModule::OnSetCalibrationStop(bool t_bAxisSetStartOrStop)
         return;
     for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it)
         m_vecCaliMarks[static_cast<size_t>(it.key())] = keyColor(0, 255, 0, 0);
+    emit sgnLightFrameRequest();
 }
 
 void DeviceModule::OnSetKeyInfo(DEVICE_KEY_DATA t_stuKeyInfo)
@@ -458,6 +464,7 @@ void DeviceModule::setDeviceModuleUICtrl(CDeviceModuleControl* ctrl)
     connect(m_pCtrl, SIGNAL(sgnAxisCalibrationStop(bool)), this, SLOT(OnSetCalibrationStop(bool)));
     connect(this, SIGNAL(sgnSetCustomLightInfo(CUSTOM_MODE_COLOR_DATA)), m_pCtrl,
             SLOT(OnSetCustomLightInfo(CUSTOM_MODE_COLOR_DATA)));
+    connect(this, SIGNAL(sgnLightFrameRequest()), m_pCtrl, SIGNAL(sgnLightFrameRequest()));
 }
 
 void DeviceModule::onUiLanguageChange()

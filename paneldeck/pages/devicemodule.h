@@ -57,6 +57,9 @@ signals:
     void sgnUiLanguageChange();
     void sgnUiWindowsColorChange();
     void sgnUiDeviceSizeChange(int x, int y, int w, int h);
+    // What the picture shows changed (view, custom colours, calibration marks, lighting record):
+    // it wants a lighting frame even while the keyboard's effect is still.
+    void sgnLightFrameRequest();
 
 public slots:
     void onUiLanguageChange();

@@ -31,6 +31,7 @@ VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
     connect(m_pDeviceModuleCtrl, SIGNAL(sgnCustomLightInfoChange(CUSTOM_MODE_COLOR_DATA)),
             this, SLOT(onSetCustomLightData(CUSTOM_MODE_COLOR_DATA)));
     connect(m_pDeviceModuleCtrl, SIGNAL(sgnKeyInfoChange(DEVICE_KEY_DATA)), this, SLOT(onSetKeyData(DEVICE_KEY_DATA)));
+    connect(m_pDeviceModuleCtrl, SIGNAL(sgnLightFrameRequest()), this, SLOT(onLightFrameRequest()));
 
     // Lighting: the picture learns the lighting record from both directions.
     m_pLightCtrl = new CDeviceLightControl(this);
@@ -254,4 +255,9 @@ void VnDeviceUiCtrl::onAxisSetStartOrStop(bool t_bAxisSetStartOrStop)
 void VnDeviceUiCtrl::onAxisCalibrationStartOrStop(bool t_bAxisSetStartOrStop)
 {
     emit sgnAxisCalibrationStartOrStop(m_stuDeviceInfo, t_bAxisSetStartOrStop);
+}
+
+void VnDeviceUiCtrl::onLightFrameRequest()
+{
+    emit sgnLightFrameRequest(m_stuDeviceInfo);
 }

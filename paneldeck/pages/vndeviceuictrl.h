@@ -61,6 +61,8 @@ signals:
     void sgnScreenGifEndInfoChange(HID_DEVICE_LNFO t_stuDeviceInfo);
     void sgnAxisSetStartOrStop(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
     void sgnAxisCalibrationStartOrStop(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
+    // The keyboard picture wants a fresh lighting frame.
+    void sgnLightFrameRequest(HID_DEVICE_LNFO t_stuDeviceInfo);
     // Inputs, fed signal to signal by the page host; they reach the key assignment controller.
     void sgnMacroModeData(MacroModeData t_stuModeData);
     void sgnAddMacroInfoToUI(MacroModeInfo n_stuMacroModeInfo);
@@ -86,6 +88,7 @@ private slots:
     void onScreenGifEndDate();
     void onAxisSetStartOrStop(bool t_bAxisSetStartOrStop);
     void onAxisCalibrationStartOrStop(bool t_bAxisSetStartOrStop);
+    void onLightFrameRequest();
 
 private:
     // The key table the macro questions are answered from: the keyboard picture's, which follows

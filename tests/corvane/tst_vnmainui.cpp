@@ -12,6 +12,7 @@
 
 #include "devicechangemonitor.h"
 #include "hidlinkui.h"
+#include "inputtap/inputtap.h"
 #include "mainhookups.h"
 #include "sleepmonitor.h"
 #include "vnmainui.h"
@@ -24,7 +25,9 @@
 #include "paneldeck/apps/settingwindow.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/devicefuncbut.h"
 #include "paneldeck/pages/devicelight.h"
+#include "paneldeck/pages/devicemodule.h"
 #include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
@@ -32,17 +35,21 @@
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
 #include "dialogkit/vnmsgwnd.h"
+#include "widgetkit/rgbled.h"
 #include "widgetkit/vntablewidget.h"
 #include "vnstyleqssui.h"
 
 #include <QAction>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -64,6 +71,19 @@ public:
         calls << QStringLiteral("stop");
         return true;
     }
+};
+
+// An input backend that cannot start, as on a desktop without an X display.
+class RefusingInputBackend : public InputTapBackend
+{
+public:
+    bool start(ActionSink, QString* whyNot) override
+    {
+        if (whyNot)
+            *whyNot = QStringLiteral("no display");
+        return false;
+    }
+    void stop() override {}
 };
 
 class FakeRecorder : public AudioRecorderBackend
@@ -371,6 +391,125 @@ private slots:
         QCOMPARE(m_window->deviceChangeTimer().isActive(), restarted);
         if (restarted)
             QVERIFY(m_window->deviceChangeTimer().remainingTime() > 40);
+    }
+
+    // A udev add or remove reaches the device library before the poll's next pass. With the
+    // monitor running, a pass looks for a new keyboard only after such a change; without udev
+    // nothing is watched and every pass looks, as before.
+    void udevChangesReachTheDeviceLibraryBeforeTheNextPass()
+    {
+        QSignalSpy status(m_control, &CSystemControl::sgnDeviceConnectStatus);
+        auto pass = [this] {
+            m_window->onDeviceChangeTime();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        emulator().unplug(m_fixture->keyboardId());
+        pass();
+        QCOMPARE(status.count(), 0);
+        emulator().plug(m_fixture->keyboardId());
+        pass();
+        if (!m_window->deviceChangeMonitor()->isListening()) {
+            QCOMPARE(status.count(), 1);
+            return;
+        }
+        QCOMPARE(status.count(), 0);
+        m_window->deviceChangeMonitor()->handleAction("change");
+        pass();
+        QCOMPARE(status.count(), 0);
+        m_window->deviceChangeMonitor()->handleAction("add");
+        pass();
+        QCOMPARE(status.count(), 1);
+    }
+
+    // In a lighting mode whose picture does not move the effect sends no frames of its own; a view
+    // chosen on the keyboard page still reaches the picture with the next frame.
+    void viewChangeBringsAFrameInAStillMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("still light") << 10;
+        QTest::newRow("off") << 18;
+    }
+
+    void viewChangeBringsAFrameInAStillMode()
+    {
+        QFETCH(int, mode);
+        arrive();
+        page()->show();
+        QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
+        const LIGHT_INFO still = lighting(uint8_t(mode), 200);
+        ctrl()->getLightCtrl()->setLightInfo(still);
+        emit m_control->sgnLightInfoToLightManage(m_keyboard, still);
+        // The emulated keyboard is not the shipped one, so its picture has no layout: it gets one key.
+        DeviceModule* picture = page()->getDeviceModule();
+        QDomDocument layout;
+        QVERIFY(layout.setContent(QStringLiteral(
+            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)")));
+        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
+        RGBLed* led = picture->getKeyLed(0);
+        QVERIFY(led != nullptr);
+        QTRY_VERIFY(frames.count() > 0);
+        // The frames of the change itself come; then the effect rests: no frame without a reason.
+        bool rests = false;
+        for (int round = 0; round < 5 && !rests; ++round) {
+            const int seen = frames.count();
+            rests = !QTest::qWaitFor([&] { return frames.count() > seen; }, 250);
+        }
+        QVERIFY(rests);
+        const QVector<LIGHT_COLOR> shown = frames.last().at(1).value<QVector<LIGHT_COLOR>>();
+        frames.clear();
+
+        // The key assignment view shows the keys unlit; back on the lighting view they light again.
+        QPushButton* keys = page()->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceKeySet");
+        QPushButton* light = page()->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceLight");
+        QVERIFY(keys && light);
+        led->setColor(1, 2, 3, 4);
+        QTest::mouseClick(keys, Qt::LeftButton);
+        QTRY_COMPARE(frames.count(), 1);
+        QCOMPARE(frames.last().at(0).value<HID_DEVICE_LNFO>(), m_keyboard);
+        QCOMPARE(led->getLedColor().alpha(), 0);
+        led->setColor(1, 2, 3, 4);
+        QTest::mouseClick(light, Qt::LeftButton);
+        QTRY_COMPARE(frames.count(), 2);
+        const QVector<LIGHT_COLOR> again = frames.last().at(1).value<QVector<LIGHT_COLOR>>();
+        QCOMPARE(again.size(), shown.size());
+        QVERIFY(std::memcmp(again.constData(), shown.constData(), size_t(shown.size()) * sizeof(LIGHT_COLOR)) == 0);
+        QVERIFY(led->getLedColor() != QColor(1, 2, 3, 4));
+    }
+
+    // Where input cannot be observed (no X display, Wayland) the macro page is told so when it
+    // asks for recording.
+    void macroRecordingWithoutAHookTellsTheMacroPage()
+    {
+        std::shared_ptr<InputTap> tap = InputTap::instance();
+        tap->setBackend(std::make_unique<RefusingInputBackend>());
+        struct RestoreBackend {
+            std::shared_ptr<InputTap> tap;
+            ~RestoreBackend() { tap->setBackend(nullptr); }
+        } restore { tap };
+        m_window.reset();
+        m_hook = nullptr;
+        m_control = new SystemControlProbe;
+        m_window = std::make_unique<VnMainUI>();
+        m_window->setInputHook(std::make_unique<InputTapHook>());
+        m_window->setRecorder(std::make_unique<FakeRecorder>());
+        m_window->init(m_control);
+        const_cast<QTimer&>(m_window->deviceChangeTimer()).stop();
+
+        CMacroUiCtrl* macro = m_window->macroCtrl();
+        QSignalSpy unavailable(macro, &CMacroUiCtrl::sgnMacroHookUnavailable);
+        RedioInfo start;
+        start.byStart = 1;
+        macro->OnUIMacroHookStatus(start);
+        QCOMPARE(unavailable.count(), 1);
+        macro->OnUIMacroHookStatus(RedioInfo());
+        QCOMPARE(unavailable.count(), 1);
+
+        // With a backend that starts, nothing is said.
+        tap->setBackend(std::make_unique<InjectedInputBackend>());
+        macro->OnUIMacroHookStatus(start);
+        QCOMPARE(unavailable.count(), 1);
+        macro->OnUIMacroHookStatus(RedioInfo());
     }
 
     void sleepStopsTheRecorderAndWakeStartsIt()

@@ -480,6 +480,65 @@ private slots:
         QCOMPARE(module->getKeyLed(23)->getLedColor().alpha(), 0);
     }
 
+    // Whatever the picture shows on its own (its view, the working colours, the calibration marks,
+    // the lighting record) comes with the next frame: each change asks for one, with the keyboard
+    // in front, through the per-device controller.
+    void changesAskForAFrame_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("view") << "view" << 1;
+        QTest::newRow("lighting record") << "light" << 1;
+        QTest::newRow("custom colours") << "colours" << 1;
+        QTest::newRow("bad custom colour set") << "bad colours" << 0;
+        QTest::newRow("painted key") << "paint" << 1;
+        QTest::newRow("key selected") << "select" << 0;
+        QTest::newRow("calibration mark") << "mark" << 1;
+        QTest::newRow("calibration stop") << "stop" << 1;
+        QTest::newRow("calibration start") << "start" << 0;
+        QTest::newRow("frame") << "frame" << 0;
+    }
+
+    void changesAskForAFrame()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, requests);
+        UiTestEnvironment env;
+        VnDeviceUiCtrl ctrl;
+        HID_DEVICE_LNFO keyboard;
+        keyboard.DeviceId = "kb";
+        ctrl.setDeviceInfo(keyboard);
+        auto module = picture();
+        module->setDeviceModuleUICtrl(ctrl.getDeviceModuleCtrl());
+        LIGHT_INFO custom;
+        custom.byLedmode = 17;
+        module->setLightInfo(custom);
+        module->setSelectView(change == "select" ? 2 : 1);
+        QSignalSpy asked(&ctrl, &VnDeviceUiCtrl::sgnLightFrameRequest);
+
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.ColorData.resize(2);
+        if (change == "view")
+            module->setSelectView(4);
+        else if (change == "light")
+            module->setLightInfo(LIGHT_INFO());
+        else if (change == "colours" || change == "bad colours") {
+            colours.CustomModeSelect = change == "colours" ? 1 : 2;
+            emit ctrl.getDeviceModuleCtrl()->sgnCustomLightInfoToUi(colours);
+        } else if (change == "paint" || change == "select")
+            module->getKeyButton(5)->click();
+        else if (change == "mark")
+            ctrl.getDeviceModuleCtrl()->setAxisCaliKeySyncInfo({uint16_t(23), uint16_t(1), 0});
+        else if (change == "stop" || change == "start")
+            emit ctrl.getAxisSetCtrl()->sgnSendStartCalibrationOrStop(change == "start");
+        else
+            module->setLightColorData(frameOf(1, 2, 3, 4));
+
+        QCOMPARE(asked.count(), requests);
+        if (requests > 0)
+            QCOMPARE(asked.at(0).at(0).value<HID_DEVICE_LNFO>().DeviceId, std::string("kb"));
+    }
+
     // No HID: a picture without its container, the per-device controller, and a function chosen
     // for the selected key reaches the keyboard's key table.
     void keyChain()
