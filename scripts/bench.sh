@@ -4,8 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The tests' targets are configured (the whole-program benchmark runs the program on the keyboard
+# emulator that comes with them), but only the benchmarks and what they need are built.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_SANITIZE=OFF \
-    -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=ON
+    -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=ON
 cmake --build build-bench -j "$(nproc)" --target corvane_bench corvane_bench_emulated
 # The real path (lighting controllers, discovery against the machine's hidapi, settings texts),
 # then the command layer answered by the keyboard emulator.
