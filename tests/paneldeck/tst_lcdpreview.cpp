@@ -28,8 +28,9 @@ QVector<QImage> threeFrames()
 
 QColor shownColour(const ScreenPreview& preview)
 {
-    const QPixmap* pixmap = preview.label()->pixmap();
-    if (!pixmap || pixmap->isNull())
+    const QPixmap shown = preview.label()->pixmap(Qt::ReturnByValue);
+    const QPixmap* pixmap = &shown;
+    if (pixmap->isNull())
         return QColor();
     return pixmap->toImage().pixelColor(pixmap->width() / 2, pixmap->height() / 2);
 }
@@ -89,7 +90,7 @@ void TestLcdPreview::animationLoopsAtTwentyFramesPerSecond()
     QCOMPARE(p.step(), 2);
     QCOMPARE(p.step(), 0);
     QCOMPARE(p.step(), 1);
-    QCOMPARE(p.preview.label()->pixmap()->size(), QSize(512, 512));
+    QCOMPARE(p.preview.label()->pixmap(Qt::ReturnByValue).size(), QSize(512, 512));
 }
 
 void TestLcdPreview::lateTicksKeepTheFrameRate()
@@ -108,8 +109,8 @@ void TestLcdPreview::pictureShowsTheCurrentFrameStretched()
     Preview p(ScreenPreview::Picture, frames, 2);
     QCOMPARE(p.step(), 2);
     QCOMPARE(p.step(), 2);
-    QCOMPARE(p.preview.label()->pixmap()->size(), QSize(512, 512));
-    QCOMPARE(p.preview.label()->pixmap()->toImage().pixelColor(5, 505), QColor(Qt::yellow));
+    QCOMPARE(p.preview.label()->pixmap(Qt::ReturnByValue).size(), QSize(512, 512));
+    QCOMPARE(p.preview.label()->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 505), QColor(Qt::yellow));
 }
 
 void TestLcdPreview::nothingToShow_data()
