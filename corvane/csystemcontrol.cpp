@@ -335,6 +335,16 @@ void CSystemControl::onGetDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo)
         emit sgnDeviceModeData(n_stuDeviceInfo, mode->getDeviceModeData());
 }
 
+CDeviceMode* CSystemControl::selectStoredProfile(const HID_DEVICE_LNFO& n_stuDeviceInfo, int n_nIndex)
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return nullptr;
+    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    if (mode != nullptr)
+        mode->setModeSelect(n_nIndex);
+    return mode;
+}
+
 void CSystemControl::onAddDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo)
 {
     if (m_pDeviceProfileManage != nullptr)
@@ -343,12 +353,9 @@ void CSystemControl::onAddDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, Device
 
 void CSystemControl::onDefaultDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
 {
-    if (m_pDeviceProfileManage == nullptr)
-        return;
-    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    CDeviceMode* mode = selectStoredProfile(n_stuDeviceInfo, n_nIndex);
     if (mode == nullptr)
         return;
-    mode->setModeSelect(n_nIndex);
     const DEVICE_DATA_INFO defaults = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
     emit sgnDeviceFileData(n_stuDeviceInfo, defaults, false);
 }
@@ -368,12 +375,9 @@ void CSystemControl::onDeleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int
 
 void CSystemControl::onGetDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
 {
-    if (m_pDeviceProfileManage == nullptr)
-        return;
-    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    CDeviceMode* mode = selectStoredProfile(n_stuDeviceInfo, n_nIndex);
     if (mode == nullptr)
         return;
-    mode->setModeSelect(n_nIndex);
     const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
     emit sgnDeviceFileData(n_stuDeviceInfo, stored, false);
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, stored.LightInfo);

@@ -18,6 +18,7 @@
 
 #include <string>
 
+class CDeviceMode;
 class CDeviceConfigData;
 class CDeviceProfileManage;
 class FrequencySpectrum;
@@ -138,5 +139,8 @@ protected:
     CLanguageConfigFile m_languageConfigFile;
 
 private:
+    // The keyboard's profile set with the profile of that index chosen in the store; null when the
+    // store or the keyboard is unknown.
+    CDeviceMode* selectStoredProfile(const HID_DEVICE_LNFO& n_stuDeviceInfo, int n_nIndex);
     void setUp();
 };
