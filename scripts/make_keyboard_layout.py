@@ -55,9 +55,11 @@ INSET = 2           # a key's rectangle sits this far inside its unit cell
 BACKGROUND = "./images/keyboard/RGB-87K-Keyboard-LCD.svg"
 
 
-def parse_rows():
+def parse_row_table(rows):
+    """Keys of a row table as (position, x, top, width, height) in key units. A token is a key
+    position with an optional "*width" and "^height"; ">gap" moves right, "@column" jumps."""
     keys = []
-    for top, text in ROWS:
+    for top, text in rows:
         x = 0.0
         for token in text.split():
             if token.startswith(">"):
@@ -65,11 +67,16 @@ def parse_rows():
             elif token.startswith("@"):
                 x = float(token[1:])
             else:
+                token, _, height = token.partition("^")
                 pos, _, width = token.partition("*")
                 w = float(width) if width else 1.0
-                keys.append((int(pos), x, top, w))
+                keys.append((int(pos), x, top, w, float(height) if height else 1.0))
                 x += w
     return keys
+
+
+def parse_rows():
+    return [key[:4] for key in parse_row_table(ROWS)]
 
 
 def key_rect(x, top, w):

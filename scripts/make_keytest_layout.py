@@ -15,7 +15,7 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_keyboard_layout import LEGENDS as LEGENDS_87  # noqa: E402
+from make_keyboard_layout import LEGENDS as LEGENDS_87, parse_row_table  # noqa: E402
 
 # Full-size board: main block, navigation cluster, number pad, and the macro keys M1..M4 above the
 # number pad.
@@ -44,21 +44,7 @@ BACKGROUND = "./images/keyboard/RGB-108K-Keyboard.svg"
 
 
 def parse_rows():
-    keys = []
-    for top, text in ROWS:
-        x = 0.0
-        for token in text.split():
-            if token.startswith(">"):
-                x += float(token[1:])
-            elif token.startswith("@"):
-                x = float(token[1:])
-            else:
-                token, _, height = token.partition("^")
-                pos, _, width = token.partition("*")
-                w = float(width) if width else 1.0
-                keys.append((int(pos), x, top, w, float(height) if height else 1.0))
-                x += w
-    return keys
+    return parse_row_table(ROWS)
 
 
 def origin(keys):

@@ -177,11 +177,11 @@ bool PulseMonitorSource::findDefaultMonitor(QByteArray* monitor, QString* whyNot
 
 bool PulseMonitorSource::connectStream(const QByteArray& monitor, QString* whyNot)
 {
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = SpectrumAnalyser::SampleRate;
-    spec.channels = 1;
-    m_stream = pa_stream_new(m_context, "Output monitor", &spec, nullptr);
+    pa_sample_spec format;
+    format.format = PA_SAMPLE_FLOAT32NE;
+    format.rate = SpectrumAnalyser::SampleRate;
+    format.channels = 1;
+    m_stream = pa_stream_new(m_context, "Output monitor", &format, nullptr);
     if (!m_stream) {
         if (whyNot)
             *whyNot = QStringLiteral("no PulseAudio stream");
