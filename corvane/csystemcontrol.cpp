@@ -472,8 +472,8 @@ void CSystemControl::onScreenGifEndInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo)
 
 // ---- lighting frames and spectrum ----
 
-void CSystemControl::onSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo,
-                                                QVector<LIGHT_COLOR> n_vecLightColorData, bool t_bIsSynLightData)
+void CSystemControl::onSendSynLightDataToDevice(const HID_DEVICE_LNFO& n_stuDeviceInfo,
+                                                const QVector<LIGHT_COLOR>& n_vecLightColorData, bool t_bIsSynLightData)
 {
     emit sgnLightColorData(n_stuDeviceInfo, n_vecLightColorData);
     // Only music frames are streamed to the keyboard; the others are only shown on screen.

@@ -67,7 +67,8 @@ signals:
     void sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
                                       int n_nMacroCount);
     void sgnDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeData n_stuModeData);
-    void sgnLightColorData(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> n_vecLightColorData);
+    // Frames pass by reference (one per effect step); the signature text is the same.
+    void sgnLightColorData(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
 
 public slots:
     // Device events.
@@ -124,7 +125,7 @@ public slots:
     void onScreenGifEndInfoToDevice(HID_DEVICE_LNFO n_stuDeviceInfo);
 
     // Lighting frames of the software effects and the audio spectrum of the music effects.
-    void onSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> n_vecLightColorData,
+    void onSendSynLightDataToDevice(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData,
                                     bool t_bIsSynLightData);
     void onSpectrumChanged(const FrequencySpectrum& spectrum);
     // One fresh lighting frame of the keyboard, for a picture that changed while its effect is still.

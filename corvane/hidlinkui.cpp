@@ -214,7 +214,7 @@ void HidLinkUI::connectDevicePage(VnDeviceUiCtrl* ctrl, VnDeviceUI* page)
     connect(this, SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)), page, SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)));
 }
 
-VnDeviceUI* HidLinkUI::findDevicePage(HID_DEVICE_LNFO info) const
+VnDeviceUI* HidLinkUI::findDevicePage(const HID_DEVICE_LNFO& info) const
 {
     for (VnDeviceUI* page : m_listDevicePages) {
         if (page->getDeviceInfo() == info)
@@ -223,7 +223,7 @@ VnDeviceUI* HidLinkUI::findDevicePage(HID_DEVICE_LNFO info) const
     return nullptr;
 }
 
-VnDeviceUiCtrl* HidLinkUI::findDeviceCtrl(HID_DEVICE_LNFO info) const
+VnDeviceUiCtrl* HidLinkUI::findDeviceCtrl(const HID_DEVICE_LNFO& info) const
 {
     for (VnDeviceUiCtrl* ctrl : m_listDeviceCtrls) {
         if (ctrl->getDeviceInfo() == info)

@@ -116,7 +116,7 @@ public slots:
     void onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
     void onAxisKeyInfoToUI(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeySyncInfo);
     void onAxisKeyInfoToModule(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeySyncInfo);
-    void onLightColorData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData);
+    void onLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
     void onDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo, bool t_bFwDefault);
 
     // Page side.
@@ -160,8 +160,8 @@ protected:
 
 private:
     VnDeviceUI* createDevicePage(HID_DEVICE_LNFO info);
-    VnDeviceUI* findDevicePage(HID_DEVICE_LNFO info) const;
-    VnDeviceUiCtrl* findDeviceCtrl(HID_DEVICE_LNFO info) const;
+    VnDeviceUI* findDevicePage(const HID_DEVICE_LNFO& info) const;
+    VnDeviceUiCtrl* findDeviceCtrl(const HID_DEVICE_LNFO& info) const;
     bool removeDevicePage(HID_DEVICE_LNFO info);
     void connectDevicePage(VnDeviceUiCtrl* ctrl, VnDeviceUI* page);
     void showDevicePage(VnDeviceUI* page);

@@ -100,7 +100,7 @@ void HidLinkUI::onAxisKeyInfoToModule(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KE
         ctrl->getDeviceModuleCtrl()->setAxisCaliKeySyncInfo(n_stuKeySyncInfo);
 }
 
-void HidLinkUI::onLightColorData(HID_DEVICE_LNFO stuDeviceLinkInfo, QVector<LIGHT_COLOR> n_vecLightColorData)
+void HidLinkUI::onLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData)
 {
     if (VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo))
         page->setLightColorData(n_vecLightColorData);

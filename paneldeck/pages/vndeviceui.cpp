@@ -136,7 +136,7 @@ void VnDeviceUI::setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo)
     init();
 }
 
-HID_DEVICE_LNFO VnDeviceUI::getDeviceInfo() const
+const HID_DEVICE_LNFO& VnDeviceUI::getDeviceInfo() const
 {
     return m_stuDeviceInfo;
 }

@@ -38,7 +38,7 @@ public:
     ~VnDeviceUI() override;
 
     void setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo);
-    HID_DEVICE_LNFO getDeviceInfo() const;
+    const HID_DEVICE_LNFO& getDeviceInfo() const;
     void setDeviceCtrl(VnDeviceUiCtrl* ctrl);
     void setLightColorData(QVector<LIGHT_COLOR> lightColorData);
     void set24GPowerData(HID_24G_POWER_INFO t_stuPowerInfo);

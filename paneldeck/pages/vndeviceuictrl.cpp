@@ -76,7 +76,7 @@ void VnDeviceUiCtrl::setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo)
     m_stuDeviceInfo = t_stuDeviceInfo;
 }
 
-HID_DEVICE_LNFO VnDeviceUiCtrl::getDeviceInfo() const
+const HID_DEVICE_LNFO& VnDeviceUiCtrl::getDeviceInfo() const
 {
     return m_stuDeviceInfo;
 }

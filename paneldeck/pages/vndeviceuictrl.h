@@ -23,7 +23,7 @@ public:
     explicit VnDeviceUiCtrl(QObject* parent = nullptr);
 
     void setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo);
-    HID_DEVICE_LNFO getDeviceInfo() const;
+    const HID_DEVICE_LNFO& getDeviceInfo() const;
 
     // A whole record from the profile store or a factory reset: fills the page controllers and
     // re-emits every part, so the keyboard and the profile store get it.
