@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHideEvent>
 #include <QJsonDocument>
@@ -33,6 +34,8 @@ namespace {
 
 const char* const kStyleName = "devicemacro";
 const char* const kMacroFileFilter = "*.macro";
+// The action type of a mouse button press or release.
+constexpr int32_t kMouseButtonAction = 3;
 // The store takes no macro file larger than this; a larger file is not read into memory.
 constexpr qint64 kMaxMacroFileBytes = 4 * 1024 * 1024;
 
@@ -520,8 +523,57 @@ void DeviceMacro::setMacroRedioInfo(E_HOOK_TYPE type, bool bStart, bool bFlag)
     m_stuRedioInfo.byStart = bStart ? 1 : 0;
     m_stuRedioInfo.byFlag = bFlag ? 1 : 0;
     m_eHookType = type;
+    holdOwnInput(type != HOOK_TYPE_NONE);
     emit sgnMacroHookStatus(m_stuRedioInfo);
     restartActionTimer();
+}
+
+void DeviceMacro::holdOwnInput(bool hold)
+{
+    if (hold == m_bHoldingOwnInput)
+        return;
+    m_bHoldingOwnInput = hold;
+    // A new capture starts with no button pressed on the program's windows.
+    m_ownPresses.clear();
+    if (hold)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool DeviceMacro::isOwnClick(const VN_MACRO_ACTION_INFO& action)
+{
+    if (action.actionType != kMouseButtonAction)
+        return false;
+    if (action.actionFlags == 0) {
+        // A release goes where its press went: a press that was recorded gets its release, wherever
+        // the pointer is now, and one that was not leaves none behind.
+        return m_ownPresses.remove(action.actionCode);
+    }
+    // The hook's report of a press comes moments after the press, before Qt has delivered it to a
+    // button of ours or just after, and the pointer is still where it was pressed. A press on a
+    // window of this program operates the program (the click that saves or stops, a row picked, a
+    // menu opened) and is no input for the macro. Windows of other programs lying over ours count
+    // as theirs.
+    if (QGuiApplication::topLevelAt(QCursor::pos()) == nullptr) {
+        m_ownPresses.remove(action.actionCode);
+        return false;
+    }
+    m_ownPresses.insert(action.actionCode);
+    return true;
+}
+
+bool DeviceMacro::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the hook takes input for the page, keys are what is being recorded: they operate none
+    // of the page's own controls (a Space on the focused save or clear button, a digit in a delay).
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)))
+            return true;
+    }
+    return MyWindow::eventFilter(watched, event);
 }
 
 void DeviceMacro::OnRecordMacroActionBtnClicked()
@@ -567,7 +619,11 @@ void DeviceMacro::OnEditMacroAction()
 
 void DeviceMacro::onAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction)
 {
-    if (!isVisible())
+    // Reports that arrive while the page asks for nothing (late ones of a recording that has
+    // ended, or input captured for another window) change nothing here.
+    if (!isVisible() || m_eHookType == HOOK_TYPE_NONE)
+        return;
+    if (isOwnClick(n_stuMacroAction))
         return;
     m_bLoading = false;
     if (m_eHookType == HOOK_TYPE_RECORD || m_eHookType == HOOK_TYPE_INSERT)
@@ -603,11 +659,12 @@ void DeviceMacro::addMacroActionItem(VN_MACRO_ACTION_INFO n_stuActionInfo, int r
     if (m_bLoading) {
         item->setMacroActionInfo(n_stuActionInfo);
     } else {
+        // The save button stays as it is: a button disabled for a moment drops the press the user
+        // may be holding on it, and the click that was meant to save would be lost.
         if (!m_listActions.isEmpty())
             editLastMacroActionItemDelay(n_stuActionInfo.actionDelay);
         n_stuActionInfo.actionDelay = 1;
         item->setMacroActionInfo(n_stuActionInfo);
-        setSaveBtnEnable(false);
     }
     connect(item, SIGNAL(sgnActionChanged()), this, SLOT(OnMacroActionChange()));
     connect(item, SIGNAL(sgnActionSelect()), this, SLOT(OnMacroActionSelect()));

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
@@ -38,6 +40,8 @@ namespace {
 
 const VN_MACRO_ACTION_INFO kKeyA = macroAction(1, 1, 0x04, 0);
 const VN_MACRO_ACTION_INFO kCtrlDown = macroAction(1, 2, 0x01, 0);
+// A click whose reports the hook hands on before Qt delivers the press (see clickWithHook).
+const char* const kReportsFirst = "hook+ page hook- page qt+ qt-";
 
 VN_MACRO_FILE_DATA_INFO recordingWithDelays(const QVector<int>& delays)
 {
@@ -53,14 +57,19 @@ class HookRelay : public QObject
 {
     Q_OBJECT
 public:
-    explicit HookRelay(CMacroUiCtrl* ctrl)
+    // queued: the hook's reports wait, as in the program, until the event loop hands them on
+    // (handOn()); otherwise each reaches the page at once.
+    explicit HookRelay(CMacroUiCtrl* ctrl, Qt::ConnectionType type = Qt::AutoConnection)
         : m_ctrl(ctrl)
     {
         connect(ctrl, SIGNAL(sgnMacroHookStatus(RedioInfo)), this, SLOT(onMacroHookInfo(RedioInfo)));
         InputTap* tap = InputTap::instance().get();
-        connect(tap, SIGNAL(mouseKeyMacroAction(VN_MACRO_ACTION_INFO)), this, SLOT(onAction(VN_MACRO_ACTION_INFO)));
-        connect(tap, SIGNAL(keyboardKeyMacroAction(VN_MACRO_ACTION_INFO)), this, SLOT(onAction(VN_MACRO_ACTION_INFO)));
+        connect(tap, SIGNAL(mouseKeyMacroAction(VN_MACRO_ACTION_INFO)), this, SLOT(onAction(VN_MACRO_ACTION_INFO)), type);
+        connect(tap, SIGNAL(keyboardKeyMacroAction(VN_MACRO_ACTION_INFO)), this, SLOT(onAction(VN_MACRO_ACTION_INFO)),
+                type);
     }
+    // Hands every report the hook has made so far to the macro controller.
+    void handOn() { QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); }
 
 public slots:
     void onMacroHookInfo(RedioInfo info)
@@ -91,6 +100,7 @@ struct Page
     Page()
     {
         window.resize(1290, 800);
+        pointElsewhere();
         open();
     }
     ~Page() { close(); }
@@ -176,25 +186,120 @@ struct Page
         // Shown as after a save: the stored actions come back.
         ctrl->OnUIMacroModeSelect(list()->CurrentRow());
     }
-    QVector<int> shownDelays() const
+    QVector<VN_MACRO_ACTION_INFO> shownActions() const
     {
-        QVector<int> delays;
+        QVector<VN_MACRO_ACTION_INFO> actions;
         for (int p = 0; p < page->actionCount(); ++p)
-            delays << page->actionItem(p)->getMacroActionInfo().actionDelay;
-        return delays;
+            actions << page->actionItem(p)->getMacroActionInfo();
+        return actions;
     }
-    QVector<int> storedDelays()
+    QVector<VN_MACRO_ACTION_INFO> storedActions()
     {
         ctrl->macroMode().setModeSelect(ctrl->selectedMacro());
-        QVector<int> delays;
+        QVector<VN_MACRO_ACTION_INFO> actions;
         if (CMacroFile* file = ctrl->macroMode().getMacroDataFile()) {
             for (const VN_MACRO_ACTION_INFO& action : file->getMacroDataInfo().macroActions.macroActionInfo)
-                delays << action.actionDelay;
+                actions << action;
         }
+        return actions;
+    }
+    static QVector<int> delaysOf(const QVector<VN_MACRO_ACTION_INFO>& actions)
+    {
+        QVector<int> delays;
+        for (const VN_MACRO_ACTION_INFO& action : actions)
+            delays << action.actionDelay;
         return delays;
     }
+    QVector<int> shownDelays() const { return delaysOf(shownActions()); }
+    QVector<int> storedDelays() { return delaysOf(storedActions()); }
     bool saveEnabled() const { return child<QPushButton>("saveMacroBtn")->isEnabled(); }
+
+    // The pointer over no window of the program: in another program.
+    static void pointElsewhere() { QCursor::setPos(kElsewhere); }
+    // The pointer over the middle of a widget of the page. The test screen is smaller than the
+    // page, so the window is first moved to bring the widget onto it.
+    void pointAt(QWidget* widget)
+    {
+        const QPoint onScreen = QGuiApplication::primaryScreen()->geometry().center();
+        window.move(window.pos() + onScreen - widget->mapToGlobal(widget->rect().center()));
+        QCoreApplication::processEvents();
+        QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
+        QVERIFY(QGuiApplication::topLevelAt(QCursor::pos()) == window.windowHandle());
+    }
+    bool recording() const
+    {
+        return page->hookMode() == HOOK_TYPE_RECORD && InputTap::instance()->isHooking()
+            && child<QPushButton>("recordMacroBtn")->isChecked();
+    }
+
+    static constexpr QPoint kElsewhere{-4000, -4000};
 };
+
+// What a row or a stored action says, as "press type code" or "release type code"; the delays are
+// left out.
+QStringList describe(const QVector<VN_MACRO_ACTION_INFO>& actions)
+{
+    QStringList lines;
+    for (const VN_MACRO_ACTION_INFO& action : actions)
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(action.actionFlags != 0 ? QStringLiteral("press") : QStringLiteral("release"))
+                     .arg(action.actionType)
+                     .arg(action.actionCode);
+    return lines;
+}
+
+// A key pressed and released somewhere, as the hook reports it and the page shows it.
+QStringList typeKey(HookRelay& relay, int code)
+{
+    InputTap* tap = InputTap::instance().get();
+    tap->injectAction(macroAction(1, 1, code, 0));
+    tap->injectAction(macroAction(0, 1, code, 0));
+    relay.handOn();
+    return {QStringLiteral("press 1 %1").arg(code), QStringLiteral("release 1 %1").arg(code)};
+}
+
+// A left click on a control of the page as the user makes it: the pointer is over the control,
+// the hook reports the press and the release, and Qt delivers both to the control. The steps of
+// order say in which order this happens: "hook+" and "hook-" the hook observes the press or the
+// release (its report waits in the event queue), "page" the queued reports are handed on, "qt+"
+// and "qt-" Qt delivers the press or the release to the control.
+void clickWithHook(Page& p, HookRelay& relay, QWidget* control, const QString& order)
+{
+    p.pointAt(control);
+    InputTap* tap = InputTap::instance().get();
+    for (const QString& step : order.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("hook+"))
+            tap->injectAction(macroAction(1, 3, 0, 0));
+        else if (step == QLatin1String("hook-"))
+            tap->injectAction(macroAction(0, 3, 0, 0));
+        else if (step == QLatin1String("page"))
+            relay.handOn();
+        else if (step == QLatin1String("qt+"))
+            QTest::mousePress(control, Qt::LeftButton);
+        else if (step == QLatin1String("qt-"))
+            QTest::mouseRelease(control, Qt::LeftButton);
+        else
+            QFAIL(qPrintable(step));
+    }
+    relay.handOn();
+    Page::pointElsewhere();
+}
+
+// One data row (columns "control" and "order") for each order in which a click on the control and
+// the hook's reports of it can meet. The hook observes the press before Qt delivers it and the
+// release before Qt delivers that; its reports are handed on whenever the event loop comes to them.
+void addClickOrderRows(const char* control)
+{
+    const QList<QPair<const char*, const char*>> orders = {
+        {"both reports handed on first", kReportsFirst},
+        {"press handed on, Qt's press, release handed on", "hook+ page qt+ hook- page qt-"},
+        {"Qt's press before the reports", "hook+ qt+ page hook- qt- page"},
+        {"both reports after the click", "hook+ hook- qt+ qt- page"},
+    };
+    for (const auto& order : orders)
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(control), QLatin1String(order.first))))
+            << QString::fromLatin1(control) << QString::fromLatin1(order.second);
+}
 
 // Restores the system's file dialogs and message boxes when a test ends.
 struct DialogSeams
@@ -729,6 +834,243 @@ private slots:
         // Not recording: nothing to tell.
         p.ctrl->OnMacroHookUnavailable();
         QCOMPARE(seams.messages, 1);
+    }
+
+    // ---- the page's own clicks and keys while the hook runs ---------------------------------
+
+    // The click that ends a recording on Save or Stop, and a click on Record while recording, in
+    // every order in which the hook's reports and Qt's delivery can meet: the click always does
+    // its work and never becomes part of the macro. Repeated, as a user records, ends and goes on.
+    void ownClickEndsTheRecording_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("order");
+        for (const char* control : {"saveMacroBtn", "stopMacroBtn", "recordMacroBtn"})
+            addClickOrderRows(control);
+    }
+    void ownClickEndsTheRecording()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, order);
+        Page p;
+        HookRelay relay(p.ctrl.get(), Qt::QueuedConnection);
+        auto* button = p.page->findChild<QPushButton*>(control);
+        p.click("addMacroModeBtn");
+        QStringList expected;
+        for (int round = 0; round < 8; ++round) {
+            if (!p.recording())
+                p.click("recordMacroBtn");
+            QVERIFY(p.recording());
+            expected << typeKey(relay, 0x04 + round);
+            clickWithHook(p, relay, button, order);
+            QCOMPARE(describe(p.shownActions()), expected);
+            if (control == QLatin1String("recordMacroBtn")) {
+                QVERIFY(p.recording());
+                continue;
+            }
+            QVERIFY(!InputTap::instance()->isHooking());
+            QCOMPARE(p.page->hookMode(), HOOK_TYPE_NONE);
+            if (control == QLatin1String("saveMacroBtn")) {
+                QCOMPARE(describe(p.storedActions()), expected);
+                QVERIFY(!p.saveEnabled());
+            } else {
+                QVERIFY(p.saveEnabled());
+            }
+        }
+        clickWithHook(p, relay, p.child<QPushButton>("saveMacroBtn"), QLatin1String(kReportsFirst));
+        QCOMPARE(describe(p.storedActions()), expected);
+        QCOMPARE(describe(p.shownActions()), expected);
+    }
+
+    // The last key released just before the click on Save: its report is handed on while Save is
+    // held down, and the click still saves, with the release.
+    void saveHeldDownWhileAKeyIsReported()
+    {
+        Page p;
+        HookRelay relay(p.ctrl.get(), Qt::QueuedConnection);
+        InputTap* tap = InputTap::instance().get();
+        p.click("addMacroModeBtn");
+        p.click("recordMacroBtn");
+        tap->injectAction(macroAction(1, 1, 0x04, 0));
+        relay.handOn();
+        auto* save = p.child<QPushButton>("saveMacroBtn");
+        p.pointAt(save);
+        tap->injectAction(macroAction(0, 1, 0x04, 0));
+        tap->injectAction(macroAction(1, 3, 0, 0));
+        QTest::mousePress(save, Qt::LeftButton);
+        relay.handOn();
+        tap->injectAction(macroAction(0, 3, 0, 0));
+        relay.handOn();
+        QTest::mouseRelease(save, Qt::LeftButton);
+        QVERIFY(!p.recording());
+        QCOMPARE(describe(p.storedActions()), (QStringList{"press 1 4", "release 1 4"}));
+    }
+
+    // In replace mode each key the user picks stays: neither the click that picks the next row
+    // nor the click that ends the editing replaces a row.
+    void replaceKeepsThePickedKeys_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("order");
+        for (const char* control : {"saveMacroBtn", "stopMacroBtn"})
+            addClickOrderRows(control);
+    }
+    void replaceKeepsThePickedKeys()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, order);
+        Page p;
+        HookRelay relay(p.ctrl.get(), Qt::QueuedConnection);
+        p.macroWith({11, 22, 33, 44});
+        QVector<VN_MACRO_ACTION_INFO> expected = p.shownActions();
+        p.selectAction(0);
+        p.trigger("actionMenuEdit");
+        QCOMPARE(p.page->hookMode(), HOOK_TYPE_REPLACE);
+        for (int row = 0; row < expected.size(); ++row) {
+            if (row > 0) {
+                clickWithHook(p, relay, p.page->actionItem(row)->findChild<QPushButton*>(QStringLiteral("ActionTextBtn")),
+                              order);
+            }
+            QVERIFY(p.page->actionItem(row)->isActionSelect());
+            InputTap::instance()->injectAction(macroAction(1, 1, 0x1e + row, 0));
+            relay.handOn();
+            expected[row].actionType = 1;
+            expected[row].actionCode = 0x1e + row;
+            QCOMPARE(describe(p.shownActions()), describe(expected));
+        }
+        clickWithHook(p, relay, p.page->findChild<QPushButton*>(control), order);
+        QCOMPARE(p.page->hookMode(), HOOK_TYPE_NONE);
+        if (control == QLatin1String("stopMacroBtn"))
+            p.click("saveMacroBtn");
+        QCOMPARE(describe(p.storedActions()), describe(expected));
+        QCOMPARE(p.storedDelays(), (QVector<int>{11, 22, 33, 44}));
+        QVERIFY(!p.saveEnabled());
+    }
+
+    // Mouse buttons while recording: what is pressed in other programs is recorded with its
+    // release, wherever that lands; what is pressed on the program's own window is not.
+    void mouseButtonsWhileRecording_data()
+    {
+        QTest::addColumn<QString>("steps"); // press|release:where[:button]
+        QTest::addColumn<QStringList>("recorded");
+        const QStringList leftClick = {"press 3 0", "release 3 0"};
+        QTest::newRow("in another program") << "press:out release:out" << leftClick;
+        QTest::newRow("right button in another program")
+            << "press:out:1 release:out:1" << QStringList{"press 3 1", "release 3 1"};
+        QTest::newRow("on the empty action area") << "press:area release:area" << QStringList{};
+        QTest::newRow("on a row") << "press:row release:row" << QStringList{};
+        QTest::newRow("right button on a row") << "press:row:1 release:row:1" << QStringList{};
+        QTest::newRow("on the fixed-delay option") << "press:fixTimeRadioBtn release:fixTimeRadioBtn" << QStringList{};
+        QTest::newRow("pressed in another program, released over Save") << "press:out release:saveMacroBtn" << leftClick;
+        QTest::newRow("pressed on Save, released in another program") << "press:saveMacroBtn release:out" << QStringList{};
+        QTest::newRow("on the page, then in another program")
+            << "press:area release:area press:out release:out" << leftClick;
+    }
+    void mouseButtonsWhileRecording()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, recorded);
+        Page p;
+        HookRelay relay(p.ctrl.get(), Qt::QueuedConnection);
+        InputTap* tap = InputTap::instance().get();
+        p.click("addMacroModeBtn");
+        p.click("recordMacroBtn");
+        const QStringList expected = typeKey(relay, 0x04) + recorded;
+        QWidget* pressed = nullptr; // the control Qt delivered the press to
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            const QString where = step.section(QLatin1Char(':'), 1, 1);
+            const int code = step.section(QLatin1Char(':'), 2, 2).toInt();
+            const Qt::MouseButton button = code == 1 ? Qt::RightButton : Qt::LeftButton;
+            QWidget* control = nullptr;
+            if (where == QLatin1String("area"))
+                control = p.child<QWidget>("macroActionWidget");
+            else if (where == QLatin1String("row"))
+                control = p.page->actionItem(0)->findChild<QPushButton*>(QStringLiteral("ActionTextBtn"));
+            else if (where != QLatin1String("out"))
+                control = p.page->findChild<QWidget*>(where);
+            if (control)
+                p.pointAt(control);
+            else
+                Page::pointElsewhere();
+            const bool press = step.startsWith(QLatin1String("press"));
+            tap->injectAction(macroAction(press ? 1 : 0, 3, code, 0));
+            relay.handOn();
+            if (press && control) {
+                pressed = control;
+                QTest::mousePress(pressed, button);
+            } else if (!press && pressed) {
+                // Qt delivers the release to the control that took the press, wherever it lands.
+                QTest::mouseRelease(pressed, button, Qt::NoModifier, pressed->mapFromGlobal(QCursor::pos()));
+                pressed = nullptr;
+            }
+            QCoreApplication::processEvents();
+        }
+        Page::pointElsewhere();
+        QVERIFY(p.recording());
+        QCOMPARE(describe(p.shownActions()), expected);
+    }
+
+    // While the hook runs for the page, keys are what is being recorded: they reach none of the
+    // page's controls, not even the focused Save button.
+    void keysWhileRecordingOperateNoControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("save") << "saveMacroBtn";
+        QTest::newRow("clear") << "delMacroActionBtn";
+        QTest::newRow("fixed delay") << "fixTimeRadioBtn";
+        QTest::newRow("delay of a row") << "DelayTime";
+    }
+    void keysWhileRecordingOperateNoControl()
+    {
+        QFETCH(QString, control);
+        Page p;
+        HookRelay relay(p.ctrl.get(), Qt::QueuedConnection);
+        InputTap* tap = InputTap::instance().get();
+        p.click("addMacroModeBtn");
+        p.click("recordMacroBtn");
+        QStringList expected = typeKey(relay, 0x04);
+        // The control has the keyboard focus, as after the user clicked it before.
+        QWidget* focused = control == QLatin1String("DelayTime")
+                               ? p.page->actionItem(0)->findChild<QWidget*>(control)
+                               : p.page->findChild<QWidget*>(control);
+        QApplication::setActiveWindow(&p.window);
+        focused->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        const QList<QPair<int, Qt::Key>> keys = {{0x22, Qt::Key_5}, {0x2c, Qt::Key_Space}, {0x28, Qt::Key_Return}};
+        for (const auto& key : keys) {
+            tap->injectAction(macroAction(1, 1, key.first, 0));
+            relay.handOn();
+            tap->injectAction(macroAction(0, 1, key.first, 0));
+            relay.handOn();
+            QTest::keyPress(QApplication::focusWidget(), key.second);
+            QTest::keyRelease(QApplication::focusWidget(), key.second);
+            expected << QStringLiteral("press 1 %1").arg(key.first) << QStringLiteral("release 1 %1").arg(key.first);
+        }
+        QVERIFY(p.recording());
+        QCOMPARE(describe(p.shownActions()), expected);
+        QCOMPARE(p.shownDelays(), QVector<int>(expected.size(), 1));
+        QVERIFY(!p.child<QRadioButton>("fixTimeRadioBtn")->isChecked());
+        QVERIFY(p.storedActions().isEmpty());
+        clickWithHook(p, relay, p.child<QPushButton>("saveMacroBtn"), QLatin1String(kReportsFirst));
+        QCOMPARE(describe(p.storedActions()), expected);
+        // Ended, keys work again.
+        typeKeys(p.page->actionItem(0)->findChild<QLineEdit*>(QStringLiteral("DelayTime")), QStringLiteral("{all}250{enter}"));
+        QCOMPARE(p.shownDelays().value(0), 250);
+    }
+
+    // Input captured for another window (the key test runs the hook through the same controller)
+    // changes nothing on the page standing beneath it.
+    void inputForAnotherWindowChangesNothing()
+    {
+        Page p;
+        HookRelay relay(p.ctrl.get());
+        p.macroWith({3, 4});
+        QVERIFY(!p.saveEnabled());
+        p.ctrl->OnUIMacroHookStatus({1, 0});
+        InputTap::instance()->injectAction(kKeyA);
+        InputTap::instance()->injectAction(macroAction(1, 3, 0, 0));
+        QCOMPARE(p.shownDelays(), (QVector<int>{3, 4}));
+        QVERIFY(!p.saveEnabled());
     }
 
     // ---- look --------------------------------------------------------------------------------
