@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -136,6 +137,7 @@ protected:
     void initMacroMenu();
 
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Recording stops when the page is no longer shown: no input is observed for a page nobody sees.
     void hideEvent(QHideEvent* event) override;
 
@@ -144,6 +146,12 @@ private:
     void stopRecording();
     int measuredDelay();
     void restartActionTimer();
+    // While the hook takes input for the page: the keys stay out of the page's controls and the
+    // presses on the program's own windows are told apart.
+    void holdOwnInput(bool hold);
+    // True for a mouse button press on a window of this program, and for the release of such a
+    // press: the user operating the program, not input for the macro.
+    bool isOwnClick(const VN_MACRO_ACTION_INFO& action);
 
     // form
     QWidget* widget_Macro = nullptr;
@@ -186,6 +194,8 @@ private:
     VnEditNameWidget* m_pEditNameWidget = nullptr;
     VnToolTip* m_pToolTips[5] = {};
     bool m_bLoading = false;
+    bool m_bHoldingOwnInput = false;
+    QSet<int32_t> m_ownPresses; // buttons pressed on the program's windows and not yet released
 
     static FileDialog s_openFileDialog;
     static FileDialog s_saveFileDialog;

@@ -2,200 +2,28 @@
 // and its menu, the action editor with its measured and fixed delays, import and export through
 // the file dialogs, and the road of captured input from the global hook to the page.
 
-#include "paneldeck/apps/cmacrouictrl.h"
-#include "paneldeck/apps/devicemacro.h"
+#include "macropagefixture.h"
 
-#include "dialogkit/vneditnamewidget.h"
 #include "dialogkit/vnmsgwnd.h"
-#include "inputtap/inputtap.h"
-#include "widgetkit/cmacroactionitem.h"
-#include "widgetkit/vntablewidget.h"
 
-#include "fakeclock.h"
-#include "macroaction.h"
 #include "messagerecorder.h"
-#include "uitestenvironment.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTableWidget>
-#include <QtTest>
+#include <QTimer>
 
-#include <memory>
+using namespace macrotest;
 
 namespace {
 
 const VN_MACRO_ACTION_INFO kKeyA = macroAction(1, 1, 0x04, 0);
 const VN_MACRO_ACTION_INFO kCtrlDown = macroAction(1, 2, 0x01, 0);
-
-VN_MACRO_FILE_DATA_INFO recordingWithDelays(const QVector<int>& delays)
-{
-    VN_MACRO_FILE_DATA_INFO data;
-    for (int i = 0; i < delays.size(); ++i)
-        data.macroActions.macroActionInfo.push_back(macroAction(i % 2 == 0 ? 1 : 0, 1, 0x04 + i, delays[i]));
-    return data;
-}
-
-// Stands in for the main window's part of the hook road: requests from the macro controller start
-// or stop the one hook, and the hook's actions go to the macro controller.
-class HookRelay : public QObject
-{
-    Q_OBJECT
-public:
-    explicit HookRelay(CMacroUiCtrl* ctrl)
-        : m_ctrl(ctrl)
-    {
-        connect(ctrl, SIGNAL(sgnMacroHookStatus(RedioInfo)), this, SLOT(onMacroHookInfo(RedioInfo)));
-        InputTap* tap = InputTap::instance().get();
-        connect(tap, SIGNAL(mouseKeyMacroAction(VN_MACRO_ACTION_INFO)), this, SLOT(onAction(VN_MACRO_ACTION_INFO)));
-        connect(tap, SIGNAL(keyboardKeyMacroAction(VN_MACRO_ACTION_INFO)), this, SLOT(onAction(VN_MACRO_ACTION_INFO)));
-    }
-
-public slots:
-    void onMacroHookInfo(RedioInfo info)
-    {
-        if (info.byStart != 0 || info.byFlag != 0)
-            InputTap::instance()->StartHook(0, info);
-        else
-            InputTap::instance()->StopHook();
-    }
-    void onAction(VN_MACRO_ACTION_INFO action) { m_ctrl->OnAddMacroAction(action); }
-
-private:
-    CMacroUiCtrl* m_ctrl;
-};
-
-// The page inside a window, on a controller whose store lies in a temporary profile folder. The
-// page host's part of a deletion (asking when keys play the macro) is left out: the controller's
-// delete request goes straight back to it.
-struct Page
-{
-    UiTestEnvironment env;
-    TempFolder folder;
-    QWidget window;
-    FakeClock clock;
-    std::unique_ptr<CMacroUiCtrl> ctrl;
-    DeviceMacro* page = nullptr;
-
-    Page()
-    {
-        window.resize(1290, 800);
-        open();
-    }
-    ~Page() { close(); }
-
-    void open()
-    {
-        ctrl = std::make_unique<CMacroUiCtrl>();
-        ctrl->setMacroFolder(QDir(folder.path()).absolutePath().toStdString() + "/");
-        page = new DeviceMacro(&window);
-        page->resize(1276, 791);
-        page->setMacroUiCtrl(ctrl.get());
-        QObject::connect(ctrl.get(), SIGNAL(sgnDeleteMacroModeInfo(int)), ctrl.get(), SLOT(OnDeleteMacroModeInfo(int)));
-        page->setActionClock([this] { return clock.now(); });
-        ctrl->getMacroModeData();
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    void close()
-    {
-        delete page;
-        page = nullptr;
-        ctrl.reset();
-    }
-    void restart()
-    {
-        close();
-        open();
-    }
-
-    template <typename T>
-    T* child(const char* name) const
-    {
-        T* found = page->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-    VnTableWidget* list() const { return child<VnTableWidget>("macroNameTableWidget"); }
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    void trigger(const char* action) { child<QAction>(action)->trigger(); }
-
-    QStringList listNames() const
-    {
-        QStringList names;
-        for (int row = 0; row < list()->RowCount(); ++row)
-            names << list()->getTableItemName(row);
-        return names;
-    }
-    QStringList storeNames() const
-    {
-        QStringList names;
-        for (const MacroModeInfo& info : ctrl->macroMode().getMacroModeData().modeInfoList)
-            names << QString::fromStdString(info.modeName);
-        return names;
-    }
-    // Clicks the macro's row in the list.
-    void selectMacro(int row)
-    {
-        QTableWidget* table = list()->GetTableWidget();
-        const QRect cell = table->visualRect(table->model()->index(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    }
-    // Clicks an action row's button, as the user selects it.
-    void selectAction(int position)
-    {
-        QTest::mouseClick(page->actionItem(position)->findChild<QPushButton*>(QStringLiteral("ActionTextBtn")),
-                          Qt::LeftButton);
-    }
-    void renameTo(const QString& name)
-    {
-        trigger("macroMenuEdit");
-        auto* box = window.findChild<VnEditNameWidget*>();
-        QVERIFY(box);
-        typeKeys(box->findChild<QLineEdit*>(QStringLiteral("nameEdit")), QStringLiteral("{all}") + name);
-        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    // One macro holding these delays, selected.
-    void macroWith(const QVector<int>& delays)
-    {
-        click("addMacroModeBtn");
-        ctrl->OnUISaveMacroActionInfo(recordingWithDelays(delays));
-        // Shown as after a save: the stored actions come back.
-        ctrl->OnUIMacroModeSelect(list()->CurrentRow());
-    }
-    QVector<int> shownDelays() const
-    {
-        QVector<int> delays;
-        for (int p = 0; p < page->actionCount(); ++p)
-            delays << page->actionItem(p)->getMacroActionInfo().actionDelay;
-        return delays;
-    }
-    QVector<int> storedDelays()
-    {
-        ctrl->macroMode().setModeSelect(ctrl->selectedMacro());
-        QVector<int> delays;
-        if (CMacroFile* file = ctrl->macroMode().getMacroDataFile()) {
-            for (const VN_MACRO_ACTION_INFO& action : file->getMacroDataInfo().macroActions.macroActionInfo)
-                delays << action.actionDelay;
-        }
-        return delays;
-    }
-    bool saveEnabled() const { return child<QPushButton>("saveMacroBtn")->isEnabled(); }
-};
-
 // Restores the system's file dialogs and message boxes when a test ends.
 struct DialogSeams
 {
