@@ -20,7 +20,6 @@ QList<QImage> readPictures(const QString& path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     QList<QImage> pictures;
-    // Each read moves on to the next picture of the file.
     while (pictures.size() < MaxPictures) {
         const QSize size = reader.size();
         if (!size.isValid() || size.width() > VnPictureFile::MaxSide || size.height() > VnPictureFile::MaxSide)
@@ -29,6 +28,8 @@ QList<QImage> readPictures(const QString& path)
         if (!reader.read(&picture))
             break;
         pictures.append(picture);
+        if (!reader.jumpToNextImage())
+            break;
     }
     return pictures;
 }
