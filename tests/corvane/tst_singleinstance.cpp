@@ -2,6 +2,7 @@
 
 #include "singleinstance.h"
 
+#include "silentclient.h"
 #include "tempfolder.h"
 
 #include <QLocalSocket>
@@ -10,25 +11,10 @@
 
 #include <poll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 
 using namespace corvane;
 
 namespace {
-
-sockaddr_un socketAddress(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), qMin(sizeof address.sun_path - 1, size_t(native.size())));
-    return address;
-}
 
 // A socket file as a crashed instance leaves it: bound, then closed without being removed.
 bool leaveStaleSocket(const QString& path)
@@ -50,24 +36,6 @@ void writeRaw(const QString& path, const QByteArray& bytes)
     socket.write(bytes);
     QVERIFY(socket.waitForBytesWritten(5000));
     socket.disconnectFromServer();
-}
-
-// Connects as any local program could, and says nothing. -1 when no socket can be had.
-int silentClient(const QString& path)
-{
-    const sockaddr_un address = socketAddress(path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    // A full queue makes the connection fail instead of waiting for ever.
-    timeval timeout {};
-    timeout.tv_sec = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // Whether the listener has closed its end of a client's connection.

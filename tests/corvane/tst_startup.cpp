@@ -4,6 +4,7 @@
 
 #include "singleinstance.h"
 
+#include "silentclient.h"
 #include "tempfolder.h"
 
 #include <QDeadlineTimer>
@@ -14,12 +15,6 @@
 #include <memory>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 
 using namespace corvane;
 
@@ -121,25 +116,6 @@ private:
     QProcess m_process;
     QByteArray m_output;
 };
-
-// A local program that connects to the socket and says nothing; -1 when it cannot connect.
-int silentClient(const QString& socketPath)
-{
-    const QByteArray native = QFile::encodeName(socketPath);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), qMin(sizeof address.sun_path - 1, size_t(native.size())));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval timeout {};
-    timeout.tv_sec = 1; // a full queue fails the connection instead of holding it
-    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0
-        || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 bool listening(const QString& socketPath)
 {
