@@ -143,21 +143,6 @@ RegularFile::Status RegularFile::read(const QString& path, qint64 maxBytes, QByt
     return Status::Ok;
 }
 
-RegularFile::Status RegularFile::open(const QString& path, qint64 maxBytes, QFile& file)
-{
-    if (file.isOpen())
-        return Status::Unreadable;
-    int fd = -1;
-    const Status status = openRegular(path, maxBytes, fd);
-    if (status != Status::Ok)
-        return status;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Status::Unreadable;
-    }
-    return Status::Ok;
-}
-
 const char* RegularFile::describe(Status status)
 {
     switch (status) {

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QFile;
-
 class RegularFile
 {
 public:
@@ -25,15 +23,15 @@ public:
     // The bounds of the kinds of files the program reads, each many times what such a file holds.
     // The program's own settings file: two short values.
     static constexpr qint64 SettingsBytes = 64 * 1024;
-    // A language file: about 600 texts of some 25 KB in all today.
+    // A language file: about 400 texts, 28 KB at most today.
     static constexpr qint64 LanguageBytes = 2 * 1024 * 1024;
-    // A keyboard layout or the lighting mode list: some 250 elements at most (11 KB today).
+    // A keyboard layout or the lighting mode list: a few hundred elements at most (11 KB today).
     static constexpr qint64 LayoutBytes = 1024 * 1024;
     // A style sheet: 11 KB at most today.
     static constexpr qint64 StyleSheetBytes = 1024 * 1024;
     // The device list and the language list: a few entries.
     static constexpr qint64 ConfigListBytes = 1024 * 1024;
-    // A keyboard's light-effect tables: about 12 KB as written, lists of at most 256 LED names.
+    // A keyboard's light-effect tables: 11 KB as written, lists of at most 256 LED names.
     static constexpr qint64 LightEffectTableBytes = 1024 * 1024;
     // A picture of the program's own (icons): a few KB each.
     static constexpr qint64 ProgramPictureBytes = 16 * 1024 * 1024;
@@ -48,10 +46,6 @@ public:
     static Status check(const QString& path, qint64 maxBytes);
     // The whole content of a regular file of at most maxBytes; content is emptied unless Ok.
     static Status read(const QString& path, qint64 maxBytes, QByteArray& content);
-    // Opens a regular file of at most maxBytes for reading into file (which must be closed), for
-    // readers that take a device. The file keeps no name: readers must tell its format from its
-    // content.
-    static Status open(const QString& path, qint64 maxBytes, QFile& file);
 
     // A few English words for log messages ("not a regular file", "larger than the bound", ...).
     static const char* describe(Status status);

@@ -24,7 +24,7 @@ public:
         int maxElements; // elements in the whole document
     };
 
-    // A language file: one element per text below the root, some 600 today.
+    // A language file: one element per text below the root, about 400 today.
     static const Limits LanguageLimits;
     // A keyboard layout: one element per key (at most 256 positions) and the picture.
     static const Limits LayoutLimits;

@@ -7,7 +7,6 @@
 #include "tempfolder.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(RegularFile::Status)
@@ -94,11 +93,6 @@ private slots:
         QCOMPARE(RegularFile::read(path, Bound, read), status);
         QCOMPARE(read, content);
 
-        QFile file;
-        QCOMPARE(RegularFile::open(path, Bound, file), status);
-        QCOMPARE(file.isOpen(), status == RegularFile::Status::Ok);
-        if (file.isOpen())
-            QCOMPARE(file.readAll(), content);
         QVERIFY2(clock.elapsed() < 5000, "a read waited");
     }
 
@@ -122,19 +116,6 @@ private slots:
         QCOMPARE(read, text);
         QCOMPARE(RegularFile::read(path, text.size() - 1, read), RegularFile::Status::TooLarge);
         QVERIFY(read.isEmpty());
-    }
-
-    // A file opened as a device is an ordinary, blocking one: a reader sees all of it.
-    void openedFileReadsLikeAnyFile()
-    {
-        TempFolder folder;
-        const QString path = folder.write("picture", QByteArray(5000, 'p'));
-        QFile file;
-        QCOMPARE(RegularFile::open(path, RegularFile::PictureBytes, file), RegularFile::Status::Ok);
-        QVERIFY(!file.isSequential());
-        QCOMPARE(file.size(), qint64(5000));
-        QCOMPARE(file.read(10000).size(), 5000);
-        QCOMPARE(RegularFile::open(path, RegularFile::PictureBytes, file), RegularFile::Status::Unreadable); // already open
     }
 };
 
