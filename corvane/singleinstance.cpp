@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,6 +26,18 @@ namespace corvane {
 namespace {
 
 constexpr int SendTimeoutSeconds = 1;
+
+// The address of a socket file; false when the path cannot be one.
+bool socketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    address = sockaddr_un {};
+    address.sun_family = AF_UNIX;
+    if (native.isEmpty() || size_t(native.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
 
 } // namespace
 
@@ -87,12 +101,9 @@ InstanceLock::Result InstanceLock::acquire(const QString& path)
 
 bool postActivationMessage(const QString& socketPath, uint32_t message, uint64_t wParam, int64_t lParam)
 {
-    const QByteArray native = QFile::encodeName(socketPath);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (native.isEmpty() || size_t(native.size()) >= sizeof address.sun_path)
+    sockaddr_un address;
+    if (!socketAddress(socketPath, address))
         return false;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -124,44 +135,127 @@ bool postActivationMessage(const QString& socketPath, uint32_t message, uint64_t
 
 ActivationListener::ActivationListener(uint32_t message, QObject* parent)
     : QObject(parent)
-    , m_server(new QLocalServer(this))
     , m_message(message)
+    , m_retryTimer(new QTimer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &ActivationListener::onNewConnection);
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(AcceptRetryMs);
+    connect(m_retryTimer, &QTimer::timeout, this, &ActivationListener::resumeAccepting);
 }
 
 ActivationListener::~ActivationListener()
 {
     // Closing removes the socket file, so a clean end leaves nothing behind.
-    m_server->close();
+    close();
 }
 
 bool ActivationListener::listen(const QString& socketPath)
 {
-    QLocalServer::removeServer(socketPath);
-    return m_server->listen(socketPath);
+    close();
+    sockaddr_un address;
+    if (!socketAddress(socketPath, address))
+        return false;
+
+    const char* const native = address.sun_path;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    ::unlink(native);
+    // Only the user may connect; nobody can before listen().
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(native, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_listenFd = fd;
+    m_socketPath = socketPath;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ActivationListener::acceptClients);
+    return true;
 }
 
-void ActivationListener::onNewConnection()
+void ActivationListener::setClientTimeout(int milliseconds)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    m_clientTimeoutMs = qMax(0, milliseconds);
+}
+
+void ActivationListener::close()
+{
+    m_retryTimer->stop();
+    delete m_notifier;
+    m_notifier = nullptr;
+    for (QLocalSocket* socket : qAsConst(m_clients))
+        socket->deleteLater();
+    m_clients.clear();
+    if (m_listenFd < 0)
+        return;
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+    m_socketPath.clear();
+}
+
+void ActivationListener::acceptClients()
+{
+    while (m_listenFd >= 0 && m_clients.size() < MaxClients) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                pauseAccepting(); // out of descriptors or memory: the clients wait in the queue
+            return;
+        }
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        m_clients.insert(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropClient(socket); });
+        QTimer::singleShot(m_clientTimeoutMs, socket, [this, socket] { dropClient(socket); });
         if (socket->bytesAvailable() > 0)
             readMessage(socket);
     }
+    // At the cap the queue waits until a client goes.
+    if (m_notifier && m_clients.size() >= MaxClients)
+        m_notifier->setEnabled(false);
+}
+
+void ActivationListener::pauseAccepting()
+{
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+    m_retryTimer->start();
+}
+
+void ActivationListener::resumeAccepting()
+{
+    if (m_notifier && !m_retryTimer->isActive() && m_clients.size() < MaxClients)
+        m_notifier->setEnabled(true);
+}
+
+void ActivationListener::dropClient(QLocalSocket* socket)
+{
+    if (!m_clients.remove(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    resumeAccepting();
 }
 
 void ActivationListener::readMessage(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > MaxMessageLength)
-            socket->abort();
+            dropClient(socket);
         return;
     }
     const QByteArray line = socket->readLine(MaxMessageLength + 1);
-    socket->disconnectFromServer();
+    dropClient(socket);
     if (!line.endsWith('\n'))
         return;
     const QList<QByteArray> parts = line.trimmed().split(' ');

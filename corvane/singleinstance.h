@@ -5,12 +5,14 @@
 // lock taken, writes the activation message to the socket and ends.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 namespace corvane {
 
@@ -56,6 +58,9 @@ private:
 bool postActivationMessage(const QString& socketPath, uint32_t message, uint64_t wParam, int64_t lParam);
 
 // The first instance's end of the socket. Needs the application object (it uses the event loop).
+// Any local program of the user can connect: a client gets a short time to send its line and is
+// dropped after it, only a few clients are served at once (the others wait in the socket's queue),
+// and running out of descriptors pauses the listener instead of ending it.
 class ActivationListener : public QObject
 {
     Q_OBJECT
@@ -63,6 +68,12 @@ class ActivationListener : public QObject
 public:
     // The longest line a sender may write; a longer one drops the connection.
     static constexpr int MaxMessageLength = 64;
+    // Clients served at once.
+    static constexpr int MaxClients = 16;
+    // How long a client may take to send its line.
+    static constexpr int DefaultClientTimeoutMs = 2000;
+    // How long accepting pauses when the process is out of descriptors or memory.
+    static constexpr int AcceptRetryMs = 200;
 
     explicit ActivationListener(uint32_t message, QObject* parent = nullptr);
     ~ActivationListener() override;
@@ -70,19 +81,31 @@ public:
     // Removes a socket left behind by an instance that did not end cleanly (the caller holds the
     // instance lock, so no live instance owns it), then listens. False when it cannot listen.
     bool listen(const QString& socketPath);
+    bool isListening() const { return m_listenFd >= 0; }
+    // For clients accepted from now on.
+    void setClientTimeout(int milliseconds);
+    // Clients being served now.
+    int clientCount() const { return m_clients.size(); }
 
 signals:
     // An activation message for our id arrived. No part of the program acts on it.
     void activationMessage(quint32 message, quint64 wParam, qint64 lParam);
 
-private slots:
-    void onNewConnection();
-
 private:
+    void close();
+    void acceptClients();
+    void pauseAccepting();
+    void resumeAccepting();
     void readMessage(QLocalSocket* socket);
+    void dropClient(QLocalSocket* socket);
 
-    QLocalServer* m_server = nullptr;
     uint32_t m_message = 0;
+    int m_listenFd = -1;
+    QString m_socketPath;
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_retryTimer = nullptr;
+    QSet<QLocalSocket*> m_clients;
+    int m_clientTimeoutMs = DefaultClientTimeoutMs;
 };
 
 } // namespace corvane

@@ -16,6 +16,7 @@
 #include "modestore/macromodedata.h"
 #include "soundprobe/frequencyspectrum.h"
 #include "vnlanguagemanager.h"
+#include "vnpicturefile.h"
 #include "vnstyleqssui.h"
 
 #include <QAction>
@@ -140,7 +141,7 @@ void VnMainUI::initUi()
     readSettingInfo();
     readLanguage();
     readColorTheme();
-    initTrayIcon(QIcon(QStringLiteral("./images/DeviceDriver.ico")));
+    initTrayIcon(VnPictureFile::icon(QStringLiteral("./images/DeviceDriver.ico")));
     initPages();
     createMacroCtrl();
     createSelectCtrl();

@@ -102,11 +102,19 @@ LIGHT_EFFECT_TAB toLightEffectTab(const LIGHT_EFFECT_TAB_FILE& tables)
 LIGHT_EFFECT_TAB loadLightEffectTabFile(const std::string& path)
 {
     CFileAccessInterface files;
-    const std::string text = files.readFile(path);
+    RegularFile::Status status = RegularFile::Status::Ok;
+    const std::string text = files.readFile(path, RegularFile::LightEffectTableBytes, &status);
     if (text.empty()) {
         const LIGHT_EFFECT_TAB_FILE tables = defaultLightEffectTabFile();
-        // A missing folder means nothing is saved; the defaults are built again at the next link.
-        files.wirteFile(path, writeLightEffectTabText(tables));
+        if (status == RegularFile::Status::Ok || status == RegularFile::Status::Missing) {
+            // A missing folder means nothing is saved; the defaults are built again at the next link.
+            files.wirteFile(path, writeLightEffectTabText(tables));
+        } else {
+            // Whatever stands in the file's place (a FIFO, a device, a file far too large) is left
+            // as it is.
+            qDebug().noquote() << QStringLiteral("Light effect tables %1 cannot be read (%2); the default tables are used")
+                                      .arg(QString::fromStdString(path), QLatin1String(RegularFile::describe(status)));
+        }
         return toLightEffectTab(tables);
     }
     try {

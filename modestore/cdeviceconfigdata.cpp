@@ -3,6 +3,7 @@
 #include "common/json/rapidjson_config.h"
 
 #include "common/json/settingsjsonreader.h"
+#include "common/regularfile.h"
 #include "modestore/storefiles.h"
 
 #include <QDebug>
@@ -106,7 +107,8 @@ void CDeviceConfigData::SetDeviceInfoFilePath(std::vector<std::string> paths)
     m_vecDeviceInfo.clear();
     for (const std::string& path : paths) {
         std::string text;
-        const modestore::files::ReadResult read = modestore::files::readFile(path, text);
+        const modestore::files::ReadResult read =
+            modestore::files::readFile(path, text, RegularFile::ConfigListBytes);
         if (read == modestore::files::ReadResult::Missing)
             continue; // the user's own list need not exist
         if (read != modestore::files::ReadResult::Ok) {

@@ -3,6 +3,7 @@
 #include "common/json/rapidjson_config.h"
 
 #include "common/json/settingsjsonreader.h"
+#include "common/regularfile.h"
 #include "modestore/storefiles.h"
 
 #include <QDebug>
@@ -37,7 +38,7 @@ void CLanguageConfigFile::SetLanguageConfigInfoFilePath(std::string path)
         entry.languageFile.clear();
 
     std::string text;
-    if (modestore::files::readFile(path, text) != modestore::files::ReadResult::Ok) {
+    if (modestore::files::readFile(path, text, RegularFile::ConfigListBytes) != modestore::files::ReadResult::Ok) {
         qDebug().noquote() << "Language list" << QString::fromStdString(path) << "cannot be read";
         return;
     }

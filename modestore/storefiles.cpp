@@ -1,6 +1,7 @@
 #include "modestore/storefiles.h"
 
 #include "cfileaccessinterface.h"
+#include "common/regularfile.h"
 #include "vnuuid.h"
 
 #include <QDebug>
@@ -44,24 +45,23 @@ QString resolvedPath(const QString& path)
 
 } // namespace
 
-ReadResult readFile(const std::string& path, std::string& text)
+ReadResult readFile(const std::string& path, std::string& text, long long maxBytes)
 {
-    const QFileInfo info(qPath(path));
-    if (path.empty() || !info.exists() || info.isDir())
+    QByteArray content;
+    switch (RegularFile::read(qPath(path), maxBytes, content)) {
+    case RegularFile::Status::Ok:
+        text.assign(content.constData(), size_t(content.size()));
+        return ReadResult::Ok;
+    case RegularFile::Status::Missing:
+    case RegularFile::Status::Folder:
         return ReadResult::Missing;
-    if (info.size() > MAX_FILE_SIZE)
+    case RegularFile::Status::TooLarge:
         return ReadResult::TooLarge;
-    QFile file(qPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Unreadable;
-    // The size is read again through the open file: it may have grown since.
-    const QByteArray content = file.read(MAX_FILE_SIZE + 1);
-    if (content.size() > MAX_FILE_SIZE)
-        return ReadResult::TooLarge;
-    if (file.error() != QFileDevice::NoError)
-        return ReadResult::Unreadable;
-    text.assign(content.constData(), size_t(content.size()));
-    return ReadResult::Ok;
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::Unreadable:
+        break;
+    }
+    return ReadResult::Unreadable;
 }
 
 bool writeFile(const std::string& path, const std::string& text)

@@ -13,12 +13,12 @@ constexpr long long MAX_FILE_SIZE = 4LL * 1024 * 1024;
 enum class ReadResult {
     Ok,
     Missing,    // no such file (or it is a folder)
-    Unreadable, // it exists but cannot be read
-    TooLarge,   // larger than MAX_FILE_SIZE
+    Unreadable, // it exists but cannot be read, or it is no regular file (a FIFO, a device)
+    TooLarge,   // larger than the bound
 };
 
-// Reads the whole file into text when it is at most MAX_FILE_SIZE bytes.
-ReadResult readFile(const std::string& path, std::string& text);
+// Reads the whole file into text when it is a regular file of at most maxBytes bytes.
+ReadResult readFile(const std::string& path, std::string& text, long long maxBytes = MAX_FILE_SIZE);
 // Replaces the file with the text, atomically: a failed write leaves the earlier file whole.
 bool writeFile(const std::string& path, const std::string& text);
 // Removes a file the store wrote; false when it stays.

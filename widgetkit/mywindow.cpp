@@ -1,7 +1,8 @@
 #include "mywindow.h"
 
+#include "common/regularfile.h"
+
 #include <QDebug>
-#include <QFile>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QWindow>
@@ -194,15 +195,13 @@ void MyWindow::paintEvent(QPaintEvent* event)
 
 void MyWindow::loadStyleSheet(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    if (RegularFile::read(path, RegularFile::StyleSheetBytes, content) != RegularFile::Status::Ok) {
         qDebug() << "Failed to open file";
         return;
     }
-    QByteArray content = file.readAll();
     const int zero = content.indexOf('\0');
     if (zero >= 0)
         content.truncate(zero);
     setStyleSheet(styleSheet() + QString::fromLatin1(content));
-    file.close();
 }

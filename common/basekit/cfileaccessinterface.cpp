@@ -53,18 +53,32 @@ CFileAccessInterface::~CFileAccessInterface() = default;
 
 std::string CFileAccessInterface::readFile(std::string path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    return readFile(std::move(path), RegularFile::TextBytes, nullptr);
+}
+
+std::string CFileAccessInterface::readFile(std::string path, qint64 maxBytes, RegularFile::Status* status)
+{
+    QByteArray content;
+    const RegularFile::Status read = RegularFile::read(QString::fromStdString(path), maxBytes, content);
+    if (status)
+        *status = read;
+    if (read != RegularFile::Status::Ok) {
         reportToStandardOutput("读取文件失败");
         return std::string();
     }
-    QByteArray content = file.readAll();
     content.replace("\r\n", "\n");
     return content.toStdString();
 }
 
 int CFileAccessInterface::wirteFile(std::string path, std::string text)
 {
+    // The replacement follows links to their target: a link to a device or a FIFO must not have
+    // its target replaced by a file, and a folder is no file to replace.
+    const RegularFile::Status target = RegularFile::check(QString::fromStdString(path), RegularFile::TextBytes);
+    if (target == RegularFile::Status::Folder || target == RegularFile::Status::NotRegular) {
+        reportToStandardOutput("打开文件失败");
+        return -1;
+    }
     // The text goes to a temporary file beside the target, which replaces the target only when
     // everything was written: a failure never leaves a cut-off file behind.
     QSaveFile file(QString::fromStdString(path));

@@ -1,8 +1,9 @@
 #include "vnlanguagemanager.h"
 
+#include "vnxmlfile.h"
+
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QSet>
 
 VnLanguageManager::VnLanguageManager() = default;
@@ -20,13 +21,10 @@ bool VnLanguageManager::loadLanguage(QString path)
     resetOldHashValue();
     m_texts.clear();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-
+    // A file that is not well-formed gives what was read before the error.
     QDomDocument document;
-    document.setContent(&file); // a file that is not well-formed gives what was read before the error
-    file.close();
+    if (VnXmlFile::read(path, VnXmlFile::LanguageLimits, document) == VnXmlFile::Status::FileUnreadable)
+        return false;
 
     const QDomElement root = document.documentElement();
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {

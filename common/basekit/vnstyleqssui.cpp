@@ -2,7 +2,8 @@
 
 #include "vnuisettings.h"
 
-#include <QFile>
+#include "common/regularfile.h"
+
 #include <QWidget>
 
 QString VnStyleQssUI::m_sQssStyleFolder = QStringLiteral("./UiResources/");
@@ -33,11 +34,9 @@ QString VnStyleQssUI::getQssStyle(QString& name)
         return cached.value();
 
     QString text;
-    QFile file(path);
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        text = QString::fromLatin1(file.readAll());
-        file.close();
-    }
+    QByteArray content;
+    if (RegularFile::read(path, RegularFile::StyleSheetBytes, content) == RegularFile::Status::Ok)
+        text = QString::fromLatin1(content);
     m_mapStyleQss.insert(path, text);
     return text;
 }

@@ -1,13 +1,11 @@
 #include "common/json/settingsjsonreader.h"
 
+#include "common/regularfile.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -23,13 +21,10 @@ const rapidjson::Value kNoValue;
 
 std::string readWholeFile(const std::string& path)
 {
-    std::error_code ignored;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ignored))
-        in.open(path, std::ios::in | std::ios::binary);
-    if (!in.is_open())
+    QByteArray content;
+    if (RegularFile::read(QString::fromStdString(path), RegularFile::TextBytes, content) != RegularFile::Status::Ok)
         throw std::runtime_error("Open file[" + path + "] fail.");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return content.toStdString();
 }
 
 } // namespace

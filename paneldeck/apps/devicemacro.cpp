@@ -10,12 +10,12 @@
 #include "widgetkit/myintvalidator.h"
 #include "widgetkit/vntablewidget.h"
 
+#include "common/regularfile.h"
 #include "vnstyleqssui.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QJsonDocument>
@@ -437,17 +437,14 @@ void DeviceMacro::OnImportMacroMode()
     const FileDialog& dialog = s_openFileDialog ? s_openFileDialog : FileDialog(systemOpenFileName);
     const QString path = dialog(uiText("macro_widget_open_macro"), QStringLiteral("."),
                                 QString::fromLatin1(kMacroFileFilter));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning() << "Could not open file:" << file.errorString();
-        return;
-    }
-    if (file.size() > kMaxMacroFileBytes) {
-        qWarning() << "Could not open file:" << "larger than a macro file can be";
+    QByteArray content;
+    const RegularFile::Status status = RegularFile::read(path, kMaxMacroFileBytes, content);
+    if (status != RegularFile::Status::Ok) {
+        qWarning() << "Could not open file:" << RegularFile::describe(status);
         return;
     }
     QJsonParseError error;
-    QJsonDocument::fromJson(file.read(kMaxMacroFileBytes + 1), &error);
+    QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {
         qWarning() << "Error parsing JSON:" << error.errorString();
         return;

@@ -1,15 +1,16 @@
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/devicetestform.h"
 
+#include "paneldeck/pages/pagesupport.h"
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
+#include "vnxmlfile.h"
 #include "widgetkit/ctestactionitem.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDebug>
 #include <QDomDocument>
-#include <QFile>
 
 const char* const DeviceTest::DefaultLayoutPath = "./xml/RGB-108K-Keyboard.xml";
 
@@ -63,24 +64,28 @@ void DeviceTest::setColorChooser(ColorChooser chooser)
 
 void DeviceTest::createKeys(const QString& layoutPath)
 {
-    QFile file(layoutPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     QDomDocument document;
-    if (!document.setContent(&file))
+    const VnXmlFile::Status status = VnXmlFile::read(layoutPath, VnXmlFile::LayoutLimits, document);
+    if (status == VnXmlFile::Status::FileUnreadable)
+        return;
+    if (status != VnXmlFile::Status::Ok) {
         qDebug() << "can not set file !";
+        // The reader keeps what it read before the fault; a broken layout gives no keys.
+        document = QDomDocument();
+    }
     m_domRoot = document.documentElement();
     m_keyElements = m_domRoot.elementsByTagName(QStringLiteral("key"));
     for (int i = 0; i < m_keyElements.count(); ++i) {
         const QDomElement key = m_keyElements.at(i).toElement();
-        auto number = [&key](const char* name) { return key.attribute(QString::fromLatin1(name)).toInt(); };
         auto* button = new QPushButton(key.attribute(QStringLiteral("name")), ui->gridWidget_KB);
-        button->setGeometry(number("rect_left") + 20, number("rect_top") + 15, number("rect_width"),
-                            number("rect_height"));
+        // Places and sizes are bounded to what a widget can take, so the offsets cannot overflow.
+        button->setGeometry(layoutNumber(key, "rect_left", -QWIDGETSIZE_MAX) + 20,
+                            layoutNumber(key, "rect_top", -QWIDGETSIZE_MAX) + 15, layoutNumber(key, "rect_width", 0),
+                            layoutNumber(key, "rect_height", 0));
         button->setFocusPolicy(Qt::NoFocus);
         button->setCheckable(true);
         button->setChecked(false);
-        const int keyIndex = number("key_index");
+        const int keyIndex = key.attribute(QStringLiteral("key_index")).toInt();
         // A later key of the same index takes the place of the earlier one in the map.
         m_mapKeyButtons.insert(keyIndex, button);
     }

@@ -3,6 +3,7 @@
 #include "paneldeck/apps/cdeviceselectcontrol.h"
 #include "paneldeck/apps/selectdeviceform.h"
 
+#include "vnpicturefile.h"
 #include "vnstyleqssui.h"
 
 #include <QPixmap>
@@ -67,7 +68,7 @@ void SelectDevice::setAddDevice(HID_DEVICE_LNFO n_stuDeviceInfo)
     button->setObjectName(QStringLiteral("deviceButton"));
     button->setFixedSize(100, 30);
     button->setFocusPolicy(Qt::NoFocus);
-    const QPixmap picture(deviceIconPath(n_stuDeviceInfo.DeviceNature.DeviceType));
+    const QPixmap picture = VnPictureFile::pixmap(deviceIconPath(n_stuDeviceInfo.DeviceNature.DeviceType));
     if (!picture.isNull()) {
         button->setIcon(picture.scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         button->setIconSize(QSize(30, 30));

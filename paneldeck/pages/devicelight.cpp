@@ -4,6 +4,7 @@
 #include "paneldeck/pages/pagesupport.h"
 
 #include "vnstyleqssui.h"
+#include "vnxmlfile.h"
 #include "widgetkit/fieldcommit.h"
 #include "widgetkit/myslider.h"
 
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDomDocument>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -36,6 +36,9 @@ const char* const kDirectionTrack = "QSlider:enabled { border-image:url(./images
 constexpr int kMusicMode = 32;
 constexpr int kFirstMusicPosition = 19;
 constexpr int kModeColumns = 3;
+// Brightness and speed come in levels 0..4; the direction is 0 or 1.
+constexpr int kHighestLevel = 4;
+constexpr int kHighestDirection = 1;
 
 QString twoHex(int value)
 {
@@ -78,10 +81,11 @@ int channelValue(const QLineEdit* edit)
     return qBound(0, edit->text().toInt(), 255);
 }
 
-// A maximum from the mode list; a negative one counts as 0.
-int maximumValue(const QDomElement& light, const char* name)
+// A maximum from the mode list, within 0 and the highest level the keyboard and the effects know:
+// a larger one would let a slider send a level that means nothing to them.
+int maximumValue(const QDomElement& light, const char* name, int highest)
 {
-    return qMax(0, light.attribute(QString::fromLatin1(name)).toInt());
+    return qBound(0, light.attribute(QString::fromLatin1(name)).toInt(), highest);
 }
 
 } // namespace
@@ -354,12 +358,12 @@ void DeviceLight::init()
 QDomElement DeviceLight::readModeList()
 {
     QDomDocument doc;
-    QFile file(QString::fromLatin1(kModeListFile));
-    if (!file.open(QIODevice::ReadOnly))
+    const VnXmlFile::Status status =
+        VnXmlFile::read(QString::fromLatin1(kModeListFile), VnXmlFile::ModeListLimits, doc);
+    if (status == VnXmlFile::Status::FileUnreadable)
         qDebug() << "can not open file !";
-    if (!doc.setContent(&file))
+    if (status != VnXmlFile::Status::Ok)
         qDebug() << "can not set file !";
-    file.close();
     return doc.documentElement();
 }
 
@@ -441,9 +445,9 @@ void DeviceLight::snapModeRows(int value)
 void DeviceLight::lightSpeedInit()
 {
     const QDomElement light = readModeList().elementsByTagName(QStringLiteral("light")).at(0).toElement();
-    horizontalSlider_light->setMaximum(maximumValue(light, "brightness_max"));
-    horizontalSlider_speed->setMaximum(maximumValue(light, "speed_max"));
-    horizontalSlider_fx->setMaximum(maximumValue(light, "fx_max"));
+    horizontalSlider_light->setMaximum(maximumValue(light, "brightness_max", kHighestLevel));
+    horizontalSlider_speed->setMaximum(maximumValue(light, "speed_max", kHighestLevel));
+    horizontalSlider_fx->setMaximum(maximumValue(light, "fx_max", kHighestDirection));
     horizontalSlider_fx->setStyleSheet(QString::fromLatin1(kDirectionTrack));
 }
 

@@ -12,10 +12,11 @@
 #include "paneldeck/pages/vndeviceuictrl.h"
 
 #include "vnstyleqssui.h"
+#include "vnpicturefile.h"
+#include "vnxmlfile.h"
 
 #include <QDebug>
 #include <QDomDocument>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -165,13 +166,13 @@ void VnDeviceUI::DeviceUIInit()
     QDomNodeList keys;
 
     const QString path = m_stuDeviceInfo.ProductId == kLayoutProductId ? QString::fromLatin1(kLayoutFile) : QString();
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        QDomDocument document;
-        if (!document.setContent(&file)) {
+    QDomDocument document;
+    const VnXmlFile::Status status =
+        path.isEmpty() ? VnXmlFile::Status::FileUnreadable : VnXmlFile::read(path, VnXmlFile::LayoutLimits, document);
+    if (status != VnXmlFile::Status::FileUnreadable) {
+        if (status != VnXmlFile::Status::Ok) {
             qDebug() << "can not set file !";
-            file.close();
-            // The parser keeps what it read before the fault; a broken file gives no keys at all.
+            // The reader keeps what it read before the fault; a broken file gives no keys at all.
             document = QDomDocument();
         }
         m_layoutRoot = document.documentElement();
@@ -304,11 +305,9 @@ void VnDeviceUI::setPowerTextInfo()
     Lab_PowerStatus->setFixedSize(100, 40);
     Lab_Power->setText(QString::number(m_stuPowerInfo.PowerLevel));
     const QString path = batteryPicturePath(m_stuPowerInfo);
-    QPixmap picture;
-    if (!path.isEmpty() && picture.load(path))
+    QPixmap picture = path.isEmpty() ? QPixmap() : VnPictureFile::pixmap(path);
+    if (!picture.isNull())
         picture = picture.scaled(45, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    else
-        picture = QPixmap();
     Lab_PowerStatus->setPixmap(picture);
 }
 

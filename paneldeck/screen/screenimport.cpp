@@ -2,6 +2,8 @@
 
 #include "paneldeck/screen/screenworkfolder.h"
 
+#include "common/regularfile.h"
+
 #include <QImageReader>
 #include <QTimer>
 
@@ -61,6 +63,10 @@ screenimport::ReadCheck GifFrameReader::open(const QString& path)
     stop();
     m_taken = 0;
     m_frameCount = 0;
+    m_reader.reset();
+    // The reader would wait for ever on a FIFO and read a device without end.
+    if (RegularFile::check(path, RegularFile::PictureBytes) != RegularFile::Status::Ok)
+        return screenimport::ReadCheck::Unreadable;
     m_reader = std::make_unique<QImageReader>(path);
     const screenimport::ReadCheck check = screenimport::checkDeclaredSize(*m_reader);
     if (check != screenimport::ReadCheck::Ok) {

@@ -1,5 +1,7 @@
 #include "paneldeck/screen/screenworkfolder.h"
 
+#include "common/regularfile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,9 @@ QStringList ScreenWorkFolder::frameFiles(const QString& folder)
 
 QImage ScreenWorkFolder::readBoundedImage(const QString& path)
 {
+    // The reader would wait for ever on a FIFO and read a device without end.
+    if (RegularFile::check(path, RegularFile::PictureBytes) != RegularFile::Status::Ok)
+        return QImage();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();

@@ -54,6 +54,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(RegularFile::Status)
+
 class TestCFileAccessInterface : public QObject
 {
     Q_OBJECT
@@ -63,7 +65,12 @@ private slots:
     void writeReadDelete();
     void readTurnsCrLfIntoLineEnds();
     void readOfAMissingFile();
+    void readOfWhatIsNoFile_data();
+    void readOfWhatIsNoFile();
+    void readWithTheBoundOfAKind();
     void writeIntoAMissingFolder();
+    void writeNeverReplacesWhatIsNoFile_data();
+    void writeNeverReplacesWhatIsNoFile();
     void failedWriteKeepsTheEarlierFile_data();
     void failedWriteKeepsTheEarlierFile();
     void deleteRefuses_data();
@@ -119,12 +126,76 @@ void TestCFileAccessInterface::readOfAMissingFile()
     QVERIFY(text.empty());
 }
 
+void TestCFileAccessInterface::readOfWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<RegularFile::Status>("status");
+    QTest::newRow("fifo") << "fifo" << RegularFile::Status::NotRegular;
+    QTest::newRow("link to /dev/zero") << "endless" << RegularFile::Status::NotRegular;
+    QTest::newRow("folder") << "folder" << RegularFile::Status::Folder;
+}
+
+// Nothing waits for a writer or reads without end: the text is empty, with the usual message.
+void TestCFileAccessInterface::readOfWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(RegularFile::Status, status);
+    TempFolder folder;
+    const QString path = folder.makeNoFile(kind, "tables.json");
+    QVERIFY(!path.isEmpty());
+    StdoutCapture capture(m_folder.filePath("stdout-nofile.txt"));
+    RegularFile::Status found = RegularFile::Status::Ok;
+    const std::string text = CFileAccessInterface().readFile(path.toStdString(), RegularFile::TextBytes, &found);
+    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("读取文件失败\n"));
+    QVERIFY(text.empty());
+    QCOMPARE(found, status);
+    QVERIFY(CFileAccessInterface().readFile(path.toStdString()).empty());
+}
+
+void TestCFileAccessInterface::readWithTheBoundOfAKind()
+{
+    const QString path = m_folder.write("bounded.json", QByteArray(100, 'b'));
+    RegularFile::Status status = RegularFile::Status::Ok;
+    QCOMPARE(CFileAccessInterface().readFile(path.toStdString(), 100, &status), std::string(100, 'b'));
+    QCOMPARE(status, RegularFile::Status::Ok);
+    QVERIFY(CFileAccessInterface().readFile(path.toStdString(), 99, &status).empty());
+    QCOMPARE(status, RegularFile::Status::TooLarge);
+}
+
 void TestCFileAccessInterface::writeIntoAMissingFolder()
 {
     StdoutCapture capture(m_folder.filePath("stdout-write.txt"));
     const int result = CFileAccessInterface().wirteFile(m_folder.filePath("no/such/file.json").toStdString(), "x");
     QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("打开文件失败\n"));
     QCOMPARE(result, -1);
+}
+
+void TestCFileAccessInterface::writeNeverReplacesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to a fifo") << "link to a fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// Writing replaces the file a link points at: a link to a FIFO (or a device) keeps its target, and
+// a FIFO or a folder stays what it is.
+void TestCFileAccessInterface::writeNeverReplacesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    TempFolder folder;
+    const QString path = kind == "link to a fifo" ? folder.makeLink("tables.json", folder.makeFifo("fifo"))
+                                                  : folder.makeNoFile(kind, "tables.json");
+    QVERIFY(!path.isEmpty());
+
+    StdoutCapture capture(m_folder.filePath("stdout-nofile-write.txt"));
+    QCOMPARE(CFileAccessInterface().wirteFile(path.toStdString(), "tables"), -1);
+    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("打开文件失败\n"));
+    QCOMPARE(RegularFile::check(path, RegularFile::TextBytes),
+             kind == "folder" ? RegularFile::Status::Folder : RegularFile::Status::NotRegular);
+    QCOMPARE(QFileInfo(path).isSymLink(), kind == "link to a fifo");
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+             kind == "link to a fifo" ? 2 : 1); // no temporary file left beside it
 }
 
 void TestCFileAccessInterface::failedWriteKeepsTheEarlierFile_data()

@@ -302,6 +302,11 @@ void TestSettingsJsonReader::fileFailures()
     QCOMPARE(errorOf(missing), QString::fromStdString("Open file[" + missing + "] fail."));
     QCOMPARE(errorOf(directory), QString::fromStdString("Open file[" + directory + "] fail."));
     QCOMPARE(errorOf(broken), QString::fromStdString("Parse json file [" + broken + "] fail. }"));
+    // Neither waits for a writer nor reads without end.
+    for (const QString& kind : { "fifo", "endless" }) {
+        const std::string path = folder.makeNoFile(kind, kind + ".json").toStdString();
+        QCOMPARE(errorOf(path), QString::fromStdString("Open file[" + path + "] fail."));
+    }
 }
 
 void TestSettingsJsonReader::nodePaths()

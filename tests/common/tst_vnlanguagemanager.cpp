@@ -42,6 +42,10 @@ private slots:
     void emptyIdNeverMatches();
     void reverseLookupFollowsFileOrder();
     void brokenXmlKeepsWhatWasRead();
+    void hostileFiles_data();
+    void hostileFiles();
+    void fileThatIsNoFileDoesNotLoad_data();
+    void fileThatIsNoFileDoesNotLoad();
     void encodingFollowsTheDeclaration();
     void languageName();
     void shippedEnglishFileNamesEveryKey();
@@ -192,6 +196,53 @@ void TestVnLanguageManager::brokenXmlKeepsWhatWasRead()
     QVERIFY(m_manager->loadLanguage(path));
     QCOMPARE(m_manager->getText("a", QString()), QStringLiteral("A"));
     QCOMPARE(m_manager->getText("b", QString()), QStringLiteral("B"));
+}
+
+void TestVnLanguageManager::hostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("textOfA"); // what the id "a" reads as afterwards
+    const QByteArray head = "<l><t id=\"a\" value=\"A\"/>";
+    QTest::newRow("100,000 nested elements") << head + QByteArray("<t>").repeated(100000) << "A";
+    QTest::newRow("nested within the bound") << head + QByteArray("<t>").repeated(30) + QByteArray("</t>").repeated(30) + "</l>"
+                                             << "A";
+    // An entity that would expand a thousand million times: no document type is taken.
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY x0 \"ha\">";
+    for (int i = 1; i <= 9; ++i)
+        laughs += "<!ENTITY x" + QByteArray::number(i) + " \"" + QByteArray("&x" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]><l><t id=\"a\" value=\"&x9;\"/></l>";
+    QTest::newRow("entity expansion") << laughs << "a";
+    QByteArray many = head;
+    for (int i = 0; i < 70000; ++i)
+        many += "<t id=\"n" + QByteArray::number(i) + "\" value=\"v\"/>";
+    QTest::newRow("more elements than a language has") << many + "</l>" << "A";
+}
+
+// Whatever a language file holds, the load ends at once and keeps at most what was read before the
+// fault.
+void TestVnLanguageManager::hostileFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, textOfA);
+    QVERIFY(m_manager->loadLanguage(m_folder.write("hostile.xml", content)));
+    QCOMPARE(m_manager->getText("a", QString()), textOfA);
+}
+
+void TestVnLanguageManager::fileThatIsNoFileDoesNotLoad_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to /dev/zero") << "endless";
+}
+
+void TestVnLanguageManager::fileThatIsNoFileDoesNotLoad()
+{
+    QFETCH(QString, entry);
+    QVERIFY(m_manager->loadLanguage(m_folder.write("good.xml", languageFile({{"kb_key_A", "A"}}))));
+    const QString path = m_folder.makeNoFile(entry, entry + ".xml");
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!m_manager->loadLanguage(path));
+    QCOMPARE(m_manager->getText("kb_key_A", QString()), QStringLiteral("kb_key_A"));
 }
 
 void TestVnLanguageManager::encodingFollowsTheDeclaration()

@@ -1,5 +1,6 @@
 // The product settings: one INI file named after the product, values read back as text.
 
+#include "common/regularfile.h"
 #include "productconstants.h"
 #include "tempfolder.h"
 #include "vnproductsettings.h"
@@ -19,6 +20,9 @@ private slots:
     void fileIsNamedAfterTheProduct();
     void defaultFileIsInTheUserConfiguration();
     void unwritableFolderReportsFailure();
+    void settingsFileThatIsNoFileIsLeftAlone_data();
+    void settingsFileThatIsNoFileIsLeftAlone();
+    void defaultLocationIsFoundWithoutReadingIt();
     void productConstants();
 
 private:
@@ -85,6 +89,57 @@ void TestVnProductSettings::unwritableFolderReportsFailure()
     m_folder->write("blocker", "a file where a folder should be");
     VnProductSettings::setSettingsFolder(m_folder->filePath("blocker"));
     QVERIFY(!VnProductSettings::writeText(VnProductSettings::WINDOWSCOLOR, "dark"));
+}
+
+void TestVnProductSettings::settingsFileThatIsNoFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("entry"); // what is put in place of the settings file or its lock
+    QTest::addColumn<bool>("lock");
+    QTest::newRow("fifo") << "fifo" << false;
+    QTest::newRow("link to /dev/zero") << "endless" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("too large") << "large" << false;
+    QTest::newRow("fifo as the lock file") << "fifo" << true;
+}
+
+// A FIFO would hold QSettings for ever and a device would feed it without end: such a file reads as
+// no values, at once, and is neither written nor replaced.
+void TestVnProductSettings::settingsFileThatIsNoFileIsLeftAlone()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, lock);
+    const QString name = QStringLiteral("VORTANE ZUR Zidodive.ini") + (lock ? ".lock" : "");
+    const QString path = entry == "large"
+        ? m_folder->write(name, "[General]\nWINDOWSCOLOR=dark\n" + QByteArray(int(RegularFile::SettingsBytes), ';'))
+        : m_folder->makeNoFile(entry, name);
+    QVERIFY(!path.isEmpty());
+    const QFileInfo before(path);
+
+    QCOMPARE(VnProductSettings::readText(VnProductSettings::WINDOWSCOLOR), QString());
+    QVERIFY(!VnProductSettings::writeText(VnProductSettings::WINDOWSCOLOR, "pink"));
+
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
+}
+
+void TestVnProductSettings::defaultLocationIsFoundWithoutReadingIt()
+{
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder->path()));
+    VnProductSettings::setSettingsFolder(QString());
+    const QString fifo = m_folder->makeFifo(QStringLiteral("VORTANE ZUR Zidodive.ini"));
+    const QString path = VnProductSettings::settingsFilePath();
+    const QString read = VnProductSettings::readText(VnProductSettings::LANGUAGE);
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", saved);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(path, fifo);
+    QCOMPARE(read, QString());
 }
 
 void TestVnProductSettings::productConstants()

@@ -1,6 +1,7 @@
 // Style sheets per colour theme: the theme folder from the product setting, the cache of file
 // texts, Latin-1 decoding, and applying a sheet to a widget.
 
+#include "common/regularfile.h"
 #include "tempfolder.h"
 #include "vnproductsettings.h"
 #include "vnstyleqssui.h"
@@ -21,6 +22,8 @@ private slots:
     void themeFolder();
     void styleIsReadFromTheThemeFolder();
     void missingFileStaysMissing();
+    void styleFileThatIsNoFileIsEmpty_data();
+    void styleFileThatIsNoFileIsEmpty();
     void switchingThemesRereadsOnlyWhatChanged();
     void latin1Decoding();
     void applyToWidget();
@@ -107,6 +110,29 @@ void TestVnStyleQssUI::missingFileStaysMissing()
     m_styles.write(QStringLiteral("round%1/light/VnMsgWnd.qss").arg(m_round), "QWidget {}");
     QVERIFY(!VnStyleQssUI::loadQssStyle(&widget, name));
     QCOMPARE(VnStyleQssUI::getQssStyle(name), QString());
+}
+
+void TestVnStyleQssUI::styleFileThatIsNoFileIsEmpty_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to /dev/zero") << "endless";
+    QTest::newRow("too large") << "large";
+}
+
+// Neither waits nor reads without end: the style is missing, and the widget keeps its sheet.
+void TestVnStyleQssUI::styleFileThatIsNoFileIsEmpty()
+{
+    QFETCH(QString, entry);
+    const QString relative = QStringLiteral("round%1/light/devicetest.qss").arg(m_round);
+    const QString path = entry == "large"
+        ? m_styles.write(relative, "QWidget {}" + QByteArray(int(RegularFile::StyleSheetBytes), ' '))
+        : m_styles.makeNoFile(entry, relative);
+    QVERIFY(!path.isEmpty());
+    QWidget widget;
+    widget.setStyleSheet("QWidget { margin: 1px; }");
+    QVERIFY(!VnStyleQssUI::loadQssStyle(&widget, "devicetest"));
+    QCOMPARE(widget.styleSheet(), QStringLiteral("QWidget { margin: 1px; }"));
 }
 
 void TestVnStyleQssUI::switchingThemesRereadsOnlyWhatChanged()

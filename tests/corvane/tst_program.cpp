@@ -1,26 +1,34 @@
 // The real program, started offscreen with the keyboard emulator standing in for hidapi: the
 // keyboard's page comes up, its settings file is written, and the program ends cleanly on SIGTERM
-// with exit code 0 and no sanitizer report.
+// with exit code 0 and no sanitizer report; also with FIFOs and endless files in place of the
+// files it reads.
 
 #include "tempfolder.h"
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QString ProgramPath = QStringLiteral(CORVANE_PROGRAM_PATH);
 constexpr int BudgetMs = 120000;
 
+// Sets up files in the program's folders before it starts (and adds to its environment).
+using Preparation = std::function<void(const TempFolder& folder, QProcessEnvironment& environment)>;
+
 // A started program with its own folders; killed when a test leaves it running.
 class Program
 {
 public:
-    explicit Program(int keyboards)
+    explicit Program(int keyboards, const Preparation& prepare = Preparation())
     {
         for (const char* sub : { "run", "home", "data", "config", "cache" })
             QDir(m_folder.path()).mkpath(sub);
@@ -39,6 +47,8 @@ public:
                                              + QStringLiteral(CORVANE_PROGRAM_EMULATOR));
         QString asan = environment.value("ASAN_OPTIONS");
         environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        if (prepare)
+            prepare(m_folder, environment);
         m_process.setProcessEnvironment(environment);
         m_process.start(ProgramPath, QStringList());
     }
@@ -51,9 +61,9 @@ public:
         }
     }
 
-    bool waitForLine(const QByteArray& line)
+    bool waitForLine(const QByteArray& line, int budgetMs = BudgetMs)
     {
-        const QDeadlineTimer deadline(BudgetMs);
+        const QDeadlineTimer deadline(budgetMs);
         while (!m_output.split('\n').contains(line)) {
             if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
                 return false;
@@ -108,6 +118,30 @@ bool sanitizerSpoke(const QByteArray& errors)
     return errors.contains("Sanitizer") || errors.contains("runtime error:");
 }
 
+// The paths a pattern names ("program/language/*.xml"), relative to the folder.
+QStringList expand(const TempFolder& folder, const QString& pattern)
+{
+    if (!pattern.contains('*'))
+        return { pattern };
+    const QFileInfo info(pattern);
+    QStringList paths;
+    for (const QString& name : QDir(folder.filePath(info.path())).entryList({ info.fileName() }, QDir::Files))
+        paths << info.path() + '/' + name;
+    return paths;
+}
+
+// What stands at a path: "fifo", "endless" (a link to /dev/zero) or something else.
+QString entryKind(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return info.symLinkTarget() == "/dev/zero" ? "endless" : "link";
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode))
+        return "fifo";
+    return info.exists() ? "file" : "nothing";
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -125,6 +159,69 @@ private slots:
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
         QVERIFY2(!sanitizerSpoke(errors), errors.constData());
+    }
+
+    void filesThatAreNoFilesHoldNothingUp_data()
+    {
+        QTest::addColumn<QString>("hazard"); // "fifo" or "endless" (a link to /dev/zero)
+        // Relative to the test's folder; "program/" is the program's data folder.
+        QTest::addColumn<QStringList>("paths");
+        const QString store = "data/VORTANE ZUR Zidodive/";
+        // Every file read at the start, each reached although the others fail.
+        const QStringList read = { "config/VORTANE ZUR Zidodive.ini",
+                                   "config/VORTANE ZUR Zidodive/DeviceList.json",
+                                   store + "Profile/AppSetting.json",
+                                   store + "Profile/MacroData/macroMode.mode",
+                                   store + "Profile/3151-0920-RGB-87K-LCD/deviceMode.mode",
+                                   store + "Profile/3151-0920-RGB-87K-LCD/DeviceDefault.json",
+                                   store + "DeviceData/RGB-87K-LCD/LightEffectData.json",
+                                   "program/xml/RGB-87K-Keyboard-LCD.xml",
+                                   "program/xml/LedInfo.xml",
+                                   "program/images/DeviceDriver.ico",
+                                   "program/language/*.xml",
+                                   "program/UiResources/light/*.qss" };
+        // Without it no language file is read.
+        const QStringList languageList = { "program/language/LanguageConfig.json" };
+        QTest::newRow("fifos") << "fifo" << read;
+        QTest::newRow("endless files") << "endless" << read;
+        QTest::newRow("fifo as the language list") << "fifo" << languageList;
+        QTest::newRow("endless language list") << "endless" << languageList;
+    }
+
+    // A FIFO or a link to an endless device in place of the files the program reads: its window
+    // comes up within seconds, the keyboard's page too, and SIGTERM ends it. What is no store file
+    // is left as it was (the store sets its own files aside).
+    void filesThatAreNoFilesHoldNothingUp()
+    {
+        QFETCH(QString, hazard);
+        QFETCH(QStringList, paths);
+        QStringList placed;
+        Program program(1, [&](const TempFolder& folder, QProcessEnvironment& environment) {
+            QVERIFY(folder.copyTree(QStringLiteral(CORVANE_BUILT_DATA_DIR), "program"));
+            environment.insert("CORVANE_DATA_DIR", folder.filePath("program"));
+            for (const QString& pattern : paths) {
+                for (const QString& path : expand(folder, pattern)) {
+                    const QString made = folder.makeNoFile(hazard, path);
+                    QVERIFY2(!made.isEmpty(), qPrintable(path));
+                    if (!path.contains("/Profile/"))
+                        placed << made;
+                }
+            }
+        });
+        QVERIFY(!placed.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        const bool shown = program.waitForLine("shown", 30000);
+        const qint64 shownAfter = clock.elapsed();
+        QVERIFY2(shown, program.process().readAllStandardError().right(2000).constData());
+        qInfo("window shown after %lld ms", shownAfter);
+        QVERIFY(program.waitForLine("page 3151:0920", 30000));
+        const QByteArray errors = program.terminate();
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        QVERIFY2(!sanitizerSpoke(errors), errors.constData());
+        for (const QString& path : qAsConst(placed))
+            QVERIFY2(entryKind(path) == hazard, qPrintable(path + ": " + entryKind(path)));
     }
 
     void withoutAKeyboardTheProgramEndsCleanlyToo()

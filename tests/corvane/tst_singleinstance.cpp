@@ -2,17 +2,15 @@
 
 #include "singleinstance.h"
 
+#include "silentclient.h"
 #include "tempfolder.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <poll.h>
+#include <sys/resource.h>
 
 using namespace corvane;
 
@@ -21,12 +19,7 @@ namespace {
 // A socket file as a crashed instance leaves it: bound, then closed without being removed.
 bool leaveStaleSocket(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (size_t(native.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const sockaddr_un address = socketAddress(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0)
@@ -44,6 +37,41 @@ void writeRaw(const QString& path, const QByteArray& bytes)
     QVERIFY(socket.waitForBytesWritten(5000));
     socket.disconnectFromServer();
 }
+
+// Whether the listener has closed its end of a client's connection.
+bool droppedByListener(int fd)
+{
+    pollfd entry { fd, POLLIN, 0 };
+    if (::poll(&entry, 1, 0) <= 0)
+        return false;
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// The descriptors this process holds open.
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+// A listener for the message 0xC001 on a socket of its own, with a spy on what it receives.
+struct Listening
+{
+    explicit Listening(int clientTimeoutMs)
+        : path(instanceSocketPath(folder.path()))
+        , listener(0xC001)
+        , received(&listener, &ActivationListener::activationMessage)
+    {
+        listener.setClientTimeout(clientTimeoutMs);
+        listening = listener.listen(path);
+    }
+
+    TempFolder folder;
+    QString path;
+    ActivationListener listener;
+    QSignalSpy received;
+    bool listening = false;
+};
 
 class EnvironmentGuard
 {
@@ -202,6 +230,83 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(2).value<qint64>(), qint64(1));
+    }
+
+    // Clients that say nothing are dropped after a short time; only a few are served at once, the
+    // others wait their turn; and a real message still comes through.
+    void silentClientsAreDroppedAndCapped()
+    {
+        Listening l(100);
+        QVERIFY(l.listening);
+
+        const int before = openDescriptors();
+        constexpr int Clients = 3 * ActivationListener::MaxClients + 5;
+        QList<int> clients;
+        for (int i = 0; i < Clients; ++i) {
+            clients << silentClient(l.path);
+            QVERIFY(clients.last() >= 0);
+        }
+        // While they wait, the listener holds no more than its cap of them.
+        for (int round = 0; round < 10; ++round) {
+            QTest::qWait(20);
+            QVERIFY(l.listener.clientCount() <= ActivationListener::MaxClients);
+            QVERIFY2(openDescriptors() <= before + Clients + ActivationListener::MaxClients,
+                     qPrintable(QString::number(openDescriptors() - before - Clients)));
+        }
+        // Every one of them is dropped in the end, the last ones after the first.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(clients.cbegin(), clients.cend(), droppedByListener), 10000);
+        for (int fd : qAsConst(clients))
+            ::close(fd);
+        QTRY_COMPARE(l.listener.clientCount(), 0);
+
+        QVERIFY(postActivationMessage(l.path, 0xC001, 0, 1));
+        QTRY_COMPARE(l.received.count(), 1);
+    }
+
+    // A message sent while silent clients fill every place is served once they have gone.
+    void messageWaitsBehindSilentClients()
+    {
+        Listening l(2000);
+        QVERIFY(l.listening);
+        QList<int> clients;
+        for (int i = 0; i < ActivationListener::MaxClients; ++i)
+            clients << silentClient(l.path);
+        QTRY_COMPARE(l.listener.clientCount(), ActivationListener::MaxClients);
+
+        QVERIFY(postActivationMessage(l.path, 0xC001, 0, 1));
+        QTest::qWait(50);
+        QCOMPARE(l.received.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(l.received.count(), 1, 5000);
+        for (int fd : qAsConst(clients))
+            ::close(fd);
+    }
+
+    // With every descriptor of the process in use the listener cannot accept; it waits instead of
+    // closing (and removing its socket), and takes messages again once descriptors are free.
+    void listenerOutlivesRunningOutOfDescriptors()
+    {
+        Listening l(60000);
+        QVERIFY(l.listening);
+
+        rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = rlim_t(openDescriptors() + 8);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &small), 0);
+        QList<int> clients;
+        for (int fd = silentClient(l.path); fd >= 0; fd = silentClient(l.path))
+            clients << fd;
+        const int held = clients.size();
+        QTest::qWait(3 * ActivationListener::AcceptRetryMs); // the listener meets the limit
+        for (int fd : qAsConst(clients))
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+
+        QVERIFY(held > 0);
+        QVERIFY(l.listener.isListening());
+        QVERIFY(QFileInfo::exists(l.path));
+        QVERIFY(postActivationMessage(l.path, 0xC001, 0, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(l.received.count(), 1, 5000);
     }
 
     void messageIdIsARegisteredOne()

@@ -4,6 +4,7 @@
 
 #include "singleinstance.h"
 
+#include "silentclient.h"
 #include "tempfolder.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace corvane;
 
@@ -98,6 +101,13 @@ public:
     }
 
     QList<QByteArray> lines() const { return m_output.split('\n'); }
+    // The descriptors the process holds open.
+    int openDescriptors() const
+    {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(m_process.processId()))
+            .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
@@ -151,6 +161,44 @@ private slots:
 
         QVERIFY(first.isRunning());
         QVERIFY(listening(box.socketPath()));
+    }
+
+    // More local programs connecting and saying nothing than the first instance has descriptors:
+    // it holds only a few of them at a time, keeps its socket, and a later start still ends.
+    void silentClientsLeaveTheSocketWorking()
+    {
+        Sandbox box;
+        Instance first(ProbePath, box.environment());
+        QVERIFY(first.waitForLine("running"));
+        QVERIFY(listening(box.socketPath()));
+        const int before = first.openDescriptors();
+
+        rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit enough = saved;
+        enough.rlim_cur = qMin<rlim_t>(saved.rlim_max, 4096);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &enough), 0);
+        QList<int> clients;
+        for (int i = 0; i < 1100; ++i) {
+            const int fd = silentClient(box.socketPath());
+            if (fd < 0)
+                break;
+            clients << fd;
+        }
+        QTest::qWait(500);
+        const int held = first.openDescriptors() - before;
+        for (int fd : qAsConst(clients))
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+
+        QCOMPARE(clients.size(), 1100);
+        // The clients served at the moment, and a few descriptors the program opens meanwhile.
+        QVERIFY2(held <= ActivationListener::MaxClients + 16, qPrintable(QString::number(held)));
+        QVERIFY(first.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(box.socketPath()), 10000);
+        Instance later(ProbePath, box.environment());
+        verifyEndsUntouched(later);
+        QVERIFY(first.isRunning());
     }
 
     void crashedInstanceLeavesNoLockAndItsSocketIsReplaced()

@@ -127,5 +127,6 @@ int main(int argc, char** argv)
     copySeed("fuzz_layoutxml", QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"));
     copySeed("fuzz_modelistxml", QStringLiteral("xml/LedInfo.xml"));
     copySeed("fuzz_languagexml", QStringLiteral("language/English.xml"));
+    copySeed("fuzz_keytestlayout", QStringLiteral("xml/RGB-108K-Keyboard.xml"));
     return 0;
 }

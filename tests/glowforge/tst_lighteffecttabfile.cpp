@@ -4,6 +4,7 @@
 #include "glowforge/lighteffecttabfile.h"
 #include "glowforge/ledpositions.h"
 
+#include "common/regularfile.h"
 #include "tempfolder.h"
 
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void absentMembersLeaveListsEmpty();
     void fileThatDoesNotReadGivesDefaultsAndStays_data();
     void fileThatDoesNotReadGivesDefaultsAndStays();
+    void whatIsNoTablesFileIsLeftAlone_data();
+    void whatIsNoTablesFileIsLeftAlone();
     void readerErrorsNameThePlace();
 };
 
@@ -137,6 +140,43 @@ void TestLightEffectTabFile::fileThatDoesNotReadGivesDefaultsAndStays()
     const LIGHT_EFFECT_TAB tab = loadLightEffectTabFile(folder.filePath("LightEffectData.json").toStdString());
     QVERIFY(sameTables(tab, defaultLightEffectTab()));
     QCOMPARE(folder.read("LightEffectData.json"), content);
+}
+
+void TestLightEffectTabFile::whatIsNoTablesFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to /dev/zero") << "endless";
+    QTest::newRow("link to a fifo") << "link to a fifo";
+    QTest::newRow("larger than tables can be") << "large";
+}
+
+// Nothing waits for a writer or reads without end; the defaults are used, and what stands in the
+// file's place is neither written through nor replaced.
+void TestLightEffectTabFile::whatIsNoTablesFileIsLeftAlone()
+{
+    QFETCH(QString, entry);
+    TempFolder folder;
+    const QString name = QStringLiteral("LightEffectData.json");
+    QString path;
+    if (entry == "link to a fifo")
+        path = folder.makeLink(name, folder.makeFifo("fifo"));
+    else if (entry == "large")
+        path = folder.write(name, "{\"speedTab\": [1]}" + QByteArray(int(RegularFile::LightEffectTableBytes), ' '));
+    else
+        path = folder.makeNoFile(entry, name);
+    QVERIFY(!path.isEmpty());
+    const QFileInfo before(path);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot be read .*; the default tables are used"));
+
+    QVERIFY(sameTables(loadLightEffectTabFile(path.toStdString()), defaultLightEffectTab()));
+
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(RegularFile::check(path, RegularFile::PictureBytes),
+             entry == "large" ? RegularFile::Status::Ok : RegularFile::Status::NotRegular);
 }
 
 void TestLightEffectTabFile::readerErrorsNameThePlace()

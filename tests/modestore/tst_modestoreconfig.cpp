@@ -1,5 +1,6 @@
 // The store's folders, the device list and the language list.
 
+#include "common/regularfile.h"
 #include "modestore/cconfigfilepath.h"
 #include "modestore/cdeviceconfigdata.h"
 #include "modestore/clanguageconfigfile.h"
@@ -204,13 +205,17 @@ private slots:
 
     void unreadableListsGiveNoEntries_data()
     {
-        QTest::addColumn<QByteArray>("content"); // "-": a folder in place of the file
+        // "-": a folder in place of the file, "fifo": a FIFO, "endless": a link to /dev/zero
+        QTest::addColumn<QByteArray>("content");
         QTest::newRow("opening brace") << QByteArray("{");
         QTest::newRow("array") << QByteArray("[") + keyboardEntry() + "]";
         QTest::newRow("list not an array") << QByteArray(R"({"DeviceList": 5})");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("a folder") << QByteArray("-");
         QTest::newRow("over 4 MB") << kHead + keyboardEntry() + QByteArray(4 * 1024 * 1024, ' ') + "]}";
+        QTest::newRow("over the bound of a list") << kHead + keyboardEntry() + QByteArray(int(RegularFile::ConfigListBytes), ' ') + "]}";
+        QTest::newRow("fifo") << QByteArray("fifo");
+        QTest::newRow("link to /dev/zero") << QByteArray("endless");
     }
 
     void unreadableListsGiveNoEntries()
@@ -219,6 +224,8 @@ private slots:
         QString path = m_temp.filePath("bad.json");
         if (content == "-")
             QDir().mkpath(path);
+        else if (content == "fifo" || content == "endless")
+            path = m_temp.makeNoFile(content, "bad.json");
         else
             path = m_temp.write("bad.json", content);
         const QString good = m_temp.write("good.json", kHead + keyboardEntry() + "]}");
@@ -246,6 +253,18 @@ private slots:
         for (int index : { -1, 9, 100 }) {
             QVERIFY(languages.getLanguageConfigInfo(index).languageName.empty());
             QVERIFY(languages.getLanguageConfigInfo(index).languageFile.empty());
+        }
+    }
+
+    // Nothing waits for a writer or reads without end: no language has a file.
+    void languageListThatIsNoFile()
+    {
+        for (const QString& path : { m_temp.makeFifo("languages-fifo.json"), m_temp.makeEndless("languages-zero.json") }) {
+            QVERIFY(!path.isEmpty());
+            CLanguageConfigFile languages;
+            languages.SetLanguageConfigInfoFilePath(path.toStdString());
+            QCOMPARE(languages.getLanguageConfigInfo(1).languageName, std::string("English"));
+            QVERIFY(languages.getLanguageConfigInfo(1).languageFile.empty());
         }
     }
 

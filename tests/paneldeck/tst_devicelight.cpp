@@ -339,6 +339,74 @@ private slots:
         QCOMPARE(p.child<QSlider>("horizontalSlider_speed")->maximum(), 0);
     }
 
+    void modeListMaximaStayWithinTheLevels_data()
+    {
+        QTest::addColumn<QString>("brightness");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QList<int>>("maxima");
+        QTest::newRow("shipped") << "4" << "4" << "1" << QList<int>{4, 4, 1};
+        QTest::newRow("fewer levels") << "2" << "3" << "0" << QList<int>{2, 3, 0};
+        QTest::newRow("more levels than there are") << "255" << "100" << "9" << QList<int>{4, 4, 1};
+        QTest::newRow("extremes") << "2147483647" << "-2147483648" << "-1" << QList<int>{4, 0, 0};
+        QTest::newRow("not numbers") << "four" << "" << "1.5" << QList<int>{0, 0, 0};
+    }
+
+    // A slider never offers a level the keyboard and the effects do not know.
+    void modeListMaximaStayWithinTheLevels()
+    {
+        QFETCH(QString, brightness);
+        QFETCH(QString, speed);
+        QFETCH(QString, direction);
+        QFETCH(QList<int>, maxima);
+        UiTestEnvironment env;
+        useModeList(QStringLiteral("<LedInfo><light brightness_max=\"%1\" speed_max=\"%2\" fx_max=\"%3\"/></LedInfo>")
+                        .arg(brightness, speed, direction)
+                        .toUtf8());
+        Page p;
+        QCOMPARE(p.child<QSlider>("horizontalSlider_light")->maximum(), maxima.at(0));
+        QCOMPARE(p.child<QSlider>("horizontalSlider_speed")->maximum(), maxima.at(1));
+        QCOMPARE(p.child<QSlider>("horizontalSlider_fx")->maximum(), maxima.at(2));
+    }
+
+    void hostileModeLists_data()
+    {
+        QTest::addColumn<QString>("entry"); // "fifo", "endless" or the file's text
+        QTest::addColumn<int>("modes");
+        QTest::addColumn<int>("brightness");
+        QByteArray open = modeList(2, 3);
+        open.chop(int(qstrlen("</LedInfo>")));
+        QTest::newRow("fifo") << "fifo" << 0 << 0;
+        QTest::newRow("link to /dev/zero") << "endless" << 0 << 0;
+        QTest::newRow("100,000 nested elements") << QString::fromLatin1(open + QByteArray("<g>").repeated(100000)) << 2 << 3;
+        QTest::newRow("document type") << QString::fromLatin1("<!DOCTYPE LedInfo>" + modeList(2, 3)) << 0 << 0;
+    }
+
+    // The page comes up at once with what it could read before the fault, and the list reads the
+    // same both times it is read.
+    void hostileModeLists()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, modes);
+        QFETCH(int, brightness);
+        UiTestEnvironment env;
+        useModeList(QByteArray());
+        if (entry == "fifo" || entry == "endless") {
+            QVERIFY(!m_folder->makeNoFile(entry, "xml/LedInfo.xml").isEmpty());
+            QTest::ignoreMessage(QtDebugMsg, "can not open file !");
+            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+            QTest::ignoreMessage(QtDebugMsg, "can not open file !");
+            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        } else {
+            m_folder->write(QStringLiteral("xml/LedInfo.xml"), entry.toLatin1());
+            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        }
+        Page p;
+        QCOMPARE(p.page.modeButtons().size(), modes);
+        QCOMPARE(p.child<QSlider>("horizontalSlider_light")->maximum(), brightness);
+    }
+
     void hexAndRgbRoundTrip()
     {
         UiTestEnvironment env;

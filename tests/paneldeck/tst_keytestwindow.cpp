@@ -88,6 +88,10 @@ private slots:
     void layoutWithoutFirstKeyStillWorks();
     void keysBeyondTheKeyTableMatchNothing();
     void brokenOrMissingLayoutGivesNoKeys();
+    void layoutNumbersStayWithinWhatAWidgetTakes_data();
+    void layoutNumbersStayWithinWhatAWidgetTakes();
+    void hostileLayouts_data();
+    void hostileLayouts();
     void chosenColoursStyleTheKeys();
     void defaultColoursAndThemeChange();
     void textsComeFromTheLanguage();
@@ -359,6 +363,75 @@ void TestKeyTestWindow::brokenOrMissingLayoutGivesNoKeys()
     missingWindow.onAddKeyInfoToUI(action(1, 1, 4));
     QCOMPARE(child<QListWidget>(&missingWindow, "listWidget_Action")->count(), 0);
     click(&missingWindow, "pushButton_Default");
+}
+
+void TestKeyTestWindow::layoutNumbersStayWithinWhatAWidgetTakes_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QRect>("geometry");
+    const int most = QWIDGETSIZE_MAX;
+    QTest::newRow("ordinary") << "12" << "3" << "40" << "41" << QRect(32, 18, 40, 41);
+    QTest::newRow("largest left") << "2147483647" << "0" << "40" << "40" << QRect(most + 20, 15, 40, 40);
+    QTest::newRow("largest top") << "0" << "2147483647" << "40" << "40" << QRect(20, most + 15, 40, 40);
+    QTest::newRow("smallest left") << "-2147483648" << "0" << "40" << "40" << QRect(-most + 20, 15, 40, 40);
+    QTest::newRow("largest size") << "0" << "0" << "2147483647" << "2147483647" << QRect(20, 15, most, most);
+    QTest::newRow("negative size") << "0" << "0" << "-5" << "-2147483648" << QRect(20, 15, 0, 0);
+    QTest::newRow("beyond 32 bits reads as 0") << "99999999999" << "-99999999999" << "40" << "40" << QRect(20, 15, 40, 40);
+    QTest::newRow("not numbers") << "left" << "" << "4O" << "0x10" << QRect(20, 15, 0, 0);
+}
+
+// A place or size no widget can take is bounded before the key's offset is added.
+void TestKeyTestWindow::layoutNumbersStayWithinWhatAWidgetTakes()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QRect, geometry);
+    TempFolder folder;
+    const QString path = folder.write("layout.xml",
+                                      QStringLiteral("<KeyboardLayout><key key_index=\"5\" name=\"F4\" rect_left=\"%1\" "
+                                                     "rect_top=\"%2\" rect_width=\"%3\" rect_height=\"%4\"/></KeyboardLayout>")
+                                          .arg(left, top, width, height)
+                                          .toUtf8());
+    DeviceTest window(nullptr, path);
+    QCOMPARE(window.keyButtons().size(), 1);
+    QCOMPARE(window.keyButtons().value(5)->geometry(), geometry);
+}
+
+void TestKeyTestWindow::hostileLayouts_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("keys");
+    const QByteArray key = "<key key_index=\"0\" name=\"Esc\" rect_left=\"0\" rect_top=\"0\" rect_width=\"40\" rect_height=\"40\"/>";
+    QTest::newRow("100,000 nested elements")
+        << "<KeyboardLayout>" + key + QByteArray("<g>").repeated(100000) + QByteArray("</g>").repeated(100000)
+            + "</KeyboardLayout>"
+        << 0;
+    QTest::newRow("key nested within the bound")
+        << "<KeyboardLayout>" + QByteArray("<g>").repeated(30) + key + QByteArray("</g>").repeated(30) + "</KeyboardLayout>"
+        << 1;
+    QTest::newRow("fault after a key") << "<KeyboardLayout>" + key + "<key" << 0;
+    QTest::newRow("more keys than a layout has") << "<KeyboardLayout>" + key.repeated(3000) + "</KeyboardLayout>" << 0;
+    QTest::newRow("document type") << "<!DOCTYPE KeyboardLayout [<!ENTITY e \"x\">]><KeyboardLayout>" + key
+            + "</KeyboardLayout>"
+                                   << 0;
+}
+
+// A layout the window cannot take whole gives no keys, at once and without a fault.
+void TestKeyTestWindow::hostileLayouts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, keys);
+    TempFolder folder;
+    const QString path = folder.write("layout.xml", content);
+    if (keys == 0)
+        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+    DeviceTest window(nullptr, path);
+    QCOMPARE(window.keyButtons().size(), keys);
 }
 
 void TestKeyTestWindow::chosenColoursStyleTheKeys()

@@ -675,6 +675,30 @@ private slots:
         QByteArray broken = layoutFile(1200, 400);
         broken.chop(QByteArray("</layout>").size());
         QTest::newRow("broken after the keys") << broken + "<key";
+        QTest::newRow("100,000 nested elements") << broken + QByteArray("<g>").repeated(100000);
+        QTest::newRow("more elements than a layout has") << broken + QByteArray("<g/>").repeated(3000) + "</layout>";
+        QTest::newRow("document type") << "<!DOCTYPE layout>" + layoutFile(1200, 400);
+    }
+
+    void layoutThatIsNoFileGivesNoKeys_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to /dev/zero") << "endless";
+    }
+    // Nothing waits for a writer or reads without end: the page comes up as without a layout.
+    void layoutThatIsNoFileGivesNoKeys()
+    {
+        QFETCH(QString, entry);
+        TempFolder folder;
+        const QString relative = QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml");
+        QVERIFY(!folder.makeNoFile(entry, relative).isEmpty());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        KeyboardPage kb;
+        QDir::setCurrent(previous);
+        QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);
+        QCOMPARE(kb.page->getDeviceModule()->geometry(), QRect(230, 140, 1271, 411));
     }
     void malformedLayoutIsReported()
     {

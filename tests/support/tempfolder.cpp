@@ -1,8 +1,14 @@
 #include "tempfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TempFolder::TempFolder()
     : m_dir(QDir::tempPath() + "/corvane-test-XXXXXX")
@@ -33,4 +39,64 @@ QByteArray TempFolder::read(const QString& relative) const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+namespace {
+
+// Makes the folders of the path and removes what is at it (a file, a link, a FIFO; never a folder).
+bool clearPlace(const QString& full)
+{
+    if (!QDir().mkpath(QFileInfo(full).absolutePath()))
+        return false;
+    const QByteArray native = QFile::encodeName(full);
+    return ::unlink(native.constData()) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
+QString TempFolder::makeFifo(const QString& relative) const
+{
+    const QString full = filePath(relative);
+    if (!clearPlace(full) || ::mkfifo(QFile::encodeName(full).constData(), 0600) != 0)
+        return QString();
+    return full;
+}
+
+QString TempFolder::makeLink(const QString& relative, const QString& target) const
+{
+    const QString full = filePath(relative);
+    if (!clearPlace(full) || ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(full).constData()) != 0)
+        return QString();
+    return full;
+}
+
+QString TempFolder::makeNoFile(const QString& kind, const QString& relative) const
+{
+    if (kind == QLatin1String("fifo"))
+        return makeFifo(relative);
+    if (kind == QLatin1String("endless"))
+        return makeEndless(relative);
+    const QString full = filePath(relative);
+    if (kind == QLatin1String("folder") && clearPlace(full) && QDir().mkdir(full))
+        return full;
+    return QString();
+}
+
+bool TempFolder::copyTree(const QString& from, const QString& relative) const
+{
+    const QDir source(from);
+    const QString target = filePath(relative);
+    if (!source.exists() || !QDir().mkpath(target))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString copy = target + QLatin1Char('/') + source.relativeFilePath(path);
+        const bool done = it.fileInfo().isDir()
+            ? QDir().mkpath(copy)
+            : QDir().mkpath(QFileInfo(copy).absolutePath()) && QFile::copy(path, copy);
+        if (!done)
+            return false;
+    }
+    return true;
 }

@@ -18,6 +18,20 @@ public:
     QString write(const QString& relative, const QByteArray& content) const;
     QByteArray read(const QString& relative) const;
 
+    // Files that are no files: each takes the place of whatever is at the path (creating folders on
+    // the way) and returns its full path, or an empty string on failure.
+    // A FIFO nobody writes to: opening it to read waits for ever.
+    QString makeFifo(const QString& relative) const;
+    // A symbolic link to the target (which need not exist).
+    QString makeLink(const QString& relative, const QString& target) const;
+    // A link to /dev/zero: a file without end.
+    QString makeEndless(const QString& relative) const { return makeLink(relative, QStringLiteral("/dev/zero")); }
+    // One of them by name, for data tables: "fifo", "endless" or "folder" (an empty folder).
+    QString makeNoFile(const QString& kind, const QString& relative) const;
+
+    // Copies a folder tree into the folder at the relative path; false when anything failed.
+    bool copyTree(const QString& from, const QString& relative) const;
+
 private:
     QTemporaryDir m_dir;
 };

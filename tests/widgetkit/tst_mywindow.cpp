@@ -84,6 +84,7 @@ private slots:
     void borderDragResizes();
     void shownWindowResizesFromTheBorder();
     void loadStyleSheetAppendsUpToZeroByte();
+    void loadStyleSheetOfMissingFileChangesNothing_data();
     void loadStyleSheetOfMissingFileChangesNothing();
 };
 
@@ -349,13 +350,25 @@ void TestMyWindow::loadStyleSheetAppendsUpToZeroByte()
     QCOMPARE(window.styleSheet(), QString("QWidget{}QLabel{color:red;}"));
 }
 
+void TestMyWindow::loadStyleSheetOfMissingFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to /dev/zero") << "endless";
+}
+
+// Also a FIFO (which would never be written to) and an endless device are no style sheets.
 void TestMyWindow::loadStyleSheetOfMissingFileChangesNothing()
 {
+    QFETCH(QString, entry);
     TempFolder folder;
+    const QString path = entry == "missing" ? folder.filePath("missing.qss") : folder.makeNoFile(entry, "sheet.qss");
+    QVERIFY(!path.isEmpty());
     MyWindow window;
     window.setStyleSheet("QWidget{}");
     QTest::ignoreMessage(QtDebugMsg, "Failed to open file");
-    window.loadStyleSheet(folder.filePath("missing.qss"));
+    window.loadStyleSheet(path);
     QCOMPARE(window.styleSheet(), QString("QWidget{}"));
 }
 
