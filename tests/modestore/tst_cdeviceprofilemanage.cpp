@@ -2,6 +2,7 @@
 // operations, imports and exports, the keyboards' defaults and the application settings.
 
 #include "modestore/cdeviceprofilemanage.h"
+#include "modestore/storefiles.h"
 
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
@@ -21,36 +22,6 @@ namespace {
 
 const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD");
 const HID_DEVICE_LNFO kOther = keyboardIdentity(0x3151, 0x0930, "RGB-98K");
-
-QStringList namesOf(CDeviceMode* mode)
-{
-    QStringList names;
-    if (mode == nullptr)
-        return names;
-    for (const DeviceModeInfo& info : mode->getDeviceModeData().modeInfoList)
-        names << QString::fromStdString(info.modeName);
-    return names;
-}
-
-DeviceModeInfo named(const std::string& name)
-{
-    DeviceModeInfo info;
-    info.modeName = name;
-    return info;
-}
-
-deviceDataInfo ofType(int type)
-{
-    deviceDataInfo info;
-    info.DataType = type;
-    return info;
-}
-
-// The parts of a settings record the store keeps, as one text, to compare two records whole.
-std::string textOf(const DEVICE_DATA_INFO& data)
-{
-    return encodeSettingsJson(data, std::string(), -1, ' ');
-}
 
 } // namespace
 
@@ -421,7 +392,8 @@ private slots:
         QTest::newRow("empty path") << QByteArray("-") << true;
         QTest::newRow("171 keys") << head + QByteArray::fromStdString(encodeSettingsJson(deviceData(1, 171))) + "}" << false;
         QTest::newRow("wrong member type") << head + R"({"LightInfo": {"bylight": 1.5}}})" << false;
-        QTest::newRow("over 4 MB") << head + QByteArray(4 * 1024 * 1024, ' ') + "{}}" << false;
+        QTest::newRow("over the read bound")
+            << head + QByteArray(int(modestore::files::MAX_FILE_SIZE), ' ') + "{}}" << false;
     }
 
     void badImportsAreRefused()

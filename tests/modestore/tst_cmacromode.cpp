@@ -2,6 +2,7 @@
 // exports, and the macro data of the keys.
 
 #include "modestore/cmacromode.h"
+#include "modestore/storefiles.h"
 
 #include "storetestsupport.h"
 #include "tempfolder.h"
@@ -198,6 +199,8 @@ private slots:
         QTest::newRow("another macro's name") << "M2" << false;
         QTest::newRow("differs in case") << "m2" << true;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("64 bytes") << QString(64, 'x') << true;
+        QTest::newRow("65 bytes") << QString(65, 'x') << false;
     }
 
     void renameTakesOnlyAFreeName()
@@ -317,7 +320,8 @@ private slots:
         for (int i = 0; i < 1001; ++i)
             many += QByteArray(i ? "," : "") + R"({"actionFlags":1,"actionType":1,"actionCode":4,"actionDelay":1})";
         QTest::newRow("1001 actions") << many + "]}}" << false;
-        QTest::newRow("over 4 MB") << head + QByteArray(4 * 1024 * 1024, ' ') + "]}}" << false;
+        QTest::newRow("over the read bound")
+            << head + QByteArray(int(modestore::files::MAX_FILE_SIZE), ' ') + "]}}" << false;
     }
 
     void badImportsAreRefused()
@@ -461,7 +465,9 @@ private slots:
 
         m_temp.write("Profile/MacroData/macroMode.mode", "[1, 2");
         open(store);
-        QCOMPARE(store.getMacroModeSize(), 0);
+        // A list that cannot be read is set aside too, and made again from the macro files that
+        // are still readable.
+        QCOMPARE(namesOf(store), QStringList({ "M0", "M2" }));
         QCOMPARE(m_temp.read("Profile/MacroData/macroMode.mode.bad"), QByteArray("[1, 2"));
     }
 };
