@@ -28,6 +28,13 @@
 
 namespace storetest {
 
+// Empties the folder (a test's temporary folder before each test function).
+inline void emptyFolder(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
 // Every file under the folder with its content, by path relative to the folder.
 inline QMap<QString, QByteArray> snapshot(const QString& folder)
 {

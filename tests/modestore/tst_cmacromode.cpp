@@ -431,13 +431,19 @@ private slots:
             store.setMacroModefolder(folder(), listFile());
             QCOMPARE(namesOf(store), QStringList({ "M0", "M1", "M2" }));
             QVERIFY(store.addMacroModeInfo({ "M3", "" }).modeKey.empty());
+            // The failure names the file that could not be written, in the macro folder.
+            QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
+            QVERIFY(QString::fromStdString(store.lastError().path).startsWith(m_folder));
+            QVERIFY(!store.lastError().reason.empty());
             QVERIFY(!store.editMacroModeInfo({ "X", "" }, 0));
+            QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
             QVERIFY(!store.deleteMacroModeInfo(0));
             MacroModeInfo copy{ "C", "" };
             QVERIFY(!store.copyMacroModeInfo(copy, 0));
             QCOMPARE(store.importMacroModeInfo(m_temp.filePath("source.macro").toStdString(), { "I", "I" }), 0);
             QVERIFY(store.setModeSelect(1));
             QVERIFY(!store.getMacroDataFile()->SetMacroDataInfo(recording(9, 1)));
+            QCOMPARE(store.getMacroDataFile()->lastError().kind, modestore::StoreError::Unwritable);
             QVERIFY(sameActions(store.getMacroDataFile()->getMacroDataInfo().macroActions, recording(3, 20).macroActions));
             QCOMPARE(namesOf(store), QStringList({ "M0", "M1", "M2" }));
         }

@@ -7,7 +7,6 @@
 #include "modestore/storefiles.h"
 
 #include "common/json/settingsjsonwriter.h"
-#include "common/metatypes.h"
 
 #include "keyboardidentity.h"
 #include "largeststore.h"
@@ -67,17 +66,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        corvane::registerRecordMetaTypes();
-        modestore::registerModeStoreMetaTypes();
-    }
+    void initTestCase() { modestore::registerModeStoreMetaTypes(); }
 
-    void init()
-    {
-        QDir(m_temp.path()).removeRecursively();
-        QDir().mkpath(m_temp.path());
-    }
+    void init() { emptyFolder(m_temp.path()); }
 
     // Every kind of file at its largest stays within the read bound, written compactly and also in
     // the indented form of earlier versions, with room to spare.
