@@ -59,6 +59,11 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     int select = 0;
     if (!m_strFolder.empty()) {
         usable = files::makeFolder(m_strFolder);
+        if (!usable) {
+            m_error.path = m_strFolder + LIST_FILE_NAME;
+            m_error.fail(StoreError::Unwritable, "the folder cannot be created");
+            files::report("Cannot create the keyboard's profile folder " + m_strFolder);
+        }
         files::removeLeftovers(m_strFolder);
         json::DeviceDefaultFile defaults;
         if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
@@ -409,6 +414,8 @@ bool CDeviceMode::copyDeviceModeInfo(DeviceModeInfo info, int index)
 bool CDeviceMode::importDeviceModeInfo(DeviceModeInfo info, const std::string& path)
 {
     m_error.reset(StoreError::Profile);
+    if (path.empty())
+        return m_error.fail(StoreError::Refused, "no file chosen");
     modestore::import::Profile imported;
     if (!modestore::import::readProfile(path, *m_pDefaults, imported, m_error)) {
         files::report("Profile import of " + path + " refused: " + files::shortText(m_error.reason));

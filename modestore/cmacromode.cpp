@@ -28,7 +28,7 @@ void registerModeStoreMetaTypes()
     qRegisterMetaType<DeviceModeData>("DeviceModeData");
     qRegisterMetaType<settingInfo>("settingInfo");
     qRegisterMetaType<LanguageConfig>("LanguageConfig");
-    qRegisterMetaType<modestore::StoreError>("StoreError");
+    qRegisterMetaType<modestore::StoreError>("modestore::StoreError");
 }
 
 } // namespace modestore
@@ -79,6 +79,11 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     if (m_strFolder.empty())
         return false;
     const bool usable = files::makeFolder(m_strFolder);
+    if (!usable) {
+        m_error.path = m_strListFile;
+        m_error.fail(StoreError::Unwritable, "the folder cannot be created");
+        files::report("Cannot create the macro folder " + m_strFolder);
+    }
     files::removeLeftovers(m_strFolder);
 
     json::MacroListFile list;
@@ -325,6 +330,8 @@ bool CMacroMode::copyMacroModeInfo(MacroModeInfo& info, int index)
 int CMacroMode::importMacroModeInfo(std::string path, const MacroModeInfo& info)
 {
     m_error.reset(StoreError::Macro);
+    if (path.empty())
+        return m_error.fail(StoreError::Refused, "no file chosen") ? 1 : 0;
     VN_MACRO_FILE_DATA_INFO data;
     if (!modestore::import::readMacro(path, data.macroActions, m_error)) {
         files::report("Macro import of " + path + " refused: " + files::shortText(m_error.reason));
