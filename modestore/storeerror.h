@@ -43,6 +43,9 @@ struct MODESTORE_EXPORT StoreError
     Subject subject = Profile;
     std::string path;   // the file concerned, when there is one
     std::string reason; // in English, for the standard output; for a bad value, which and why
+    // For a bad value, the member and its value in a form every language reads, e.g.
+    // "DeviceData.LightInfo.bylight = 7 (0–4)".
+    std::string detail;
 
     bool failed() const { return kind != None; }
     // No failure, about the subject.

@@ -8,6 +8,7 @@
 #include <rapidjson/error/en.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <type_traits>
 
@@ -27,6 +28,49 @@ std::string elementPath(const std::string& path, size_t index)
     return path + "[" + std::to_string(index) + "]";
 }
 
+// What was found wrong: in English for the standard output, and as a detail every language reads
+// ("member = value (what it may be)").
+struct Finding
+{
+    std::string reason;
+    std::string detail;
+
+    bool set(std::string why, std::string what)
+    {
+        reason = std::move(why);
+        detail = std::move(what);
+        return false;
+    }
+};
+
+// A JSON value as it reads in a detail: numbers as written, a text, list or record by its brackets.
+std::string jsonText(const Value& value)
+{
+    if (value.IsNull())
+        return "null";
+    if (value.IsBool())
+        return value.GetBool() ? "true" : "false";
+    if (value.IsInt64())
+        return std::to_string(value.GetInt64());
+    if (value.IsUint64())
+        return std::to_string(value.GetUint64());
+    if (value.IsNumber()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value.GetDouble());
+        return text;
+    }
+    if (value.IsString())
+        return "\"…\"";
+    if (value.IsArray())
+        return "[…]";
+    return "{…}";
+}
+
+std::string range(int64_t min, int64_t max)
+{
+    return std::to_string(min) + "–" + std::to_string(max);
+}
+
 // How a JSON value reads in a reason.
 std::string describe(const Value& value)
 {
@@ -39,7 +83,7 @@ std::string describe(const Value& value)
     if (value.IsUint64())
         return std::to_string(value.GetUint64());
     if (value.IsNumber())
-        return "the number " + std::to_string(value.GetDouble());
+        return "the number " + jsonText(value);
     if (value.IsString())
         return "a text";
     if (value.IsArray())
@@ -53,11 +97,11 @@ std::string describe(const Value& value)
 template <class T>
 struct Shape
 {
-    static bool check(const Value& value, const std::string& path, std::string& reason)
+    static bool check(const Value& value, const std::string& path, Finding& finding)
     {
         if (!value.IsObject()) {
-            reason = (path.empty() ? std::string("the file") : path) + " is " + describe(value) + ", not a record";
-            return false;
+            const std::string name = path.empty() ? std::string("the file") : path;
+            return finding.set(name + " is " + describe(value) + ", not a record", name + " = " + jsonText(value) + " ({…})");
         }
         bool ok = true;
         corvane::json::forEachField<T>([&](const auto& field) {
@@ -66,71 +110,68 @@ struct Shape
             using FieldType = typename std::decay_t<decltype(field)>::type;
             const auto found = value.FindMember(field.name);
             if (found != value.MemberEnd())
-                ok = Shape<FieldType>::check(found->value, memberPath(path, field.name), reason);
+                ok = Shape<FieldType>::check(found->value, memberPath(path, field.name), finding);
         });
         return ok;
     }
 };
 
-bool checkInteger(const Value& value, const std::string& path, int64_t min, int64_t max, std::string& reason)
+bool checkInteger(const Value& value, const std::string& path, int64_t min, int64_t max, Finding& finding)
 {
     if (value.IsInt64() && value.GetInt64() >= min && value.GetInt64() <= max)
         return true;
-    reason = path + " is " + describe(value) + "; a whole number from " + std::to_string(min) + " to "
-        + std::to_string(max) + " is expected";
-    return false;
+    return finding.set(path + " is " + describe(value) + "; a whole number from " + std::to_string(min) + " to "
+                           + std::to_string(max) + " is expected",
+                       path + " = " + jsonText(value) + " (" + range(min, max) + ")");
 }
 
 template <>
 struct Shape<uint8_t>
 {
-    static bool check(const Value& value, const std::string& path, std::string& reason)
+    static bool check(const Value& value, const std::string& path, Finding& finding)
     {
-        return checkInteger(value, path, 0, UINT8_MAX, reason);
+        return checkInteger(value, path, 0, UINT8_MAX, finding);
     }
 };
 
 template <>
 struct Shape<uint16_t>
 {
-    static bool check(const Value& value, const std::string& path, std::string& reason)
+    static bool check(const Value& value, const std::string& path, Finding& finding)
     {
-        return checkInteger(value, path, 0, UINT16_MAX, reason);
+        return checkInteger(value, path, 0, UINT16_MAX, finding);
     }
 };
 
 template <>
 struct Shape<int32_t>
 {
-    static bool check(const Value& value, const std::string& path, std::string& reason)
+    static bool check(const Value& value, const std::string& path, Finding& finding)
     {
-        return checkInteger(value, path, INT32_MIN, INT32_MAX, reason);
+        return checkInteger(value, path, INT32_MIN, INT32_MAX, finding);
     }
 };
 
 template <>
 struct Shape<std::string>
 {
-    static bool check(const Value& value, const std::string& path, std::string& reason)
+    static bool check(const Value& value, const std::string& path, Finding& finding)
     {
         if (value.IsString())
             return true;
-        reason = path + " is " + describe(value) + ", not a text";
-        return false;
+        return finding.set(path + " is " + describe(value) + ", not a text", path + " = " + jsonText(value) + " (\"…\")");
     }
 };
 
 template <class T>
 struct Shape<std::vector<T>>
 {
-    static bool check(const Value& value, const std::string& path, std::string& reason)
+    static bool check(const Value& value, const std::string& path, Finding& finding)
     {
-        if (!value.IsArray()) {
-            reason = path + " is " + describe(value) + ", not a list";
-            return false;
-        }
+        if (!value.IsArray())
+            return finding.set(path + " is " + describe(value) + ", not a list", path + " = " + jsonText(value) + " ([…])");
         for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
-            if (!Shape<T>::check(value[i], elementPath(path, i), reason))
+            if (!Shape<T>::check(value[i], elementPath(path, i), finding))
                 return false;
         }
         return true;
@@ -141,8 +182,8 @@ struct Shape<std::vector<T>>
 class Values
 {
 public:
-    explicit Values(std::string& reason)
-        : m_reason(reason)
+    explicit Values(Finding& finding)
+        : m_finding(finding)
     {
     }
 
@@ -150,51 +191,46 @@ public:
 
     void within(const std::string& path, int64_t value, int64_t min, int64_t max)
     {
-        if (m_ok && (value < min || value > max))
-            fail(path, value, "from " + std::to_string(min) + " to " + std::to_string(max));
+        if (value < min || value > max)
+            fail(path, value, "from " + std::to_string(min) + " to " + std::to_string(max), range(min, max));
     }
 
     template <class List>
     void oneOf(const std::string& path, int64_t value, const List& allowed)
     {
-        if (!m_ok)
-            return;
         std::string list;
         for (const int64_t candidate : allowed) {
             if (candidate == value)
                 return;
             list += (list.empty() ? "" : ", ") + std::to_string(candidate);
         }
-        fail(path, value, "one of " + list);
+        fail(path, value, "one of " + list, list);
     }
 
     void atMost(const std::string& path, size_t count, size_t most, const char* what)
     {
-        if (m_ok && count > most) {
-            m_ok = false;
-            m_reason = path + " holds " + std::to_string(count) + " " + what + "; at most " + std::to_string(most)
-                + " are kept";
-        }
+        if (count > most)
+            failWith({ path + " holds " + std::to_string(count) + " " + what + "; at most " + std::to_string(most) + " are kept",
+                       path + ": " + std::to_string(count) + " (≤ " + std::to_string(most) + ")" });
     }
 
-    void fail(const std::string& path, int64_t value, const std::string& allowed)
+    // The value of the member is none of what it may be (in English, and as a detail).
+    void fail(const std::string& path, int64_t value, const std::string& allowed, const std::string& allowedDetail)
     {
-        if (!m_ok)
-            return;
-        m_ok = false;
-        m_reason = path + " is " + std::to_string(value) + "; it may be " + allowed;
+        failWith({ path + " is " + std::to_string(value) + "; it may be " + allowed,
+                   path + " = " + std::to_string(value) + " (" + allowedDetail + ")" });
     }
 
-    void failWith(const std::string& reason)
+    void failWith(const Finding& finding)
     {
         if (m_ok) {
             m_ok = false;
-            m_reason = reason;
+            m_finding = finding;
         }
     }
 
 private:
-    std::string& m_reason;
+    Finding& m_finding;
     bool m_ok = true;
 };
 
@@ -224,7 +260,7 @@ void checkLight(Values& values, const std::string& path, const LIGHT_INFO& light
 {
     // The effects of the lighting page: 0..16 patterns, 17 custom colours, 18 off, 32 music.
     if (light.byLedmode > 18 && light.byLedmode != 32)
-        values.fail(path + ".byLedmode", light.byLedmode, "from 0 to 18, or 32");
+        values.fail(path + ".byLedmode", light.byLedmode, "from 0 to 18, or 32", "0–18, 32");
     values.within(path + ".bylight", light.bylight, 0, 4);
     values.within(path + ".byspeed", light.byspeed, 0, 4);
     values.within(path + ".byfx", light.byfx, 0, 1);
@@ -239,18 +275,89 @@ void checkSelection(Values& values, const std::string& path, int32_t select, siz
     values.within(path, select, 0, count == 0 ? 0 : int64_t(count) - 1);
 }
 
+bool checkActions(const VN_MACRO_ACTION_LIST& actions, const std::string& path, Finding& finding)
+{
+    Values values(finding);
+    const std::string listPath = memberPath(path, "macroActionInfo");
+    values.atMost(listPath, actions.macroActionInfo.size(), limits::MAX_ACTIONS, "actions");
+    for (size_t i = 0; i < actions.macroActionInfo.size() && values.ok(); ++i) {
+        const VN_MACRO_ACTION_INFO& action = actions.macroActionInfo[i];
+        const std::string at = elementPath(listPath, i);
+        values.within(at + ".actionFlags", action.actionFlags, 0, 1);
+        values.within(at + ".actionType", action.actionType, limits::MIN_ACTION_TYPE, limits::MAX_ACTION_TYPE);
+        const std::string code = at + ".actionCode";
+        switch (action.actionType) {
+        case 1: // a key: its HID keyboard usage (0 to 3 are no key)
+            values.within(code, action.actionCode, 0x04, 0xE7);
+            break;
+        case 2: // a modifier: its one bit of the modifier byte
+            values.oneOf(code, action.actionCode, kModifierBits);
+            break;
+        case 3: // a mouse button: left, right, middle, forward, back
+            values.within(code, action.actionCode, 0, 4);
+            break;
+        default: // a mouse movement: one signed byte
+            values.within(code, action.actionCode, -128, 127);
+            break;
+        }
+        values.within(at + ".actionDelay", action.actionDelay, 1, limits::MAX_ACTION_DELAY);
+    }
+    return values.ok();
+}
+
+bool checkDevice(const DEVICE_DATA_INFO& data, const std::string& path, Finding& finding)
+{
+    Values values(finding);
+    const std::string keys = memberPath(path, "KeySetInfo.DeviceKeyDataInfo");
+    values.atMost(keys, data.KeySetInfo.DeviceKeyDataInfo.size(), limits::MAX_KEYS, "keys");
+    for (size_t i = 0; i < data.KeySetInfo.DeviceKeyDataInfo.size() && values.ok(); ++i) {
+        const DEVICE_KEY_INFO& key = data.KeySetInfo.DeviceKeyDataInfo[i];
+        checkKey(values, elementPath(keys, i) + ".KeyData", key.KeyData);
+        checkKey(values, elementPath(keys, i) + ".DefaultKeyData", key.DefaultKeyData);
+    }
+    checkLight(values, memberPath(path, "LightInfo"), data.LightInfo);
+    values.within(memberPath(path, "SystemInfo.WinFlag"), data.SystemInfo.WinFlag, 0, 1);
+    values.within(memberPath(path, "SystemInfo.Key6Flag"), data.SystemInfo.Key6Flag, 0, 1);
+
+    const std::string dpi = memberPath(path, "DpiSetInfo");
+    values.atMost(dpi + ".DpiDataInfo", data.DpiSetInfo.DpiDataInfo.size(), limits::MAX_KEYS, "DPI levels");
+    checkSelection(values, dpi + ".DpiSelect", data.DpiSetInfo.DpiSelect, data.DpiSetInfo.DpiDataInfo.size());
+
+    const std::string colours = memberPath(path, "CustomModeColorData");
+    const CUSTOM_MODE_COLOR_DATA& custom = data.CustomModeColorData;
+    values.atMost(colours + ".ColorData", custom.ColorData.size(), limits::MAX_COLOR_SETS, "colour sets");
+    for (size_t i = 0; i < custom.ColorData.size() && values.ok(); ++i) {
+        values.atMost(elementPath(colours + ".ColorData", i) + ".CustomColorData", custom.ColorData[i].CustomColorData.size(),
+                      limits::MAX_KEYS, "colours");
+    }
+    checkSelection(values, colours + ".CustomModeSelect", custom.CustomModeSelect, custom.ColorData.size());
+    return values.ok();
+}
+
 // The macro table of the keys: a key plays a macro by a one-byte index.
 void checkMacros(Values& values, const std::string& path, const VN_MACRO_DEVICE_DATA_INFO& macros)
 {
     values.atMost(path + ".macroDataInfo", macros.macroDataInfo.size(), limits::MAX_MACROS, "macros");
     std::string reason;
-    if (values.ok() && !json::fitsMacroMemory(macros, reason))
-        values.failWith(path + " holds " + reason);
-    for (size_t i = 0; i < macros.macroDataInfo.size() && values.ok(); ++i) {
-        std::string actionsReason;
-        if (!checkValues(macros.macroDataInfo[i], elementPath(path + ".macroDataInfo", i), actionsReason))
-            values.failWith(actionsReason);
+    if (values.ok() && !json::fitsMacroMemory(macros, reason)) {
+        size_t actions = 0;
+        for (const VN_MACRO_ACTION_LIST& macro : macros.macroDataInfo)
+            actions += macro.macroActionInfo.size();
+        const size_t bytes = limits::macroMemoryBytes(macros.macroDataInfo.size(), actions);
+        values.failWith({ path + " holds " + reason,
+                          path + ": " + std::to_string(bytes) + " B (≤ " + std::to_string(limits::MAX_MACRO_MEMORY) + " B)" });
     }
+    for (size_t i = 0; i < macros.macroDataInfo.size() && values.ok(); ++i) {
+        Finding actions;
+        if (!checkActions(macros.macroDataInfo[i], elementPath(path + ".macroDataInfo", i), actions))
+            values.failWith(actions);
+    }
+}
+
+bool refuseValue(StoreError& error, const Finding& finding)
+{
+    error.detail = finding.detail;
+    return error.fail(StoreError::ImportBadValue, finding.reason);
 }
 
 // Reads the file and checks its kind and format; the parsed document stays for the member checks.
@@ -310,78 +417,19 @@ bool readImport(const std::string& path, const char* kind, Record& record, Store
     std::string text;
     if (!readDocument(path, kind, document, text, error))
         return false;
-    std::string reason;
-    if (!Shape<Record>::check(document, std::string(), reason))
-        return error.fail(StoreError::ImportBadValue, reason);
+    Finding finding;
+    if (!Shape<Record>::check(document, std::string(), finding))
+        return refuseValue(error, finding);
     try {
         const SettingsJsonReader root(text);
         corvane::json::readRecord(root, record);
     } catch (const std::exception& failure) {
-        return error.fail(StoreError::ImportBadValue, failure.what());
+        return refuseValue(error, { failure.what(), failure.what() });
     }
     return true;
 }
 
 } // namespace
-
-bool checkValues(const VN_MACRO_ACTION_LIST& actions, const std::string& path, std::string& reason)
-{
-    Values values(reason);
-    const std::string listPath = memberPath(path, "macroActionInfo");
-    values.atMost(listPath, actions.macroActionInfo.size(), limits::MAX_ACTIONS, "actions");
-    for (size_t i = 0; i < actions.macroActionInfo.size() && values.ok(); ++i) {
-        const VN_MACRO_ACTION_INFO& action = actions.macroActionInfo[i];
-        const std::string at = elementPath(listPath, i);
-        values.within(at + ".actionFlags", action.actionFlags, 0, 1);
-        values.within(at + ".actionType", action.actionType, limits::MIN_ACTION_TYPE, limits::MAX_ACTION_TYPE);
-        const std::string code = at + ".actionCode";
-        switch (action.actionType) {
-        case 1: // a key: its HID keyboard usage (0 to 3 are no key)
-            values.within(code, action.actionCode, 0x04, 0xE7);
-            break;
-        case 2: // a modifier: its one bit of the modifier byte
-            values.oneOf(code, action.actionCode, kModifierBits);
-            break;
-        case 3: // a mouse button: left, right, middle, forward, back
-            values.within(code, action.actionCode, 0, 4);
-            break;
-        default: // a mouse movement: one signed byte
-            values.within(code, action.actionCode, -128, 127);
-            break;
-        }
-        values.within(at + ".actionDelay", action.actionDelay, 1, limits::MAX_ACTION_DELAY);
-    }
-    return values.ok();
-}
-
-bool checkValues(const DEVICE_DATA_INFO& data, const std::string& path, std::string& reason)
-{
-    Values values(reason);
-    const std::string keys = memberPath(path, "KeySetInfo.DeviceKeyDataInfo");
-    values.atMost(keys, data.KeySetInfo.DeviceKeyDataInfo.size(), limits::MAX_KEYS, "keys");
-    for (size_t i = 0; i < data.KeySetInfo.DeviceKeyDataInfo.size() && values.ok(); ++i) {
-        const DEVICE_KEY_INFO& key = data.KeySetInfo.DeviceKeyDataInfo[i];
-        checkKey(values, elementPath(keys, i) + ".KeyData", key.KeyData);
-        checkKey(values, elementPath(keys, i) + ".DefaultKeyData", key.DefaultKeyData);
-    }
-    checkLight(values, memberPath(path, "LightInfo"), data.LightInfo);
-    values.within(memberPath(path, "SystemInfo.WinFlag"), data.SystemInfo.WinFlag, 0, 1);
-    values.within(memberPath(path, "SystemInfo.Key6Flag"), data.SystemInfo.Key6Flag, 0, 1);
-
-    const std::string dpi = memberPath(path, "DpiSetInfo");
-    values.atMost(dpi + ".DpiDataInfo", data.DpiSetInfo.DpiDataInfo.size(), limits::MAX_KEYS, "DPI levels");
-    checkSelection(values, dpi + ".DpiSelect", data.DpiSetInfo.DpiSelect, data.DpiSetInfo.DpiDataInfo.size());
-
-    const std::string colours = memberPath(path, "CustomModeColorData");
-    const CUSTOM_MODE_COLOR_DATA& custom = data.CustomModeColorData;
-    values.atMost(colours + ".ColorData", custom.ColorData.size(), limits::MAX_COLOR_SETS, "colour sets");
-    for (size_t i = 0; i < custom.ColorData.size() && values.ok(); ++i) {
-        values.atMost(elementPath(colours + ".ColorData", i) + ".CustomColorData", custom.ColorData[i].CustomColorData.size(),
-                      limits::MAX_KEYS, "colours");
-    }
-    checkSelection(values, colours + ".CustomModeSelect", custom.CustomModeSelect, custom.ColorData.size());
-    return values.ok();
-}
 
 bool readProfile(const std::string& path, const DEVICE_DATA_INFO& defaults, Profile& profile, StoreError& error)
 {
@@ -390,15 +438,15 @@ bool readProfile(const std::string& path, const DEVICE_DATA_INFO& defaults, Prof
     file.DeviceData = defaults;
     if (!readImport(path, json::KIND_PROFILE, file, error))
         return false;
-    std::string reason;
-    bool ok = checkValues(file.DeviceData, "DeviceData", reason);
+    Finding finding;
+    bool ok = checkDevice(file.DeviceData, "DeviceData", finding);
     if (ok) {
-        Values values(reason);
+        Values values(finding);
         checkMacros(values, "MacroData", file.MacroData);
         ok = values.ok();
     }
     if (!ok)
-        return error.fail(StoreError::ImportBadValue, reason);
+        return refuseValue(error, finding);
     profile.data = std::move(file.DeviceData);
     profile.macros = std::move(file.MacroData);
     error.reset(StoreError::Profile);
@@ -411,9 +459,9 @@ bool readMacro(const std::string& path, VN_MACRO_ACTION_LIST& actions, StoreErro
     json::MacroFile file;
     if (!readImport(path, json::KIND_MACRO, file, error))
         return false;
-    std::string reason;
-    if (!checkValues(file.macroActions, "macroActions", reason))
-        return error.fail(StoreError::ImportBadValue, reason);
+    Finding finding;
+    if (!checkActions(file.macroActions, "macroActions", finding))
+        return refuseValue(error, finding);
     actions = std::move(file.macroActions);
     error.reset(StoreError::Macro);
     return true;

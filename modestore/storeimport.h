@@ -19,13 +19,9 @@ struct Profile
 };
 
 // Reads the profile file at the path; its settings start from the defaults. False, with the error
-// (kind, path and reason), when the file is refused.
+// (kind, path and reason; for a bad value also the detail), when the file is refused.
 bool readProfile(const std::string& path, const DEVICE_DATA_INFO& defaults, Profile& profile, StoreError& error);
 // Reads the macro file at the path into its actions. False, with the error, when it is refused.
 bool readMacro(const std::string& path, VN_MACRO_ACTION_LIST& actions, StoreError& error);
-
-// The value checks by themselves: false with the member's path and why in the reason.
-bool checkValues(const DEVICE_DATA_INFO& data, const std::string& path, std::string& reason);
-bool checkValues(const VN_MACRO_ACTION_LIST& actions, const std::string& path, std::string& reason);
 
 } // namespace modestore::import

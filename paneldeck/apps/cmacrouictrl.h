@@ -9,6 +9,7 @@
 #include "common/corvane_types.h"
 #include "vnnamingrule.h"
 #include "modestore/cmacromode.h"
+#include "modestore/storelimits.h"
 
 #include <QObject>
 #include <QString>
@@ -22,7 +23,7 @@ public:
     explicit CMacroUiCtrl(QObject* parent = nullptr);
 
     // The most actions one macro holds; the store refuses a longer recording.
-    static constexpr int kMaxMacroActions = 1000;
+    static constexpr int kMaxMacroActions = int(modestore::limits::MAX_ACTIONS);
 
     // The store's profile folder (ending with a separator); the macros live in "MacroData\" in it.
     void setMacroFolder(std::string folder);

@@ -24,7 +24,7 @@ QString importReason(const StoreError& error)
     case StoreError::ImportOtherKind:
         return uiText(error.subject == StoreError::Macro ? "msg_import_not_macro" : "msg_import_not_profile");
     case StoreError::ImportBadValue:
-        return uiText("msg_import_bad_value").arg(QString::fromStdString(error.reason));
+        return uiText("msg_import_bad_value").arg(QString::fromStdString(error.detail.empty() ? error.reason : error.detail));
     default:
         return QString();
     }

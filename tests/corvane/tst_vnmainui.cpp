@@ -329,7 +329,7 @@ private slots:
         profiles->OnUIImportProfileModeInfo(refused);
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), QString("“loud.mode” was not imported: it holds a value no keyboard takes "
-                                       "(DeviceData.LightInfo.byLedmode is 200; it may be from 0 to 18, or 32)."));
+                                       "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32))."));
         QCOMPARE(rows(), QStringList("Profile0"));
         // With room again, the good file imports.
         profiles->OnUIImportProfileModeInfo(exported);

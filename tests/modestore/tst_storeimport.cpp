@@ -249,6 +249,41 @@ private slots:
         QCOMPARE(snapshot(m_temp.filePath("Profile")), before);
     }
 
+    // A value refused is named with its member, its value and what it may be, in a form every
+    // language reads.
+    void aBadValueIsNamedForEveryLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("out of range") << lightWith(R"("byLedmode": 200)") << "DeviceData.LightInfo.byLedmode = 200 (0–18, 32)";
+        QTest::newRow("one of a few") << actionWith(1, 2, 3, 5)
+                                      << "macroActions.macroActionInfo[0].actionCode = 3 (1, 2, 4, 8, 16, 32, 64, 128)";
+        QTest::newRow("beyond a byte") << lightWith(R"("bylight": 300)") << "DeviceData.LightInfo.bylight = 300 (0–255)";
+        QTest::newRow("a fraction") << lightWith(R"("bylight": 1.5)") << "DeviceData.LightInfo.bylight = 1.5 (0–255)";
+        QTest::newRow("a text for a number") << keyWith(R"("KeyType": "16")")
+                                             << "DeviceData.KeySetInfo.DeviceKeyDataInfo[0].KeyData.KeyType = \"…\" (-2147483648–2147483647)";
+        QTest::newRow("a record for a list")
+            << profileWith(R"({"KeySetInfo": {"DeviceKeyDataInfo": {}}})") << "DeviceData.KeySetInfo.DeviceKeyDataInfo = {…} ([…])";
+        QTest::newRow("too many") << profileWith(R"({"CustomModeColorData": {"ColorData": [{}, {}, {}]}})")
+                                  << "DeviceData.CustomModeColorData.ColorData: 3 (≤ 2)";
+    }
+
+    void aBadValueIsNamedForEveryLanguage()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, detail);
+        CDeviceProfileManage profiles;
+        openProfiles(profiles);
+        CMacroMode macros;
+        openMacros(macros);
+        const bool macro = content.startsWith(kMacroHead);
+        const std::string path = importFile(content, macro ? "bad.macro" : "bad.mode");
+        const StoreError error = macro ? (macros.importMacroModeInfo(path, { "M1", "M1" }), macros.lastError())
+                                       : (profiles.importDeviceModeInfo(kKeyboard, named("P"), path), profiles.lastError());
+        QCOMPARE(error.kind, StoreError::ImportBadValue);
+        QCOMPARE(QString::fromStdString(error.detail), detail);
+    }
+
     // What the program wrote imports again, exactly.
     void anExportedProfileImportsAgain()
     {

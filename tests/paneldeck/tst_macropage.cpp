@@ -511,7 +511,7 @@ private slots:
         QTest::newRow("an action type 9")
             << QByteArray(R"({"kind": "Corvane macro", "version": 1, "macroActions": {"macroActionInfo": [)"
                           R"({"actionFlags": 1, "actionType": 9, "actionCode": 4, "actionDelay": 1}]}})")
-            << "" << "it holds a value no keyboard takes (macroActions.macroActionInfo[0].actionType is 9; it may be from 1 to 5).";
+            << "" << "it holds a value no keyboard takes (macroActions.macroActionInfo[0].actionType = 9 (1–5)).";
     }
     // A file that is not a macro is refused whole; the user is told which file and why, in one
     // message; the list does not change.
