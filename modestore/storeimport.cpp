@@ -74,21 +74,15 @@ std::string range(int64_t min, int64_t max)
 // How a JSON value reads in a reason.
 std::string describe(const Value& value)
 {
-    if (value.IsNull())
-        return "null";
-    if (value.IsBool())
-        return value.GetBool() ? "true" : "false";
-    if (value.IsInt64())
-        return std::to_string(value.GetInt64());
-    if (value.IsUint64())
-        return std::to_string(value.GetUint64());
-    if (value.IsNumber())
+    if (value.IsNumber() && !value.IsInt64() && !value.IsUint64())
         return "the number " + jsonText(value);
     if (value.IsString())
         return "a text";
     if (value.IsArray())
         return "a list";
-    return "a record";
+    if (value.IsObject())
+        return "a record";
+    return jsonText(value);
 }
 
 // The JSON types of a file's members, by the member tables: a record is an object, a list an
