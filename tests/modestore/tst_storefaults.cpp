@@ -437,6 +437,8 @@ private slots:
     {
         QFETCH(int, kind);
         QVERIFY(QDir().mkpath(keyboardFolder()));
+        QStringList lines;
+        modestore::files::setReportSink([&lines](const std::string& line) { lines << QString::fromStdString(line); });
         {
             UnwritableStore unwritable(UnwritableStore::Kind(kind), m_temp.filePath("Profile"), m_temp.path());
             if (!unwritable.isEffective())
@@ -453,6 +455,12 @@ private slots:
             QCOMPARE(store.lastError().kind, StoreError::Unwritable);
             QCOMPARE(store.lastError().subject, StoreError::Settings);
         }
+        modestore::files::setReportSink([](const std::string&) {});
+        // The standard output names the file and the reason, in English whatever the language.
+        const QString reason = kind == UnwritableStore::ReadOnly ? "Permission denied" : "File too large";
+        const QRegularExpression line("^Cannot write " + QRegularExpression::escape(keyboardFolder()) + "[0-9a-f]{32}\\.mode: "
+                                      + reason + "$");
+        QVERIFY2(!lines.filter(line).isEmpty(), qPrintable(lines.join('\n')));
         QCOMPARE(entriesOf(keyboardFolder()), QStringList());
         CDeviceProfileManage store;
         openProfiles(store);
