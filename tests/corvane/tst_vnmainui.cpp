@@ -308,6 +308,10 @@ private slots:
         QVERIFY(QFile::exists(exported));
         const QString keyboardFolder = QFileInfo(QString::fromStdString(
             m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->getFilePath())).absolutePath();
+        profiles->OnUIAddProfileModeInfo();
+        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
+        DeviceProfile* page = m_window->pageHost()->profilePage();
+        QSignalSpy selected(page, &DeviceProfile::sgnProfileModeSelect);
         emulator().clearReportLog();
         {
             storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, keyboardFolder,
@@ -316,9 +320,12 @@ private slots:
             profiles->OnUIEditProfileModeInfo(0, [] { DeviceModeInfo game; game.modeName = "Game"; return game; }());
             profiles->OnUICopyProfileModeInfo(0);
             profiles->OnUIImportProfileModeInfo(exported);
-            QCOMPARE(rows(), QStringList("Profile0"));
-            QCOMPARE(profiles->profileModeData().modeInfoList.size(), 1u);
+            // The page takes a deleted row away itself; the store's list brings it back.
+            page->OnBtnDeleteClicked();
+            QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
+            QCOMPARE(profiles->profileModeData().modeInfoList.size(), 2u);
         }
+        QCOMPARE(selected.count(), 0);
         QCOMPARE(texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make sure "
                                             "the disk has free space and that you may write to this folder.")
                                         .arg(QDir::toNativeSeparators(keyboardFolder))));
@@ -330,10 +337,10 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), QString("“loud.mode” was not imported: it holds a value no keyboard takes "
                                        "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32))."));
-        QCOMPARE(rows(), QStringList("Profile0"));
+        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
         // With room again, the good file imports.
         profiles->OnUIImportProfileModeInfo(exported);
-        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
+        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1", "Profile2" }));
         QCOMPARE(texts.size(), 2);
         VnMsgWnd::setResponder(nullptr);
     }
