@@ -5,6 +5,7 @@
 #include "common/records.h"
 #include "modestore/storelimits.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
