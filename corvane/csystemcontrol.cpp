@@ -137,7 +137,19 @@ settingInfo CSystemControl::getSettingInfo()
 void CSystemControl::setSettingInfo(settingInfo info)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->setSettingInfo(info);
+        storeResult(m_pDeviceProfileManage->setSettingInfo(info));
+}
+
+bool CSystemControl::storeResult(bool done)
+{
+    return m_pDeviceProfileManage == nullptr ? done : storeResult(done, m_pDeviceProfileManage->lastError());
+}
+
+bool CSystemControl::storeResult(bool done, const modestore::StoreError& error)
+{
+    if (error.failed())
+        emit sgnStoreError(error);
+    return done;
 }
 
 std::string CSystemControl::getProfileFolder()
@@ -190,8 +202,9 @@ void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVI
 
 void CSystemControl::deviceLink(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
+    // A keyboard whose set could not be written entirely is still linked, its profiles in memory.
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->addDeviceInfo(n_stuDeviceInfo);
+        storeResult(m_pDeviceProfileManage->addDeviceInfo(n_stuDeviceInfo));
     if (m_pGlowForge != nullptr)
         m_pGlowForge->deviceLink(n_stuDeviceInfo);
 }
@@ -238,7 +251,7 @@ void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo
     if (mode == nullptr)
         return;
     // The store works on the selected profile.
-    mode->setModeSelect(mode->getModeSelect());
+    storeResult(mode->setModeSelect(mode->getModeSelect()), mode->lastError());
     const DEVICE_DATA_INFO defaults = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
     emit sgnDeviceFileData(n_stuDeviceInfo, defaults, true);
 }
@@ -285,23 +298,24 @@ void CSystemControl::onSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceD
     // The keyboard first, the store second; the store follows even when the keyboard did not.
     if (m_pHidLink != nullptr)
         m_pHidLink->OnSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
-    if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->setSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
+    onSendDataToProfile(n_stuDeviceInfo, n_stuDataInfo, n_strData);
 }
 
 void CSystemControl::onSendDataToProfile(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
                                          string n_strData)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->setSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
+        storeResult(m_pDeviceProfileManage->setSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData));
 }
 
 // ---- profiles ----
 
 void CSystemControl::onDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex)
 {
+    // A selection the store cannot write still holds for this run: the user is told that changes
+    // are not saved, and the keyboard switches.
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->setDeviceModeSelect(n_stuDeviceInfo, n_nIndex);
+        storeResult(m_pDeviceProfileManage->setDeviceModeSelect(n_stuDeviceInfo, n_nIndex));
     if (m_pHidLink != nullptr) {
         deviceDataInfo dataInfo;
         dataInfo.DataType = ProfileSwitchType;
@@ -341,14 +355,14 @@ CDeviceMode* CSystemControl::selectStoredProfile(const HID_DEVICE_LNFO& n_stuDev
         return nullptr;
     CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
     if (mode != nullptr)
-        mode->setModeSelect(n_nIndex);
+        storeResult(mode->setModeSelect(n_nIndex), mode->lastError());
     return mode;
 }
 
 void CSystemControl::onAddDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->addDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo);
+        storeResult(m_pDeviceProfileManage->addDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo));
 }
 
 void CSystemControl::onDefaultDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
@@ -364,13 +378,13 @@ void CSystemControl::onEditDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, Devic
                                           int n_nIndex)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->editDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_nIndex);
+        storeResult(m_pDeviceProfileManage->editDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_nIndex));
 }
 
 void CSystemControl::onDeleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->deleteDeviceModeInfo(n_stuDeviceInfo, n_nIndex);
+        storeResult(m_pDeviceProfileManage->deleteDeviceModeInfo(n_stuDeviceInfo, n_nIndex));
 }
 
 void CSystemControl::onGetDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
@@ -387,20 +401,20 @@ void CSystemControl::onCopyProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, Devi
                                            int n_nIndex)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->copyDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_nIndex);
+        storeResult(m_pDeviceProfileManage->copyDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_nIndex));
 }
 
 void CSystemControl::onImportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
                                              QString n_strPath)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->importDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_strPath.toStdString());
+        storeResult(m_pDeviceProfileManage->importDeviceModeInfo(n_stuDeviceInfo, n_stuModeInfo, n_strPath.toStdString()));
 }
 
 void CSystemControl::onExportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex, QString n_strPath)
 {
     if (m_pDeviceProfileManage != nullptr)
-        m_pDeviceProfileManage->exportDeviceModeInfo(n_stuDeviceInfo, n_nIndex, n_strPath.toStdString());
+        storeResult(m_pDeviceProfileManage->exportDeviceModeInfo(n_stuDeviceInfo, n_nIndex, n_strPath.toStdString()));
 }
 
 // ---- travel test and calibration ----

@@ -11,6 +11,7 @@
 #include "modestore/cconfigfilepath.h"
 #include "modestore/clanguageconfigfile.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storeerror.h"
 
 #include <QObject>
 #include <QString>
@@ -67,6 +68,9 @@ signals:
     void sgnConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
                                       int n_nMacroCount);
     void sgnDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeData n_stuModeData);
+    // A change the profile store could not make (nothing of it was made) or could not write: what
+    // and why, for the user's message.
+    void sgnStoreError(modestore::StoreError n_stuError);
     // Frames pass by reference (one per effect step); the signature text is the same.
     void sgnLightColorData(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
 
@@ -143,5 +147,8 @@ private:
     // The keyboard's profile set with the profile of that index chosen in the store; null when the
     // store or the keyboard is unknown.
     CDeviceMode* selectStoredProfile(const HID_DEVICE_LNFO& n_stuDeviceInfo, int n_nIndex);
+    // Passes the store's failure on (sgnStoreError) when the operation failed; gives the result.
+    bool storeResult(bool done);
+    bool storeResult(bool done, const modestore::StoreError& error);
     void setUp();
 };

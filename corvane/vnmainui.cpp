@@ -71,6 +71,9 @@ void VnMainUI::init(CSystemControl* control)
     qRegisterMetaType<std::string>("string");
     onInitTime();
     connect(m_pSystemControl, SIGNAL(sgnLinkDeviceNum(int)), this, SLOT(onLinkDeviceNum(int)));
+    modestore::registerModeStoreMetaTypes();
+    connect(m_pSystemControl, SIGNAL(sgnStoreError(modestore::StoreError)), this,
+            SLOT(onStoreError(modestore::StoreError)));
     if (m_pHidLinkUI) {
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);

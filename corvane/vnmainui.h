@@ -13,6 +13,7 @@
 
 #include "common/corvane_types.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storeerror.h"
 #include "widgetkit/mywindow.h"
 
 #include <QSystemTrayIcon>
@@ -108,6 +109,8 @@ private slots:
     void onWinChildClose();
     void onLinkDeviceNum(int n_nDeviceNum);
     void onSettingInfoChanged(settingInfo n_stuInfo);
+    // Tells the user what the profile store could not do (StoreNotice).
+    void onStoreError(modestore::StoreError n_stuError);
 
 public slots:
     void onInitTime();

@@ -1,11 +1,13 @@
 // The main window's application settings: the record the window keeps, the language and theme it
 // takes at start, and a change sent by the settings window (autostart entry, close way, language,
-// theme, then the record to the profile store).
+// theme, then the record to the profile store); and the messages about what the store could not do.
 
 #include "vnmainui.h"
 
 #include "csystemcontrol.h"
 #include "settinginfoapply.h"
+
+#include "paneldeck/apps/storenotice.h"
 
 #include "vnautostart.h"
 #include "vnlanguagemanager.h"
@@ -55,6 +57,11 @@ void VnMainUI::onSettingInfoChanged(settingInfo n_stuInfo)
             m_pSystemControl->setSettingInfo(info);
     };
     applySettingInfo(m_stuSettingInfo, n_stuInfo, actions);
+}
+
+void VnMainUI::onStoreError(modestore::StoreError n_stuError)
+{
+    StoreNotice::tell(n_stuError, this);
 }
 
 void VnMainUI::setAutoStart(bool create)

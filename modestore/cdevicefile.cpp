@@ -3,9 +3,6 @@
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
-#include <QDebug>
-#include <QString>
-
 CDeviceFile::CDeviceFile() = default;
 
 CDeviceFile::CDeviceFile(std::string filePath, std::shared_ptr<const DEVICE_DATA_INFO> defaults)
@@ -41,21 +38,32 @@ std::string CDeviceFile::getFilePath() const
     return m_strFilePath;
 }
 
+const modestore::StoreError& CDeviceFile::lastError() const
+{
+    return m_error;
+}
+
 bool CDeviceFile::store(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
+    m_error.reset(modestore::StoreError::Profile);
+    m_error.path = m_strFilePath;
     std::string reason;
     if (!modestore::json::checkBounds(data, reason) || !modestore::json::checkBounds(macroData, reason)) {
-        qDebug().noquote() << "Profile settings not stored:" << QString::fromStdString(reason);
-        return false;
+        modestore::files::report("Profile settings not stored: " + reason);
+        return m_error.fail(modestore::StoreError::Refused, reason);
     }
     if (!m_strFilePath.empty()) {
         modestore::json::ProfileFile file;
+        file.modeName = m_strName;
+        file.order = m_nOrder;
         file.DeviceData = data;
         file.MacroData = macroData;
-        if (!modestore::files::writeFile(m_strFilePath, modestore::json::encode(file)))
+        if (!modestore::files::writeStoreFile(m_strFilePath, modestore::json::encode(file), m_error,
+                                              modestore::StoreError::Profile))
             return false;
     }
     m_stuData = data;
     m_stuMacroData = macroData;
+    m_error.reset(modestore::StoreError::Profile);
     return true;
 }

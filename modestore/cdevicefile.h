@@ -3,7 +3,9 @@
 
 #include "common/records.h"
 #include "modestore/modestore_global.h"
+#include "modestore/storeerror.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,7 @@ public:
     DEVICE_DATA_INFO GetDeviceDefaultDataInfo() const;
 
     // Stores the whole record into the profile. False, and nothing changed, when it does not fit
-    // the store's bounds or cannot be written.
+    // the store's bounds or cannot be written (lastError says which).
     bool SetDeviceDataInfo(const DEVICE_DATA_INFO& data);
 
     // The macro data of the keys stored in the profile (what the keys played when it was stored).
@@ -31,6 +33,8 @@ public:
 
     // The profile's file; empty for a profile held in memory.
     std::string getFilePath() const;
+    // Why the last SetDeviceDataInfo failed (no failure after one that succeeded).
+    const modestore::StoreError& lastError() const;
 
 private:
     friend class CDeviceMode;
@@ -43,4 +47,8 @@ private:
     std::shared_ptr<const DEVICE_DATA_INFO> m_pDefaults; // shared by the profiles of one keyboard
     DEVICE_DATA_INFO m_stuData;
     VN_MACRO_DEVICE_DATA_INFO m_stuMacroData;
+    // Kept in the file with the settings, for a profile list that has to be made again.
+    std::string m_strName;
+    int32_t m_nOrder = 0;
+    modestore::StoreError m_error;
 };

@@ -1,12 +1,11 @@
 #include "modestore/cdevicemode.h"
 
 #include "modestore/storefiles.h"
+#include "modestore/storeimport.h"
 #include "modestore/storejson.h"
+#include "modestore/storelimits.h"
 
 #include "vnnamingrule.h"
-
-#include <QDebug>
-#include <QString>
 
 #include <algorithm>
 #include <list>
@@ -14,6 +13,8 @@
 
 namespace files = modestore::files;
 namespace json = modestore::json;
+namespace limits = modestore::limits;
+using modestore::StoreError;
 
 const char* const CDeviceMode::LIST_FILE_NAME = "deviceMode.mode";
 const char* const CDeviceMode::DEFAULTS_FILE_NAME = "DeviceDefault.json";
@@ -38,47 +39,63 @@ CDeviceMode::CDeviceMode()
 
 CDeviceMode::~CDeviceMode() = default;
 
+const modestore::StoreError& CDeviceMode::lastError() const
+{
+    return m_error;
+}
+
 bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
                        const std::vector<std::string>& protectedFolders)
 {
+    m_error.reset(StoreError::Profile);
     m_stuDeviceInfo = deviceInfo;
     m_strFolder = folder;
     m_vecProtectedFolders = protectedFolders;
     m_vecProfiles.clear();
     m_nSelect = -1;
+    m_nNextOrder = 1;
 
     bool usable = true;
-    json::ProfileListFile list;
-    list.modeSelect = 0;
+    int select = 0;
     if (!m_strFolder.empty()) {
         usable = files::makeFolder(m_strFolder);
+        if (!usable) {
+            m_error.path = m_strFolder + LIST_FILE_NAME;
+            m_error.fail(StoreError::Unwritable, "the folder cannot be created");
+            files::report("Cannot create the keyboard's profile folder " + m_strFolder);
+        }
+        files::removeLeftovers(m_strFolder);
         json::DeviceDefaultFile defaults;
         if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
             *m_pDefaults = defaults.DeviceData;
             m_bHasDefaults = true;
         }
-        if (json::loadStoreFile(m_strFolder + LIST_FILE_NAME, list) != json::LoadResult::Ok) {
-            list = json::ProfileListFile(); // what a refused file held is not used
-            list.modeSelect = 0;
+        const std::string listPath = m_strFolder + LIST_FILE_NAME;
+        json::ProfileListFile list;
+        std::string reason;
+        switch (json::loadFile(listPath, list, reason)) {
+        case json::LoadResult::Ok: {
+            std::set<std::string> keys;
+            for (const json::ListEntry& entry : list.modeInfoList) {
+                // A key listed twice names one file: the first entry keeps it.
+                if (keys.insert(entry.modeKey).second)
+                    m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey));
+            }
+            // A profile file the list does not name was written by an add that never reached the
+            // list, or kept by a delete that never removed it: neither is a profile of the list.
+            files::removeUnlisted(m_strFolder, PROFILE_SUFFIX, keys, "profile file");
+            select = list.modeSelect;
+            break;
         }
-    }
-
-    std::set<std::string> keys;
-    for (const json::ListEntry& entry : list.modeInfoList) {
-        if (!keys.insert(entry.modeKey).second)
-            continue; // a key listed twice names one file: the first entry keeps it
-        auto profile = std::make_unique<Profile>();
-        profile->info.modeName = entry.modeName;
-        profile->info.modeKey = entry.modeKey;
-        profile->file.reset(new CDeviceFile(profilePath(entry.modeKey), m_pDefaults));
-        json::ProfileFile stored;
-        if (json::loadStoreFile(profile->file->m_strFilePath, stored) == json::LoadResult::Ok) {
-            profile->file->m_stuData = stored.DeviceData;
-            profile->file->m_stuMacroData = stored.MacroData;
-        } else {
-            profile->file->m_stuData = *m_pDefaults;
+        case json::LoadResult::Refused:
+            // A folder or a dangling link in its place is set aside too, so the list can be written.
+            files::setAside(listPath, reason);
+            rebuildList();
+            break;
+        case json::LoadResult::Missing:
+            rebuildList();
+            break;
         }
-        m_vecProfiles.push_back(std::move(profile));
     }
 
     if (m_vecProfiles.empty()) {
@@ -89,12 +106,54 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             profile->info.modeKey = files::newKey();
             profile->file.reset(new CDeviceFile(profilePath(profile->info.modeKey), m_pDefaults));
             profile->file->m_stuData = *m_pDefaults;
+            profile->file->m_strName = profile->info.modeName;
+            profile->file->m_nOrder = m_nNextOrder++;
             m_vecProfiles.push_back(std::move(profile));
         }
-        list.modeSelect = 0;
+        select = 0;
     }
-    m_nSelect = std::clamp(list.modeSelect, 0, getDeviceModeSize() - 1);
+    m_nSelect = std::clamp(select, 0, getDeviceModeSize() - 1);
     return usable;
+}
+
+std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string& name, const std::string& key)
+{
+    auto profile = std::make_unique<Profile>();
+    profile->info.modeName = name;
+    profile->info.modeKey = key;
+    profile->file.reset(new CDeviceFile(profilePath(key), m_pDefaults));
+    profile->file->m_strName = name;
+    json::ProfileFile stored;
+    if (json::loadStoreFile(profile->file->m_strFilePath, stored) == json::LoadResult::Ok) {
+        profile->file->m_stuData = stored.DeviceData;
+        profile->file->m_stuMacroData = stored.MacroData;
+        profile->file->m_nOrder = stored.order;
+        m_nNextOrder = std::max(m_nNextOrder, stored.order + 1);
+    } else {
+        profile->file->m_stuData = *m_pDefaults;
+    }
+    return profile;
+}
+
+void CDeviceMode::rebuildList()
+{
+    for (json::FoundFile<json::ProfileFile>& stored : json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME)) {
+        auto profile = std::make_unique<Profile>();
+        profile->info.modeName = nextFreeName(stored.record.modeName);
+        profile->info.modeKey = stored.key;
+        profile->file.reset(new CDeviceFile(profilePath(stored.key), m_pDefaults));
+        profile->file->m_stuData = std::move(stored.record.DeviceData);
+        profile->file->m_stuMacroData = std::move(stored.record.MacroData);
+        profile->file->m_strName = profile->info.modeName;
+        profile->file->m_nOrder = stored.record.order;
+        m_nNextOrder = std::max(m_nNextOrder, stored.record.order + 1);
+        m_vecProfiles.push_back(std::move(profile));
+    }
+    if (m_vecProfiles.empty())
+        return;
+    files::report("Profile list " + m_strFolder + LIST_FILE_NAME + " made again from the "
+                  + std::to_string(m_vecProfiles.size()) + " profile files in " + m_strFolder);
+    saveList(m_vecProfiles, 0);
 }
 
 DeviceModeData CDeviceMode::getDeviceModeData() const
@@ -128,8 +187,9 @@ int CDeviceMode::getModeSelect() const
 
 bool CDeviceMode::setModeSelect(int index)
 {
+    m_error.reset(StoreError::Profile);
     if (index < 0 || index >= getDeviceModeSize())
-        return false;
+        return m_error.fail(StoreError::Refused, "no profile " + std::to_string(index));
     m_nSelect = index;
     return saveList(m_vecProfiles, m_nSelect);
 }
@@ -143,8 +203,9 @@ CDeviceFile* CDeviceMode::getDeviceDataFile()
 
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
 {
+    m_error.reset(StoreError::Profile);
     if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
-        return false;
+        return m_error.fail(StoreError::Refused, "no profile selected");
     CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
     DEVICE_DATA_INFO data = file.m_stuData;
     VN_MACRO_DEVICE_DATA_INFO macroData = file.m_stuMacroData;
@@ -168,7 +229,8 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
         break;
     case 5:
         macroData = VN_MACRO_DEVICE_DATA_INFO();
-        read = json::decodeSettings(text, macroData, reason);
+        // Macros no keyboard's memory holds are never written to one: they are not kept either.
+        read = json::decodeSettings(text, macroData, reason) && json::fitsMacroMemory(macroData, reason);
         break;
     case 6:
         data.CustomModeColorData = CUSTOM_MODE_COLOR_DATA();
@@ -183,14 +245,20 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
         read = json::decodeSettings(text, data.SystemInfo, reason);
         break;
     default:
-        return false; // no settings of a profile
+        return m_error.fail(StoreError::Refused, "no settings of a profile");
     }
     if (!read) {
-        qDebug().noquote() << "Profile store: settings of type" << dataInfo.DataType << "ignored:"
-                           << QString::fromStdString(files::shortText(reason));
+        files::report("Profile store: settings of type " + std::to_string(dataInfo.DataType)
+                      + " ignored: " + files::shortText(reason));
+        return m_error.fail(StoreError::Refused, reason);
+    }
+    if (!file.store(data, macroData)) {
+        m_error = file.lastError();
         return false;
     }
-    return file.store(data, macroData);
+    // Defaults that could not be written are written with the next whole record.
+    m_error.reset(StoreError::Profile);
+    return true;
 }
 
 std::string CDeviceMode::nextFreeName(const std::string& wanted) const
@@ -201,7 +269,7 @@ std::string CDeviceMode::nextFreeName(const std::string& wanted) const
     VnNamingRule rule;
     rule.setPrefix(PROFILE_PREFIX);
     rule.setNameList(names);
-    if (!wanted.empty() && !rule.isHaveSakeName(wanted))
+    if (!wanted.empty() && wanted.size() <= limits::MAX_NAME_BYTES && !rule.isHaveSakeName(wanted))
         return wanted;
     return rule.getName();
 }
@@ -211,7 +279,7 @@ std::string CDeviceMode::profilePath(const std::string& key) const
     return m_strFolder.empty() ? std::string() : m_strFolder + key + PROFILE_SUFFIX;
 }
 
-bool CDeviceMode::saveList(const ProfileList& profiles, int select) const
+bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 {
     if (m_strFolder.empty())
         return true; // memory only
@@ -219,18 +287,25 @@ bool CDeviceMode::saveList(const ProfileList& profiles, int select) const
     list.modeSelect = select;
     for (const auto& profile : profiles)
         list.modeInfoList.push_back(json::ListEntry{ profile->info.modeName, profile->info.modeKey });
-    return files::writeFile(m_strFolder + LIST_FILE_NAME, json::encode(list));
+    return files::writeStoreFile(m_strFolder + LIST_FILE_NAME, json::encode(list), m_error, StoreError::Profile);
 }
 
 bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
                                 const VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
+    if (m_vecProfiles.size() >= limits::MAX_PROFILES)
+        return m_error.fail(StoreError::LimitReached,
+                      "the keyboard has " + std::to_string(limits::MAX_PROFILES) + " profiles");
     auto profile = std::make_unique<Profile>();
     profile->info.modeName = nextFreeName(name);
     profile->info.modeKey = files::newKey();
     profile->file.reset(new CDeviceFile(profilePath(profile->info.modeKey), m_pDefaults));
-    if (!profile->file->store(data, macroData))
+    profile->file->m_strName = profile->info.modeName;
+    profile->file->m_nOrder = m_nNextOrder;
+    if (!profile->file->store(data, macroData)) {
+        m_error = profile->file->lastError();
         return false;
+    }
 
     m_vecProfiles.push_back(std::move(profile));
     const int select = m_nSelect < 0 ? 0 : m_nSelect;
@@ -240,6 +315,7 @@ bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO&
         return false;
     }
     m_nSelect = select;
+    ++m_nNextOrder;
     return true;
 }
 
@@ -258,23 +334,27 @@ bool CDeviceMode::storeDefaults(const DEVICE_DATA_INFO& whole)
         return true;
     json::DeviceDefaultFile file;
     file.DeviceData = defaults;
-    return files::writeFile(m_strFolder + DEFAULTS_FILE_NAME, json::encode(file));
+    return files::writeStoreFile(m_strFolder + DEFAULTS_FILE_NAME, json::encode(file), m_error, StoreError::Profile);
 }
 
 bool CDeviceMode::addDeviceModeInfo(DeviceModeInfo info)
 {
+    m_error.reset(StoreError::Profile);
     return appendProfile(info.modeName, *m_pDefaults, VN_MACRO_DEVICE_DATA_INFO());
 }
 
 bool CDeviceMode::editDeviceModeInfo(DeviceModeInfo info, int index)
 {
-    if (index < 0 || index >= getDeviceModeSize() || info.modeName.empty())
-        return false;
+    m_error.reset(StoreError::Profile);
+    if (index < 0 || index >= getDeviceModeSize())
+        return m_error.fail(StoreError::Refused, "no profile " + std::to_string(index));
+    if (info.modeName.empty() || info.modeName.size() > limits::MAX_NAME_BYTES)
+        return m_error.fail(StoreError::Refused, "a name must have 1 to " + std::to_string(limits::MAX_NAME_BYTES) + " bytes");
     Profile& profile = *m_vecProfiles[static_cast<size_t>(index)];
     if (info.modeName == profile.info.modeName)
         return true;
     if (nextFreeName(info.modeName) != info.modeName)
-        return false; // taken by another profile
+        return m_error.fail(StoreError::Refused, "the name is taken by another profile");
 
     const std::string previous = profile.info.modeName;
     profile.info.modeName = info.modeName;
@@ -282,13 +362,21 @@ bool CDeviceMode::editDeviceModeInfo(DeviceModeInfo info, int index)
         profile.info.modeName = previous;
         return false;
     }
+    // The profile's file carries the name too, for a list that has to be made again; the list is
+    // what counts, so a file that keeps the earlier name changes nothing else.
+    CDeviceFile& file = *profile.file;
+    file.m_strName = info.modeName;
+    file.store(file.m_stuData, file.m_stuMacroData);
     return true;
 }
 
 bool CDeviceMode::deleteDeviceModeInfo(int index)
 {
-    if (index < 0 || index >= getDeviceModeSize() || getDeviceModeSize() < 2)
-        return false;
+    m_error.reset(StoreError::Profile);
+    if (index < 0 || index >= getDeviceModeSize())
+        return m_error.fail(StoreError::Refused, "no profile " + std::to_string(index));
+    if (getDeviceModeSize() < 2)
+        return m_error.fail(StoreError::Refused, "the last profile is kept");
     ProfileList remaining;
     for (int i = 0; i < getDeviceModeSize(); ++i) {
         if (i != index)
@@ -316,41 +404,48 @@ bool CDeviceMode::deleteDeviceModeInfo(int index)
 
 bool CDeviceMode::copyDeviceModeInfo(DeviceModeInfo info, int index)
 {
+    m_error.reset(StoreError::Profile);
     if (index < 0 || index >= getDeviceModeSize())
-        return false;
+        return m_error.fail(StoreError::Refused, "no profile " + std::to_string(index));
     const CDeviceFile& source = *m_vecProfiles[static_cast<size_t>(index)]->file;
     return appendProfile(info.modeName, source.m_stuData, source.m_stuMacroData);
 }
 
 bool CDeviceMode::importDeviceModeInfo(DeviceModeInfo info, const std::string& path)
 {
-    json::ProfileFile file;
-    std::string reason;
-    if (json::loadFile(path, file, reason) != json::LoadResult::Ok) {
-        qDebug().noquote() << "Profile import refused:" << QString::fromStdString(path) << "-"
-                           << QString::fromStdString(files::shortText(reason));
+    m_error.reset(StoreError::Profile);
+    if (path.empty())
+        return m_error.fail(StoreError::Refused, "no file chosen");
+    modestore::import::Profile imported;
+    if (!modestore::import::readProfile(path, *m_pDefaults, imported, m_error)) {
+        files::report("Profile import of " + path + " refused: " + files::shortText(m_error.reason));
         return false;
     }
-    return appendProfile(info.modeName, file.DeviceData, file.MacroData);
+    return appendProfile(info.modeName, imported.data, imported.macros);
 }
 
 bool CDeviceMode::exportDeviceModeInfo(int index, const std::string& path)
 {
-    if (index < 0 || index >= getDeviceModeSize() || path.empty())
-        return false;
+    m_error.reset(StoreError::Profile);
+    if (index < 0 || index >= getDeviceModeSize())
+        return m_error.fail(StoreError::Refused, "no profile " + std::to_string(index));
+    if (path.empty())
+        return m_error.fail(StoreError::Refused, "no file chosen");
     const std::string target = files::withSuffix(path, PROFILE_SUFFIX);
     std::vector<std::string> folders = m_vecProtectedFolders;
     folders.push_back(m_strFolder);
     if (files::isInsideFolders(target, folders)) {
-        qDebug().noquote() << "Profile export refused: the path lies in the store's own folders";
-        return false;
+        files::report("Profile export to " + target + " refused: the path lies in the store's own folders");
+        return m_error.fail(StoreError::Refused, "the path lies in the store's own folders");
     }
     const Profile& profile = *m_vecProfiles[static_cast<size_t>(index)];
     json::ProfileFile file;
     file.modeName = profile.info.modeName;
     file.DeviceData = profile.file->m_stuData;
     file.MacroData = profile.file->m_stuMacroData;
-    return files::writeFile(target, json::encode(file));
+    for (VN_MACRO_ACTION_LIST& actions : file.MacroData.macroDataInfo)
+        actions = json::exportedActions(std::move(actions));
+    return files::writeExportFile(target, json::encode(file), m_error);
 }
 
 HID_DEVICE_LNFO CDeviceMode::getDeviceInfo() const

@@ -2,12 +2,13 @@
 // One keyboard's profile set: the profile list, the selected profile and each profile's settings.
 //
 // Files, in the keyboard's folder under the profile folder: "deviceMode.mode" (the list and the
-// selection), one "<key>.mode" per profile (its settings and the macro data of its keys) and
-// "DeviceDefault.json" (the keyboard's defaults). A profile's file is named by a key the store
-// generates, never by its name; an exported profile file also carries the name.
+// selection), one "<key>.mode" per profile (its settings, the macro data of its keys, its name and
+// its place among the profiles) and "DeviceDefault.json" (the keyboard's defaults). A profile's
+// file is named by a key the store generates, never by its name. A list that cannot be read is set
+// aside and made again from the profile files.
 // Every change is written at once and atomically; a change that cannot be written is not made (the
-// call returns false) and everything stored stays as it was. A selection that cannot be written
-// still takes effect for the running program.
+// call returns false, lastError() says why) and everything stored stays as it was. A selection
+// that cannot be written still takes effect for the running program.
 //
 // Without a folder (a default-constructed object) the set lives in memory only and is empty.
 
@@ -15,7 +16,9 @@
 #include "modestore/cdevicefile.h"
 #include "modestore/modestore_global.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storeerror.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,11 +48,11 @@ public:
     // ignored (false).
     bool setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text);
 
-    // Appends a profile named as given (an empty or taken name gets the next free "Profile<n>"),
-    // holding the keyboard's defaults.
+    // Appends a profile named as given (an empty, too long or taken name gets the next free
+    // "Profile<n>"), holding the keyboard's defaults. Refused when the keyboard has 100 profiles.
     bool addDeviceModeInfo(DeviceModeInfo info);
-    // Renames the profile; only the name is taken. A name that is empty or taken by another
-    // profile, or an index outside the list, is refused.
+    // Renames the profile; only the name is taken. A name that is empty, longer than 64 bytes or
+    // taken by another profile, or an index outside the list, is refused.
     bool editDeviceModeInfo(DeviceModeInfo info, int index);
     // Removes the profile and its file; the last profile is never removed. The selection stays on
     // the same profile, or moves to the row that takes the removed one's place (the last row when
@@ -59,8 +62,11 @@ public:
     // gets the next free "Profile<n>"), with a key of its own.
     bool copyDeviceModeInfo(DeviceModeInfo info, int index);
     // Appends a profile from a profile file (".mode" written by the export) under the record's
-    // name; a file that is missing, too large (over 4 MB), not a profile file or out of bounds is
-    // refused. Returns whether it was taken.
+    // name. The file's settings go over the keyboard's defaults: what it leaves out is the
+    // keyboard's default. The file is refused whole (lastError() says which file and why) when it
+    // cannot be read, is not JSON, is not a profile file, holds a member of the wrong JSON type or a
+    // value no keyboard takes (a lighting mode, key function, code, flag or index out of its range,
+    // more keys, colours or macro actions than a keyboard holds). Returns whether it was taken.
     bool importDeviceModeInfo(DeviceModeInfo info, const std::string& path);
     // Writes profile index to the path, adding ".mode" when missing. Refused: an empty path (a
     // cancelled dialog), an index outside the list, a path inside the store's own folders.
@@ -68,6 +74,9 @@ public:
 
     // The keyboard this set belongs to.
     HID_DEVICE_LNFO getDeviceInfo() const;
+
+    // Why the last operation that changes the set failed; no failure after one that succeeded.
+    const modestore::StoreError& lastError() const;
 
     static const char* const LIST_FILE_NAME;     // "deviceMode.mode"
     static const char* const DEFAULTS_FILE_NAME; // "DeviceDefault.json"
@@ -79,14 +88,20 @@ private:
     using ProfileList = std::vector<std::unique_ptr<Profile>>;
 
     // Loads the keyboard's set from its folder (memory only for an empty folder), creating the
-    // folder and a first profile when there is none. Exports may not write into the protected
-    // folders. False when the folder cannot be created.
+    // folder and a first profile when there is none: removes temporary files of writes that never
+    // finished and profile files no list entry names, and makes a list that cannot be read again
+    // from the profile files. Exports may not write into the protected folders. False when the
+    // folder cannot be created; lastError() also tells when something could not be written.
     bool load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
               const std::vector<std::string>& protectedFolders);
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string profilePath(const std::string& key) const;
-    bool saveList(const ProfileList& profiles, int select) const;
+    bool saveList(const ProfileList& profiles, int select);
+    // A profile of the list with its file's settings (the defaults when it has none readable).
+    std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key);
+    // Makes the list again from the profile files in the folder, in the order they were made.
+    void rebuildList();
     // Appends a profile under the name (or the next free one) holding the settings; false, and
     // nothing changed, when it cannot be written.
     bool appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
@@ -100,6 +115,8 @@ private:
     ProfileList m_vecProfiles;
     int m_nSelect = -1;
     bool m_bHasDefaults = false;
+    int32_t m_nNextOrder = 1;
+    modestore::StoreError m_error;
     std::shared_ptr<DEVICE_DATA_INFO> m_pDefaults;
     CDeviceFile m_emptyFile;
 };

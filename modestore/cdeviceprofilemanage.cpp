@@ -4,9 +4,6 @@
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
-#include <QDebug>
-#include <QString>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -39,6 +36,28 @@ CDeviceProfileManage::~CDeviceProfileManage() = default;
 void CDeviceProfileManage::setProfilefolder(std::string folder)
 {
     m_strProfileFolder = std::move(folder);
+    if (!m_strProfileFolder.empty())
+        files::removeLeftovers(m_strProfileFolder);
+}
+
+const modestore::StoreError& CDeviceProfileManage::lastError() const
+{
+    return m_error;
+}
+
+CDeviceMode* CDeviceProfileManage::modeFor(const HID_DEVICE_LNFO& deviceInfo)
+{
+    m_error.reset(modestore::StoreError::Profile);
+    CDeviceMode* mode = getDeviceMode(deviceInfo);
+    if (mode == nullptr)
+        m_error.fail(modestore::StoreError::Refused, "the keyboard " + deviceInfo.DeviceId + " was not added");
+    return mode;
+}
+
+bool CDeviceProfileManage::resultOf(CDeviceMode* mode, bool result)
+{
+    m_error = mode->lastError();
+    return result;
 }
 
 void CDeviceProfileManage::setDeviceDataConfigfolder(std::string folder)
@@ -57,13 +76,13 @@ std::string CDeviceProfileManage::deviceFolderName(const HID_DEVICE_LNFO& device
 
 bool CDeviceProfileManage::addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
+    m_error.reset(modestore::StoreError::Profile);
     if (getDeviceMode(n_stuDeviceInfo) != nullptr)
         return true;
     const std::string name = deviceFolderName(n_stuDeviceInfo);
     if (name.empty()) {
-        qDebug().noquote() << "Profile store: the keyboard identity"
-                           << QString::fromStdString(n_stuDeviceInfo.DeviceId) << "cannot name a folder";
-        return false;
+        files::report("Profile store: the keyboard identity " + n_stuDeviceInfo.DeviceId + " cannot name a folder");
+        return m_error.fail(modestore::StoreError::Refused, "the keyboard identity cannot name a folder");
     }
     if (!m_strDeviceDataFolder.empty())
         files::makeFolder(m_strDeviceDataFolder + n_stuDeviceInfo.DeviceId + "/");
@@ -71,6 +90,7 @@ bool CDeviceProfileManage::addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
     auto mode = std::make_unique<CDeviceMode>();
     const std::string folder = m_strProfileFolder.empty() ? std::string() : m_strProfileFolder + name + "/";
     mode->load(n_stuDeviceInfo, folder, { m_strProfileFolder, m_strDeviceDataFolder });
+    m_error = mode->lastError();
     m_vecDeviceMode.push_back(std::move(mode));
     return true;
 }
@@ -96,53 +116,53 @@ CDeviceMode* CDeviceProfileManage::getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo
 bool CDeviceProfileManage::setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
                                                std::string n_strData)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->setSendDataToDevice(n_stuDataInfo, n_strData);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->setSendDataToDevice(n_stuDataInfo, n_strData));
 }
 
 bool CDeviceProfileManage::setDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->setModeSelect(n_nModeIndex);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->setModeSelect(n_nModeIndex));
 }
 
 bool CDeviceProfileManage::addDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->addDeviceModeInfo(n_stuModeInfo);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->addDeviceModeInfo(n_stuModeInfo));
 }
 
 bool CDeviceProfileManage::editDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
                                               int n_nModeIndex)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->editDeviceModeInfo(n_stuModeInfo, n_nModeIndex);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->editDeviceModeInfo(n_stuModeInfo, n_nModeIndex));
 }
 
 bool CDeviceProfileManage::deleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->deleteDeviceModeInfo(n_nModeIndex);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->deleteDeviceModeInfo(n_nModeIndex));
 }
 
 bool CDeviceProfileManage::copyDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
                                               int n_nModeIndex)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->copyDeviceModeInfo(n_stuModeInfo, n_nModeIndex);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->copyDeviceModeInfo(n_stuModeInfo, n_nModeIndex));
 }
 
 bool CDeviceProfileManage::importDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo,
                                                 std::string n_strPath)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->importDeviceModeInfo(n_stuModeInfo, n_strPath);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->importDeviceModeInfo(n_stuModeInfo, n_strPath));
 }
 
 bool CDeviceProfileManage::exportDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex, std::string n_strPath)
 {
-    CDeviceMode* mode = getDeviceMode(n_stuDeviceInfo);
-    return mode != nullptr && mode->exportDeviceModeInfo(n_nModeIndex, n_strPath);
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->exportDeviceModeInfo(n_nModeIndex, n_strPath));
 }
 
 settingInfo CDeviceProfileManage::checkedSetting(const settingInfo& stored)
@@ -177,6 +197,7 @@ settingInfo CDeviceProfileManage::getSettingInfo()
 
 bool CDeviceProfileManage::setSettingInfo(settingInfo n_stuSetInfo)
 {
+    m_error.reset(modestore::StoreError::Settings);
     if (m_strProfileFolder.empty()) {
         m_stuSetting = n_stuSetInfo;
         return true;
@@ -186,6 +207,7 @@ bool CDeviceProfileManage::setSettingInfo(settingInfo n_stuSetInfo)
     file.autoStart = n_stuSetInfo.autoStart;
     file.closeWay = n_stuSetInfo.closeWay;
     file.language = n_stuSetInfo.language;
-    return files::makeFolder(m_strProfileFolder)
-        && files::writeFile(m_strProfileFolder + SETTING_FILE_NAME, json::encode(file));
+    files::makeFolder(m_strProfileFolder);
+    return files::writeStoreFile(m_strProfileFolder + SETTING_FILE_NAME, json::encode(file), m_error,
+                                 modestore::StoreError::Settings);
 }

@@ -4,12 +4,15 @@
 // Each keyboard the program links gets its profile set (CDeviceMode), loaded from or created in its
 // folder under the profile folder, and its device-data folder under the device-data folder. Calls
 // naming a keyboard that was not added do nothing and give false. The application settings are
-// kept in "AppSetting.json" in the profile folder.
+// kept in "AppSetting.json" in the profile folder. Every call that can fail leaves the reason in
+// lastError(): a file that cannot be written, a refused import with its file and reason, a full
+// profile list, an export that could not be written.
 
 #include "common/hidtypes.h"
 #include "modestore/cdevicemode.h"
 #include "modestore/modestore_global.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storeerror.h"
 
 #include <memory>
 #include <string>
@@ -23,13 +26,15 @@ public:
     CDeviceProfileManage(const CDeviceProfileManage&) = delete;
     CDeviceProfileManage& operator=(const CDeviceProfileManage&) = delete;
 
-    // The folders, given once at set-up, each ending with "/".
+    // The folders, given once at set-up, each ending with "/". Temporary files of writes of the
+    // settings that never finished are removed from the profile folder.
     void setProfilefolder(std::string folder);
     void setDeviceDataConfigfolder(std::string folder);
 
     // Loads (or creates, with one profile) the keyboard's profile set and creates its device-data
     // folder. Adding a keyboard already added changes nothing. False for an identity that cannot
-    // name a folder.
+    // name a folder; when the set is there but something of it could not be written (its first
+    // profile, a list made again), true and lastError() says so.
     bool addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
     // Unloads the keyboard's profile set; its files stay.
     void deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
@@ -54,6 +59,9 @@ public:
     // Stores the settings; false when they cannot be written.
     bool setSettingInfo(settingInfo n_stuSetInfo);
 
+    // Why the last call that changes the store failed; no failure after one that succeeded.
+    const modestore::StoreError& lastError() const;
+
     static const char* const SETTING_FILE_NAME; // "AppSetting.json"
 
     // The folder name of a keyboard's profile set: vendor and product id in hexadecimal and its
@@ -63,9 +71,15 @@ public:
 private:
     // The stored settings with every field in its range (a field out of range takes its default).
     static settingInfo checkedSetting(const settingInfo& stored);
+    // The keyboard's set for an operation, with the error cleared; null (and the error set) for a
+    // keyboard that was not added.
+    CDeviceMode* modeFor(const HID_DEVICE_LNFO& deviceInfo);
+    // The operation's result, its error taken from the keyboard's set.
+    bool resultOf(CDeviceMode* mode, bool result);
 
     std::string m_strProfileFolder;
     std::string m_strDeviceDataFolder;
     std::vector<std::unique_ptr<CDeviceMode>> m_vecDeviceMode;
     settingInfo m_stuSetting; // the settings while there is no profile folder
+    modestore::StoreError m_error;
 };

@@ -2,12 +2,11 @@
 
 #include "modestore/modestoretypes.h"
 #include "modestore/storefiles.h"
+#include "modestore/storeimport.h"
 #include "modestore/storejson.h"
+#include "modestore/storelimits.h"
 
 #include "vnnamingrule.h"
-
-#include <QDebug>
-#include <QString>
 
 #include <algorithm>
 #include <list>
@@ -29,18 +28,23 @@ void registerModeStoreMetaTypes()
     qRegisterMetaType<DeviceModeData>("DeviceModeData");
     qRegisterMetaType<settingInfo>("settingInfo");
     qRegisterMetaType<LanguageConfig>("LanguageConfig");
+    qRegisterMetaType<modestore::StoreError>("modestore::StoreError");
 }
 
 } // namespace modestore
 
 namespace files = modestore::files;
 namespace json = modestore::json;
+namespace limits = modestore::limits;
+using modestore::StoreError;
 
 const char* const CMacroMode::MACRO_PREFIX = "M";
 
 namespace {
+
 const char* const MACRO_SUFFIX = ".macro";
-}
+
+} // namespace
 
 struct CMacroMode::Macro
 {
@@ -51,10 +55,22 @@ struct CMacroMode::Macro
 CMacroMode::CMacroMode() = default;
 CMacroMode::~CMacroMode() = default;
 
+const modestore::StoreError& CMacroMode::lastError() const
+{
+    return m_error;
+}
+
+std::string CMacroMode::macroPath(const std::string& key) const
+{
+    return m_strFolder + key + MACRO_SUFFIX;
+}
+
 bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
 {
+    m_error.reset(StoreError::Macro);
     m_vecMacros.clear();
     m_nSelect = -1;
+    m_nNextOrder = 1;
     // Folders may be written the Windows way ("...\\MacroData\\").
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::replace(listFile.begin(), listFile.end(), '\\', '/');
@@ -63,27 +79,78 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     if (m_strFolder.empty())
         return false;
     const bool usable = files::makeFolder(m_strFolder);
+    if (!usable) {
+        m_error.path = m_strListFile;
+        m_error.fail(StoreError::Unwritable, "the folder cannot be created");
+        files::report("Cannot create the macro folder " + m_strFolder);
+    }
+    files::removeLeftovers(m_strFolder);
 
     json::MacroListFile list;
-    if (json::loadStoreFile(m_strListFile, list) != json::LoadResult::Ok)
-        return usable;
-
-    std::set<std::string> keys;
-    for (const json::ListEntry& entry : list.modeInfoList) {
-        if (!keys.insert(entry.modeKey).second)
-            continue; // a key listed twice names one file: the first entry keeps it
-        auto macro = std::make_unique<Macro>();
-        macro->info.modeName = entry.modeName;
-        macro->info.modeKey = entry.modeKey;
-        macro->file.reset(new CMacroFile(m_strFolder + entry.modeKey + MACRO_SUFFIX));
-        macro->file->m_stuData.macroName = entry.modeName;
-
-        json::MacroFile data;
-        if (json::loadStoreFile(macro->file->m_strFilePath, data) == json::LoadResult::Ok)
-            macro->file->m_stuData.macroActions = data.macroActions;
-        m_vecMacros.push_back(std::move(macro));
+    std::string reason;
+    switch (json::loadFile(m_strListFile, list, reason)) {
+    case json::LoadResult::Ok: {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const json::ListEntry& entry : list.modeInfoList)
+            entries.emplace_back(entry.modeName, entry.modeKey);
+        loadListed(entries);
+        break;
+    }
+    case json::LoadResult::Refused:
+        files::setAside(m_strListFile, reason);
+        rebuildList();
+        break;
+    case json::LoadResult::Missing:
+        rebuildList();
+        break;
     }
     return usable;
+}
+
+void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::set<std::string> keys;
+    for (const auto& [name, key] : entries) {
+        if (!keys.insert(key).second)
+            continue; // a key listed twice names one file: the first entry keeps it
+        auto macro = std::make_unique<Macro>();
+        macro->info.modeName = name;
+        macro->info.modeKey = key;
+        json::MacroFile data;
+        const bool loaded = json::loadStoreFile(macroPath(key), data) == json::LoadResult::Ok;
+        macro->file.reset(new CMacroFile(macroPath(key), loaded ? data.order : 0));
+        macro->file->m_strName = name;
+        macro->file->m_stuData.macroName = name;
+        if (loaded) {
+            macro->file->m_stuData.macroActions = data.macroActions;
+            m_nNextOrder = std::max(m_nNextOrder, data.order + 1);
+        }
+        m_vecMacros.push_back(std::move(macro));
+    }
+    // A macro file the list does not name was written by an add that never reached the list, or
+    // kept by a delete that never removed it: neither is a macro of the list.
+    files::removeUnlisted(m_strFolder, MACRO_SUFFIX, keys, "macro file");
+}
+
+void CMacroMode::rebuildList()
+{
+    const std::string listName = m_strListFile.substr(m_strListFile.find_last_of('/') + 1);
+    for (json::FoundFile<json::MacroFile>& macro : json::macrosIn(m_strFolder, MACRO_SUFFIX, listName)) {
+        auto entry = std::make_unique<Macro>();
+        entry->info.modeName = nextFreeName(macro.record.macroName);
+        entry->info.modeKey = macro.key;
+        entry->file.reset(new CMacroFile(macroPath(macro.key), macro.record.order));
+        entry->file->m_strName = entry->info.modeName;
+        entry->file->m_stuData.macroName = entry->info.modeName;
+        entry->file->m_stuData.macroActions = std::move(macro.record.macroActions);
+        m_nNextOrder = std::max(m_nNextOrder, macro.record.order + 1);
+        m_vecMacros.push_back(std::move(entry));
+    }
+    if (m_vecMacros.empty())
+        return;
+    files::report("Macro list " + m_strListFile + " made again from the " + std::to_string(m_vecMacros.size())
+                  + " macro files in " + m_strFolder);
+    saveList(m_vecMacros);
 }
 
 MacroModeData CMacroMode::getMacroModeData() const
@@ -136,23 +203,25 @@ std::string CMacroMode::nextFreeName(const std::string& wanted) const
     VnNamingRule rule;
     rule.setPrefix(MACRO_PREFIX);
     rule.setNameList(names);
-    if (!wanted.empty() && !rule.isHaveSakeName(wanted))
+    if (!wanted.empty() && wanted.size() <= limits::MAX_NAME_BYTES && !rule.isHaveSakeName(wanted))
         return wanted;
     return rule.getName();
 }
 
-bool CMacroMode::saveList(const std::vector<std::unique_ptr<Macro>>& macros) const
+bool CMacroMode::saveList(const MacroList& macros)
 {
     if (m_strFolder.empty())
         return true; // memory only
     json::MacroListFile list;
     for (const auto& macro : macros)
         list.modeInfoList.push_back(json::ListEntry{ macro->info.modeName, macro->info.modeKey });
-    return files::writeFile(m_strListFile, json::encode(list));
+    return files::writeStoreFile(m_strListFile, json::encode(list), m_error, StoreError::Macro);
 }
 
 bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
 {
+    if (m_vecMacros.size() >= limits::MAX_MACROS)
+        return m_error.fail(StoreError::LimitReached, "the list holds " + std::to_string(limits::MAX_MACROS) + " macros");
     info.modeName = nextFreeName(info.modeName);
     data.macroName = info.modeName;
 
@@ -161,11 +230,14 @@ bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
         macro->file = std::make_unique<CMacroFile>();
     } else {
         info.modeKey = files::newKey();
-        macro->file.reset(new CMacroFile(m_strFolder + info.modeKey + MACRO_SUFFIX));
+        macro->file.reset(new CMacroFile(macroPath(info.modeKey), m_nNextOrder));
+        macro->file->m_strName = info.modeName;
     }
     macro->info = info;
-    if (!macro->file->SetMacroDataInfo(data))
+    if (!macro->file->SetMacroDataInfo(data)) {
+        m_error = macro->file->lastError();
         return false;
+    }
 
     m_vecMacros.push_back(std::move(macro));
     if (!saveList(m_vecMacros)) {
@@ -173,11 +245,13 @@ bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
         m_vecMacros.pop_back();
         return false;
     }
+    ++m_nNextOrder;
     return true;
 }
 
 MacroModeInfo CMacroMode::addMacroModeInfo(const MacroModeInfo& info)
 {
+    m_error.reset(StoreError::Macro);
     MacroModeInfo stored = info;
     if (!appendMacro(stored, VN_MACRO_FILE_DATA_INFO()))
         stored.modeKey.clear();
@@ -186,13 +260,16 @@ MacroModeInfo CMacroMode::addMacroModeInfo(const MacroModeInfo& info)
 
 bool CMacroMode::editMacroModeInfo(MacroModeInfo info, int index)
 {
-    if (index < 0 || index >= getMacroModeSize() || info.modeName.empty())
-        return false;
+    m_error.reset(StoreError::Macro);
+    if (index < 0 || index >= getMacroModeSize())
+        return m_error.fail(StoreError::Refused, "no macro " + std::to_string(index));
+    if (info.modeName.empty() || info.modeName.size() > limits::MAX_NAME_BYTES)
+        return m_error.fail(StoreError::Refused, "a name must have 1 to " + std::to_string(limits::MAX_NAME_BYTES) + " bytes");
     Macro& macro = *m_vecMacros[static_cast<size_t>(index)];
     if (info.modeName == macro.info.modeName)
         return true;
     if (nextFreeName(info.modeName) != info.modeName)
-        return false; // taken by another macro
+        return m_error.fail(StoreError::Refused, "the name is taken by another macro");
 
     const std::string previous = macro.info.modeName;
     macro.info.modeName = info.modeName;
@@ -200,15 +277,22 @@ bool CMacroMode::editMacroModeInfo(MacroModeInfo info, int index)
         macro.info.modeName = previous;
         return false;
     }
-    macro.file->m_stuData.macroName = info.modeName;
+    // The macro's file carries the name too, for a list that has to be made again; the list is what
+    // counts, so a file that keeps the earlier name changes nothing else.
+    macro.file->m_strName = info.modeName;
+    VN_MACRO_FILE_DATA_INFO data = macro.file->getMacroDataInfo();
+    data.macroName = info.modeName;
+    if (!macro.file->SetMacroDataInfo(data))
+        macro.file->m_stuData.macroName = info.modeName;
     return true;
 }
 
 bool CMacroMode::deleteMacroModeInfo(int index)
 {
+    m_error.reset(StoreError::Macro);
     if (index < 0 || index >= getMacroModeSize())
-        return false;
-    std::vector<std::unique_ptr<Macro>> remaining;
+        return m_error.fail(StoreError::Refused, "no macro " + std::to_string(index));
+    MacroList remaining;
     for (int i = 0; i < getMacroModeSize(); ++i) {
         if (i != index)
             remaining.push_back(std::move(m_vecMacros[static_cast<size_t>(i)]));
@@ -232,8 +316,9 @@ bool CMacroMode::deleteMacroModeInfo(int index)
 
 bool CMacroMode::copyMacroModeInfo(MacroModeInfo& info, int index)
 {
+    m_error.reset(StoreError::Macro);
     if (index < 0 || index >= getMacroModeSize())
-        return false;
+        return m_error.fail(StoreError::Refused, "no macro " + std::to_string(index));
     const VN_MACRO_FILE_DATA_INFO data = m_vecMacros[static_cast<size_t>(index)]->file->getMacroDataInfo();
     MacroModeInfo stored = info;
     if (!appendMacro(stored, data))
@@ -244,33 +329,35 @@ bool CMacroMode::copyMacroModeInfo(MacroModeInfo& info, int index)
 
 int CMacroMode::importMacroModeInfo(std::string path, const MacroModeInfo& info)
 {
-    json::MacroFile file;
-    std::string reason;
-    if (json::loadFile(path, file, reason) != json::LoadResult::Ok) {
-        qDebug().noquote() << "Macro import refused:" << QString::fromStdString(path) << "-"
-                           << QString::fromStdString(files::shortText(reason));
+    m_error.reset(StoreError::Macro);
+    if (path.empty())
+        return m_error.fail(StoreError::Refused, "no file chosen") ? 1 : 0;
+    VN_MACRO_FILE_DATA_INFO data;
+    if (!modestore::import::readMacro(path, data.macroActions, m_error)) {
+        files::report("Macro import of " + path + " refused: " + files::shortText(m_error.reason));
         return 0;
     }
-    VN_MACRO_FILE_DATA_INFO data;
-    data.macroActions = file.macroActions;
     MacroModeInfo stored = info;
     return appendMacro(stored, data) ? 1 : 0;
 }
 
 bool CMacroMode::exportMacroModeInfo(int index, std::string path)
 {
-    if (index < 0 || index >= getMacroModeSize() || path.empty())
-        return false;
+    m_error.reset(StoreError::Macro);
+    if (index < 0 || index >= getMacroModeSize())
+        return m_error.fail(StoreError::Refused, "no macro " + std::to_string(index));
+    if (path.empty())
+        return m_error.fail(StoreError::Refused, "no file chosen");
     const std::string target = files::withSuffix(path, MACRO_SUFFIX);
     if (files::isInsideFolders(target, { m_strFolder })) {
-        qDebug().noquote() << "Macro export refused: the path lies in the macro folder";
-        return false;
+        files::report("Macro export to " + target + " refused: the path lies in the macro folder");
+        return m_error.fail(StoreError::Refused, "the path lies in the macro folder");
     }
     const Macro& macro = *m_vecMacros[static_cast<size_t>(index)];
     json::MacroFile file;
     file.macroName = macro.info.modeName;
-    file.macroActions = macro.file->getMacroDataInfo().macroActions;
-    return files::writeFile(target, json::encode(file));
+    file.macroActions = json::exportedActions(macro.file->getMacroDataInfo().macroActions);
+    return files::writeExportFile(target, json::encode(file), m_error);
 }
 
 VN_MACRO_DEVICE_DATA_INFO CMacroMode::getDeviceMacroKeyData(const QList<int>& indices) const
@@ -278,7 +365,7 @@ VN_MACRO_DEVICE_DATA_INFO CMacroMode::getDeviceMacroKeyData(const QList<int>& in
     VN_MACRO_DEVICE_DATA_INFO result;
     int largest = -1;
     for (const int index : indices) {
-        if (index >= 0 && index < static_cast<int>(json::MAX_KEY_MACROS))
+        if (index >= 0 && index < static_cast<int>(limits::MAX_MACROS))
             largest = std::max(largest, index);
     }
     result.macroDataInfo.resize(static_cast<size_t>(largest + 1));

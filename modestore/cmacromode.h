@@ -3,20 +3,25 @@
 //
 // Files, in the macro folder: the list file ("macroMode.mode": the names and keys in macro-index
 // order) and one "<key>.macro" per macro. A macro's file is named by a key the store generates,
-// never by its name; the key is the record's modeKey. Every change is written at once and
-// atomically; a change that cannot be written is not made and everything stored stays as it was.
-// Every index is checked: an index outside the list does nothing.
+// never by its name; the key is the record's modeKey. A macro's file also carries its name and its
+// place among the macros, so a list that cannot be read is made again from the macro files (macro
+// indices are what keys play, so their order is kept). Every change is written at once and
+// atomically; a change that cannot be written is not made, everything stored stays as it was and
+// lastError() says why. Every index is checked: an index outside the list does nothing.
 //
 // Without a folder the list lives in memory only and records keep the modeKey they are given.
 
 #include "modestore/cmacrofile.h"
 #include "modestore/macromodedata.h"
 #include "modestore/modestore_global.h"
+#include "modestore/storeerror.h"
 
 #include <QList>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MODESTORE_EXPORT CMacroMode
@@ -27,8 +32,11 @@ public:
     CMacroMode(const CMacroMode&) = delete;
     CMacroMode& operator=(const CMacroMode&) = delete;
 
-    // Sets the macro folder and its list file, creating the folder, and loads the list. A "\\" in
-    // them separates folders as "/" does.
+    // Sets the macro folder and its list file, creating the folder, and loads the list: temporary
+    // files of writes that never finished are removed, macro files no list entry names (left by a
+    // change that never finished) too, and a list that cannot be read is set aside and made again
+    // from the macro files. A "\\" in them separates folders as "/" does. False when the folder
+    // cannot be created; lastError() also tells when a list made again could not be written.
     bool setMacroModefolder(std::string folder, std::string listFile);
 
     // The whole macro list, copied.
@@ -45,11 +53,12 @@ public:
     // The selected macro's recording, or null when none is selected.
     CMacroFile* getMacroDataFile();
 
-    // Appends a macro named as given (an empty or taken name gets the next free "M<n>") and returns
-    // the record as stored. When it cannot be stored, the record comes back with an empty modeKey.
+    // Appends a macro named as given (an empty, too long or taken name gets the next free "M<n>")
+    // and returns the record as stored. When it cannot be stored (the list is full, or it cannot be
+    // written), the record comes back with an empty modeKey and lastError() says why.
     MacroModeInfo addMacroModeInfo(const MacroModeInfo& info);
-    // Renames the macro; only the name is taken. A name that is empty or taken by another macro, or
-    // an index outside the list, is refused.
+    // Renames the macro; only the name is taken. A name that is empty, longer than 64 bytes or
+    // taken by another macro, or an index outside the list, is refused.
     bool editMacroModeInfo(MacroModeInfo info, int index);
     // Removes the macro and its file; later macros move up one index.
     bool deleteMacroModeInfo(int index);
@@ -57,8 +66,10 @@ public:
     // gets the next free "M<n>"); the record is updated to the copy as stored.
     bool copyMacroModeInfo(MacroModeInfo& info, int index);
     // Appends a macro from a macro file (".macro" written by the export) under the record's name.
-    // A file that is missing, too large (over 4 MB), not a macro file, or holds more than 1000
-    // actions or an action type or delay out of range is refused. 1 when imported, else 0.
+    // The file is refused whole (lastError() says which file and why) when it cannot be read, is not
+    // JSON, is not a macro file, or holds a member of the wrong type or a value out of range:
+    // more than 1000 actions, a press flag other than 0 and 1, an action type outside 1..5, a code
+    // its type does not have, a delay outside 1..65535 ms. 1 when imported, else 0.
     int importMacroModeInfo(std::string path, const MacroModeInfo& info);
     // Writes macro index to the path, adding ".macro" when missing. Refused: an empty path (a
     // cancelled dialog), an index outside the list, a path inside the macro folder.
@@ -69,19 +80,32 @@ public:
     // and indices naming no macro give empty entries.
     VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(const QList<int>& indices) const;
 
+    // Why the last operation that changes the store failed; no failure after one that succeeded.
+    // The recording's own SetMacroDataInfo keeps its reason in its CMacroFile.
+    const modestore::StoreError& lastError() const;
+
     static const char* const MACRO_PREFIX; // "M"
 
 private:
     struct Macro;
+    using MacroList = std::vector<std::unique_ptr<Macro>>;
 
     std::string nextFreeName(const std::string& wanted) const;
-    bool saveList(const std::vector<std::unique_ptr<Macro>>& macros) const;
+    std::string macroPath(const std::string& key) const;
+    bool saveList(const MacroList& macros);
     // Appends a macro with the recording under the record's name (or the next free one), giving it
     // a new key when the list has files; the record is updated to what was stored.
     bool appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data);
+    // Loads the macros the list names (name and key of each), then removes the files of changes
+    // that never finished.
+    void loadListed(const std::vector<std::pair<std::string, std::string>>& entries);
+    // Makes the list again from the macro files in the folder, in the order they were made.
+    void rebuildList();
 
     std::string m_strFolder;   // empty: memory only
     std::string m_strListFile;
-    std::vector<std::unique_ptr<Macro>> m_vecMacros;
+    MacroList m_vecMacros;
     int m_nSelect = -1;
+    int32_t m_nNextOrder = 1;
+    modestore::StoreError m_error;
 };

@@ -1,13 +1,22 @@
 #include "modestore/storefiles.h"
 
-#include "cfileaccessinterface.h"
 #include "common/regularfile.h"
 #include "vnuuid.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace modestore::files {
 
@@ -43,6 +52,52 @@ QString resolvedPath(const QString& path)
     return absolute;
 }
 
+// The system's text for an error number, in English whatever the user's language.
+std::string systemText(int error)
+{
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const char* text = english != locale_t(nullptr) ? strerror_l(error, english) : nullptr;
+    return text != nullptr ? std::string(text) : "error " + std::to_string(error);
+}
+
+// Six random letters and digits, as temporary files beside a store file end.
+std::string temporarySuffix()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'x');
+    for (char& c : suffix)
+        c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+    return suffix;
+}
+
+// Writes the whole buffer, going on after interruptions; false with errno set when it cannot.
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+ReportSink& reportSink()
+{
+    static ReportSink sink;
+    return sink;
+}
+
+BeforeRenameHook& beforeRenameHook()
+{
+    static BeforeRenameHook hook;
+    return hook;
+}
+
 } // namespace
 
 ReadResult readFile(const std::string& path, std::string& text, long long maxBytes)
@@ -64,31 +119,101 @@ ReadResult readFile(const std::string& path, std::string& text, long long maxByt
     return ReadResult::Unreadable;
 }
 
-bool writeFile(const std::string& path, const std::string& text)
+PathKind pathKind(const std::string& path)
 {
-    if (path.empty())
+    struct stat status {};
+    if (path.empty() || ::lstat(path.c_str(), &status) != 0)
+        return PathKind::Missing;
+    if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0)
+        return PathKind::Other; // a link that leads nowhere
+    return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool writeFile(const std::string& path, const std::string& text, std::string* reason)
+{
+    const auto fail = [reason](const std::string& why) {
+        if (reason != nullptr)
+            *reason = why;
         return false;
-    CFileAccessInterface access;
-    return access.wirteFile(path, text) == 0;
+    };
+    if (path.empty())
+        return fail("no file name");
+    // The text ends with a line end, as a text file does.
+    const std::string content = text + '\n';
+    if (static_cast<long long>(content.size()) > MAX_FILE_SIZE)
+        return fail("larger than the store reads back");
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = path + "." + temporarySuffix();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(systemText(errno));
+    }
+    if (fd < 0)
+        return fail("no free name for a temporary file");
+
+    // Written and on the disk before it takes the file's name.
+    if (!writeAll(fd, content.data(), content.size()) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(systemText(error));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return fail(systemText(error));
+    }
+    if (const BeforeRenameHook& hook = beforeRenameHook())
+        hook(temporary, path);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return fail(systemText(error));
+    }
+    return true;
+}
+
+bool writeStoreFile(const std::string& path, const std::string& text, StoreError& error, StoreError::Subject subject)
+{
+    std::string reason;
+    if (writeFile(path, text, &reason))
+        return true;
+    error.subject = subject;
+    error.path = path;
+    report("Cannot write " + path + ": " + reason);
+    return error.fail(StoreError::Unwritable, reason);
+}
+
+bool writeExportFile(const std::string& path, const std::string& text, StoreError& error)
+{
+    std::string reason;
+    if (writeFile(path, text, &reason))
+        return true;
+    error.path = path;
+    report("Cannot write the export " + path + ": " + reason);
+    return error.fail(StoreError::ExportFailed, reason);
 }
 
 bool removeFile(const std::string& path)
 {
     if (path.empty())
         return false;
-    QFile file(qPath(path));
-    return !file.exists() || file.remove();
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-void setAside(const std::string& path, const std::string& reason)
+bool setAside(const std::string& path, const std::string& reason)
 {
-    const QString from = qPath(path);
-    const QString to = from + QStringLiteral(".bad");
-    QFile::remove(to);
-    const bool renamed = QFile::rename(from, to);
-    const QString outcome = renamed ? QStringLiteral("renamed to ") + to : QStringLiteral("it could not be renamed");
-    qWarning().noquote() << QStringLiteral("Store file %1 cannot be used (%2); %3")
-                                .arg(from, QString::fromStdString(shortText(reason)), outcome);
+    const std::string target = path + ".bad";
+    // An earlier file of that name gives way; a folder of that name stays and the rename fails.
+    if (pathKind(target) != PathKind::Other)
+        ::unlink(target.c_str());
+    const bool renamed = ::rename(path.c_str(), target.c_str()) == 0;
+    const std::string outcome = renamed ? "renamed to " + target : "it could not be renamed: " + systemText(errno);
+    report("Store file " + path + " cannot be used (" + shortText(reason) + "); " + outcome);
+    return renamed;
 }
 
 bool makeFolder(const std::string& folder)
@@ -96,6 +221,44 @@ bool makeFolder(const std::string& folder)
     if (folder.empty())
         return false;
     return QDir().mkpath(qPath(folder));
+}
+
+void removeLeftovers(const std::string& folder)
+{
+    static const QRegularExpression leftover(
+        QStringLiteral("^[A-Za-z0-9_-]{1,64}\\.(mode|macro|json)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(qPath(folder));
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!leftover.match(entry.fileName()).hasMatch())
+            continue;
+        const std::string path = entry.absoluteFilePath().toStdString();
+        if (removeFile(path))
+            report("Removed " + path + ", the temporary file of a write that did not finish");
+    }
+}
+
+void removeUnlisted(const std::string& folder, const std::string& suffix, const std::set<std::string>& keys,
+                    const std::string& what)
+{
+    for (const std::string& fileName : filesEndingWith(folder, suffix)) {
+        const std::string key = fileName.substr(0, fileName.size() - suffix.size());
+        if (isNewStyleKey(key) && keys.count(key) == 0 && removeFile(folder + fileName))
+            report("Removed " + folder + fileName + ", a " + what + " no entry of the list names");
+    }
+}
+
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix)
+{
+    std::vector<std::string> names;
+    const QDir dir(qPath(folder));
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& entry : entries) {
+        const std::string name = entry.toStdString();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(name);
+    }
+    return names;
 }
 
 std::string newKey()
@@ -115,6 +278,17 @@ bool isKey(const std::string& key)
     return true;
 }
 
+bool isNewStyleKey(const std::string& key)
+{
+    if (key.size() != 32)
+        return false;
+    for (const char c : key) {
+        if (!((c >= 'a' && c <= 'f') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 std::string withSuffix(const std::string& path, const std::string& suffix)
 {
     if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
@@ -129,16 +303,72 @@ bool isInsideFolders(const std::string& path, const std::vector<std::string>& fo
         if (folder.empty())
             continue;
         const QString root = resolvedPath(qPath(folder));
+        // A sibling whose name only starts like the folder ("MacroData2") is not inside it.
         if (file == root || file.startsWith(root + QLatin1Char('/')) || root == QLatin1String("/"))
             return true;
     }
     return false;
 }
 
+bool naturalLess(const std::string& a, const std::string& b)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            size_t endA = i;
+            size_t endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            // Leading zeros aside, the longer run of digits is the larger number.
+            std::string numberA = a.substr(i, endA - i);
+            std::string numberB = b.substr(j, endB - j);
+            numberA.erase(0, std::min(numberA.find_first_not_of('0'), numberA.size()));
+            numberB.erase(0, std::min(numberB.find_first_not_of('0'), numberB.size()));
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (numberA != numberB)
+                return numberA < numberB;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 std::string shortText(const std::string& text)
 {
     constexpr size_t limit = 160;
     return text.size() <= limit ? text : text.substr(0, limit) + "...";
+}
+
+void report(const std::string& line)
+{
+    if (const ReportSink& sink = reportSink()) {
+        sink(line);
+        return;
+    }
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void setReportSink(ReportSink sink)
+{
+    reportSink() = std::move(sink);
+}
+
+void setBeforeRenameHook(BeforeRenameHook hook)
+{
+    beforeRenameHook() = std::move(hook);
 }
 
 } // namespace modestore::files

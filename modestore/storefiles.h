@@ -1,14 +1,22 @@
 #pragma once
-// The store's file handling: bounded reads, atomic writes, files set aside, generated keys and the
-// folders an export may not write into. Internal to the store.
+// The store's file handling: bounded reads, atomic writes, files set aside, leftovers of writes
+// that never finished, generated keys and the folders an export may not write into. Internal to
+// the store.
 
+#include "modestore/storeerror.h"
+
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace modestore::files {
 
-// No file the store reads may be larger.
-constexpr long long MAX_FILE_SIZE = 4LL * 1024 * 1024;
+// No file the store reads may be larger. The largest file the store writes is a profile whose keys
+// play as many macros as the largest keyboard macro memory holds, every number at its widest: about
+// 1.6 MB written compactly, 4.3 MB in the indented form earlier versions wrote (and users still
+// have). The bound leaves room above both; the store never writes a file beyond it.
+constexpr long long MAX_FILE_SIZE = 8LL * 1024 * 1024;
 
 enum class ReadResult {
     Ok,
@@ -19,19 +27,50 @@ enum class ReadResult {
 
 // Reads the whole file into text when it is a regular file of at most maxBytes bytes.
 ReadResult readFile(const std::string& path, std::string& text, long long maxBytes = MAX_FILE_SIZE);
-// Replaces the file with the text, atomically: a failed write leaves the earlier file whole.
-bool writeFile(const std::string& path, const std::string& text);
+
+// What lies at a path, without following a last symbolic link that leads nowhere.
+enum class PathKind {
+    Missing,     // nothing, not even a link
+    RegularFile, // a regular file, or a link to one
+    Other,       // a folder, a link that leads nowhere, a device, a pipe, a socket
+};
+PathKind pathKind(const std::string& path);
+
+// Replaces the file with the text, atomically: the text goes to a temporary file beside it, which
+// then takes its name; a failed write leaves the earlier file whole and no temporary file behind.
+// A text larger than the read bound is never written. False with the reason (in English) when the
+// file was not replaced.
+bool writeFile(const std::string& path, const std::string& text, std::string* reason = nullptr);
+// Writes a file of the store's own with writeFile; when it fails, the error names the file as one
+// that cannot be written (about the subject) and the failure is reported.
+bool writeStoreFile(const std::string& path, const std::string& text, StoreError& error, StoreError::Subject subject);
+// Writes an export file with writeFile; when it fails, the error names it as an export that could
+// not be written and the failure is reported.
+bool writeExportFile(const std::string& path, const std::string& text, StoreError& error);
 // Removes a file the store wrote; false when it stays.
 bool removeFile(const std::string& path);
-// Renames a file that cannot be used to "<path>.bad" (replacing an earlier one) and reports why.
-void setAside(const std::string& path, const std::string& reason);
+// Renames what cannot be used (a file, a folder or a link) to "<path>.bad", replacing an earlier
+// file of that name, and reports why; false when it could not be renamed.
+bool setAside(const std::string& path, const std::string& reason);
 // Creates the folder with its parents; true when it exists afterwards.
 bool makeFolder(const std::string& folder);
+// Removes the temporary files of writes that never finished (a program killed between writing a
+// temporary file and renaming it) from the folder: "<name>.<suffix>.XXXXXX" beside a store file.
+void removeLeftovers(const std::string& folder);
+// Removes the files "<key><suffix>" of the folder with keys as newKey makes them that are not among
+// the keys: files of changes to the list that never finished. Each removal is reported, naming
+// what the file was (e.g. "profile file").
+void removeUnlisted(const std::string& folder, const std::string& suffix, const std::set<std::string>& keys,
+                    const std::string& what);
+// The names of the regular files in the folder that end with the suffix.
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix);
 
 // A new random key: 32 lowercase hexadecimal digits.
 std::string newKey();
 // Whether a text may be a key, and so a file name: 1..64 of [A-Za-z0-9_-].
 bool isKey(const std::string& key);
+// Whether a text is a key as newKey makes them.
+bool isNewStyleKey(const std::string& key);
 
 // The path with the suffix added unless it already ends with it.
 std::string withSuffix(const std::string& path, const std::string& suffix);
@@ -39,7 +78,21 @@ std::string withSuffix(const std::string& path, const std::string& suffix);
 // "..", symbolic links and relative paths.
 bool isInsideFolders(const std::string& path, const std::vector<std::string>& folders);
 
-// A failure text for the debug output, cut to a readable length.
+// Whether a comes before b with the numbers in them compared by value ("M2" before "M10").
+bool naturalLess(const std::string& a, const std::string& b);
+
+// A failure text cut to a readable length.
 std::string shortText(const std::string& text);
+
+// One line of the store's messages (English, naming the file and the reason); they go to the
+// standard output unless a test takes them.
+void report(const std::string& line);
+using ReportSink = std::function<void(const std::string&)>;
+void setReportSink(ReportSink sink);
+
+// Called between writing a temporary file completely and renaming it over the target (a test ends
+// the process there, as a kill at that moment would). Null: nothing is called.
+using BeforeRenameHook = std::function<void(const std::string& temporary, const std::string& target)>;
+void setBeforeRenameHook(BeforeRenameHook hook);
 
 } // namespace modestore::files

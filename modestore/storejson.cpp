@@ -1,49 +1,10 @@
 #include "modestore/storejson.h"
 
+#include "modestore/storefields.h"
 #include "modestore/storefiles.h"
 
+#include <algorithm>
 #include <stdexcept>
-
-CORVANE_JSON_FIELDS(modestore::json::ListEntry,
-    CORVANE_JSON_FIELD(modeName),
-    CORVANE_JSON_FIELD(modeKey))
-
-CORVANE_JSON_FIELDS(modestore::json::ProfileListFile,
-    CORVANE_JSON_FIELD(kind),
-    CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(modeSelect),
-    CORVANE_JSON_FIELD(modeInfoList))
-
-CORVANE_JSON_FIELDS(modestore::json::ProfileFile,
-    CORVANE_JSON_FIELD(kind),
-    CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(modeName),
-    CORVANE_JSON_FIELD(DeviceData),
-    CORVANE_JSON_FIELD(MacroData))
-
-CORVANE_JSON_FIELDS(modestore::json::DeviceDefaultFile,
-    CORVANE_JSON_FIELD(kind),
-    CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(DeviceData))
-
-CORVANE_JSON_FIELDS(modestore::json::MacroListFile,
-    CORVANE_JSON_FIELD(kind),
-    CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(modeInfoList))
-
-CORVANE_JSON_FIELDS(modestore::json::MacroFile,
-    CORVANE_JSON_FIELD(kind),
-    CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(macroName),
-    CORVANE_JSON_FIELD(macroActions))
-
-CORVANE_JSON_FIELDS(modestore::json::SettingFile,
-    CORVANE_JSON_FIELD(kind),
-    CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(theme),
-    CORVANE_JSON_FIELD(autoStart),
-    CORVANE_JSON_FIELD(closeWay),
-    CORVANE_JSON_FIELD(language))
 
 namespace modestore::json {
 
@@ -61,7 +22,7 @@ std::string encodeRecord(Record& record, const char* kind)
 {
     record.kind = kind;
     record.version = FORMAT_VERSION;
-    SettingsJsonWriter writer(4, ' ');
+    SettingsJsonWriter writer(-1, ' ');
     writer.writeRecord("", record);
     return writer.getString();
 }
@@ -115,6 +76,16 @@ bool checkEntries(const std::vector<ListEntry>& entries, std::string& reason)
 
 } // namespace
 
+VN_MACRO_ACTION_LIST exportedActions(VN_MACRO_ACTION_LIST actions)
+{
+    for (VN_MACRO_ACTION_INFO& action : actions.macroActionInfo) {
+        action.actionFlags = action.actionFlags != 0 ? 1 : 0;
+        if (action.actionDelay == 0)
+            action.actionDelay = 1;
+    }
+    return actions;
+}
+
 std::string encode(ProfileListFile record) { return encodeRecord(record, KIND_PROFILE_LIST); }
 std::string encode(ProfileFile record) { return encodeRecord(record, KIND_PROFILE); }
 std::string encode(DeviceDefaultFile record) { return encodeRecord(record, KIND_DEVICE_DEFAULT); }
@@ -155,8 +126,8 @@ bool decode(const std::string& text, SettingFile& record, std::string& reason)
 
 bool checkBounds(const DEVICE_KEY_DATA& data, std::string& reason)
 {
-    if (data.DeviceKeyDataInfo.size() > MAX_KEYS) {
-        reason = "more than " + std::to_string(MAX_KEYS) + " keys";
+    if (data.DeviceKeyDataInfo.size() > limits::MAX_KEYS) {
+        reason = "more than " + std::to_string(limits::MAX_KEYS) + " keys";
         return false;
     }
     return true;
@@ -164,13 +135,13 @@ bool checkBounds(const DEVICE_KEY_DATA& data, std::string& reason)
 
 bool checkBounds(const CUSTOM_MODE_COLOR_DATA& data, std::string& reason)
 {
-    if (data.ColorData.size() > MAX_COLOR_SETS) {
-        reason = "more than " + std::to_string(MAX_COLOR_SETS) + " colour sets";
+    if (data.ColorData.size() > limits::MAX_COLOR_SETS) {
+        reason = "more than " + std::to_string(limits::MAX_COLOR_SETS) + " colour sets";
         return false;
     }
     for (const CUSTOM_MODE_COLOR& set : data.ColorData) {
-        if (set.CustomColorData.size() > MAX_KEYS) {
-            reason = "more than " + std::to_string(MAX_KEYS) + " colours in a colour set";
+        if (set.CustomColorData.size() > limits::MAX_KEYS) {
+            reason = "more than " + std::to_string(limits::MAX_KEYS) + " colours in a colour set";
             return false;
         }
     }
@@ -181,8 +152,8 @@ bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason)
 {
     if (!checkBounds(data.KeySetInfo, reason) || !checkBounds(data.CustomModeColorData, reason))
         return false;
-    if (data.DpiSetInfo.DpiDataInfo.size() > MAX_KEYS) {
-        reason = "more than " + std::to_string(MAX_KEYS) + " DPI entries";
+    if (data.DpiSetInfo.DpiDataInfo.size() > limits::MAX_KEYS) {
+        reason = "more than " + std::to_string(limits::MAX_KEYS) + " DPI entries";
         return false;
     }
     return true;
@@ -190,16 +161,16 @@ bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason)
 
 bool checkBounds(const VN_MACRO_ACTION_LIST& actions, std::string& reason)
 {
-    if (actions.macroActionInfo.size() > MAX_ACTIONS) {
-        reason = "more than " + std::to_string(MAX_ACTIONS) + " actions";
+    if (actions.macroActionInfo.size() > limits::MAX_ACTIONS) {
+        reason = "more than " + std::to_string(limits::MAX_ACTIONS) + " actions";
         return false;
     }
     for (const VN_MACRO_ACTION_INFO& action : actions.macroActionInfo) {
-        if (action.actionType < MIN_ACTION_TYPE || action.actionType > MAX_ACTION_TYPE) {
+        if (action.actionType < limits::MIN_ACTION_TYPE || action.actionType > limits::MAX_ACTION_TYPE) {
             reason = "an action of type " + std::to_string(action.actionType);
             return false;
         }
-        if (action.actionDelay < 0 || action.actionDelay > MAX_ACTION_DELAY) {
+        if (action.actionDelay < 0 || action.actionDelay > limits::MAX_ACTION_DELAY) {
             reason = "an action delay of " + std::to_string(action.actionDelay) + " ms";
             return false;
         }
@@ -207,10 +178,23 @@ bool checkBounds(const VN_MACRO_ACTION_LIST& actions, std::string& reason)
     return true;
 }
 
+bool fitsMacroMemory(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason)
+{
+    size_t actions = 0;
+    for (const VN_MACRO_ACTION_LIST& macro : data.macroDataInfo)
+        actions += macro.macroActionInfo.size();
+    if (limits::macroMemoryBytes(data.macroDataInfo.size(), actions) > limits::MAX_MACRO_MEMORY) {
+        reason = std::to_string(actions) + " actions in " + std::to_string(data.macroDataInfo.size())
+            + " macros, more than any keyboard's macro memory holds";
+        return false;
+    }
+    return true;
+}
+
 bool checkBounds(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason)
 {
-    if (data.macroDataInfo.size() > MAX_KEY_MACROS) {
-        reason = "more than " + std::to_string(MAX_KEY_MACROS) + " macros";
+    if (data.macroDataInfo.size() > limits::MAX_MACROS) {
+        reason = "more than " + std::to_string(limits::MAX_MACROS) + " macros";
         return false;
     }
     for (const VN_MACRO_ACTION_LIST& actions : data.macroDataInfo) {
@@ -238,13 +222,24 @@ bool boundsOf(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason) { retu
 template <class Record>
 LoadResult loadFile(const std::string& path, Record& record, std::string& reason)
 {
+    switch (files::pathKind(path)) {
+    case files::PathKind::Missing:
+        reason = "no such file";
+        return LoadResult::Missing;
+    case files::PathKind::Other:
+        // A folder, a device, a pipe or a link that leads nowhere: never opened.
+        reason = "not a regular file";
+        return LoadResult::Refused;
+    case files::PathKind::RegularFile:
+        break;
+    }
     std::string text;
     switch (files::readFile(path, text)) {
     case files::ReadResult::Missing:
         reason = "no such file";
         return LoadResult::Missing;
     case files::ReadResult::TooLarge:
-        reason = "larger than 4 MB";
+        reason = "larger than " + std::to_string(files::MAX_FILE_SIZE / (1024 * 1024)) + " MB";
         return LoadResult::Refused;
     case files::ReadResult::Unreadable:
         reason = "unreadable";
@@ -275,6 +270,47 @@ MODESTORE_LOAD_FILE(MacroListFile)
 MODESTORE_LOAD_FILE(MacroFile)
 MODESTORE_LOAD_FILE(SettingFile)
 #undef MODESTORE_LOAD_FILE
+
+namespace {
+
+const std::string& nameOf(const ProfileFile& record) { return record.modeName; }
+const std::string& nameOf(const MacroFile& record) { return record.macroName; }
+
+template <class Record>
+std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::string& suffix,
+                                         const std::string& listFileName)
+{
+    std::vector<FoundFile<Record>> found;
+    for (const std::string& fileName : files::filesEndingWith(folder, suffix)) {
+        const std::string key = fileName.substr(0, fileName.size() - suffix.size());
+        if (!files::isKey(key) || fileName == listFileName)
+            continue;
+        FoundFile<Record> file{ key, Record() };
+        if (loadStoreFile(folder + fileName, file.record) == LoadResult::Ok)
+            found.push_back(std::move(file));
+    }
+    // Files of earlier versions keep no place (0) and were made before the others.
+    std::stable_sort(found.begin(), found.end(), [](const FoundFile<Record>& a, const FoundFile<Record>& b) {
+        if (a.record.order != b.record.order)
+            return a.record.order < b.record.order;
+        return files::naturalLess(nameOf(a.record), nameOf(b.record));
+    });
+    return found;
+}
+
+} // namespace
+
+std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
+                                               const std::string& listFileName)
+{
+    return recordsIn<ProfileFile>(folder, suffix, listFileName);
+}
+
+std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
+                                           const std::string& listFileName)
+{
+    return recordsIn<MacroFile>(folder, suffix, listFileName);
+}
 
 template <class Record>
 bool decodeSettings(const std::string& text, Record& record, std::string& reason)

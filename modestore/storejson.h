@@ -1,13 +1,15 @@
 #pragma once
 // The store's file formats, written and read through the settings JSON layer. Every file is one
-// JSON object that names its kind and format version, so a file of another kind is refused.
-// Internal to the store.
+// JSON object that names its kind and format version, so a file of another kind is refused. Files
+// are written compactly; the indented form earlier versions wrote reads the same. Internal to the
+// store.
 
 #include "common/json/rapidjson_config.h"
 
 #include "common/json/settingsjsonreader.h"
 #include "common/json/settingsjsonwriter.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storelimits.h"
 
 #include <cstdint>
 #include <string>
@@ -25,15 +27,6 @@ extern const char* const KIND_MACRO_LIST;
 extern const char* const KIND_MACRO;
 extern const char* const KIND_SETTING;
 
-// Bounds of what the store keeps.
-constexpr size_t MAX_KEYS = 170;         // entries of a key table, colours of a colour set, DPI entries
-constexpr size_t MAX_COLOR_SETS = 2;     // custom colour sets
-constexpr size_t MAX_ACTIONS = 1000;     // actions of one macro
-constexpr size_t MAX_KEY_MACROS = 256;   // macros a keyboard plays (a key holds a one-byte index)
-constexpr int32_t MIN_ACTION_TYPE = 1;
-constexpr int32_t MAX_ACTION_TYPE = 5;
-constexpr int32_t MAX_ACTION_DELAY = 65535;
-
 // One entry of a list file.
 struct ListEntry
 {
@@ -49,11 +42,14 @@ struct ProfileListFile
     std::vector<ListEntry> modeInfoList;
 };
 
+// A profile's file. The store's own files also carry the profile's name and its place among the
+// profiles (rising with every profile added), so that a list that was lost can be made again.
 struct ProfileFile
 {
     std::string kind;
     int32_t version = 0;
     std::string modeName;
+    int32_t order = 0;
     DEVICE_DATA_INFO DeviceData;
     VN_MACRO_DEVICE_DATA_INFO MacroData;
 };
@@ -72,11 +68,13 @@ struct MacroListFile
     std::vector<ListEntry> modeInfoList;
 };
 
+// A macro's file, with the macro's name and its place among the macros as in a profile's file.
 struct MacroFile
 {
     std::string kind;
     int32_t version = 0;
     std::string macroName;
+    int32_t order = 0;
     VN_MACRO_ACTION_LIST macroActions;
 };
 
@@ -90,7 +88,7 @@ struct SettingFile
     int32_t language = 0;
 };
 
-// The file text of a record (kind and version are filled in).
+// The file text of a record (kind and version are filled in), written compactly.
 std::string encode(ProfileListFile record);
 std::string encode(ProfileFile record);
 std::string encode(DeviceDefaultFile record);
@@ -111,7 +109,7 @@ bool decode(const std::string& text, SettingFile& record, std::string& reason);
 enum class LoadResult {
     Ok,
     Missing, // no such file
-    Refused, // too large, unreadable, or it does not decode (the reason says why)
+    Refused, // not a regular file, too large, unreadable, or it does not decode (the reason says why)
 };
 
 // Reads and decodes a file of the record's kind (one of the file records above).
@@ -121,12 +119,34 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
 template <class Record>
 LoadResult loadStoreFile(const std::string& path, Record& record);
 
+// Actions as an export writes them, so that the file imports again: what earlier versions accepted
+// and the keyboard plays the same way is written as the macro editor keeps it (a press flag other
+// than 0 as 1, a delay of 0 as the shortest delay, 1 ms).
+VN_MACRO_ACTION_LIST exportedActions(VN_MACRO_ACTION_LIST actions);
+
+// A record file found in a folder: the key that names it and what it holds.
+template <class Record>
+struct FoundFile
+{
+    std::string key;
+    Record record;
+};
+// The files "<key><suffix>" of the folder (the list file passed over) that read as records of the
+// kind, in the order they were made: by the place they keep, then by their names, numbers compared
+// by value. Files that do not read are set aside.
+std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
+                                               const std::string& listFileName);
+std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
+                                           const std::string& listFileName);
+
 // Bounds of the records the store keeps; false with the reason when one is exceeded.
 bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason);
 bool checkBounds(const DEVICE_KEY_DATA& data, std::string& reason);
 bool checkBounds(const CUSTOM_MODE_COLOR_DATA& data, std::string& reason);
 bool checkBounds(const VN_MACRO_ACTION_LIST& actions, std::string& reason);
 bool checkBounds(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason);
+// Whether the macros fit the largest keyboard macro memory; false with the reason when not.
+bool fitsMacroMemory(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason);
 
 // Reads a settings JSON text of one record type into a freshly made record and checks its bounds;
 // false with the reason when it does not read.

@@ -2,6 +2,7 @@
 
 #include "common/metatypes.h"
 #include "dialogkit/vnmsgwnd.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/pages/pagesupport.h"
 
 #include <list>
@@ -18,6 +19,15 @@ void CMacroUiCtrl::setMacroFolder(std::string folder)
 {
     m_strMacroFolder = folder + "MacroData\\";
     m_macroMode.setMacroModefolder(m_strMacroFolder, m_strMacroFolder + "macroMode.mode");
+    storeFailed(m_macroMode.lastError());
+}
+
+bool CMacroUiCtrl::storeFailed(const modestore::StoreError& error)
+{
+    if (!error.failed())
+        return false;
+    StoreNotice::tell(error);
+    return true;
 }
 
 void CMacroUiCtrl::getMacroModeData()
@@ -72,6 +82,9 @@ void CMacroUiCtrl::OnUIAddMacroModeInfo()
     MacroModeInfo info;
     info.modeName = m_namingRule.getName();
     info = m_macroMode.addMacroModeInfo(info);
+    // A macro that was not stored gets no row.
+    if (storeFailed(m_macroMode.lastError()))
+        return;
     emit sgnAddMacroInfoToUI(info);
     refreshNames();
 }
@@ -85,7 +98,12 @@ void CMacroUiCtrl::OnUIEditMacroModeInfo(int n_nModeIndex, MacroModeInfo n_stuMo
         emit sgnSakeMacroModeInfo(m_macroMode.getMacroModeInfo(n_nModeIndex), n_nModeIndex);
         return;
     }
-    m_macroMode.editMacroModeInfo(n_stuModeInfo, n_nModeIndex);
+    if (!m_macroMode.editMacroModeInfo(n_stuModeInfo, n_nModeIndex)) {
+        storeFailed(m_macroMode.lastError());
+        // The row keeps the name the store holds; the rename box closes.
+        emit sgnEditMacroModeInfo(m_macroMode.getMacroModeInfo(n_nModeIndex), n_nModeIndex);
+        return;
+    }
     emit sgnEditMacroModeInfo(n_stuModeInfo, n_nModeIndex);
     refreshNames();
 }
@@ -96,8 +114,10 @@ void CMacroUiCtrl::OnUICopyMacroModeInfo(int n_nModeIndex)
         return;
     MacroModeInfo info = m_macroMode.getMacroModeInfo(n_nModeIndex);
     info.modeName = m_namingRule.getName();
-    if (!m_macroMode.copyMacroModeInfo(info, n_nModeIndex))
+    if (!m_macroMode.copyMacroModeInfo(info, n_nModeIndex)) {
+        storeFailed(m_macroMode.lastError());
         return;
+    }
     emit sgnAddMacroInfoToUI(info);
     refreshNames();
 }
@@ -107,8 +127,10 @@ void CMacroUiCtrl::OnUIImportMacroModeInfo(QString n_sMacroModeName)
     MacroModeInfo info;
     info.modeName = m_namingRule.getName();
     info.modeKey = info.modeName;
-    if (m_macroMode.importMacroModeInfo(n_sMacroModeName.toStdString(), info) != 1)
+    if (m_macroMode.importMacroModeInfo(n_sMacroModeName.toStdString(), info) != 1) {
+        storeFailed(m_macroMode.lastError());
         return;
+    }
     emit sgnAddMacroInfoToUI(info);
     refreshNames();
     emit sgnMacroActionChanged();
@@ -118,7 +140,9 @@ void CMacroUiCtrl::OnUIExportMacroModeInfo(int n_nModeIndex, QString n_sMacroMod
 {
     if (!isMacroIndex(n_nModeIndex))
         return;
-    m_macroMode.exportMacroModeInfo(n_nModeIndex, n_sMacroModeName.toStdString());
+    // A cancelled dialog (an empty path) is no failure to tell.
+    if (!m_macroMode.exportMacroModeInfo(n_nModeIndex, n_sMacroModeName.toStdString()))
+        storeFailed(m_macroMode.lastError());
 }
 
 void CMacroUiCtrl::OnUIMacroHookStatus(RedioInfo n_stuRedioInfo)
@@ -142,8 +166,15 @@ void CMacroUiCtrl::OnUISaveMacroActionInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroDat
     if (isMacroIndex(m_nSelectMacro)) {
         n_stuMacroData.macroName = m_macroMode.getMacroModeInfo(m_nSelectMacro).modeName;
         CMacroFile* file = m_macroMode.getMacroDataFile();
-        if (file && !file->SetMacroDataInfo(n_stuMacroData))
-            showSaveRefused(QStringLiteral("macro_widget_save_failed"));
+        if (file && !file->SetMacroDataInfo(n_stuMacroData)) {
+            // Nothing was stored: the keyboards keep the macros they have, the page its rows.
+            if (file->lastError().kind == modestore::StoreError::Refused)
+                showSaveRefused(QStringLiteral("macro_widget_save_failed"));
+            else
+                storeFailed(file->lastError());
+            emit sgnMacroActionNotSaved();
+            return;
+        }
     }
     emit sgnMacroActionChanged();
 }
@@ -157,8 +188,10 @@ void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
 {
     if (!isMacroIndex(n_nModeIndex))
         return;
-    if (!m_macroMode.deleteMacroModeInfo(n_nModeIndex))
+    if (!m_macroMode.deleteMacroModeInfo(n_nModeIndex)) {
+        storeFailed(m_macroMode.lastError());
         return;
+    }
     refreshNames();
     emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
 }

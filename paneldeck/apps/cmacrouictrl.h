@@ -3,10 +3,13 @@
 // and answers with signals that the macro page and, through the page host, every device page
 // receive. It also relays the requests for the global input hook, passes every captured input
 // action on, and builds the macro table written to a keyboard for the keys that play macros.
+// A request the store cannot carry out changes nothing the pages show and sends nothing toward a
+// keyboard; the user is told why (StoreNotice).
 
 #include "common/corvane_types.h"
 #include "vnnamingrule.h"
 #include "modestore/cmacromode.h"
+#include "modestore/storelimits.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +23,7 @@ public:
     explicit CMacroUiCtrl(QObject* parent = nullptr);
 
     // The most actions one macro holds; the store refuses a longer recording.
-    static constexpr int kMaxMacroActions = 1000;
+    static constexpr int kMaxMacroActions = int(modestore::limits::MAX_ACTIONS);
 
     // The store's profile folder (ending with a separator); the macros live in "MacroData\" in it.
     void setMacroFolder(std::string folder);
@@ -45,6 +48,8 @@ signals:
     void sgnSendAddMacroActionToUI(VN_MACRO_ACTION_INFO n_stuMacroAction);
     void sgnDeleteMacroModeInfoToUI(int n_nModeIndex);
     void sgnMacroActionChanged();
+    // The actions sent with the last save were not stored (the page keeps them, to be saved again).
+    void sgnMacroActionNotSaved();
     // The input hook could not be started in this session: recording captures nothing.
     void sgnMacroHookUnavailable();
 
@@ -65,6 +70,8 @@ private:
     bool isMacroIndex(int index) const;
     void refreshNames();
     void showSaveRefused(const QString& textId);
+    // Tells the user what the store could not do; false when the store did it.
+    bool storeFailed(const modestore::StoreError& error);
 
     CMacroMode m_macroMode;
     std::string m_strMacroFolder;

@@ -6,6 +6,7 @@
 #include "dialogkit/vneditnamewidget.h"
 #include "dialogkit/vntooltip.h"
 #include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/pages/pagesupport.h"
 #include "widgetkit/myintvalidator.h"
 #include "widgetkit/vntablewidget.h"
@@ -277,6 +278,7 @@ void DeviceMacro::setMacroUiCtrl(CMacroUiCtrl* ctrl)
     connect(ctrl, SIGNAL(sgnEditMacroModeInfo(MacroModeInfo, int)), this, SLOT(OnEditMacroModeInfo(MacroModeInfo, int)));
     connect(ctrl, SIGNAL(sgnDeleteMacroModeInfoToUI(int)), this, SLOT(OnDeleteMacroModeInfo(int)));
     connect(ctrl, SIGNAL(sgnMacroHookUnavailable()), this, SLOT(OnMacroHookUnavailable()));
+    connect(ctrl, SIGNAL(sgnMacroActionNotSaved()), this, SLOT(OnMacroActionNotSaved()));
 
     connect(this, SIGNAL(sgnMacroHookStatus(RedioInfo)), ctrl, SLOT(OnUIMacroHookStatus(RedioInfo)));
     connect(this, SIGNAL(sgnSaveMacroActionInfo(VN_MACRO_FILE_DATA_INFO)), ctrl,
@@ -437,19 +439,37 @@ void DeviceMacro::OnImportMacroMode()
     const FileDialog& dialog = s_openFileDialog ? s_openFileDialog : FileDialog(systemOpenFileName);
     const QString path = dialog(uiText("macro_widget_open_macro"), QStringLiteral("."),
                                 QString::fromLatin1(kMacroFileFilter));
+    // A cancelled dialog gives an empty path: nothing is imported and nothing is said.
+    const auto refuse = [&path](modestore::StoreError::Kind kind, const QString& reason) {
+        if (path.isEmpty())
+            return;
+        modestore::StoreError error;
+        error.subject = modestore::StoreError::Macro;
+        error.path = path.toStdString();
+        error.fail(kind, reason.toStdString());
+        StoreNotice::tell(error);
+    };
     QByteArray content;
     const RegularFile::Status status = RegularFile::read(path, kMaxMacroFileBytes, content);
     if (status != RegularFile::Status::Ok) {
         qWarning() << "Could not open file:" << RegularFile::describe(status);
+        refuse(modestore::StoreError::ImportUnreadable, QString::fromLatin1(RegularFile::describe(status)));
         return;
     }
     QJsonParseError error;
     QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {
         qWarning() << "Error parsing JSON:" << error.errorString();
+        refuse(modestore::StoreError::ImportNotJson, error.errorString());
         return;
     }
     emit sgnUIImportMacroModeInfo(path);
+}
+
+void DeviceMacro::OnMacroActionNotSaved()
+{
+    // The rows were not stored: saving them stays possible.
+    setSaveBtnEnable(true);
 }
 
 void DeviceMacro::OnExportMacroMode()

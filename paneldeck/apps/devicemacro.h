@@ -95,6 +95,8 @@ public slots:
     void OnSakeMacroModeInfo(MacroModeInfo n_stuModeInfo, int n_nModeIndex);
     void OnDeleteMacroModeInfo(int n_nModeIndex);
     void OnMacroHookUnavailable();
+    // The controller could not store the rows of the last save.
+    void OnMacroActionNotSaved();
 
     void OnAddMacroModeBtnClicked();
     void OnDelMacroModeBtnClicked();

@@ -400,7 +400,13 @@ void DeviceMacro::OnSaveMacroActionBtnClicked()
         emit sgnSaveMacroActionInfo(data);
         return;
     }
+    const int rows = macroNameTableWidget->RowCount();
     emit sgnUIAddMacroModeInfo();
+    if (macroNameTableWidget->RowCount() == rows) {
+        // No macro could be added to hold the rows: they stay, to be saved once one can be.
+        setSaveBtnEnable(true);
+        return;
+    }
     m_nSelectMacro = macroNameTableWidget->RowCount() - 1;
     macroNameTableWidget->SelectRowIndex(m_nSelectMacro);
     clearMacroAction();

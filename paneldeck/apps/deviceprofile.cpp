@@ -337,11 +337,14 @@ bool DeviceProfile::delProfileModeItem()
 void DeviceProfile::OnBtnDeleteClicked()
 {
     const int deleted = m_nCurrentIndex;
+    const int rows = tableWidget_profileList->RowCount();
     const bool removed = delProfileModeItem();
     if (removed)
         emit sgnUIDeleteProfileModeInfo(deleted);
     m_nCurrentIndex = tableWidget_profileList->CurrentRow();
-    if (!removed)
+    // A delete the store could not make brings the store's whole list back: nothing is selected
+    // anew, and nothing goes to the keyboard.
+    if (!removed || tableWidget_profileList->RowCount() >= rows)
         return;
     // The deleted profile was the selected one: select the row that stands in its place now, on
     // the keyboard too.

@@ -9,6 +9,7 @@
 
 #include "fakeclock.h"
 #include "uitestenvironment.h"
+#include "unwritablefolder.h"
 
 #include "devicechangemonitor.h"
 #include "hidlinkui.h"
@@ -21,7 +22,9 @@
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
+#include "paneldeck/apps/deviceprofile.h"
 #include "paneldeck/apps/devicetest.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/apps/settingwindow.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
@@ -41,6 +44,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QLabel>
 #include <QDomDocument>
 #include <QMenu>
 #include <QPushButton>
@@ -272,6 +276,73 @@ private slots:
         QTRY_COMPARE(encodeSettingsJson(shownLight()), encodeSettingsJson(original));
         QTRY_COMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(original));
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 0);
+    }
+
+    // With a disk that takes nothing more, no profile request shows a row or a name the store does
+    // not hold, and the user is told once, in their language, which folder cannot be written. An
+    // import the store refuses is told with the file and why, and changes nothing either.
+    void aStoreThatCannotWriteShowsNoProfileItDoesNotHold()
+    {
+        arrive();
+        QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
+        QVERIFY(m_environment->loadEnglish());
+        StoreNotice::forgetToldFolders();
+        QStringList texts;
+        VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        CDeviceProfileControl* profiles = m_window->profileCtrl();
+        const VnTableWidget* table =
+            m_window->pageHost()->profilePage()->findChild<VnTableWidget*>(QStringLiteral("tableWidget_profileList"));
+        const auto rows = [table] {
+            QStringList names;
+            for (int row = 0; row < const_cast<VnTableWidget*>(table)->RowCount(); ++row)
+                names << const_cast<VnTableWidget*>(table)->getTableItemName(row);
+            return names;
+        };
+        QCOMPARE(rows(), QStringList("Profile0"));
+        QDir().mkpath(m_fixture->folder().filePath("exports"));
+        const QString exported = m_fixture->folder().filePath("exports/saved.mode");
+        profiles->OnUIExportProfileModeInfo(0, exported);
+        QVERIFY(QFile::exists(exported));
+        const QString keyboardFolder = QFileInfo(QString::fromStdString(
+            m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->getFilePath())).absolutePath();
+        profiles->OnUIAddProfileModeInfo();
+        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
+        DeviceProfile* page = m_window->pageHost()->profilePage();
+        QSignalSpy selected(page, &DeviceProfile::sgnProfileModeSelect);
+        emulator().clearReportLog();
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, keyboardFolder,
+                                            m_fixture->folder().path());
+            profiles->OnUIAddProfileModeInfo();
+            profiles->OnUIEditProfileModeInfo(0, [] { DeviceModeInfo game; game.modeName = "Game"; return game; }());
+            profiles->OnUICopyProfileModeInfo(0);
+            profiles->OnUIImportProfileModeInfo(exported);
+            // The page takes a deleted row away itself; the store's list brings it back.
+            page->OnBtnDeleteClicked();
+            QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
+            QCOMPARE(profiles->profileModeData().modeInfoList.size(), 2u);
+        }
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make sure "
+                                            "the disk has free space and that you may write to this folder.")
+                                        .arg(QDir::toNativeSeparators(keyboardFolder))));
+        QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 0);
+
+        const QString refused = m_fixture->folder().write(
+            "exports/loud.mode", R"({"kind": "Corvane profile", "version": 1, "DeviceData": {"LightInfo": {"byLedmode": 200}}})");
+        profiles->OnUIImportProfileModeInfo(refused);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(), QString("“loud.mode” was not imported: it holds a value no keyboard takes "
+                                       "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32))."));
+        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
+        // With room again, the good file imports.
+        profiles->OnUIImportProfileModeInfo(exported);
+        QCOMPARE(rows(), QStringList({ "Profile0", "Profile1", "Profile2" }));
+        QCOMPARE(texts.size(), 2);
+        VnMsgWnd::setResponder(nullptr);
     }
 
     // The profile page's choice: the store selects the profile, the keyboard switches, and the

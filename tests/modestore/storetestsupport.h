@@ -1,11 +1,16 @@
 #pragma once
-// Shared pieces of the store's tests: a store folder that cannot be written (read-only, or a full
-// disk), a snapshot of every file under a folder, and sample records.
+// Shared pieces of the store's tests: a snapshot of every file under a folder, and sample records.
+// (A store folder that cannot be written: unwritablefolder.h.)
 
+#include "common/hidtypes.h"
+#include "common/json/settingsjsonwriter.h"
 #include "common/records.h"
+#include "modestore/cdevicemode.h"
 #include "modestore/macromodedata.h"
+#include "modestore/modestoretypes.h"
 
 #include "macroaction.h"
+#include "unwritablefolder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,15 +18,20 @@
 #include <QFile>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 namespace storetest {
+
+// Empties the folder (a test's temporary folder before each test function).
+inline void emptyFolder(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
 
 // Every file under the folder with its content, by path relative to the folder.
 inline QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -37,92 +47,75 @@ inline QMap<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-// Sets the permissions of the folder and everything in it.
-inline void setTreePermissions(const QString& folder, QFileDevice::Permissions dirs, QFileDevice::Permissions files)
+// The profile names of a keyboard's set, in list order.
+inline QStringList namesOf(CDeviceMode* mode)
 {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QStringList entries;
-    while (it.hasNext())
-        entries << it.next();
-    for (const QString& entry : entries)
-        QFile::setPermissions(entry, QFileInfo(entry).isDir() ? dirs : files);
-    QFile::setPermissions(folder, dirs);
+    QStringList names;
+    if (mode == nullptr)
+        return names;
+    for (const DeviceModeInfo& info : mode->getDeviceModeData().modeInfoList)
+        names << QString::fromStdString(info.modeName);
+    return names;
 }
 
-// While it lives, nothing under the folder can be written: either the folder is read-only (for a
-// test running as root, the process acts as an unprivileged user meanwhile), or the disk is full
-// (no file may grow beyond 0 bytes).
-class UnwritableStore
+inline DeviceModeInfo named(const std::string& name)
 {
-public:
-    enum Kind { ReadOnly, FullDisk };
+    DeviceModeInfo info;
+    info.modeName = name;
+    return info;
+}
 
-    UnwritableStore(Kind kind, const QString& folder, const QString& tempRoot)
-        : m_kind(kind)
-        , m_folder(folder)
-        , m_tempRoot(tempRoot)
-    {
-        if (m_kind == ReadOnly) {
-            const auto read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-            const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-            QFile::setPermissions(m_tempRoot, read | exec | QFileDevice::WriteOwner);
-            setTreePermissions(m_folder, read | exec, read);
-            if (geteuid() == 0)
-                m_droppedRoot = seteuid(65534) == 0;
-        } else {
-            m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &m_saved);
-            rlimit none = m_saved;
-            none.rlim_cur = 0;
-            setrlimit(RLIMIT_FSIZE, &none);
-        }
-    }
+inline deviceDataInfo ofType(int type)
+{
+    deviceDataInfo info;
+    info.DataType = type;
+    return info;
+}
 
-    ~UnwritableStore()
-    {
-        if (m_kind == ReadOnly) {
-            if (m_droppedRoot)
-                seteuid(0);
-            const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-            setTreePermissions(m_folder, all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            QFile::setPermissions(m_tempRoot, all);
-        } else {
-            setrlimit(RLIMIT_FSIZE, &m_saved);
-            std::signal(SIGXFSZ, m_previousHandler);
-        }
-    }
+// A record the store keeps, as one text, to compare two records whole.
+template <class Record>
+std::string textOf(const Record& data)
+{
+    return encodeSettingsJson(data, std::string(), -1, ' ');
+}
 
-    // False when the folder could not be made read-only for this process (running as root where
-    // no unprivileged user can be taken on).
-    bool isEffective() const { return m_kind == FullDisk || geteuid() != 0; }
-
-    UnwritableStore(const UnwritableStore&) = delete;
-    UnwritableStore& operator=(const UnwritableStore&) = delete;
-
-private:
-    Kind m_kind;
-    QString m_folder;
-    QString m_tempRoot;
-    bool m_droppedRoot = false;
-    rlimit m_saved{};
-    void (*m_previousHandler)(int) = SIG_DFL;
-};
+inline std::string textOf(const VN_MACRO_ACTION_LIST& actions)
+{
+    VN_MACRO_DEVICE_DATA_INFO data;
+    data.macroDataInfo.push_back(actions);
+    return textOf(data);
+}
 
 inline VN_MACRO_ACTION_INFO action(int flags, int type, int code, int delay)
 {
     return macroAction(flags, type, code, delay);
 }
 
-// A recording of n actions whose codes start at first.
+// A code that an action of the type has (a key's usage, a modifier's bit, a mouse button, a
+// movement), chosen by n.
+inline int codeOfType(int type, int n)
+{
+    switch (type) {
+    case 1: return 4 + n % 160;
+    case 2: return 1 << (n % 8);
+    case 3: return n % 5;
+    default: return n % 256 - 128;
+    }
+}
+
+// A recording of n actions, of every type, whose codes are chosen from first on.
 inline VN_MACRO_FILE_DATA_INFO recording(int n, int first)
 {
     VN_MACRO_FILE_DATA_INFO data;
-    for (int i = 0; i < n; ++i)
-        data.macroActions.macroActionInfo.push_back(action(i % 2, 1 + i % 5, first + i, 1 + i * 7));
+    for (int i = 0; i < n; ++i) {
+        const int type = 1 + i % 5;
+        data.macroActions.macroActionInfo.push_back(action(i % 2, type, codeOfType(type, first + i), 1 + i * 7));
+    }
     return data;
 }
 
-// A whole settings record with keys, colours, lighting and system settings set from a seed.
+// A whole settings record with keys, colours, lighting and system settings set from a seed, every
+// value one a keyboard takes.
 inline DEVICE_DATA_INFO deviceData(int seed, int keys = 4)
 {
     DEVICE_DATA_INFO data;
@@ -140,14 +133,14 @@ inline DEVICE_DATA_INFO deviceData(int seed, int keys = 4)
         data.KeySetInfo.DeviceKeyDataInfo.push_back(key);
     }
     data.LightInfo.byLedmode = uint8_t(seed);
-    data.LightInfo.bylight = uint8_t(seed + 1);
+    data.LightInfo.bylight = uint8_t((seed + 1) % 5);
     data.LightInfo.bycolorR = 255;
     data.SystemInfo.WinFlag = uint8_t(seed % 2);
     data.SystemInfo.ReportSelectItem = uint8_t(seed + 3);
     DEVICE_DPI_INFO dpi;
     dpi.byXValue_L = uint8_t(seed);
     data.DpiSetInfo.DpiDataInfo.push_back(dpi);
-    data.DpiSetInfo.DpiSelect = seed;
+    data.DpiSetInfo.DpiSelect = 0;
     CUSTOM_MODE_COLOR set;
     CUSTOM_KEY_COLOR colour;
     colour.byLightColorG = uint8_t(seed + 9);
@@ -166,7 +159,14 @@ inline std::vector<std::pair<const char*, std::string>> oddNames()
         { "back slash", "..\\..\\escape" },
         { "quotes", "\"quoted\" 'name'" },
         { "emoji", "\xF0\x9F\x98\x80 smile" },
-        { "1000 characters", std::string(1000, 'n') },
+        // The longest names that still take a one-character suffix within the 64 bytes a name has.
+        { "63 characters", std::string(63, 'n') },
+        { "21 three-byte characters", [] {
+              std::string name;
+              for (int i = 0; i < 21; ++i)
+                  name += "\xE5\xAE\x8F";
+              return name;
+          }() },
         { "control characters", std::string("tab\there\nnew line") },
         { "dot", "." },
     };

@@ -2,6 +2,7 @@
 // operations, imports and exports, the keyboards' defaults and the application settings.
 
 #include "modestore/cdeviceprofilemanage.h"
+#include "modestore/storefiles.h"
 
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
@@ -21,36 +22,6 @@ namespace {
 
 const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD");
 const HID_DEVICE_LNFO kOther = keyboardIdentity(0x3151, 0x0930, "RGB-98K");
-
-QStringList namesOf(CDeviceMode* mode)
-{
-    QStringList names;
-    if (mode == nullptr)
-        return names;
-    for (const DeviceModeInfo& info : mode->getDeviceModeData().modeInfoList)
-        names << QString::fromStdString(info.modeName);
-    return names;
-}
-
-DeviceModeInfo named(const std::string& name)
-{
-    DeviceModeInfo info;
-    info.modeName = name;
-    return info;
-}
-
-deviceDataInfo ofType(int type)
-{
-    deviceDataInfo info;
-    info.DataType = type;
-    return info;
-}
-
-// The parts of a settings record the store keeps, as one text, to compare two records whole.
-std::string textOf(const DEVICE_DATA_INFO& data)
-{
-    return encodeSettingsJson(data, std::string(), -1, ' ');
-}
 
 } // namespace
 
@@ -304,6 +275,10 @@ private slots:
         QTest::newRow("delete before the selection") << QStringList{ "add", "add", "select 2", "delete 0" }
                                                      << QList<bool>{ true, true, true, true }
                                                      << QStringList{ "Profile1", "Profile2" } << 1;
+        // The selection stays on the profile it was on, not on the row number it had.
+        QTest::newRow("delete before the selection, two after it") << QStringList{ "add", "add", "add", "select 2", "delete 0" }
+                                                                  << QList<bool>{ true, true, true, true, true }
+                                                                  << QStringList{ "Profile1", "Profile2", "Profile3" } << 1;
         QTest::newRow("delete the selected last one") << QStringList{ "add", "add", "select 2", "delete 2" }
                                                       << QList<bool>{ true, true, true, true }
                                                       << QStringList{ "Profile0", "Profile1" } << 1;
@@ -421,7 +396,8 @@ private slots:
         QTest::newRow("empty path") << QByteArray("-") << true;
         QTest::newRow("171 keys") << head + QByteArray::fromStdString(encodeSettingsJson(deviceData(1, 171))) + "}" << false;
         QTest::newRow("wrong member type") << head + R"({"LightInfo": {"bylight": 1.5}}})" << false;
-        QTest::newRow("over 4 MB") << head + QByteArray(4 * 1024 * 1024, ' ') + "{}}" << false;
+        QTest::newRow("over the read bound")
+            << head + QByteArray(int(modestore::files::MAX_FILE_SIZE), ' ') + "{}}" << false;
     }
 
     void badImportsAreRefused()
@@ -535,6 +511,19 @@ private slots:
         QTest::newRow("out of range")
             << QByteArray(R"({"kind": "Corvane settings", "version": 1, "theme": 7, "autoStart": 300, "closeWay": -1, "language": 9})")
             << QList<int>{ 0, 1, 0, 1 };
+        // One field at the first value past its range at a time: each falls back alone.
+        const auto fields = [](int theme, int autoStart, int closeWay, int language) {
+            return QString(R"({"kind": "Corvane settings", "version": 1, "theme": %1, "autoStart": %2, "closeWay": %3, "language": %4})")
+                .arg(theme)
+                .arg(autoStart)
+                .arg(closeWay)
+                .arg(language)
+                .toUtf8();
+        };
+        QTest::newRow("theme 3") << fields(3, 0, 1, 2) << QList<int>{ 0, 0, 1, 2 };
+        QTest::newRow("autoStart 2") << fields(1, 2, 1, 2) << QList<int>{ 1, 1, 1, 2 };
+        QTest::newRow("closeWay 2") << fields(1, 0, 2, 2) << QList<int>{ 1, 0, 0, 2 };
+        QTest::newRow("language 9") << fields(1, 0, 1, 9) << QList<int>{ 1, 0, 1, 1 };
         QTest::newRow("partly out of range")
             << QByteArray(R"({"kind": "Corvane settings", "version": 1, "theme": 1, "autoStart": 0, "closeWay": 1, "language": -1})")
             << QList<int>{ 1, 0, 1, 1 };
@@ -604,7 +593,11 @@ private slots:
             QVERIFY(!store.setSendDataToDevice(kKeyboard, ofType(0), encodeSettingsJson(deviceData(5))));
             QVERIFY(!store.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(5).LightInfo)));
             QVERIFY(!store.addDeviceModeInfo(kKeyboard, named("New")));
+            // The failure names the file that could not be written, in the keyboard's folder.
+            QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
+            QVERIFY(QString::fromStdString(store.lastError().path).startsWith(keyboardFolder()));
             QVERIFY(!store.editDeviceModeInfo(kKeyboard, named("New"), 1));
+            QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
             QVERIFY(!store.deleteDeviceModeInfo(kKeyboard, 1));
             QVERIFY(!store.copyDeviceModeInfo(kKeyboard, named("New"), 1));
             QVERIFY(!store.importDeviceModeInfo(kKeyboard, named("New"), m_temp.filePath("exports/source.mode").toStdString()));

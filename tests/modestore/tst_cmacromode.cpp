@@ -2,6 +2,7 @@
 // exports, and the macro data of the keys.
 
 #include "modestore/cmacromode.h"
+#include "modestore/storefiles.h"
 
 #include "storetestsupport.h"
 #include "tempfolder.h"
@@ -198,6 +199,8 @@ private slots:
         QTest::newRow("another macro's name") << "M2" << false;
         QTest::newRow("differs in case") << "m2" << true;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("64 bytes") << QString(64, 'x') << true;
+        QTest::newRow("65 bytes") << QString(65, 'x') << false;
     }
 
     void renameTakesOnlyAFreeName()
@@ -317,7 +320,8 @@ private slots:
         for (int i = 0; i < 1001; ++i)
             many += QByteArray(i ? "," : "") + R"({"actionFlags":1,"actionType":1,"actionCode":4,"actionDelay":1})";
         QTest::newRow("1001 actions") << many + "]}}" << false;
-        QTest::newRow("over 4 MB") << head + QByteArray(4 * 1024 * 1024, ' ') + "]}}" << false;
+        QTest::newRow("over the read bound")
+            << head + QByteArray(int(modestore::files::MAX_FILE_SIZE), ' ') + "]}}" << false;
     }
 
     void badImportsAreRefused()
@@ -427,13 +431,19 @@ private slots:
             store.setMacroModefolder(folder(), listFile());
             QCOMPARE(namesOf(store), QStringList({ "M0", "M1", "M2" }));
             QVERIFY(store.addMacroModeInfo({ "M3", "" }).modeKey.empty());
+            // The failure names the file that could not be written, in the macro folder.
+            QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
+            QVERIFY(QString::fromStdString(store.lastError().path).startsWith(m_folder));
+            QVERIFY(!store.lastError().reason.empty());
             QVERIFY(!store.editMacroModeInfo({ "X", "" }, 0));
+            QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
             QVERIFY(!store.deleteMacroModeInfo(0));
             MacroModeInfo copy{ "C", "" };
             QVERIFY(!store.copyMacroModeInfo(copy, 0));
             QCOMPARE(store.importMacroModeInfo(m_temp.filePath("source.macro").toStdString(), { "I", "I" }), 0);
             QVERIFY(store.setModeSelect(1));
             QVERIFY(!store.getMacroDataFile()->SetMacroDataInfo(recording(9, 1)));
+            QCOMPARE(store.getMacroDataFile()->lastError().kind, modestore::StoreError::Unwritable);
             QVERIFY(sameActions(store.getMacroDataFile()->getMacroDataInfo().macroActions, recording(3, 20).macroActions));
             QCOMPARE(namesOf(store), QStringList({ "M0", "M1", "M2" }));
         }
@@ -461,7 +471,9 @@ private slots:
 
         m_temp.write("Profile/MacroData/macroMode.mode", "[1, 2");
         open(store);
-        QCOMPARE(store.getMacroModeSize(), 0);
+        // A list that cannot be read is set aside too, and made again from the macro files that
+        // are still readable.
+        QCOMPARE(namesOf(store), QStringList({ "M0", "M2" }));
         QCOMPARE(m_temp.read("Profile/MacroData/macroMode.mode.bad"), QByteArray("[1, 2"));
     }
 };

@@ -4,11 +4,15 @@
 #include "paneldeck/apps/cmacrouictrl.h"
 
 #include "dialogkit/vnmsgwnd.h"
+#include "paneldeck/apps/storenotice.h"
 #include "macroaction.h"
 #include "tempfolder.h"
+#include "uitestenvironment.h"
+#include "unwritablefolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -39,11 +43,13 @@ public:
     {
         VnMsgWnd::setResponder([this](VnMsgWnd* box) {
             ++shown;
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
     }
     ~MessageBoxAnswer() { VnMsgWnd::setResponder(nullptr); }
     int shown = 0;
+    QStringList texts;
 };
 
 } // namespace
@@ -241,8 +247,13 @@ private slots:
         QSignalSpy added(&f.ctrl, &CMacroUiCtrl::sgnAddMacroInfoToUI);
         QSignalSpy changed(&f.ctrl, &CMacroUiCtrl::sgnMacroActionChanged);
         const QString notAMacro = f.folder.write("list.macro", "[]");
+        MessageBoxAnswer answer;
         f.ctrl.OnUIImportMacroModeInfo(notAMacro);
+        // A file refused is told in one message.
+        QCOMPARE(answer.shown, 1);
+        // No file chosen is no failure to tell.
         f.ctrl.OnUIImportMacroModeInfo(QString());
+        QCOMPARE(answer.shown, 1);
         QCOMPARE(added.count(), 0);
         QCOMPARE(changed.count(), 0);
 
@@ -257,6 +268,66 @@ private slots:
         // The names were refreshed: the next macro is M2.
         f.ctrl.OnUIAddMacroModeInfo();
         QCOMPARE(storedNames(f.ctrl).back(), std::string("M2"));
+    }
+
+    void anUnwritableStoreChangesNothingShownAndSaysSoOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("read-only folder") << int(storetest::UnwritableStore::ReadOnly);
+        QTest::newRow("full disk") << int(storetest::UnwritableStore::FullDisk);
+    }
+
+    // With a macro folder that cannot be written, no request makes a row, a name or actions the
+    // store does not hold, nothing is sent on toward the keyboards, and the user is told once, in
+    // their language, which folder cannot be written.
+    void anUnwritableStoreChangesNothingShownAndSaysSoOnce()
+    {
+        QFETCH(int, kind);
+        UiTestEnvironment environment;
+        QVERIFY(environment.loadEnglish());
+        StoreNotice::forgetToldFolders();
+        Fixture f;
+        f.addMacros(2);
+        f.ctrl.OnUIMacroModeSelect(1);
+        f.ctrl.OnUISaveMacroActionInfo(recording(3));
+        const QString exported = f.folder.filePath("m1.macro");
+        f.ctrl.OnUIExportMacroModeInfo(1, exported);
+
+        MessageBoxAnswer answer;
+        QSignalSpy added(&f.ctrl, &CMacroUiCtrl::sgnAddMacroInfoToUI);
+        QSignalSpy edited(&f.ctrl, &CMacroUiCtrl::sgnEditMacroModeInfo);
+        QSignalSpy deleted(&f.ctrl, &CMacroUiCtrl::sgnDeleteMacroModeInfoToUI);
+        QSignalSpy changed(&f.ctrl, &CMacroUiCtrl::sgnMacroActionChanged);
+        QSignalSpy notSaved(&f.ctrl, &CMacroUiCtrl::sgnMacroActionNotSaved);
+        const QString macroFolder = QDir(f.folder.path()).absoluteFilePath("MacroData");
+        {
+            storetest::UnwritableStore unwritable(storetest::UnwritableStore::Kind(kind), macroFolder, f.folder.path());
+            if (!unwritable.isEffective())
+                QSKIP("The store folder cannot be made read-only for a process running as root here");
+            f.ctrl.OnUIAddMacroModeInfo();
+            f.ctrl.OnUIEditMacroModeInfo(1, {"Fire", ""});
+            f.ctrl.OnUICopyMacroModeInfo(0);
+            f.ctrl.OnUIImportMacroModeInfo(exported);
+            f.ctrl.OnUISaveMacroActionInfo(recording(5));
+            f.ctrl.OnDeleteMacroModeInfo(0);
+        }
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(deleted.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(notSaved.count(), 1);
+        // The rename box closes on the name the store holds.
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).value<MacroModeInfo>().modeName, std::string("M1"));
+        QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M1"}));
+        f.ctrl.OnUIMacroModeSelect(1);
+        QCOMPARE(f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size(), size_t(3));
+        QCOMPARE(answer.texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make "
+                                                   "sure the disk has free space and that you may write to this folder.")
+                                               .arg(QDir::toNativeSeparators(macroFolder))));
+        // Once the folder can be written again, everything works and nothing more is said.
+        f.ctrl.OnUIAddMacroModeInfo();
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(answer.shown, 1);
     }
 
     void saveIntoTheSelectedMacro()

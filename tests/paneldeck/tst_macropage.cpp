@@ -5,8 +5,10 @@
 #include "macropagefixture.h"
 
 #include "dialogkit/vnmsgwnd.h"
+#include "paneldeck/apps/storenotice.h"
 
 #include "messagerecorder.h"
+#include "unwritablefolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +32,7 @@ struct DialogSeams
     QString openPath;
     QString savePath;
     int messages = 0;
+    QStringList texts; // of the messages shown
     DialogSeams()
     {
         DeviceMacro::setOpenFileDialog([this](const QString&, const QString&, const QString& filter) {
@@ -39,6 +42,7 @@ struct DialogSeams
         DeviceMacro::setSaveFileDialog([this](const QString&, const QString&, const QString&) { return savePath; });
         VnMsgWnd::setResponder([this](VnMsgWnd* box) {
             ++messages;
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
     }
@@ -296,6 +300,70 @@ private slots:
         QCOMPARE(p.shownDelays(), (QVector<int>{shown.toInt(), 1}));
     }
 
+    // With a disk that takes nothing more: adding shows no row, a rename leaves the name, a save
+    // keeps the rows shown with save still possible, and saving into a new macro that cannot be
+    // made keeps the rows too and stores them into no other macro. The user hears it once.
+    void aFullDiskShowsNothingThatWasNotStored()
+    {
+        Page p;
+        p.env.loadEnglish();
+        StoreNotice::forgetToldFolders();
+        DialogSeams seams;
+        p.macroWith({5, 6});
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, p.folder.filePath("MacroData"),
+                                            p.folder.path());
+            p.click("addMacroModeBtn");
+            QCOMPARE(p.listNames(), QStringList{"M0"});
+            p.renameTo(QStringLiteral("Fire"));
+            QCOMPARE(p.listNames(), QStringList{"M0"});
+            QVERIFY(p.window.findChild<VnEditNameWidget*>() == nullptr || !p.window.findChild<VnEditNameWidget*>()->isVisible());
+
+            p.click("recordMacroBtn");
+            p.ctrl->OnAddMacroAction(kKeyA);
+            QVERIFY(p.saveEnabled());
+            p.click("saveMacroBtn");
+            QCOMPARE(p.page->actionCount(), 3);
+            QVERIFY(p.saveEnabled());
+        }
+        QCOMPARE(p.storeNames(), QStringList{"M0"});
+        QCOMPARE(p.storedDelays(), (QVector<int>{5, 6}));
+        QCOMPARE(seams.messages, 1);
+        QVERIFY(seams.texts.value(0).startsWith("Your changes cannot be saved"));
+        // With room on the disk again the same rows are saved.
+        p.click("saveMacroBtn");
+        QCOMPARE(p.storedDelays().size(), 3);
+    }
+
+    void savingIntoANewMacroThatCannotBeMadeKeepsTheRows()
+    {
+        Page p;
+        StoreNotice::forgetToldFolders();
+        DialogSeams seams;
+        p.macroWith({5, 6});
+        // After a start no macro is selected: saving recorded rows makes a macro first.
+        p.restart();
+        p.page->show();
+        QCOMPARE(p.list()->CurrentRow(), -1);
+        p.click("recordMacroBtn");
+        p.ctrl->OnAddMacroAction(kKeyA);
+        p.ctrl->OnAddMacroAction(kKeyA);
+        const int rows = p.page->actionCount();
+        QVERIFY(rows >= 2);
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, p.folder.filePath("MacroData"),
+                                            p.folder.path());
+            p.click("saveMacroBtn");
+        }
+        QCOMPARE(p.listNames(), QStringList{"M0"});
+        QCOMPARE(p.page->actionCount(), rows);
+        QVERIFY(p.saveEnabled());
+        // The rows went into no other macro.
+        p.ctrl->OnUIMacroModeSelect(0);
+        QCOMPARE(p.storedDelays(), (QVector<int>{5, 6}));
+        QCOMPARE(seams.messages, 1);
+    }
+
     void insertBeforeTheSelectedRow()
     {
         Page p;
@@ -434,19 +502,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content"); // empty: no such file
         QTest::addColumn<QString>("warning");
-        QTest::newRow("only an opening brace") << QByteArray("{") << "Error parsing JSON:";
-        QTest::newRow("an empty array") << QByteArray("[]") << "";
-        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "Error parsing JSON:";
-        QTest::newRow("no such file") << QByteArray() << "Could not open file:";
+        QTest::addColumn<QString>("why"); // the end of the message the user reads
+        QTest::newRow("only an opening brace") << QByteArray("{") << "Error parsing JSON:" << "the file is damaged or incomplete.";
+        QTest::newRow("an empty array") << QByteArray("[]") << "" << "it is not a macro file.";
+        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "Error parsing JSON:"
+                                   << "the file is damaged or incomplete.";
+        QTest::newRow("no such file") << QByteArray() << "Could not open file:" << "the file cannot be read.";
+        QTest::newRow("an action type 9")
+            << QByteArray(R"({"kind": "Corvane macro", "version": 1, "macroActions": {"macroActionInfo": [)"
+                          R"({"actionFlags": 1, "actionType": 9, "actionCode": 4, "actionDelay": 1}]}})")
+            << "" << "it holds a value no keyboard takes (macroActions.macroActionInfo[0].actionType = 9 (1–5)).";
     }
+    // A file that is not a macro is refused whole; the user is told which file and why, in one
+    // message; the list does not change.
     void importRefusesWhatIsNotAMacro()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, warning);
+        QFETCH(QString, why);
         Page p;
+        p.env.loadEnglish();
         DialogSeams seams;
         p.click("addMacroModeBtn");
-        seams.openPath = content.isEmpty() ? p.folder.filePath("missing.macro") : p.folder.write("in.macro", content);
+        const QString name = content.isEmpty() ? QStringLiteral("missing.macro") : QStringLiteral("in.macro");
+        seams.openPath = content.isEmpty() ? p.folder.filePath(name) : p.folder.write(name, content);
         QSignalSpy request(p.page, &DeviceMacro::sgnUIImportMacroModeInfo);
         MessageRecorder log;
         p.click("importMacroModeBtn");
@@ -455,6 +534,19 @@ private slots:
             QCOMPARE(log.containing(warning).size(), 1);
         QCOMPARE(p.listNames(), QStringList{"M0"});
         QCOMPARE(p.storeNames(), QStringList{"M0"});
+        QCOMPARE(seams.texts, QStringList(QString("“%1” was not imported: %2").arg(name, why)));
+    }
+
+    // A cancelled import dialog imports nothing and says nothing.
+    void aCancelledImportSaysNothing()
+    {
+        Page p;
+        DialogSeams seams;
+        p.click("addMacroModeBtn");
+        seams.openPath.clear();
+        QSignalSpy request(p.page, &DeviceMacro::sgnUIImportMacroModeInfo);
+        p.click("importMacroModeBtn");
+        QCOMPARE(request.count(), 0);
         QCOMPARE(seams.messages, 0);
     }
 

@@ -1,0 +1,71 @@
+#pragma once
+// Why a store operation failed. Every operation of the store that can fail returns false (or its
+// documented failure value) and leaves the reason in its object's lastError(); an operation that
+// failed changed nothing stored and nothing the store gives out.
+
+#include "modestore/modestore_global.h"
+
+#include <QMetaType>
+
+#include <string>
+
+namespace modestore {
+
+struct MODESTORE_EXPORT StoreError
+{
+    enum Kind : int {
+        None = 0,
+        // A file of the store could not be written (a read-only or full folder): path names it.
+        Unwritable,
+        // The request itself was not taken: an index outside the list, a name that is empty, too
+        // long or taken, settings beyond what the store keeps.
+        Refused,
+        // The list already holds as many profiles or macros as the store keeps.
+        LimitReached,
+        // An import file was refused whole (path names it): it cannot be read; it is not JSON, or
+        // cut off; it is a file of another kind; or it holds a value of the wrong type or out of
+        // range (reason says which).
+        ImportUnreadable,
+        ImportNotJson,
+        ImportOtherKind,
+        ImportBadValue,
+        // An export file could not be written (path names it).
+        ExportFailed,
+    };
+    // What the operation was about, for the texts that name it.
+    enum Subject : int {
+        Profile = 0,
+        Macro,
+        Settings,
+    };
+
+    Kind kind = None;
+    Subject subject = Profile;
+    std::string path;   // the file concerned, when there is one
+    std::string reason; // in English, for the standard output; for a bad value, which and why
+    // For a bad value, the member and its value in a form every language reads, e.g.
+    // "DeviceData.LightInfo.bylight = 7 (0–4)".
+    std::string detail;
+
+    bool failed() const { return kind != None; }
+    // No failure, about the subject.
+    void reset(Subject about)
+    {
+        *this = StoreError();
+        subject = about;
+    }
+    // Records the failure; false, for the operation to return.
+    bool fail(Kind failure, std::string why)
+    {
+        kind = failure;
+        reason = std::move(why);
+        return false;
+    }
+    bool isImportRefusal() const { return kind >= ImportUnreadable && kind <= ImportBadValue; }
+    // The folder of the file concerned (ending without a separator); empty without a file.
+    std::string folder() const;
+};
+
+} // namespace modestore
+
+Q_DECLARE_METATYPE(modestore::StoreError)

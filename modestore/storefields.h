@@ -1,0 +1,48 @@
+#pragma once
+// The member tables of the store's file records, for the settings JSON layer's writer, reader and
+// the import checks. Internal to the store.
+
+#include "modestore/storejson.h"
+
+CORVANE_JSON_FIELDS(modestore::json::ListEntry,
+    CORVANE_JSON_FIELD(modeName),
+    CORVANE_JSON_FIELD(modeKey))
+
+CORVANE_JSON_FIELDS(modestore::json::ProfileListFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(modeSelect),
+    CORVANE_JSON_FIELD(modeInfoList))
+
+CORVANE_JSON_FIELDS(modestore::json::ProfileFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(modeName),
+    CORVANE_JSON_FIELD(order),
+    CORVANE_JSON_FIELD(DeviceData),
+    CORVANE_JSON_FIELD(MacroData))
+
+CORVANE_JSON_FIELDS(modestore::json::DeviceDefaultFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(DeviceData))
+
+CORVANE_JSON_FIELDS(modestore::json::MacroListFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(modeInfoList))
+
+CORVANE_JSON_FIELDS(modestore::json::MacroFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(macroName),
+    CORVANE_JSON_FIELD(order),
+    CORVANE_JSON_FIELD(macroActions))
+
+CORVANE_JSON_FIELDS(modestore::json::SettingFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(theme),
+    CORVANE_JSON_FIELD(autoStart),
+    CORVANE_JSON_FIELD(closeWay),
+    CORVANE_JSON_FIELD(language))
