@@ -8,6 +8,7 @@
 
 #include "vnstyleqssui.h"
 
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QThread>
 
@@ -152,8 +153,12 @@ void DeviceScreenSet::DevicePicture_Init(int mode)
         s->setRange(-255, 255);
         s->setValue(0);
     }
-    ui.horizontalSlider_set_frame_rate->setRange(1, 60);
-    ui.horizontalSlider_set_frame_rate->setValue(12);
+    {
+        // The page's own reset of the rate is no choice of the user: it sends nothing.
+        const QScopedValueRollback<bool> own(m_settingFrameRate, true);
+        ui.horizontalSlider_set_frame_rate->setRange(1, 60);
+        ui.horizontalSlider_set_frame_rate->setValue(12);
+    }
     ui.horizontalSlider_set_frame_rate->setEnabled(true);
     for (QPushButton* b : { ui.pushButton_prev_gif, ui.pushButton_save_gif_to_device, ui.pushButton_set_boot_anima,
                             ui.pushButton_clear_gif, ui.pushButton_default_gif })

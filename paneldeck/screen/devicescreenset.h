@@ -251,6 +251,8 @@ protected:
     int m_newestIndex = 0;
     int m_rememberedIndex[2] = { 0, 0 };
     bool m_fillFlag = false;
+    // True while the page itself sets the frame-rate slider.
+    bool m_settingFrameRate = false;
     CDeviceScreenSetControl* m_pCtrl = nullptr;
 
     FrameLists m_frames[2];

@@ -206,6 +206,51 @@ private slots:
         QCOMPARE(middleOf(page().adjustedImages(0).at(0)), kColours[0]);
     }
 
+    // A folder holding one frame more than a mode takes: the frames up to the cap load in order,
+    // the one past it is dropped with its file.
+    void oneFrameAboveTheCap_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("cap");
+        QTest::newRow("pictures") << 0 << int(DeviceScreenSet::MaxPictureFrames);
+        QTest::newRow("animation") << 1 << int(DeviceScreenSet::MaxAnimationFrames);
+    }
+
+    void oneFrameAboveTheCap()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, cap);
+        for (int i = 0; i <= cap; ++i)
+            m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(kColours.at(i % kColours.size()), QSize(2, 2)));
+        start();
+        QCOMPARE(page().frameCount(mode), cap);
+        QCOMPARE(middleOf(page().adjustedImages(mode).at(cap - 1)), kColours.at((cap - 1) % kColours.size()));
+        QCOMPARE(m_work->files(mode).size(), cap);
+        QVERIFY(!m_work->files(mode).contains(ScreenWorkFolder::frameFileName(mode, cap)));
+    }
+
+    // A stored frame whose picture is wider, taller or larger than the bound is not decoded: it
+    // stays an empty frame, and the frames around it load.
+    void storedFrameAboveTheBound_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("too wide") << QSize(ScreenWorkFolder::MaxImageSide + 1, 1);
+        QTest::newRow("too tall") << QSize(1, ScreenWorkFolder::MaxImageSide + 1);
+    }
+
+    void storedFrameAboveTheBound()
+    {
+        QFETCH(QSize, size);
+        m_work->writeFile(1, "000.png", solidFrame(kColours[0], QSize(4, 4)));
+        m_work->writeFile(1, "001.png", solidFrame(kColours[1], size));
+        m_work->writeFile(1, "002.png", solidFrame(kColours[2], QSize(4, 4)));
+        start();
+        QCOMPARE(page().frameCount(1), 3);
+        QVERIFY(page().adjustedImages(1).at(1).isNull());
+        QCOMPARE(middleOf(page().adjustedImages(1).at(0)), kColours[0]);
+        QCOMPARE(middleOf(page().adjustedImages(1).at(2)), kColours[2]);
+    }
+
     // Add, select and remove: the lists, the thumbnails, the board shown and the files follow.
     void addSelectRemove()
     {

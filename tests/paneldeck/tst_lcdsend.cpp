@@ -18,6 +18,8 @@
 #include "common/metatypes.h"
 
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -411,23 +413,51 @@ private slots:
         QCOMPARE(events(), opening(1));
     }
 
-    // Releasing the frame-rate slider sends the rate to the animation the box names; moving it
-    // sends nothing.
+    // The frame rate goes to the animation the box names: a drag of the handle sends once, when it
+    // is released; a click on the track jumps there and sends at once; the page's own reset of the
+    // slider sends nothing.
     void frameRate()
     {
         writeAnimation(colours(1));
         startPage();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
         enterAnimationMode();
+        MySlider* slider = ui().horizontalSlider_set_frame_rate;
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        QVERIFY(handle.isValid());
+
         ui().comboBox->setCurrentIndex(1);
-        ui().horizontalSlider_set_frame_rate->setValue(30);
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(slider->width() / 2, handle.center().y()), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slider, &move);
+        QVERIFY(slider->value() != 12);
         QVERIFY(events().isEmpty());
-        QMetaObject::invokeMethod(ui().horizontalSlider_set_frame_rate, "sliderReleased");
-        QCOMPARE(events(), QStringList{ "frame rate target 1 value 30" });
-        QCOMPARE(ui().label_FPS->text(), QString("30FPS"));
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, handle.center().y()));
+        const int dragged = slider->value();
+        QCOMPARE(events(), QStringList{ QString("frame rate target 1 value %1").arg(dragged) });
+        QCOMPARE(ui().label_FPS->text(), QString("%1FPS").arg(dragged));
+
         ui().comboBox->setCurrentIndex(0);
-        ui().horizontalSlider_set_frame_rate->setValue(5);
-        QMetaObject::invokeMethod(ui().horizontalSlider_set_frame_rate, "sliderReleased");
-        QCOMPARE(events().last(), QString("frame rate target 0 value 5"));
+        const QPoint nearEnd(slider->width() - 3, handle.center().y());
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, nearEnd);
+        QCOMPARE(slider->value(), 60);
+        QCOMPARE(events().mid(1), QStringList{ "frame rate target 0 value 60" });
+        QCOMPARE(ui().label_FPS->text(), QString("60FPS"));
+
+        // Adding a frame resets the slider to 12 without a message.
+        QTest::mouseClick(ui().pushButton_frame_add_gif, Qt::LeftButton);
+        QCOMPARE(slider->value(), 12);
+        QCOMPARE(events().size(), 2);
     }
 };
 
