@@ -4,6 +4,7 @@
 
 #include "lcdpagefixture.h"
 #include "paneldeck/screen/imageadjust.h"
+#include "paneldeck/screen/screenimage.h"
 
 #include "uitestenvironment.h"
 
@@ -125,13 +126,9 @@ class TestLcdFrameList : public QObject
     }
     QColor shownBoardColour()
     {
-        const int i = page().currentFrameIndex();
-        if (i < 0 || i >= page().drawingBoards().size())
+        if (page().currentFrameIndex() < 0 || !page().isBoardShown())
             return QColor();
-        DeviceDrawingBoard* board = page().drawingBoards().at(i);
-        if (!board->parentWidget() || !board->parentWidget()->isVisible())
-            return QColor();
-        return middleOf(board->canvas());
+        return middleOf(page().drawingBoard()->canvas());
     }
 
 private slots:
@@ -164,7 +161,6 @@ private slots:
         QCOMPARE(page().importedImages(0).size(), 5);
         QCOMPARE(page().adjustRecords(0).size(), 5);
         QCOMPARE(page().thumbnails().size(), 5);
-        QCOMPARE(page().drawingBoards().size(), 5);
         QCOMPARE(thumbnailColours(), kColours.mid(0, 5));
         QCOMPARE(page().currentFrameIndex(), 4);
         QCOMPARE(markedThumbnail(), 4);
@@ -199,7 +195,9 @@ private slots:
         QVERIFY(huge.open(QIODevice::WriteOnly));
         huge.write(pngHeaderOnly(60000, 60000));
         huge.close();
-        QCOMPARE(ScreenWorkFolder::readBoundedImage(huge.fileName()), QImage());
+        QVERIFY(huge.open(QIODevice::ReadOnly));
+        QCOMPARE(screenimage::decode(huge.readAll()), QImage());
+        huge.close();
         start();
         QCOMPARE(page().frameCount(0), 2);
         QVERIFY(page().adjustedImages(0).at(1).isNull());
@@ -234,8 +232,8 @@ private slots:
     void storedFrameAboveTheBound_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("too wide") << QSize(ScreenWorkFolder::MaxImageSide + 1, 1);
-        QTest::newRow("too tall") << QSize(1, ScreenWorkFolder::MaxImageSide + 1);
+        QTest::newRow("too wide") << QSize(screenimage::kMaxSide + 1, 1);
+        QTest::newRow("too tall") << QSize(1, screenimage::kMaxSide + 1);
     }
 
     void storedFrameAboveTheBound()
@@ -262,7 +260,7 @@ private slots:
         QCOMPARE(markedThumbnail(), 3);
         QCOMPARE(page().adjustRecords(0).size(), 4);
         QCOMPARE(m_work->files(0).size(), 4);
-        QCOMPARE(fileColours(0).at(3), QColor(Qt::transparent));
+        QCOMPARE(fileColours(0).at(3), QColor(Qt::black));
 
         QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 1);
@@ -275,12 +273,11 @@ private slots:
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::transparent) };
+        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::black) };
         QCOMPARE(frameColours(0), left);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(shownBoardColour(), kColours[2]);
         QCOMPARE(thumbnailColours(), left);
-        QCOMPARE(page().drawingBoards().size(), 3);
         QCOMPARE(page().adjustRecords(0).size(), 3);
         QCOMPARE(m_work->files(0), (QStringList{ "pic00.png", "pic01.png", "pic02.png" }));
         QCOMPARE(fileColours(0), left);
@@ -441,21 +438,96 @@ private slots:
         QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 2);
         QCOMPARE(markedThumbnail(), 2);
-        QCOMPARE(shownBoardColour(), kColours[2]);
+        // The board shows the frame as it is sent: chosen before, it passed its adjustments (the
+        // saturation's colour round trip) once.
+        QCOMPARE(shownBoardColour(), middleOf(page().adjustedImage(0, 2)));
+        QVERIFY(qAbs(shownBoardColour().blue() - 255) <= 2 && shownBoardColour().red() <= 2);
     }
 
-    // Clearing a frame blanks what is shown and sent (a transparent canvas); the imported picture stays.
+    // Clearing a frame blanks what is shown and sent (a black canvas, as the LCD shows nothing);
+    // the imported picture stays for the reset. The cleared frame is written like every other
+    // change: the next start shows it cleared, and the reset brings the picture back, written too.
+    void clearFrame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("pictures") << 0;
+        QTest::newRow("animation") << 1;
+    }
+
     void clearFrame()
     {
+        QFETCH(int, mode);
+        for (int i = 0; i < 2; ++i)
+            m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(kColours.at(i)));
+        start();
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
+        QCOMPARE(middleOf(page().adjustedImage(mode, 0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().baseImage(mode, 0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().importedImage(mode, 0)), kColours[0]);
+        QCOMPARE(shownBoardColour(), QColor(Qt::black));
+        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::black));
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+
+        m_under.reset();
+        start();
+        QCOMPARE(frameColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
+        QCOMPARE(shownBoardColour(), kColours[1]);
+        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), kColours[1]);
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+    }
+
+    // A frame file that cannot be written (here a folder stands where it is written first, as a
+    // full disk would stop it) keeps the file it had, whole, and the user is told; the page keeps
+    // the frame as it is meant to be until the program ends.
+    void failedWriteKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("clear") << "clear";
+        QTest::newRow("reset") << "reset";
+        QTest::newRow("add") << "add";
+    }
+
+    void failedWriteKeepsTheFile()
+    {
+        QFETCH(QString, action);
         writePictures(2);
         start();
         QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
-        QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
-        QCOMPARE(middleOf(page().adjustedImages(0).at(0)), QColor(Qt::transparent));
-        QCOMPARE(middleOf(page().baseImages(0).at(0)), QColor(Qt::transparent));
-        QCOMPARE(middleOf(page().importedImages(0).at(0)), kColours[0]);
-        QCOMPARE(shownBoardColour(), QColor(Qt::transparent));
-        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::transparent));
+        const int frame = action == "add" ? 2 : 0;
+        if (action == "reset")
+            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        QVERIFY(QDir(m_work->folder(0)).mkdir("." + ScreenWorkFolder::frameFileName(0, frame) + ".part"));
+        const QList<QColor> filesBefore = fileColours(0);
+        if (action == "clear")
+            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        else if (action == "reset")
+            QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
+        else
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_saved"), qPrintable(m_under->boxes.at(0).text));
+        // The file is as it was (none for a new frame); the page shows the frame meant.
+        if (action == "add")
+            QCOMPARE(m_work->files(0).size(), 2);
+        else
+            QCOMPARE(fileColours(0).mid(0, 2), filesBefore.mid(0, 2));
+        const QColor meant = action == "reset" ? kColours[0] : QColor(Qt::black);
+        QCOMPARE(middleOf(page().adjustedImage(0, frame)), meant);
+        QCOMPARE(shownBoardColour(), meant);
     }
 };
 
