@@ -187,10 +187,26 @@ void BM_LcdAnimationMemory(benchmark::State& state)
         return;
     const int frames = int(state.range(0));
     Workspace work(frames);
+    const QString twoFrames = work.dir.filePath(QStringLiteral("two.gif"));
+    {
+        QFile file(twoFrames);
+        file.open(QIODevice::WriteOnly);
+        file.write(noiseAnimation(2));
+    }
     for (auto _ : state) {
-        auto page = newPage(work.gif);
+        auto page = newPage(twoFrames);
         page->on_pushButton_Pic_Set_clicked();
         settle();
+        // What the page's first use costs once (styles, caches, the import's thread) is measured
+        // apart: a short animation imported, every mode shown, and the animation deleted.
+        const double cold = residentMb();
+        importAnimation(*page);
+        for (auto mode : { &DeviceScreenSet::on_pushButton_Frame_Set_clicked, &DeviceScreenSet::on_pushButton_Other_Set_clicked,
+                           &DeviceScreenSet::on_pushButton_Pic_Set_clicked, &DeviceScreenSet::on_pushButton_Del_All_Frame_clicked }) {
+            ((*page).*mode)();
+            settle();
+        }
+        page->setFileDialogFunction([&work](QWidget*, const QString&, const QString&, const QString&) { return work.gif; });
         const double before = residentMb();
         resetPeak();
         QElapsedTimer clock;
@@ -232,6 +248,7 @@ void BM_LcdAnimationMemory(benchmark::State& state)
         state.counters["replaced_MB"] = replaced - before;
         state.counters["deleted_MB"] = deleted - before;
         state.counters["before_MB"] = before;
+        state.counters["first_use_MB"] = before - cold;
     }
 }
 

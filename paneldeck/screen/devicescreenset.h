@@ -31,6 +31,7 @@ class DeviceScreenSetFrame;
 class QLabel;
 class ScreenImportWorker;
 class ScreenPreview;
+class ScreenThumbnailColumn;
 class QScrollArea;
 
 class DeviceScreenSet : public MyWindow
@@ -285,7 +286,7 @@ protected:
     QList<DeviceScreenSetFrame*> m_thumbnails;
     QStackedWidget* m_boardStack = nullptr;
     QScrollArea* m_thumbnailArea = nullptr;
-    QWidget* m_thumbnailColumn = nullptr;
+    ScreenThumbnailColumn* m_thumbnailColumn = nullptr;
     QPixmap m_blankCanvas;
     QImage m_currentImage;
     QImage m_sendImage;

@@ -7,6 +7,7 @@
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/screenthumbnailcolumn.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "widgetkit/myslider.h"
 
@@ -162,11 +163,8 @@ void DeviceScreenSet::DrawingBoard_Init()
     m_penColor = QColor(QStringLiteral("#F00"));
     m_penSize = 1;
 
-    m_thumbnailColumn = new QWidget();
+    m_thumbnailColumn = new ScreenThumbnailColumn();
     m_thumbnailColumn->setObjectName(QStringLiteral("thumbnailColumn"));
-    auto* column = new QVBoxLayout(m_thumbnailColumn);
-    column->setSpacing(25);
-    column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_boardStack = new QStackedWidget();
     m_boardStack->setObjectName(QStringLiteral("boardStack"));
     ui.verticalLayout_center_wid->addWidget(m_boardStack);
@@ -202,7 +200,7 @@ void DeviceScreenSet::DrawingBoard_Init()
     }
     for (int i = 0; i < pictures.count(); ++i) {
         createFrameWidgets(i);
-        column->addWidget(m_thumbnails.at(i));
+        m_thumbnailColumn->append(m_thumbnails.at(i));
     }
     // The last picture is the current frame, as when each was added in turn.
     m_newestIndex = pictures.count() - 1;
@@ -238,6 +236,7 @@ void DeviceScreenSet::clearFrameWidgets()
     m_linkedIndex = -1;
     m_board->restore({}, {}, QPixmap());
     m_boardStack->setCurrentIndex(0);
+    m_thumbnailColumn->clear();
     qDeleteAll(m_thumbnails);
     m_thumbnails.clear();
 }
@@ -255,7 +254,7 @@ void DeviceScreenSet::rebuildFrames(int mode)
     const ScreenFrameStore& frames = framesOf(mode);
     for (int i = 0; i < frames.count(); ++i) {
         createFrameWidgets(i);
-        m_thumbnailColumn->layout()->addWidget(m_thumbnails.at(i));
+        m_thumbnailColumn->append(m_thumbnails.at(i));
     }
     m_newestIndex = frames.count() - 1;
     m_currentIndex = -1;
@@ -295,7 +294,7 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
     }
     m_currentIndex = m_newestIndex;
     Set_Signal_Slot_Link_State(1, m_currentIndex);
-    m_thumbnailColumn->layout()->addWidget(m_thumbnails.at(m_newestIndex));
+    m_thumbnailColumn->append(m_thumbnails.at(m_newestIndex));
     if (m_newestIndex > 0) {
         for (DeviceScreenSetFrame* t : qAsConst(m_thumbnails))
             t->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenimport.h"
+#include "paneldeck/screen/screenthumbnailcolumn.h"
 #include "paneldeck/screen/screenworkfolder.h"
 
 #include <QCheckBox>
@@ -227,7 +228,7 @@ void DeviceScreenSet::on_Frame_Changed(int index, QImage picture, QString staged
     ++m_newestIndex;
     ++m_movieFramesTaken;
     createFrameWidgets(m_newestIndex);
-    m_thumbnailColumn->layout()->addWidget(m_thumbnails.at(m_newestIndex));
+    m_thumbnailColumn->append(m_thumbnails.at(m_newestIndex));
     if (m_newestIndex > 0 && m_currentIndex >= 0)
         Set_Signal_Slot_Link_State(0, m_currentIndex);
     m_currentIndex = m_newestIndex;

@@ -12,6 +12,8 @@
 #include "paneldeck/screen/devicescreensetframe.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -204,6 +206,45 @@ private slots:
         QCOMPARE(middleOf(page().adjustedImages(0).at(0)), kColours[0]);
     }
 
+    // A long list: the thumbnails scroll as one column, and only those near the view are shown
+    // (styled and painted, their pictures made); scrolling brings the others.
+    void longListShowsWhatIsInView()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_work->writeFile(1, ScreenWorkFolder::frameFileName(1, i), solidFrame(kColours.at(i % kColours.size()), QSize(16, 16)));
+        start();
+        page().resize(1264, 784);
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QCOMPARE(page().thumbnails().size(), 60);
+        QScrollArea* area = page().findChild<QScrollArea*>("thumbnailArea");
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        auto shown = [this] {
+            int n = 0;
+            for (DeviceScreenSetFrame* t : page().thumbnails())
+                n += t->isVisible() ? 1 : 0;
+            return n;
+        };
+        QVERIFY2(shown() > 0 && shown() < 15, qPrintable(QString::number(shown())));
+        QVERIFY(page().thumbnails().at(0)->isVisible());
+        QVERIFY(!page().thumbnails().last()->isVisible());
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        DeviceScreenSetFrame* last = page().thumbnails().last();
+        QVERIFY(last->isVisible());
+        QVERIFY(last->visibleRegion().boundingRect().height() > 40);
+        QCOMPARE(middleOf(last->grab().toImage().copy(1, 1, 148, 82)), kColours.at(59 % kColours.size()));
+        QTest::mouseClick(last, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 59);
+        // Thumbnails are 25 pixels apart, one below the other, in frame order.
+        const QRect a = page().thumbnails().at(58)->geometry();
+        const QRect b = last->geometry();
+        QCOMPARE(b.top() - a.bottom() - 1, 25);
+        QCOMPARE(a.left(), b.left());
+    }
+
     // A folder holding one frame more than a mode takes: the frames up to the cap load in order,
     // the one past it is dropped with its file.
     void oneFrameAboveTheCap_data()
@@ -225,6 +266,25 @@ private slots:
         QCOMPARE(middleOf(page().adjustedImages(mode).at(cap - 1)), kColours.at((cap - 1) % kColours.size()));
         QCOMPARE(m_work->files(mode).size(), cap);
         QVERIFY(!m_work->files(mode).contains(ScreenWorkFolder::frameFileName(mode, cap)));
+    }
+
+    // A stored frame larger than the board (as an older version kept filled pictures) is read at
+    // the board's size when it is first needed (here at once: the board shows it), and stored
+    // again at that size.
+    void storedFrameLargerThanTheBoard()
+    {
+        QImage big(1140, 640, QImage::Format_RGB32);
+        big.fill(Qt::blue);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 1140; ++x)
+                big.setPixel(x, y, qRgb(255, 0, 0));
+        m_work->writeFile(0, "pic00.png", big);
+        start();
+        const QImage frame = page().adjustedImage(0, 0);
+        QCOMPARE(frame.size(), QSize(570, 320));
+        QCOMPARE(frame.pixelColor(285, 40), QColor(Qt::red));
+        QCOMPARE(frame.pixelColor(285, 280), QColor(Qt::blue));
+        QCOMPARE(QImage(m_work->folder(0) + "/pic00.png").size(), QSize(570, 320));
     }
 
     // A stored frame whose picture is wider, taller or larger than the bound is not decoded: it
