@@ -1,8 +1,9 @@
 #pragma once
 // The LCD page: prepares pictures and animations for the keyboard's 128 x 128 LCD and sends LCD
 // commands. Two editing modes (pictures, animation), each with its own frame list kept in a
-// working folder; the current frame's drawing board is the only one linked to the page. Every
-// LCD message leaves through the page's controller, which the page host links.
+// working folder (screenframestore: frames kept compressed, decoded when needed); one drawing
+// board serves the frame being edited, and is the only one linked to the page. Every LCD message
+// leaves through the page's controller, which the page host links.
 //
 // The class is spread over several files: devicescreenset.cpp (form, modes, texts, theme),
 // devicescreenset_frames.cpp (frame list and working folders), devicescreenset_send.cpp (LCD
@@ -226,9 +227,7 @@ protected:
 
     // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
     static QPixmap boardPixmap(const QImage& image);
-    // The current frame's pictures in the current mode (null when there is none).
-    QImage currentBase() const;
-    QImage currentAdjusted() const;
+    // The current frame's adjusted picture in the current mode becomes `image`.
     void setCurrentAdjusted(const QImage& image);
 
     // The seams.

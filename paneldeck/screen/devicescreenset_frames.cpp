@@ -104,16 +104,6 @@ bool DeviceScreenSet::hasCurrentFrame() const
     return framesOf(m_pageMode).has(m_currentIndex);
 }
 
-QImage DeviceScreenSet::currentBase() const
-{
-    return framesOf(m_pageMode).base(m_currentIndex);
-}
-
-QImage DeviceScreenSet::currentAdjusted() const
-{
-    return framesOf(m_pageMode).adjusted(m_currentIndex);
-}
-
 void DeviceScreenSet::setCurrentAdjusted(const QImage& image)
 {
     framesOf(m_pageMode).setAdjusted(m_currentIndex, image);
