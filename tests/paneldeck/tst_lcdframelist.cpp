@@ -18,6 +18,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace lcdtest;
 
 namespace {
@@ -266,6 +268,19 @@ private slots:
         QCOMPARE(middleOf(page().adjustedImages(mode).at(cap - 1)), kColours.at((cap - 1) % kColours.size()));
         QCOMPARE(m_work->files(mode).size(), cap);
         QVERIFY(!m_work->files(mode).contains(ScreenWorkFolder::frameFileName(mode, cap)));
+    }
+
+    // A frame file that became a FIFO after the start is not read (it would wait for ever): the
+    // frame is empty, the others are there.
+    void storedFrameThatIsAFifo()
+    {
+        writePictures(3);
+        m_under = std::make_unique<PageUnderTest>();
+        const QString path = m_work->folder(0) + "/" + ScreenWorkFolder::frameFileName(0, 0);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(page().adjustedImage(0, 0).isNull());
+        QCOMPARE(middleOf(page().adjustedImage(0, 1)), kColours[1]);
     }
 
     // A stored frame larger than the board (as an older version kept filled pictures) is read at

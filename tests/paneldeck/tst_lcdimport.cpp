@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 quint32 crc32(const QByteArray& data)
@@ -167,6 +169,7 @@ private slots:
     void gifAboveTheCapAsks_data();
     void gifAboveTheCapAsks();
     void gifFrameThatCannotBeSaved();
+    void fifoIsRefusedUnopened();
     void cancelledDialogsChangeNothing();
     void gifFrames_data();
     void gifFrames();
@@ -579,6 +582,26 @@ void TestLcdImport::gifFrameThatCannotBeSaved()
     QCOMPARE(m_page->boxes.size(), 1);
     QVERIFY2(says(m_page->boxes.at(0).text, "ScreenSet_frame_not_saved"), qPrintable(m_page->boxes.at(0).text));
     QCOMPARE(QColor(page().adjustedImage(1, 1).pixel(285, 160)), QColor::fromRgba(tinygif::palette().at(2)));
+}
+
+// A FIFO chosen as the file is refused without being opened (it would wait for a writer for ever),
+// for a picture and for an animation.
+void TestLcdImport::fifoIsRefusedUnopened()
+{
+    const QString fifo = m_files.path() + "/pipe.gif";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    m_work->writeFile(0, "pic00.png", lcdtest::solidFrame(Qt::red));
+    m_work->writeFile(1, "000.png", lcdtest::solidFrame(Qt::white));
+    startPage(fifo);
+    importPicture();
+    QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+    QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
+    waitForImport();
+    QCOMPARE(m_page->boxes.size(), 2);
+    for (const lcdtest::ShownBox& box : qAsConst(m_page->boxes))
+        QVERIFY2(says(box.text, "ScreenSet_import_unreadable"), qPrintable(box.text));
+    QCOMPARE(page().adjustedImage(0, 0).pixelColor(285, 160), QColor(Qt::red));
+    QCOMPARE(page().frameCount(1), 1);
 }
 
 void TestLcdImport::cancelledDialogsChangeNothing()
