@@ -1,8 +1,9 @@
 // The LCD page with many animation frames, on the page itself as the program runs it: the start-up
 // with frames stored in the working folder, opening animation mode, importing a GIF animation,
 // the three modes of the page afterwards, replacing the animation and deleting it, and importing
-// a large photograph. Reports the time of each step, the longest time the window did not answer
-// during an import, and the resident memory each adds (VmRSS; the peak of an import from VmHWM).
+// a large photograph and a GIF of the largest frames accepted. Reports the time of each step, the
+// longest time the window did not answer during an import, and the resident memory each adds
+// (VmRSS; the peak of an import from VmHWM).
 //
 // Goals: a 160-frame animation adds at most 40 MB and 1024 frames at most 150 MB in every mode;
 // opening animation mode with 1024 frames takes at most 0.3 s; a start-up with 1024 stored frames
@@ -348,8 +349,50 @@ void BM_LcdPhotoImport(benchmark::State& state)
     }
 }
 
+// A GIF of two frames at the largest size accepted (8192 x 8192) imported into animation mode:
+// the time, the longest time the window did not answer and the memory kept afterwards.
+void BM_LcdHugeGifImport(benchmark::State& state)
+{
+    if (ranAlone(state, "BM_LcdHugeGifImport"))
+        return;
+    const int side = int(state.range(0));
+    Workspace work(0);
+    {
+        tinygif::Options options;
+        options.width = side;
+        options.height = side;
+        QFile file(work.gif);
+        file.open(QIODevice::WriteOnly);
+        file.write(tinygif::uniformFrames(2, options));
+    }
+    for (auto _ : state) {
+        auto page = newPage(work.gif);
+        page->on_pushButton_Pic_Set_clicked();
+        settle();
+        const double before = residentMb();
+        resetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        const double stall = importAnimation(*page);
+        const double seconds = clock.elapsed() / 1000.0;
+        const double peak = peakMb();
+        const double kept = residentMb();
+        if (page->frameCount(1) != 2)
+            state.SkipWithError("the import did not take both frames");
+        page.reset();
+        settle();
+
+        state.SetIterationTime(seconds);
+        state.counters["import_s"] = seconds;
+        state.counters["longest_stall_s"] = stall;
+        state.counters["import_peak_MB"] = peak - before;
+        state.counters["kept_MB"] = kept - before;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LcdAnimationMemory)->Arg(160)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_LcdHugeGifImport)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdPhotoImport)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdStoredFrames)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
