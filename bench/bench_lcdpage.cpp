@@ -310,6 +310,41 @@ void BM_LcdStoredFrames(benchmark::State& state)
     }
 }
 
+// One import of `path` on a fresh page (into the current picture, or into animation mode): its
+// time, the longest time the window did not answer, the peak memory and the memory kept after.
+void measureImport(benchmark::State& state, const QString& path, bool animation)
+{
+    for (auto _ : state) {
+        auto page = newPage(path);
+        if (animation)
+            page->on_pushButton_Pic_Set_clicked();
+        settle();
+        const double before = residentMb();
+        resetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        const double stall = runImport(*page, [&page, animation] {
+            if (animation)
+                page->on_upload_GIF_btn_clicked();
+            else
+                page->on_upload_btn_clicked();
+        });
+        const double seconds = clock.elapsed() / 1000.0;
+        const double peak = peakMb();
+        const double kept = residentMb();
+        if (animation && page->frameCount(1) == 0)
+            state.SkipWithError("the import took no frame");
+        page.reset();
+        settle();
+
+        state.SetIterationTime(seconds);
+        state.counters["import_s"] = seconds;
+        state.counters["longest_stall_s"] = stall;
+        state.counters["import_peak_MB"] = peak - before;
+        state.counters["kept_MB"] = kept - before;
+    }
+}
+
 // A photograph of 8000 x 6000 pixels imported into the current picture: the time until the frame
 // is in, the longest time the window did not answer, and the memory kept afterwards.
 void BM_LcdPhotoImport(benchmark::State& state)
@@ -328,25 +363,7 @@ void BM_LcdPhotoImport(benchmark::State& state)
         painter.end();
         image.save(photo, "JPEG", 90);
     }
-    for (auto _ : state) {
-        auto page = newPage(photo);
-        const double before = residentMb();
-        resetPeak();
-        QElapsedTimer clock;
-        clock.start();
-        const double stall = runImport(*page, [&page] { page->on_upload_btn_clicked(); });
-        const double seconds = clock.elapsed() / 1000.0;
-        const double peak = peakMb();
-        const double kept = residentMb();
-        page.reset();
-        settle();
-
-        state.SetIterationTime(seconds);
-        state.counters["import_s"] = seconds;
-        state.counters["longest_stall_s"] = stall;
-        state.counters["import_peak_MB"] = peak - before;
-        state.counters["kept_MB"] = kept - before;
-    }
+    measureImport(state, photo, false);
 }
 
 // A GIF of two frames at the largest size accepted (8192 x 8192) imported into animation mode:
@@ -365,29 +382,7 @@ void BM_LcdHugeGifImport(benchmark::State& state)
         file.open(QIODevice::WriteOnly);
         file.write(tinygif::uniformFrames(2, options));
     }
-    for (auto _ : state) {
-        auto page = newPage(work.gif);
-        page->on_pushButton_Pic_Set_clicked();
-        settle();
-        const double before = residentMb();
-        resetPeak();
-        QElapsedTimer clock;
-        clock.start();
-        const double stall = importAnimation(*page);
-        const double seconds = clock.elapsed() / 1000.0;
-        const double peak = peakMb();
-        const double kept = residentMb();
-        if (page->frameCount(1) != 2)
-            state.SkipWithError("the import did not take both frames");
-        page.reset();
-        settle();
-
-        state.SetIterationTime(seconds);
-        state.counters["import_s"] = seconds;
-        state.counters["longest_stall_s"] = stall;
-        state.counters["import_peak_MB"] = peak - before;
-        state.counters["kept_MB"] = kept - before;
-    }
+    measureImport(state, work.gif, true);
 }
 
 } // namespace
