@@ -257,7 +257,11 @@ void DeviceTest::applyKeyStyle(const QColor& normal, const QColor& text, const Q
 
 void DeviceTest::chooseColor(QColor& color, QPushButton* button)
 {
-    color = m_colorChooser(QColor(QStringLiteral("red")), this, QStringLiteral("Color Select"));
+    const QColor chosen = m_colorChooser(QColor(QStringLiteral("red")), this, QStringLiteral("Color Select"));
+    // A cancelled dialog answers with no colour: the keys keep the colours they have.
+    if (!chosen.isValid())
+        return;
+    color = chosen;
     button->setStyleSheet(colorStyle(color));
     applyKeyStyle(m_normalColor, m_textColor, m_pressColor, m_activeColor);
 }

@@ -14,7 +14,7 @@ DeviceDrawingBoard::DeviceDrawingBoard(QWidget* parent)
 QPixmap DeviceDrawingBoard::blankCanvas()
 {
     QPixmap canvas(kWidth, kHeight);
-    canvas.fill(Qt::transparent);
+    canvas.fill(Qt::black);
     return canvas;
 }
 
@@ -47,6 +47,15 @@ void DeviceDrawingBoard::on_PixmapToDrawingBoard(QPixmap pixmap, bool flag)
         m_undo.clear();
         m_undo.push_back(pixmap);
     }
+    update();
+}
+
+void DeviceDrawingBoard::restore(const QVector<QPixmap>& undo, const QVector<QPixmap>& redo, const QPixmap& canvas)
+{
+    m_undo = undo;
+    m_redo = redo;
+    m_canvas = canvas;
+    m_default = canvas;
     update();
 }
 
@@ -130,5 +139,7 @@ void DeviceDrawingBoard::paintEvent(QPaintEvent* event)
     if (m_canvas.isNull())
         return;
     QPainter painter(this);
+    // What is transparent on the canvas is black, as on the LCD.
+    painter.fillRect(QRect(QPoint(0, 0), m_canvas.size()), Qt::black);
     painter.drawPixmap(0, 0, m_canvas);
 }

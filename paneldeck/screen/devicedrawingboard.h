@@ -24,7 +24,7 @@ public:
 
     explicit DeviceDrawingBoard(QWidget* parent = nullptr);
 
-    // A new, fully transparent canvas of the board's size.
+    // A new canvas of the board's size: black, as the LCD shows a pixel with nothing on it.
     static QPixmap blankCanvas();
     // True when both pictures have the same size and the same pixels.
     static bool comparePixmaps(const QPixmap& a, const QPixmap& b);
@@ -32,6 +32,11 @@ public:
     void Drawing_Board_Init() {}
 
     const QPixmap& canvas() const { return m_canvas; }
+    const QVector<QPixmap>& undoStates() const { return m_undo; }
+    const QVector<QPixmap>& redoStates() const { return m_redo; }
+    // The board takes up another frame as it was left: its states and the picture it showed. No
+    // signal is sent.
+    void restore(const QVector<QPixmap>& undo, const QVector<QPixmap>& redo, const QPixmap& canvas);
     int undoDepth() const { return m_undo.size(); }
     int redoDepth() const { return m_redo.size(); }
     QColor penColor() const { return m_penColor; }

@@ -3,11 +3,13 @@
 #include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/screenimport.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "widgetkit/myslider.h"
 
 #include "vnstyleqssui.h"
 
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QThread>
 
@@ -33,7 +35,12 @@ DeviceScreenSet::DeviceScreenSet(QWidget* parent)
     ui.stackedWidget->setCurrentIndex(0);
 }
 
-DeviceScreenSet::~DeviceScreenSet() = default;
+DeviceScreenSet::~DeviceScreenSet()
+{
+    // An import still reading stops before the page it delivers to goes.
+    delete m_import;
+    m_import = nullptr;
+}
 
 void DeviceScreenSet::setPauseFunction(PauseFunction pause)
 {
@@ -152,8 +159,12 @@ void DeviceScreenSet::DevicePicture_Init(int mode)
         s->setRange(-255, 255);
         s->setValue(0);
     }
-    ui.horizontalSlider_set_frame_rate->setRange(1, 60);
-    ui.horizontalSlider_set_frame_rate->setValue(12);
+    {
+        // The page's own reset of the rate is no choice of the user: it sends nothing.
+        const QScopedValueRollback<bool> own(m_settingFrameRate, true);
+        ui.horizontalSlider_set_frame_rate->setRange(1, 60);
+        ui.horizontalSlider_set_frame_rate->setValue(12);
+    }
     ui.horizontalSlider_set_frame_rate->setEnabled(true);
     for (QPushButton* b : { ui.pushButton_prev_gif, ui.pushButton_save_gif_to_device, ui.pushButton_set_boot_anima,
                             ui.pushButton_clear_gif, ui.pushButton_default_gif })
@@ -181,12 +192,8 @@ void DeviceScreenSet::on_pushButton_Frame_Set_clicked()
     if (p < 0)
         return;
     ui.pushButton_prev_pic->setEnabled(true);
-    m_boardStack->setCurrentIndex(p);
     m_thumbnails.at(p)->setEnabled(false);
-    m_currentImage = framesOf(0).adjusted.at(p);
-    Set_Signal_Slot_Link_State(0, m_currentIndex);
-    m_currentIndex = p;
-    Set_Signal_Slot_Link_State(1, p);
+    showRememberedFrame(p);
     ui.pushButton_delete->setEnabled(true);
     ui.pushButton_save_pic_to_device->setEnabled(true);
 }
@@ -211,12 +218,18 @@ void DeviceScreenSet::on_pushButton_Pic_Set_clicked()
     const int g = rememberedFrame(1);
     if (g < 0)
         return;
-    m_boardStack->setCurrentIndex(g);
     m_thumbnails.at(g)->setEnabled(false);
-    m_currentImage = framesOf(1).adjusted.at(g);
-    Set_Signal_Slot_Link_State(0, m_currentIndex);
-    m_currentIndex = g;
-    Set_Signal_Slot_Link_State(1, g);
+    showRememberedFrame(g);
+}
+
+void DeviceScreenSet::showRememberedFrame(int index)
+{
+    // The board shows the frame as it is shown, previewed and sent: its adjusted picture, strokes
+    // included (the picture it starts from is at the bottom of its undo steps).
+    m_currentImage = framesOf(m_pageMode).adjusted(index);
+    m_currentIndex = index;
+    Set_Signal_Slot_Link_State(1, index);
+    m_thumbnailArea->ensureWidgetVisible(m_thumbnails.at(index));
 }
 
 void DeviceScreenSet::on_pushButton_Other_Set_clicked()
@@ -248,34 +261,61 @@ void DeviceScreenSet::on_ComboBox_Select_Changed(int value)
     m_fillFlag = (value == 1);
 }
 
+void DeviceScreenSet::connectBoard(bool link)
+{
+    DeviceDrawingBoard* board = m_board;
+    if (link) {
+        const auto unique = Qt::UniqueConnection;
+        connect(this, &DeviceScreenSet::sgn_PixmapToDrawingBoard, board, &DeviceDrawingBoard::on_PixmapToDrawingBoard, unique);
+        connect(this, &DeviceScreenSet::sgn_PenColorAndSize, board, &DeviceDrawingBoard::onPenColorAndSize, unique);
+        connect(this, &DeviceScreenSet::sgn_Get_Drawing_Pixmap, board, &DeviceDrawingBoard::on_Get_Drawing_Pixmap, unique);
+        connect(ui.pushButton_undo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Undo, unique);
+        connect(ui.pushButton_redo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Redo, unique);
+        connect(this, &DeviceScreenSet::sgnScreenClearPen, board, &DeviceDrawingBoard::on_ScreenClearPen, unique);
+        connect(board, &DeviceDrawingBoard::sgn_PixmapToDevice, this, &DeviceScreenSet::on_PixmapToDevice, unique);
+        connect(board, &DeviceDrawingBoard::sgn_PixmapToDevicePen, this, &DeviceScreenSet::on_PixmapToDevicePen, unique);
+        connect(board, &DeviceDrawingBoard::sgn_Ctrl_CleanUp_Button, this, &DeviceScreenSet::on_Ctrl_CleanUp_Button, unique);
+        return;
+    }
+    disconnect(this, &DeviceScreenSet::sgn_PixmapToDrawingBoard, board, &DeviceDrawingBoard::on_PixmapToDrawingBoard);
+    disconnect(ui.pushButton_undo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Undo);
+    disconnect(ui.pushButton_redo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Redo);
+    disconnect(this, &DeviceScreenSet::sgnScreenClearPen, board, &DeviceDrawingBoard::on_ScreenClearPen);
+    disconnect(board, &DeviceDrawingBoard::sgn_PixmapToDevice, this, &DeviceScreenSet::on_PixmapToDevice);
+    disconnect(board, &DeviceDrawingBoard::sgn_PixmapToDevicePen, this, &DeviceScreenSet::on_PixmapToDevicePen);
+    disconnect(this, &DeviceScreenSet::sgn_PenColorAndSize, board, &DeviceDrawingBoard::onPenColorAndSize);
+    disconnect(this, &DeviceScreenSet::sgn_Get_Drawing_Pixmap, board, &DeviceDrawingBoard::on_Get_Drawing_Pixmap);
+    disconnect(board, &DeviceDrawingBoard::sgn_Ctrl_CleanUp_Button, this, &DeviceScreenSet::on_Ctrl_CleanUp_Button);
+}
+
 void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
 {
-    if (index < 0 || index >= m_boards.size() || index >= m_thumbnails.size())
+    // One board serves every frame: linking a frame puts its picture and its strokes on the board,
+    // unlinking keeps them with the frame.
+    if (index < 0 || index >= m_thumbnails.size())
         return;
-    DeviceDrawingBoard* board = m_boards.at(index);
     DeviceScreenSetFrame* thumbnail = m_thumbnails.at(index);
+    ScreenFrameStore& frames = framesOf(m_pageMode);
     if (link == 1) {
-        connect(this, &DeviceScreenSet::sgn_PixmapToDrawingBoard, board, &DeviceDrawingBoard::on_PixmapToDrawingBoard);
-        connect(this, &DeviceScreenSet::sgn_PenColorAndSize, board, &DeviceDrawingBoard::onPenColorAndSize);
-        connect(this, &DeviceScreenSet::sgn_Get_Drawing_Pixmap, board, &DeviceDrawingBoard::on_Get_Drawing_Pixmap);
-        connect(ui.pushButton_undo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Undo);
-        connect(ui.pushButton_redo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Redo);
-        connect(this, &DeviceScreenSet::sgnScreenClearPen, board, &DeviceDrawingBoard::on_ScreenClearPen);
-        connect(board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame);
-        connect(board, &DeviceDrawingBoard::sgn_PixmapToDevice, this, &DeviceScreenSet::on_PixmapToDevice);
-        connect(board, &DeviceDrawingBoard::sgn_PixmapToDevicePen, this, &DeviceScreenSet::on_PixmapToDevicePen);
-        connect(board, &DeviceDrawingBoard::sgn_Ctrl_CleanUp_Button, this, &DeviceScreenSet::on_Ctrl_CleanUp_Button);
+        if (m_linkedIndex >= 0 && m_linkedIndex != index)
+            Set_Signal_Slot_Link_State(0, m_linkedIndex);
+        connectBoard(true);
+        connect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame,
+                Qt::UniqueConnection);
+        QVector<QPixmap> undo{ boardPixmap(frames.base(index)) };
+        undo += frames.undoHistory(index);
+        m_board->restore(undo, frames.redoHistory(index), boardPixmap(frames.adjusted(index)));
+        m_linkedIndex = index;
+        m_boardStack->setCurrentWidget(m_boardContainer);
     } else if (link == 0) {
-        disconnect(this, &DeviceScreenSet::sgn_PixmapToDrawingBoard, board, &DeviceDrawingBoard::on_PixmapToDrawingBoard);
-        disconnect(ui.pushButton_undo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Undo);
-        disconnect(ui.pushButton_redo, &QPushButton::clicked, board, &DeviceDrawingBoard::on_Redo);
-        disconnect(this, &DeviceScreenSet::sgnScreenClearPen, board, &DeviceDrawingBoard::on_ScreenClearPen);
-        disconnect(board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame);
-        disconnect(board, &DeviceDrawingBoard::sgn_PixmapToDevice, this, &DeviceScreenSet::on_PixmapToDevice);
-        disconnect(board, &DeviceDrawingBoard::sgn_PixmapToDevicePen, this, &DeviceScreenSet::on_PixmapToDevicePen);
-        disconnect(this, &DeviceScreenSet::sgn_PenColorAndSize, board, &DeviceDrawingBoard::onPenColorAndSize);
-        disconnect(this, &DeviceScreenSet::sgn_Get_Drawing_Pixmap, board, &DeviceDrawingBoard::on_Get_Drawing_Pixmap);
-        disconnect(board, &DeviceDrawingBoard::sgn_Ctrl_CleanUp_Button, this, &DeviceScreenSet::on_Ctrl_CleanUp_Button);
+        disconnect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame);
+        if (index != m_linkedIndex)
+            return;
+        const QVector<QPixmap>& undo = m_board->undoStates();
+        frames.keepHistory(index, undo.size() > 1 ? undo.mid(1) : QVector<QPixmap>(), m_board->redoStates());
+        frames.pack();
+        connectBoard(false);
+        m_linkedIndex = -1;
     }
 }
 

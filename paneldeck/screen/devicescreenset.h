@@ -1,8 +1,9 @@
 #pragma once
 // The LCD page: prepares pictures and animations for the keyboard's 128 x 128 LCD and sends LCD
 // commands. Two editing modes (pictures, animation), each with its own frame list kept in a
-// working folder; the current frame's drawing board is the only one linked to the page. Every
-// LCD message leaves through the page's controller, which the page host links.
+// working folder (screenframestore: frames kept compressed, decoded when needed); one drawing
+// board serves the frame being edited, and is the only one linked to the page. Every LCD message
+// leaves through the page's controller, which the page host links.
 //
 // The class is spread over several files: devicescreenset.cpp (form, modes, texts, theme),
 // devicescreenset_frames.cpp (frame list and working folders), devicescreenset_send.cpp (LCD
@@ -11,6 +12,7 @@
 // pen) and devicescreenset_preview.cpp (preview).
 
 #include "paneldeck/screen/devicescreensetform.h"
+#include "paneldeck/screen/screenframestore.h"
 #include "paneldeck/screen/screentypes.h"
 #include "widgetkit/mywindow.h"
 
@@ -28,8 +30,9 @@ class CDeviceScreenSetControl;
 class DeviceDrawingBoard;
 class DeviceScreenSetFrame;
 class QLabel;
-class GifFrameReader;
+class ScreenImportWorker;
 class ScreenPreview;
+class ScreenThumbnailColumn;
 class QScrollArea;
 
 class DeviceScreenSet : public MyWindow
@@ -70,7 +73,8 @@ public:
     void setFileDialogFunction(FileDialogFunction dialog);
     void setColorDialogFunction(ColorDialogFunction dialog);
     void setPreviewFunction(PreviewFunction run);
-    // True while a GIF import is taking frames (the page is disabled meanwhile).
+    // True while an import runs, from the chosen file to its last frame (the page is disabled
+    // meanwhile; the window keeps answering).
     bool isImporting() const;
 
     void setScreenSetCtrl(CDeviceScreenSetControl* ctrl);
@@ -89,16 +93,22 @@ public:
     QImage Set_Saturation(int value, QImage img);
     void Picture_Control_Ctrl(bool disable, int which);
 
-    // What the page holds, for the neighbours of the page and for tests.
+    // What the page holds, for the neighbours of the page and for tests. The lists decode every
+    // frame of the mode.
     int pageMode() const { return m_pageMode; }
     int currentFrameIndex() const { return m_currentIndex; }
     int newestFrameIndex() const { return m_newestIndex; }
     int frameCount(int mode) const;
-    const QList<QImage>& adjustedImages(int mode) const;
-    const QList<QImage>& baseImages(int mode) const;
-    const QList<QImage>& importedImages(int mode) const;
-    const QList<IMAGE_ADJUST_INFO>& adjustRecords(int mode) const;
-    const QList<DeviceDrawingBoard*>& drawingBoards() const { return m_boards; }
+    QImage adjustedImage(int mode, int index) const;
+    QImage baseImage(int mode, int index) const;
+    QImage importedImage(int mode, int index) const;
+    QList<QImage> adjustedImages(int mode) const;
+    QList<QImage> baseImages(int mode) const;
+    QList<QImage> importedImages(int mode) const;
+    QList<IMAGE_ADJUST_INFO> adjustRecords(int mode) const;
+    // The drawing board of the frame being edited (one for every frame), and whether it is shown.
+    DeviceDrawingBoard* drawingBoard() const { return m_board; }
+    bool isBoardShown() const;
     const QList<DeviceScreenSetFrame*>& thumbnails() const { return m_thumbnails; }
     Ui_DeviceScreenSetClass& form() { return ui; }
 
@@ -153,7 +163,8 @@ public slots:
     // Import.
     void on_upload_btn_clicked();
     void on_upload_GIF_btn_clicked();
-    void on_Frame_Changed();
+    // One frame of an animation being imported.
+    void on_Frame_Changed(int index, QImage picture, QString staged, QByteArray png, QString error);
 
     // Adjustments.
     void on_checkBox_Grayscale_toggled(bool checked);
@@ -196,46 +207,56 @@ protected:
     // enabled, and the record is applied to the frame again.
     void loadAdjustControls(int mode, int index);
     bool comparePixmaps(const QPixmap& a, const QPixmap& b);
-    // The current frame's adjustment record in the current mode; null when it has none.
-    IMAGE_ADJUST_INFO* currentAdjustRecord();
     // A check box: sets the filter's field and rebuilds the frame from its base image.
     void setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value);
     // A slider moving: that one offset on its source, shown and stored for the current frame.
     void previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported);
 
-    // Import: fits an image to a frame as the fill flag says; the last step of a GIF import.
-    QImage fitImportedImage(const QImage& image);
+    // Import: the file chosen for it (empty when cancelled), the worker that reads it, the check of
+    // a picture and of an animation, the picture taken, the last step of an animation, and what the
+    // user is told about a refused file and about frames that could not be saved.
+    QString chooseImportFile(const QString& filter);
+    ScreenImportWorker* startImport(const QString& path, int kind, int firstIndex);
+    void onPictureInspected(int check, int frames, QSize size);
+    void onPictureRead(int index, QImage picture, QString staged, QByteArray png, QString error);
+    void onGifInspected(int check, int frames, QSize size);
+    bool refuseImport(int check, QSize size);
+    void endImport();
     void finishGifImport(int taken);
+    void reportUnsaved(int frames, const QString& error);
 
     // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
     static QPixmap boardPixmap(const QImage& image);
+    // The current frame's adjusted picture in the current mode becomes `image`.
+    void setCurrentAdjusted(const QImage& image);
 
     // The seams.
     void pauseFor(int ms);
     QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons);
 
-    // One mode's frames: entry i of every list belongs to frame i.
-    struct FrameLists
-    {
-        QList<QImage> imported;
-        QList<QImage> base;
-        QList<QImage> adjusted;
-        QList<IMAGE_ADJUST_INFO> adjust;
-    };
-    FrameLists& framesOf(int mode) { return m_frames[mode == 0 ? 0 : 1]; }
-    const FrameLists& framesOf(int mode) const { return m_frames[mode == 0 ? 0 : 1]; }
-    // Whether the current frame has an entry in the current mode's lists.
+    // One mode's frames.
+    ScreenFrameStore& framesOf(int mode) { return mode == 0 ? m_pictures : m_animation; }
+    const ScreenFrameStore& framesOf(int mode) const { return mode == 0 ? m_pictures : m_animation; }
+    // Whether the current frame is one of the current mode's frames.
     bool hasCurrentFrame() const;
 
-    // A new board in a 570 x 320 container at position `index` of the stack, and its thumbnail.
+    // The thumbnail of frame `index` (the board is one for all frames).
     void createFrameWidgets(int index);
-    // Empties the board stack, the boards and the thumbnails.
+    // Removes the thumbnails; the board shows nothing.
     void clearFrameWidgets();
+    // Deletes every frame of a mode (its lists, its folder, the widgets when it is the current one).
+    void deleteAllFrames(int mode);
     // Rebuilds the boards and thumbnails of a mode from its frames (the mode switch).
     void rebuildFrames(int mode);
     // The remembered current frame of a mode as a position its lists have; -1 when it has none.
     int rememberedFrame(int mode) const;
+    // After a mode switch: that frame is made current and shown.
+    void showRememberedFrame(int index);
+    // The connections between the page and its board (the thumbnail's is made per frame).
+    void connectBoard(bool link);
+    // Memory freed by large frame lists goes back to the system.
+    static void giveMemoryBack();
     // The add buttons are usable below their caps.
     void updateAddButtons();
     void showFrameCounter();
@@ -251,14 +272,20 @@ protected:
     int m_newestIndex = 0;
     int m_rememberedIndex[2] = { 0, 0 };
     bool m_fillFlag = false;
+    // True while the page itself sets the frame-rate slider.
+    bool m_settingFrameRate = false;
     CDeviceScreenSetControl* m_pCtrl = nullptr;
 
-    FrameLists m_frames[2];
-    QList<DeviceDrawingBoard*> m_boards;
+    ScreenFrameStore m_pictures { 0 };
+    ScreenFrameStore m_animation { 1 };
+    DeviceDrawingBoard* m_board = nullptr;
+    QWidget* m_boardContainer = nullptr;
+    // The frame the board is linked to (-1 for none).
+    int m_linkedIndex = -1;
     QList<DeviceScreenSetFrame*> m_thumbnails;
     QStackedWidget* m_boardStack = nullptr;
     QScrollArea* m_thumbnailArea = nullptr;
-    QWidget* m_thumbnailColumn = nullptr;
+    ScreenThumbnailColumn* m_thumbnailColumn = nullptr;
     QPixmap m_blankCanvas;
     QImage m_currentImage;
     QImage m_sendImage;
@@ -269,9 +296,11 @@ protected:
     QString m_picturePath;
     QString m_gifPath;
     QPixmap m_importedPixmap;
-    GifFrameReader* m_gifReader = nullptr;
+    ScreenImportWorker* m_import = nullptr;
     int m_movieFrameCount = 0;
     int m_movieFramesTaken = 0;
+    int m_unsavedFrames = 0;
+    QString m_unsavedReason;
     FileDialogFunction m_fileDialog;
     ColorDialogFunction m_colorDialog;
     PreviewFunction m_runPreview;

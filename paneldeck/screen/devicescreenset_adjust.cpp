@@ -62,10 +62,10 @@ void DeviceScreenSet::Picture_Control_Ctrl(bool disable, int which)
 
 void DeviceScreenSet::loadAdjustControls(int mode, int index)
 {
-    const FrameLists& frames = framesOf(mode);
-    if (index < 0 || index >= frames.adjust.size())
+    const ScreenFrameStore& frames = framesOf(mode);
+    if (!frames.has(index))
         return;
-    const IMAGE_ADJUST_INFO record = frames.adjust.at(index);
+    const IMAGE_ADJUST_INFO record = frames.record(index);
     const bool picture = mode == 0;
     (picture ? ui.checkBox_gray : ui.checkBox_gray_gif)->setChecked(record.grayScale == 11);
     (picture ? ui.checkBox_vague : ui.checkBox_vague_gif)->setChecked(record.vague == 22);
@@ -80,32 +80,28 @@ void DeviceScreenSet::loadAdjustControls(int mode, int index)
 
 void DeviceScreenSet::Image_Adjust_Ctrl(bool applyChain, bool fromBase)
 {
-    if (!hasCurrentFrame() || m_currentIndex >= framesOf(m_pageMode).adjust.size())
+    if (!hasCurrentFrame())
         return;
-    FrameLists& frames = framesOf(m_pageMode);
-    QImage img = fromBase ? frames.base.at(m_currentIndex) : frames.adjusted.at(m_currentIndex);
+    ScreenFrameStore& frames = framesOf(m_pageMode);
+    QImage img = fromBase ? frames.base(m_currentIndex) : frames.adjusted(m_currentIndex);
     (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(true);
     if (applyChain)
-        img = imageadjust::applyAll(img, frames.adjust.at(m_currentIndex));
-    frames.adjusted[m_currentIndex] = img;
+        img = imageadjust::applyAll(img, frames.record(m_currentIndex));
+    // Shown again as it is, the adjusted picture stays the one kept.
+    if (applyChain || fromBase)
+        frames.setAdjusted(m_currentIndex, img);
     emit sgn_PixmapToDrawingBoard(boardPixmap(img), false);
     m_currentImage = img;
 }
 
-IMAGE_ADJUST_INFO* DeviceScreenSet::currentAdjustRecord()
-{
-    if (!hasCurrentFrame())
-        return nullptr;
-    FrameLists& frames = framesOf(m_pageMode);
-    return m_currentIndex < frames.adjust.size() ? &frames.adjust[m_currentIndex] : nullptr;
-}
-
 void DeviceScreenSet::setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value)
 {
-    IMAGE_ADJUST_INFO* record = currentAdjustRecord();
-    if (!record)
+    if (!hasCurrentFrame())
         return;
-    record->*field = value;
+    ScreenFrameStore& frames = framesOf(m_pageMode);
+    IMAGE_ADJUST_INFO record = frames.record(m_currentIndex);
+    record.*field = value;
+    frames.setRecord(m_currentIndex, record);
     Image_Adjust_Ctrl(true, true);
 }
 
@@ -126,11 +122,10 @@ void DeviceScreenSet::on_checkBox_sharpening_toggled(bool checked)
 
 void DeviceScreenSet::previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported)
 {
-    IMAGE_ADJUST_INFO* record = currentAdjustRecord();
-    if (!record)
+    if (!hasCurrentFrame())
         return;
-    FrameLists& frames = framesOf(m_pageMode);
-    const QImage source = fromImported ? frames.imported.at(m_currentIndex) : m_currentImage;
+    ScreenFrameStore& frames = framesOf(m_pageMode);
+    const QImage source = fromImported ? frames.imported(m_currentIndex) : m_currentImage;
     QImage result;
     if (field == &IMAGE_ADJUST_INFO::bright)
         result = Set_Bright(value, source);
@@ -141,8 +136,10 @@ void DeviceScreenSet::previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value
     else
         result = Set_Saturation(value, source);
     emit sgn_PixmapToDrawingBoard(boardPixmap(result), false);
-    record->*field = value;
-    frames.adjusted[m_currentIndex] = result;
+    IMAGE_ADJUST_INFO record = frames.record(m_currentIndex);
+    record.*field = value;
+    frames.setRecord(m_currentIndex, record);
+    frames.setAdjusted(m_currentIndex, result);
 }
 
 void DeviceScreenSet::on_Slider_brigh_ValueChanged(int value)
@@ -187,13 +184,14 @@ void DeviceScreenSet::on_pushButton_Default_Image_clicked()
         Image_Adjust_Ctrl(true, false);
     if (!hasCurrentFrame())
         return;
-    FrameLists& frames = framesOf(m_pageMode);
-    const QImage imported = frames.imported.at(m_currentIndex);
-    frames.adjusted[m_currentIndex] = imported;
-    frames.base[m_currentIndex] = imported;
-    if (m_currentIndex < frames.adjust.size())
-        frames.adjust[m_currentIndex] = IMAGE_ADJUST_INFO();
-    emit sgn_PixmapToDrawingBoard(boardPixmap(imported), true);
+    // The frame starts again from its imported picture, which is written as its file; the next
+    // adjustment starts from it too.
+    ScreenFrameStore& frames = framesOf(m_pageMode);
+    QString error;
+    if (!frames.resetToImported(m_currentIndex, &error))
+        reportUnsaved(1, error);
+    m_currentImage = frames.imported(m_currentIndex);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), true);
 }
 
 void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
@@ -201,7 +199,7 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
     if (!hasCurrentFrame())
         return;
     m_sendImage = pixmap.toImage();
-    framesOf(m_pageMode).adjusted[m_currentIndex] = m_sendImage;
+    setCurrentAdjusted(m_sendImage);
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl(false, false);
     emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
@@ -212,7 +210,9 @@ void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
     if (!hasCurrentFrame())
         return;
     m_sendImage = pixmap.toImage();
-    framesOf(m_pageMode).base[m_currentIndex] = m_sendImage;
+    QString error;
+    if (!framesOf(m_pageMode).setBase(m_currentIndex, m_sendImage, &error))
+        reportUnsaved(1, error);
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl(true, true);
     emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);

@@ -7,6 +7,7 @@
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/screenthumbnailcolumn.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "widgetkit/myslider.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace {
 
@@ -23,45 +25,88 @@ QPixmap blankPixmap()
     return DeviceDrawingBoard::blankCanvas();
 }
 
+const QSize kBoardSize(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight);
+
 } // namespace
 
 QPixmap DeviceScreenSet::boardPixmap(const QImage& image)
 {
     if (image.isNull())
         return QPixmap();
-    return QPixmap::fromImage(image).scaled(BoardWidth, BoardHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.size() == kBoardSize)
+        return QPixmap::fromImage(image);
+    return QPixmap::fromImage(image.scaled(kBoardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 int DeviceScreenSet::frameCount(int mode) const
 {
-    return framesOf(mode).adjusted.size();
+    return framesOf(mode).count();
 }
 
-const QList<QImage>& DeviceScreenSet::adjustedImages(int mode) const
+QImage DeviceScreenSet::adjustedImage(int mode, int index) const
 {
-    return framesOf(mode).adjusted;
+    return framesOf(mode).adjusted(index);
 }
 
-const QList<QImage>& DeviceScreenSet::baseImages(int mode) const
+QImage DeviceScreenSet::baseImage(int mode, int index) const
 {
-    return framesOf(mode).base;
+    return framesOf(mode).base(index);
 }
 
-const QList<QImage>& DeviceScreenSet::importedImages(int mode) const
+QImage DeviceScreenSet::importedImage(int mode, int index) const
 {
-    return framesOf(mode).imported;
+    return framesOf(mode).imported(index);
 }
 
-const QList<IMAGE_ADJUST_INFO>& DeviceScreenSet::adjustRecords(int mode) const
+namespace {
+
+template<class Get>
+QList<QImage> picturesOf(const ScreenFrameStore& frames, Get get)
 {
-    return framesOf(mode).adjust;
+    QList<QImage> out;
+    for (int i = 0; i < frames.count(); ++i)
+        out.append((frames.*get)(i));
+    return out;
+}
+
+} // namespace
+
+QList<QImage> DeviceScreenSet::adjustedImages(int mode) const
+{
+    return picturesOf(framesOf(mode), &ScreenFrameStore::adjusted);
+}
+
+QList<QImage> DeviceScreenSet::baseImages(int mode) const
+{
+    return picturesOf(framesOf(mode), &ScreenFrameStore::base);
+}
+
+QList<QImage> DeviceScreenSet::importedImages(int mode) const
+{
+    return picturesOf(framesOf(mode), &ScreenFrameStore::imported);
+}
+
+QList<IMAGE_ADJUST_INFO> DeviceScreenSet::adjustRecords(int mode) const
+{
+    QList<IMAGE_ADJUST_INFO> out;
+    for (int i = 0; i < framesOf(mode).count(); ++i)
+        out.append(framesOf(mode).record(i));
+    return out;
+}
+
+bool DeviceScreenSet::isBoardShown() const
+{
+    return m_boardStack && m_boardStack->currentWidget() == m_boardContainer && m_boardContainer->isVisible();
 }
 
 bool DeviceScreenSet::hasCurrentFrame() const
 {
-    const FrameLists& frames = framesOf(m_pageMode);
-    return m_currentIndex >= 0 && m_currentIndex < frames.adjusted.size() && m_currentIndex < frames.base.size()
-        && m_currentIndex < frames.imported.size();
+    return framesOf(m_pageMode).has(m_currentIndex);
+}
+
+void DeviceScreenSet::setCurrentAdjusted(const QImage& image)
+{
+    framesOf(m_pageMode).setAdjusted(m_currentIndex, image);
 }
 
 int DeviceScreenSet::rememberedFrame(int mode) const
@@ -74,12 +119,9 @@ int DeviceScreenSet::rememberedFrame(int mode) const
 
 void DeviceScreenSet::loadingImageFile(const QString& folder, int kind)
 {
-    const int cap = kind == 0 ? MaxPictureFrames : MaxAnimationFrames;
-    const QList<QImage> images = ScreenWorkFolder::loadFrames(folder, kind, cap);
-    FrameLists& frames = framesOf(kind);
-    frames.base.append(images);
-    frames.adjusted.append(images);
-    frames.imported.append(images);
+    // The folder is the kind's working folder; its frames are listed, not decoded.
+    Q_UNUSED(folder)
+    framesOf(kind).load(kind == 0 ? MaxPictureFrames : MaxAnimationFrames);
 }
 
 void DeviceScreenSet::WriteJsonToFile(const QString& path)
@@ -111,103 +153,102 @@ void DeviceScreenSet::DrawingBoard_Init()
     m_penColor = QColor(QStringLiteral("#F00"));
     m_penSize = 1;
 
-    m_thumbnailColumn = new QWidget();
+    m_thumbnailColumn = new ScreenThumbnailColumn();
     m_thumbnailColumn->setObjectName(QStringLiteral("thumbnailColumn"));
-    auto* column = new QVBoxLayout(m_thumbnailColumn);
-    column->setSpacing(25);
-    column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_boardStack = new QStackedWidget();
     m_boardStack->setObjectName(QStringLiteral("boardStack"));
     ui.verticalLayout_center_wid->addWidget(m_boardStack);
+    // One board, for the frame being edited, in its 570 x 320 container; an empty place of the
+    // same size while the mode has no frame.
+    auto* noFrame = new QWidget();
+    noFrame->setObjectName(QStringLiteral("noFrame"));
+    noFrame->setFixedSize(BoardWidth, BoardHeight);
+    m_boardStack->addWidget(noFrame);
+    m_boardContainer = new QWidget();
+    m_boardContainer->setObjectName(QStringLiteral("boardContainer"));
+    m_boardContainer->setFixedSize(BoardWidth, BoardHeight);
+    m_board = new DeviceDrawingBoard(m_boardContainer);
+    m_board->setFixedSize(BoardWidth, BoardHeight);
+    m_boardStack->addWidget(m_boardContainer);
 
-    createFrameWidgets(0);
-    framesOf(0).adjust.append(IMAGE_ADJUST_INFO());
-    column->addWidget(m_thumbnails.at(0));
     m_thumbnailArea = new QScrollArea(this);
     m_thumbnailArea->setObjectName(QStringLiteral("thumbnailArea"));
     m_thumbnailArea->setWidget(m_thumbnailColumn);
     m_thumbnailArea->setWidgetResizable(true);
     m_thumbnailArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.pic_list_widget->addWidget(m_thumbnailArea);
-
-    m_currentIndex = m_newestIndex;
-    Set_Signal_Slot_Link_State(1, m_currentIndex);
-    m_thumbnails.at(0)->setEnabled(false);
     m_blankCanvas = blankPixmap();
     setMouseTracking(true);
 
-    FrameLists& pictures = framesOf(0);
-    if (!pictures.base.isEmpty()) {
-        Picture_Control_Ctrl(false, 0);
-        emit sgn_PixmapToDrawingBoard(boardPixmap(pictures.base.at(0)), true);
-        m_currentImage = pictures.adjusted.at(0);
-        for (int i = 1; i < pictures.base.size(); ++i) {
-            AddOneFrame(false);
-            pictures.adjust.append(IMAGE_ADJUST_INFO());
-            emit sgn_PixmapToDrawingBoard(boardPixmap(pictures.base.at(i)), true);
-            m_currentImage = pictures.adjusted.at(i);
-        }
-    } else {
-        emit sgn_PixmapToDrawingBoard(m_blankCanvas, true);
-        const QImage blank = m_blankCanvas.toImage();
-        pictures.base.append(blank);
-        pictures.adjusted.append(blank);
-        pictures.imported.append(blank);
-        m_currentImage = blank;
-        ScreenWorkFolder::writeFrame(ScreenWorkFolder::Pictures, 0, blank);
+    ScreenFrameStore& pictures = framesOf(0);
+    const bool loaded = pictures.count() > 0;
+    if (!loaded) {
+        // The first frame starts blank and is written as its file.
+        QString error;
+        if (!pictures.append(m_blankCanvas.toImage(), &error))
+            QTimer::singleShot(0, this, [this, error] { reportUnsaved(1, error); });
     }
+    for (int i = 0; i < pictures.count(); ++i) {
+        createFrameWidgets(i);
+        m_thumbnailColumn->append(m_thumbnails.at(i));
+    }
+    // The last picture is the current frame, as when each was added in turn.
+    m_newestIndex = pictures.count() - 1;
+    m_currentIndex = m_newestIndex;
+    Set_Signal_Slot_Link_State(1, m_currentIndex);
+    m_thumbnails.at(m_currentIndex)->setEnabled(false);
+    m_currentImage = pictures.adjusted(m_currentIndex);
+    if (loaded)
+        Picture_Control_Ctrl(false, 0);
     updateAddButtons();
 }
 
 void DeviceScreenSet::createFrameWidgets(int index)
 {
-    auto* container = new QWidget();
-    container->setObjectName(QStringLiteral("boardContainer"));
-    container->setFixedSize(BoardWidth, BoardHeight);
-    auto* board = new DeviceDrawingBoard(container);
-    board->setFixedSize(BoardWidth, BoardHeight);
-    m_boardStack->insertWidget(index, container);
-    m_boards.append(board);
-
     auto* thumbnail = new DeviceScreenSetFrame(nullptr);
-    m_thumbnails.append(thumbnail);
+    m_thumbnails.insert(qBound(0, index, m_thumbnails.size()), thumbnail);
+    // The picture is made when the thumbnail is first painted: the frame as its board shows it.
+    thumbnail->setSource([this, thumbnail] {
+        const QImage picture = framesOf(m_pageMode).adjusted(m_thumbnails.indexOf(thumbnail));
+        return picture.isNull() || picture.size() == kBoardSize
+            ? picture
+            : picture.scaled(kBoardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
     connect(thumbnail, &QPushButton::clicked, this, [this, thumbnail] { Get_set_Frame_ID(thumbnail); });
 }
 
 void DeviceScreenSet::clearFrameWidgets()
 {
-    // The boards go with their containers after the current event; a board whose signal is
-    // being delivered is not destroyed under it.
-    for (int i = m_boardStack->count() - 1; i >= 0; --i) {
-        QWidget* container = m_boardStack->widget(i);
-        m_boardStack->removeWidget(container);
-        container->deleteLater();
-    }
+    // The board stays; it is linked to no frame and shows nothing.
+    if (m_linkedIndex >= 0)
+        Set_Signal_Slot_Link_State(0, m_linkedIndex);
+    connectBoard(false);
+    m_linkedIndex = -1;
+    m_board->restore({}, {}, QPixmap());
+    m_boardStack->setCurrentIndex(0);
+    m_thumbnailColumn->clear();
     qDeleteAll(m_thumbnails);
     m_thumbnails.clear();
-    m_boards.clear();
 }
 
 void DeviceScreenSet::rebuildFrames(int mode)
 {
-    clearFrameWidgets();
-    m_newestIndex = -1;
-    m_currentIndex = -1;
-    FrameLists& frames = framesOf(mode);
-    for (int i = 0; i < frames.base.size(); ++i) {
-        ++m_newestIndex;
-        createFrameWidgets(i);
-        if (mode == 1 && frames.adjust.size() < i + 1)
-            frames.adjust.append(IMAGE_ADJUST_INFO());
-        m_boardStack->setCurrentIndex(i);
-        if (i > 0)
-            Set_Signal_Slot_Link_State(0, m_currentIndex);
-        Set_Signal_Slot_Link_State(1, i);
-        m_currentIndex = i;
-        m_thumbnailColumn->layout()->addWidget(m_thumbnails.at(i));
-        emit sgn_PixmapToDrawingBoard(boardPixmap(frames.base.at(i)), true);
-        emit sgn_PenColorAndSize({ m_penColor, m_penSize });
+    // A mode switch starts every frame's board afresh: the strokes of the other mode's frames are
+    // no longer undone, and what was kept uncompressed is compressed.
+    for (int m : { 0, 1 }) {
+        framesOf(m).forgetHistories();
+        framesOf(m).pack();
     }
+    m_linkedIndex = -1;
+    clearFrameWidgets();
+    const ScreenFrameStore& frames = framesOf(mode);
+    for (int i = 0; i < frames.count(); ++i) {
+        createFrameWidgets(i);
+        m_thumbnailColumn->append(m_thumbnails.at(i));
+    }
+    m_newestIndex = frames.count() - 1;
+    m_currentIndex = -1;
+    emit sgn_PenColorAndSize({ m_penColor, m_penSize });
 }
 
 void DeviceScreenSet::updateAddButtons()
@@ -225,13 +266,16 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
             updateAddButtons();
             return;
         }
+        // The new frame's entries (and its file) exist before its board is linked.
+        QString error;
+        if (!framesOf(mode).append(m_blankCanvas.toImage(), &error))
+            reportUnsaved(1, error);
     }
     ++m_newestIndex;
     for (QPushButton* b : { ui.pushButton_frame_reduce, ui.pushButton_delete, ui.pushButton_clear,
                             ui.pushButton_clear_gif, ui.pushButton_del_gif, ui.pushButton_frame_reduce_gif })
         b->setEnabled(true);
     createFrameWidgets(m_newestIndex);
-    m_boardStack->setCurrentIndex(m_newestIndex);
     if (m_newestIndex > 0) {
         ui.pushButton_save_gif_to_device->setEnabled(true);
         ui.pushButton_set_boot_anima->setEnabled(true);
@@ -240,7 +284,7 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
     }
     m_currentIndex = m_newestIndex;
     Set_Signal_Slot_Link_State(1, m_currentIndex);
-    m_thumbnailColumn->layout()->addWidget(m_thumbnails.at(m_newestIndex));
+    m_thumbnailColumn->append(m_thumbnails.at(m_newestIndex));
     if (m_newestIndex > 0) {
         for (DeviceScreenSetFrame* t : qAsConst(m_thumbnails))
             t->setEnabled(true);
@@ -255,12 +299,6 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
     if (!addImages)
         return;
 
-    FrameLists& frames = framesOf(mode);
-    frames.adjust.append(IMAGE_ADJUST_INFO());
-    frames.base.append(m_currentImage);
-    frames.adjusted.append(m_currentImage);
-    frames.imported.append(m_currentImage);
-    ScreenWorkFolder::writeFrame(mode, frames.imported.size() - 1, m_currentImage);
     Picture_Control_Ctrl(false, mode);
     DevicePicture_Init(mode);
     if (mode == 0) {
@@ -288,7 +326,6 @@ void DeviceScreenSet::Get_set_Frame_ID(DeviceScreenSetFrame* frame)
     m_rememberedIndex[m_pageMode == 0 ? 0 : 1] = position;
     ui.pushButton_frame_reduce_gif->setEnabled(true);
     frame->setEnabled(false);
-    m_boardStack->setCurrentIndex(position);
     Set_Signal_Slot_Link_State(1, position);
     // The frame's board is linked before its record is applied again, so the board shows the
     // adjusted frame and hands that back (not the picture it showed before).
@@ -306,9 +343,14 @@ void DeviceScreenSet::on_pushButton_empty_clicked()
     emit sgn_PixmapToDrawingBoard(m_blankCanvas, true);
     if (!hasCurrentFrame())
         return;
-    FrameLists& frames = framesOf(m_pageMode);
-    frames.base[m_currentIndex] = m_blankCanvas.toImage();
-    frames.adjusted[m_currentIndex] = frames.base.at(m_currentIndex);
+    // The cleared frame is what the frame starts from now, written like every other: it stays
+    // cleared at the next start. Its imported picture stays for the reset.
+    ScreenFrameStore& frames = framesOf(m_pageMode);
+    QString error;
+    if (!frames.setBase(m_currentIndex, m_blankCanvas.toImage(), &error))
+        reportUnsaved(1, error);
+    frames.setAdjusted(m_currentIndex, frames.base(m_currentIndex));
+    m_currentImage = frames.adjusted(m_currentIndex);
 }
 
 void DeviceScreenSet::on_pushButton_frame_minus_clicked()
@@ -317,34 +359,21 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
     if (m_newestIndex == 0) {
         on_pushButton_Del_All_Frame_clicked();
     } else if (m_newestIndex > 0 && m_currentIndex >= 0 && m_currentIndex <= m_newestIndex
-               && m_currentIndex < m_boards.size()) {
+               && m_currentIndex < m_thumbnails.size()) {
         const int removed = m_currentIndex;
         const bool wasNewest = removed == m_newestIndex;
-        const int countBefore = frameCount(mode);
         if (!wasNewest)
             --m_newestIndex;
         Set_Signal_Slot_Link_State(0, removed);
-        QWidget* container = m_boardStack->widget(removed);
-        m_boardStack->removeWidget(container);
-        container->deleteLater();
         delete m_thumbnails.takeAt(removed);
-        m_boards.removeAt(removed);
-
-        FrameLists& frames = framesOf(mode);
-        for (QList<QImage>* list : { &frames.imported, &frames.base, &frames.adjusted }) {
-            if (removed < list->size())
-                list->removeAt(removed);
-        }
-        if (removed < frames.adjust.size())
-            frames.adjust.removeAt(removed);
-        ScreenWorkFolder::removeFrame(mode, removed, countBefore);
+        framesOf(mode).remove(removed);
 
         if (wasNewest) {
             --m_newestIndex;
             m_currentIndex = m_newestIndex;
         }
-        m_boardStack->setCurrentIndex(m_currentIndex);
         Set_Signal_Slot_Link_State(1, m_currentIndex);
+        m_currentImage = framesOf(mode).adjusted(m_currentIndex);
         ui.pushButton_frame_reduce->setEnabled(false);
         if (m_newestIndex < 1) {
             for (QPushButton* b : { ui.pushButton_save_gif_to_device, ui.pushButton_prev_gif,
@@ -361,18 +390,26 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
 
 void DeviceScreenSet::on_pushButton_Del_All_Frame_clicked()
 {
-    const int mode = m_pageMode == 0 ? 0 : 1;
+    deleteAllFrames(m_pageMode == 0 ? 0 : 1);
+}
+
+void DeviceScreenSet::deleteAllFrames(int mode)
+{
     DevicePicture_Init(0);
     DevicePicture_Init(1);
-    clearFrameWidgets();
+    if (mode == m_pageMode)
+        clearFrameWidgets();
     ui.pushButton_frame_reduce->setEnabled(false);
-    m_newestIndex = -1;
-    m_currentIndex = -1;
+    if (mode == m_pageMode) {
+        m_newestIndex = -1;
+        m_currentIndex = -1;
+    }
     m_rememberedIndex[0] = 0;
     m_rememberedIndex[1] = 0;
 
-    deleteImageFilesInDirectory(ScreenWorkFolder::folderOf(mode));
-    framesOf(mode) = FrameLists();
+    framesOf(mode).clear();
+    m_currentImage = QImage();
+    m_sendImage = QImage();
     if (mode == 0)
         ui.label_Frame_num->hide();
     else
@@ -385,6 +422,7 @@ void DeviceScreenSet::on_pushButton_Del_All_Frame_clicked()
     Picture_Control_Ctrl(true, 1);
     emit sgnScreenClearPen();
     updateAddButtons();
+    giveMemoryBack();
 }
 
 void DeviceScreenSet::on_Ctrl_CleanUp_Button()

@@ -1,30 +1,41 @@
 // The LCD page's imports: a picture file into the current picture frame, a GIF into the frames of
-// animation mode.
+// animation mode. The file is read on a thread of its own and checked before anything on the page
+// changes: a refused file, or No to the question about a long animation, leaves every frame as it
+// was. The page is disabled while an import runs; the window keeps answering.
 
 #include "paneldeck/screen/devicescreenset.h"
 
+#include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenimport.h"
+#include "paneldeck/screen/screenthumbnailcolumn.h"
 #include "paneldeck/screen/screenworkfolder.h"
-#include "vnlanguagemanager.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLayout>
-#include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// A text by its id with the numbers or words it has places for (a text without them stays).
+QString textWith(const char* id, const QStringList& values)
+{
+    QString text = uiText(id);
+    for (int i = 0; i < values.size(); ++i)
+        text.replace(QStringLiteral("%") + QString::number(i + 1), values.at(i));
+    return text;
+}
+
+} // namespace
 
 QImage DeviceScreenSet::createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size)
 {
-    QPixmap result(size);
-    result.fill(Qt::black);
-    if (!pixmap.isNull()) {
-        const QPixmap scaled = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(&result);
-        painter.drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
-    }
-    return result.toImage();
+    return screenimport::centred(pixmap.toImage(), size);
 }
 
 void DeviceScreenSet::setFileDialogFunction(FileDialogFunction dialog)
@@ -34,14 +45,80 @@ void DeviceScreenSet::setFileDialogFunction(FileDialogFunction dialog)
 
 bool DeviceScreenSet::isImporting() const
 {
-    return m_gifReader && m_gifReader->isRunning();
+    return m_import != nullptr;
 }
 
-QImage DeviceScreenSet::fitImportedImage(const QImage& image)
+void DeviceScreenSet::giveMemoryBack()
 {
-    if (m_fillFlag)
-        return image;
-    return createScaledAndCenteredImage(QPixmap::fromImage(image), QSize(BoardWidth, BoardHeight));
+#ifdef __GLIBC__
+    // Freed frame pictures sit in the allocator's pools otherwise, and the page keeps the memory
+    // of an animation it no longer has.
+    malloc_trim(0);
+#endif
+}
+
+QString DeviceScreenSet::chooseImportFile(const QString& filter)
+{
+    const QString caption = tr("Open Image");
+    return m_fileDialog ? m_fileDialog(this, caption, QStringLiteral("."), filter)
+                        : QFileDialog::getOpenFileName(this, caption, QStringLiteral("."), filter);
+}
+
+ScreenImportWorker* DeviceScreenSet::startImport(const QString& path, int kind, int firstIndex)
+{
+    // The page takes no other action until the import has ended.
+    setEnabled(false);
+    m_unsavedFrames = 0;
+    m_unsavedReason.clear();
+    m_import = new ScreenImportWorker(path, m_fillFlag, kind, firstIndex, this);
+    connect(m_import, &ScreenImportWorker::done, this, [this, kind](int taken) {
+        // A worker stopped before it was done (a refused file, No to the question) is gone.
+        if (sender() != m_import)
+            return;
+        if (kind == ScreenWorkFolder::Animation)
+            finishGifImport(taken);
+        endImport();
+    });
+    return m_import;
+}
+
+void DeviceScreenSet::endImport()
+{
+    if (!m_import)
+        return;
+    ScreenImportWorker* worker = m_import;
+    m_import = nullptr;
+    worker->cancel();
+    worker->wait();
+    worker->deleteLater();
+    setEnabled(true);
+    if (m_unsavedFrames > 0)
+        reportUnsaved(m_unsavedFrames, m_unsavedReason);
+    m_unsavedFrames = 0;
+}
+
+bool DeviceScreenSet::refuseImport(int check, QSize size)
+{
+    if (check == int(screenimage::Check::Ok))
+        return false;
+    endImport();
+    if (check == int(screenimage::Check::TooLarge))
+        showMessage(QMessageBox::Warning,
+                    textWith("ScreenSet_import_too_large", { QString::number(size.width()), QString::number(size.height()) }),
+                    QMessageBox::Ok);
+    else
+        showMessage(QMessageBox::Warning, uiText("ScreenSet_import_unreadable"), QMessageBox::Ok);
+    return true;
+}
+
+void DeviceScreenSet::reportUnsaved(int frames, const QString& error)
+{
+    if (frames <= 0)
+        return;
+    showMessage(QMessageBox::Warning,
+                textWith("ScreenSet_frame_not_saved",
+                         { QString::number(frames), error.isEmpty() ? ScreenWorkFolder::root() : error }),
+                QMessageBox::Ok);
 }
 
 void DeviceScreenSet::on_upload_btn_clicked()
@@ -50,119 +127,120 @@ void DeviceScreenSet::on_upload_btn_clicked()
         return;
     if (m_newestIndex < 0)
         AddOneFrame(true);
-    const QString caption = tr("Open Image");
-    const QString filter = tr("Image age Files(*.jpg *.png *.jpeg *.bmp)");
-    const QString path = m_fileDialog ? m_fileDialog(this, caption, QStringLiteral("."), filter)
-                                      : QFileDialog::getOpenFileName(this, caption, QStringLiteral("."), filter);
-    if (path.isEmpty())
-        return;
-    // A file that is no picture, or declares a size beyond the bound, leaves the frame as it was.
-    const QImage read = ScreenWorkFolder::readBoundedImage(path);
-    if (read.isNull())
+    const QString path = chooseImportFile(tr("Image age Files(*.jpg *.png *.jpeg *.bmp)"));
+    if (path.isEmpty() || !hasCurrentFrame() || m_pageMode != 0)
         return;
     m_picturePath = path;
+    ScreenImportWorker* worker = startImport(path, ScreenWorkFolder::Pictures, m_currentIndex);
+    connect(worker, &ScreenImportWorker::inspected, this, &DeviceScreenSet::onPictureInspected);
+    connect(worker, &ScreenImportWorker::frameReady, this, &DeviceScreenSet::onPictureRead);
+    worker->start();
+}
 
+void DeviceScreenSet::onPictureInspected(int check, int frames, QSize size)
+{
+    Q_UNUSED(frames)
+    if (sender() != m_import || refuseImport(check, size))
+        return;
+    m_import->proceed(1);
+}
+
+void DeviceScreenSet::onPictureRead(int index, QImage picture, QString staged, QByteArray png, QString error)
+{
+    Q_UNUSED(index)
+    if (sender() != m_import)
+        return;
+    m_import->frameTaken();
+    if (!hasCurrentFrame() || m_pageMode != 0)
+        return;
     DevicePicture_Init(0);
     Picture_Control_Ctrl(false, 0);
     for (QPushButton* b : { ui.pushButton_save_pic_to_device, ui.pushButton_clear, ui.pushButton_prev_pic })
         b->setEnabled(true);
 
-    m_sendImage = read;
-    m_currentImage = read.copy();
-    const QImage stored = fitImportedImage(read);
-    if (!hasCurrentFrame() || m_pageMode != 0)
-        return;
-    ScreenWorkFolder::writeFrame(ScreenWorkFolder::Pictures, m_currentIndex, stored);
-    m_importedPixmap = boardPixmap(stored);
+    // The imported picture, fitted to the board, replaces the frame: its adjustments start again
+    // from nothing, and from that picture (not from the file as read).
+    if (!framesOf(0).replaceStaged(m_currentIndex, picture, staged, png, &error)) {
+        ++m_unsavedFrames;
+        m_unsavedReason = error;
+    }
+    m_sendImage = framesOf(0).adjusted(m_currentIndex);
+    m_currentImage = m_sendImage;
+    m_importedPixmap = boardPixmap(m_currentImage);
     emit sgn_PixmapToDrawingBoard(m_importedPixmap, true);
-
-    // The imported picture replaces the frame: its adjustments start again from nothing.
-    FrameLists& frames = framesOf(0);
-    const QImage image = m_importedPixmap.toImage();
-    frames.base[m_currentIndex] = image;
-    frames.adjusted[m_currentIndex] = image;
-    frames.imported[m_currentIndex] = image;
-    if (m_currentIndex < frames.adjust.size())
-        frames.adjust[m_currentIndex] = IMAGE_ADJUST_INFO();
     for (QCheckBox* box : { ui.checkBox_gray, ui.checkBox_vague, ui.checkBox_sharpening })
         box->setChecked(false);
 }
 
 void DeviceScreenSet::on_upload_GIF_btn_clicked()
 {
-    if (isImporting())
+    if (isImporting() || m_pageMode != 1)
         return;
-    const QString caption = tr("Open Image");
-    const QString filter = tr("Image age Files(*.gif)");
-    const QString path = m_fileDialog ? m_fileDialog(this, caption, QStringLiteral("."), filter)
-                                      : QFileDialog::getOpenFileName(this, caption, QStringLiteral("."), filter);
+    const QString path = chooseImportFile(tr("Image age Files(*.gif)"));
     if (path.isEmpty())
         return;
     m_gifPath = path;
+    ScreenImportWorker* worker = startImport(path, ScreenWorkFolder::Animation, 0);
+    connect(worker, &ScreenImportWorker::inspected, this, &DeviceScreenSet::onGifInspected);
+    connect(worker, &ScreenImportWorker::frameReady, this, &DeviceScreenSet::on_Frame_Changed);
+    worker->start();
+}
 
+void DeviceScreenSet::onGifInspected(int check, int frames, QSize size)
+{
+    if (sender() != m_import || refuseImport(check, size))
+        return;
+    m_movieFrameCount = frames;
+    if (frames > screenimport::kMaxGifFrames) {
+        const QString text = uiText("ScreenSet_reached_the_max");
+        pauseFor(1000);
+        if (showMessage(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+            // The animation the page has stays as it is.
+            endImport();
+            return;
+        }
+    }
+    if (!m_import)
+        return;
+    // The file is good: only now does the old animation go, in memory and in the working folder.
     deleteImageFilesInDirectory(ScreenWorkFolder::folderOf(ScreenWorkFolder::Animation));
     DevicePicture_Init(1);
     Picture_Control_Ctrl(false, 1);
     ui.pushButton_save_gif_to_device->setEnabled(false);
-    FrameLists& frames = framesOf(1);
-    frames.base.clear();
-    frames.adjusted.clear();
-    frames.imported.clear();
     m_movieFramesTaken = 0;
-    on_pushButton_Del_All_Frame_clicked();
-
-    if (!m_gifReader) {
-        m_gifReader = new GifFrameReader(this);
-        connect(m_gifReader, &GifFrameReader::frameRead, this, &DeviceScreenSet::on_Frame_Changed);
-        connect(m_gifReader, &GifFrameReader::finished, this, &DeviceScreenSet::finishGifImport);
-    }
-    // The declared sizes are checked before any frame is decoded; a file that fails them has no frames.
-    m_gifReader->open(path);
-    m_movieFrameCount = m_gifReader->frameCount();
-    if (m_movieFrameCount > screenimport::kMaxGifFrames) {
-        const QString text = VnLanguageManager::getInstance()->getText(QStringLiteral("ScreenSet_reached_the_max"), QString());
-        pauseFor(1000);
-        if (showMessage(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-    }
-    // The page takes no other action until the last frame is in.
-    setEnabled(false);
-    m_gifReader->start(screenimport::kMaxGifFrames);
+    deleteAllFrames(1);
+    // While frames come in, the counter shows how many of the animation's frames are in.
+    ui.label_Frame_num->setText(QStringLiteral("%1/%2").arg(0).arg(frames));
+    m_import->proceed(qMin(frames, int(screenimport::kMaxGifFrames)));
 }
 
-void DeviceScreenSet::on_Frame_Changed()
+void DeviceScreenSet::on_Frame_Changed(int index, QImage picture, QString staged, QByteArray png, QString error)
 {
-    if (!m_gifReader)
+    Q_UNUSED(index)
+    if (sender() != m_import)
         return;
-    const QImage frame = m_gifReader->currentFrame();
-    FrameLists& frames = framesOf(1);
-
+    m_import->frameTaken();
+    ScreenFrameStore& frames = framesOf(1);
+    if (!frames.appendStaged(picture, staged, png, &error)) {
+        ++m_unsavedFrames;
+        m_unsavedReason = error;
+    }
     ++m_newestIndex;
     ++m_movieFramesTaken;
     createFrameWidgets(m_newestIndex);
-    frames.adjust.append(IMAGE_ADJUST_INFO());
-    m_thumbnailColumn->layout()->addWidget(m_thumbnails.at(m_newestIndex));
-
-    if (m_newestIndex > 0 && m_currentIndex >= 0 && m_currentIndex < m_boards.size())
+    m_thumbnailColumn->append(m_thumbnails.at(m_newestIndex));
+    if (m_newestIndex > 0 && m_currentIndex >= 0)
         Set_Signal_Slot_Link_State(0, m_currentIndex);
     m_currentIndex = m_newestIndex;
     Set_Signal_Slot_Link_State(1, m_currentIndex);
-    m_boardStack->setCurrentIndex(m_currentIndex);
-
-    const QPixmap pixmap = boardPixmap(fitImportedImage(frame));
-    const QImage image = pixmap.toImage();
-    ScreenWorkFolder::writeFrame(ScreenWorkFolder::Animation, m_newestIndex, image);
-    frames.base.append(image);
-    frames.adjusted.append(image);
-    frames.imported.append(image);
-    emit sgn_PixmapToDrawingBoard(pixmap, true);
-    ui.label_Frame_num->setText(tr("%1/160").arg(m_movieFramesTaken));
+    m_currentImage = frames.adjusted(m_currentIndex);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), true);
+    ui.label_Frame_num->setText(QStringLiteral("%1/%2").arg(m_movieFramesTaken).arg(m_movieFrameCount));
 }
 
 void DeviceScreenSet::finishGifImport(int taken)
 {
     Q_UNUSED(taken)
-    setEnabled(true);
     DevicePicture_Init(1);
     if (m_movieFramesTaken > 0) {
         for (QPushButton* b : { ui.pushButton_frame_reduce, ui.pushButton_prev_gif, ui.pushButton_delete,
@@ -171,8 +249,15 @@ void DeviceScreenSet::finishGifImport(int taken)
             b->setEnabled(true);
         for (DeviceScreenSetFrame* t : qAsConst(m_thumbnails))
             t->setEnabled(true);
-        m_thumbnails.at(m_currentIndex)->setEnabled(false);
+        if (m_currentIndex >= 0 && m_currentIndex < m_thumbnails.size())
+            m_thumbnails.at(m_currentIndex)->setEnabled(false);
     }
     ui.label_Frame_num->setText(tr("%1/160").arg(m_movieFramesTaken));
     ui.label_Frame_num->show();
+    // Fewer frames than the animation has (the cap, or a damaged rest of the file): said plainly.
+    if (m_movieFramesTaken < m_movieFrameCount)
+        showMessage(QMessageBox::Information,
+                    textWith("ScreenSet_import_frames_taken",
+                             { QString::number(m_movieFramesTaken), QString::number(m_movieFrameCount) }),
+                    QMessageBox::Ok);
 }

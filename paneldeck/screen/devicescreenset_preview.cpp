@@ -15,9 +15,10 @@ void DeviceScreenSet::setPreviewFunction(PreviewFunction run)
 void DeviceScreenSet::on_Preview_Gif_button_clicked()
 {
     const int mode = m_pageMode;
-    const QList<QImage>& frames = framesOf(mode).adjusted;
-    ScreenPreview preview(mode == 0 || mode == 1 ? mode : -1, QVector<QImage>(frames.begin(), frames.end()),
-                          mode == 0 ? m_currentIndex : 0);
+    // Each frame is decoded when it is due.
+    const ScreenFrameStore& frames = framesOf(mode);
+    ScreenPreview preview(mode == 0 || mode == 1 ? mode : -1, frames.count(),
+                          [&frames](int frame) { return frames.adjusted(frame); }, mode == 0 ? m_currentIndex : 0);
     m_previewLabel = preview.label();
     m_previewCursor = 0;
     if (m_runPreview)

@@ -51,11 +51,11 @@ void DeviceScreenSet::Image_Convert_Array(QImage image, int target)
 void DeviceScreenSet::on_pushButton_Pic_To_Device_clicked()
 {
     ui.pushButton_save_pic_to_device->setEnabled(false);
-    const FrameLists& pictures = framesOf(0);
+    const ScreenFrameStore& pictures = framesOf(0);
     // Only a frame the list has is sent, and only when it converts: a failed conversion sends
     // nothing rather than whatever the buffer held before.
-    if (m_pageMode == 0 && m_currentIndex >= 0 && m_currentIndex < pictures.adjusted.size()) {
-        m_sendImage = pictures.adjusted.at(m_currentIndex);
+    if (m_pageMode == 0 && pictures.has(m_currentIndex)) {
+        m_sendImage = pictures.adjusted(m_currentIndex);
         if (LcdFrameConverter::convert(m_sendImage, pictureFrameBuffer))
             emit sgnScreenInfoChange(pictureFrameBuffer);
     }
@@ -70,12 +70,13 @@ void DeviceScreenSet::emitFrameRate(int code, int value, int target)
 void DeviceScreenSet::sendAnimation(int maxFrames, int target)
 {
     emit sgnScreenGifHeadInfoChange();
-    const QList<QImage>& frames = framesOf(1).adjusted;
-    const int n = std::min(int(frames.size()), maxFrames);
-    // Frames that do not convert are left out; the frames sent are numbered without gaps.
+    const ScreenFrameStore& frames = framesOf(1);
+    const int n = std::min(frames.count(), maxFrames);
+    // Each frame is decoded right before its conversion. Frames that do not convert are left out;
+    // the frames sent are numbered without gaps.
     int sent = 0;
     for (int i = 0; i < n; ++i) {
-        m_sendImage = frames.at(i);
+        m_sendImage = frames.adjusted(i);
         if (!LcdFrameConverter::convert(m_sendImage, gifFrameBuffer))
             continue;
         emit sgnScreenGifInfoChange(gifFrameBuffer, sent, target);
@@ -164,6 +165,11 @@ void DeviceScreenSet::on_Slider_set_frame_rate_Released()
 void DeviceScreenSet::on_Slider_set_frame_rate_ValueChanged(int value)
 {
     Q_UNUSED(value)
+    // A drag sends once, at its release. Every other change by the user (a click on the track,
+    // which jumps there without pressing the handle) sends at once, as a release does.
+    if (m_settingFrameRate || ui.horizontalSlider_set_frame_rate->isSliderDown())
+        return;
+    on_Slider_set_frame_rate_Released();
 }
 
 void DeviceScreenSet::onGetSendGIFDataState(int State)

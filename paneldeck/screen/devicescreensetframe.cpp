@@ -2,31 +2,56 @@
 
 DeviceScreenSetFrame::DeviceScreenSetFrame(QWidget* parent)
     : QPushButton(parent)
-    , m_pixmap(size())
 {
     setMouseTracking(true);
     setObjectName(QStringLiteral("screenFrameThumbnail"));
     setFixedSize(150, 84);
     setCursor(Qt::PointingHandCursor);
-    m_pixmap.fill(Qt::black);
 }
 
 DeviceScreenSetFrame::~DeviceScreenSetFrame() = default;
 
+void DeviceScreenSetFrame::setSource(Source source)
+{
+    m_source = std::move(source);
+    m_image = QImage();
+    update();
+}
+
+void DeviceScreenSetFrame::take(const QImage& picture) const
+{
+    m_source = nullptr;
+    m_image = picture.isNull() ? QImage()
+                               : picture.scaled(width(), height(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB16);
+}
+
+const QImage& DeviceScreenSetFrame::picture() const
+{
+    if (m_source)
+        take(m_source());
+    return m_image;
+}
+
+QPixmap DeviceScreenSetFrame::thumbnail() const
+{
+    return QPixmap::fromImage(picture());
+}
+
 void DeviceScreenSetFrame::on_DrawingBoardToFrame(QPixmap f_pixmap, int id)
 {
     Q_UNUSED(id)
-    m_pixmap = f_pixmap.isNull() ? QPixmap()
-                                 : f_pixmap.scaled(width(), height(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    take(f_pixmap.toImage());
     update();
 }
 
 void DeviceScreenSetFrame::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
-    if (m_pixmap.isNull() || width() <= 2 || height() <= 2)
+    const QImage& image = picture();
+    if (image.isNull() || width() <= 2 || height() <= 2)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(1, 1, m_pixmap.scaled(width() - 2, height() - 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.drawImage(QRect(1, 1, width() - 2, height() - 2), image);
 }

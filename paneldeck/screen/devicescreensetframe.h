@@ -1,10 +1,15 @@
 #pragma once
 // One thumbnail of the LCD page's frame list: a button that shows its frame's picture. The
-// disabled thumbnail marks the current frame.
+// disabled thumbnail marks the current frame. The picture is small (kept at the LCD's 16 bits a
+// pixel) and made when the thumbnail is first painted or asked for, from its source; the frame's
+// board hands it every later change.
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <functional>
 
 class DeviceScreenSetFrame : public QPushButton
 {
@@ -14,7 +19,12 @@ public:
     explicit DeviceScreenSetFrame(QWidget* parent = nullptr);
     ~DeviceScreenSetFrame() override;
 
-    const QPixmap& thumbnail() const { return m_pixmap; }
+    // Where the thumbnail's picture comes from until the board hands one.
+    using Source = std::function<QImage()>;
+    void setSource(Source source);
+
+    // The thumbnail's picture (made from the source when it has none yet).
+    QPixmap thumbnail() const;
 
 public slots:
     // The frame's board hands its picture; the id is not used.
@@ -24,6 +34,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_pixmap;
+    void take(const QImage& picture) const;
+    const QImage& picture() const;
+
+    mutable QImage m_image;
+    mutable Source m_source;
     QPainter m_painter; // never used
 };

@@ -21,11 +21,13 @@ bool LcdFrameConverter::convert(const QImage& image, uint16_t* frame)
 {
     if (frame == nullptr || image.isNull() || image.width() <= 0 || image.height() <= 0)
         return false;
-    // Any other pixel format is brought to 32-bit RGB in memory first; alpha is ignored.
+    // Any other pixel format is brought to 32-bit RGB in memory first. The LCD shows no
+    // transparency: a pixel is its colour over black, which is what the red, green and blue of a
+    // premultiplied pixel are.
     QImage working = image;
-    if (working.format() != QImage::Format_RGB32 && working.format() != QImage::Format_ARGB32
-        && working.format() != QImage::Format_ARGB32_Premultiplied)
-        working = working.convertToFormat(QImage::Format_ARGB32);
+    if (working.format() != QImage::Format_RGB32 && working.format() != QImage::Format_ARGB32_Premultiplied)
+        working = working.convertToFormat(working.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                    : QImage::Format_RGB32);
     if (working.width() != LCD_FRAME_SIDE || working.height() != LCD_FRAME_SIDE)
         working = working.scaled(LCD_FRAME_SIDE, LCD_FRAME_SIDE, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (working.width() != LCD_FRAME_SIDE || working.height() != LCD_FRAME_SIDE)

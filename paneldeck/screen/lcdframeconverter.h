@@ -1,6 +1,7 @@
 #pragma once
 // Turns a picture into one LCD frame: the picture squeezed to 128 x 128 (aspect ratio ignored,
-// bilinear), each pixel packed to RGB565 with its channels clamped, high byte first in memory.
+// bilinear), each pixel (its colour over black, as the LCD has no transparency) packed to RGB565
+// with its channels clamped, high byte first in memory.
 // Pure functions without widgets; the conversion happens in memory only.
 
 #include "paneldeck/screen/screentypes.h"

@@ -4,112 +4,138 @@
 
 #include "common/regularfile.h"
 
+#include <QFile>
 #include <QImageReader>
-#include <QTimer>
+#include <QMutexLocker>
+#include <QPainter>
 
 namespace screenimport {
 
 namespace {
 
-bool withinLimits(const QSize& size)
-{
-    return size.width() <= ScreenWorkFolder::MaxImageSide && size.height() <= ScreenWorkFolder::MaxImageSide
-        && qint64(size.width()) * size.height() <= ScreenWorkFolder::MaxImagePixels;
-}
+// Frames read ahead of the page at most.
+constexpr int kFramesAhead = 4;
 
-// A GIF decoder paints every frame on a picture of the animation's declared screen, which the
-// reader's size (that of the first frame) does not tell: read it from the header.
-QSize gifScreenSize(QImageReader& reader)
-{
-    QIODevice* device = reader.device();
-    if (!device)
-        return QSize();
-    const QByteArray head = device->peek(10);
-    if (head.size() < 10 || !head.startsWith("GIF"))
-        return QSize();
-    return QSize(quint8(head[6]) | (quint8(head[7]) << 8), quint8(head[8]) | (quint8(head[9]) << 8));
-}
+const QSize kBoard(screenimage::kBoardWidth, screenimage::kBoardHeight);
 
 } // namespace
 
-ReadCheck checkDeclaredSize(QImageReader& reader)
+QImage centred(const QImage& picture, const QSize& size)
 {
-    if (!reader.canRead())
-        return ReadCheck::Unreadable;
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return ReadCheck::Unreadable;
-    if (!withinLimits(size))
-        return ReadCheck::TooLarge;
-    if (reader.format() == "gif" && !withinLimits(gifScreenSize(reader)))
-        return ReadCheck::TooLarge;
-    return ReadCheck::Ok;
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    if (!picture.isNull()) {
+        const QImage scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&out);
+        painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    }
+    return out;
+}
+
+QImage fitToBoard(const QImage& picture, bool fill)
+{
+    if (picture.isNull())
+        return QImage();
+    if (!fill)
+        return centred(picture, kBoard);
+    return screenimage::opaque(picture.scaled(kBoard, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace screenimport
 
-GifFrameReader::GifFrameReader(QObject* parent)
-    : QObject(parent)
-    , m_timer(new QTimer(this))
+ScreenImportWorker::ScreenImportWorker(const QString& path, bool fill, int kind, int firstIndex, QObject* parent)
+    : QThread(parent)
+    , m_path(path)
+    , m_fill(fill)
+    , m_kind(kind)
+    , m_firstIndex(firstIndex)
+    , m_room(screenimport::kFramesAhead)
 {
-    m_timer->setInterval(0);
-    connect(m_timer, &QTimer::timeout, this, &GifFrameReader::readNext);
 }
 
-GifFrameReader::~GifFrameReader() = default;
-
-screenimport::ReadCheck GifFrameReader::open(const QString& path)
+ScreenImportWorker::~ScreenImportWorker()
 {
-    stop();
-    m_taken = 0;
-    m_frameCount = 0;
-    m_reader.reset();
-    // The reader would wait for ever on a FIFO and read a device without end.
-    if (RegularFile::check(path, RegularFile::PictureBytes) != RegularFile::Status::Ok)
-        return screenimport::ReadCheck::Unreadable;
-    m_reader = std::make_unique<QImageReader>(path);
-    const screenimport::ReadCheck check = screenimport::checkDeclaredSize(*m_reader);
-    if (check != screenimport::ReadCheck::Ok) {
-        m_reader.reset();
-        return check;
-    }
-    m_frameCount = qMax(0, m_reader->imageCount());
-    return check;
+    cancel();
+    wait();
 }
 
-void GifFrameReader::start(int limit)
+void ScreenImportWorker::proceed(int limit)
 {
+    QMutexLocker lock(&m_mutex);
     m_limit = qMax(0, limit);
-    m_taken = 0;
-    m_timer->start();
+    m_answered.wakeAll();
 }
 
-void GifFrameReader::stop()
+void ScreenImportWorker::cancel()
 {
-    m_timer->stop();
+    m_cancelled.storeRelaxed(1);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_limit = 0;
+        m_answered.wakeAll();
+    }
+    m_room.release(screenimport::kMaxGifFrames);
 }
 
-bool GifFrameReader::isRunning() const
+void ScreenImportWorker::frameTaken()
 {
-    return m_timer->isActive();
+    m_room.release();
 }
 
-void GifFrameReader::readNext()
+int ScreenImportWorker::waitForAnswer()
 {
-    QImage frame;
-    if (!m_reader || m_taken >= m_limit || m_taken >= m_frameCount || !m_reader->read(&frame)) {
-        m_timer->stop();
-        m_reader.reset();
-        m_current = QImage();
-        emit finished(m_taken);
+    QMutexLocker lock(&m_mutex);
+    while (m_limit < 0)
+        m_answered.wait(&m_mutex);
+    return m_cancelled.loadRelaxed() ? 0 : m_limit;
+}
+
+void ScreenImportWorker::run()
+{
+    // The reader would wait for ever on a FIFO and read a device without end.
+    QFile file(m_path);
+    screenimage::Declared declared;
+    if (RegularFile::check(m_path, RegularFile::PictureBytes) == RegularFile::Status::Ok
+        && file.open(QIODevice::ReadOnly))
+        declared = screenimage::inspect(file);
+    // The size is known before anything is decoded; the first picture is decoded to know that the
+    // file is one. Pictures are read no larger than the board needs them.
+    QImageReader reader;
+    QImage first;
+    if (declared.check == screenimage::Check::Ok) {
+        reader.setDevice(&file);
+        reader.setDecideFormatFromContent(true);
+        const QSize target = m_fill ? screenimport::kBoard : declared.size.scaled(screenimport::kBoard, Qt::KeepAspectRatio);
+        if (declared.size.width() > target.width() || declared.size.height() > target.height())
+            reader.setScaledSize(target.expandedTo(QSize(1, 1)));
+        if (!reader.read(&first) || first.isNull())
+            declared.check = screenimage::Check::Unreadable;
+    }
+    emit inspected(int(declared.check), declared.frames, declared.size);
+    if (declared.check != screenimage::Check::Ok)
         return;
+
+    const int limit = waitForAnswer();
+    int taken = 0;
+    for (int i = 0; i < limit && !m_cancelled.loadRelaxed(); ++i) {
+        QImage picture;
+        if (i == 0)
+            picture.swap(first);
+        else if (!reader.read(&picture) || picture.isNull())
+            break; // a damaged rest: the frames read so far are kept
+        const QImage fitted = screenimport::fitToBoard(picture, m_fill);
+        picture = QImage();
+        const QByteArray png = screenimage::encode(fitted);
+        QString error;
+        const QString staged = ScreenWorkFolder::stageFrame(m_kind, m_firstIndex + i, png, &error);
+        m_room.acquire();
+        if (m_cancelled.loadRelaxed()) {
+            if (!staged.isEmpty())
+                QFile::remove(staged);
+            break;
+        }
+        emit frameReady(i, fitted, staged, png, error);
+        ++taken;
     }
-    const int index = m_taken++;
-    m_current = frame;
-    emit frameRead(frame, index);
-    if (m_taken >= m_limit || m_taken >= m_frameCount) {
-        m_timer->stop();
-        m_reader.reset();
-        emit finished(m_taken);
-    }
+    emit done(taken);
 }

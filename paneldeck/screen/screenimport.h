@@ -1,64 +1,74 @@
 #pragma once
-// Reading GIF animations into LCD frames: the size checks made before anything is decoded and the
-// frame cap.
+// Importing a picture or a GIF animation into the LCD page's frames, on a thread of its own so
+// the window keeps answering however large the file is. The file is checked first (the size it
+// declares, read from its header with nothing decoded, and its first picture decoded); the page
+// then says whether to go on. Each picture is read no larger than the drawing board, fitted to
+// it, and written beside its frame's file; the frames reach the page in order, a few at a time.
 
+#include "paneldeck/screen/screenimage.h"
+
+#include <QAtomicInt>
 #include <QImage>
-#include <QObject>
+#include <QMutex>
+#include <QSemaphore>
 #include <QString>
-
-#include <memory>
-
-class QImageReader;
-class QTimer;
+#include <QThread>
+#include <QWaitCondition>
 
 namespace screenimport {
 
 // At most this many frames of an animation are taken.
 constexpr int kMaxGifFrames = 1024;
 
-enum class ReadCheck { Ok, Unreadable, TooLarge };
+// A picture scaled to fit `size` keeping its proportions and centred on black (enlarged when
+// smaller). Opaque.
+QImage centred(const QImage& picture, const QSize& size);
 
-// Checks the size the file declares (for a GIF also the screen every frame is painted on), before
-// any pixel is decoded, against the working folder's bound.
-ReadCheck checkDeclaredSize(QImageReader& reader);
+// A picture fitted to a frame: scaled to fit the board keeping its proportions and centred on
+// black, or (fill) stretched over the whole board. Smaller pictures are enlarged. Opaque.
+QImage fitToBoard(const QImage& picture, bool fill);
 
 } // namespace screenimport
 
-// Reads the frames of a GIF animation one per event-loop turn, so the user interface keeps
-// running during a long import. The reading ends after the last frame whether or not the
-// animation loops, and never takes more than the frame cap.
-class GifFrameReader : public QObject
+class ScreenImportWorker : public QThread
 {
     Q_OBJECT
 
 public:
-    explicit GifFrameReader(QObject* parent = nullptr);
-    ~GifFrameReader() override;
+    // `kind` and `firstIndex`: the working folder and the frame the first picture is written for.
+    ScreenImportWorker(const QString& path, bool fill, int kind, int firstIndex, QObject* parent = nullptr);
+    // Stops the reading (at the next picture) and waits for the thread.
+    ~ScreenImportWorker() override;
 
-    // Opens the file and checks its declared size; the frame count is known afterwards.
-    screenimport::ReadCheck open(const QString& path);
-    // The number of frames the file declares (0 when it cannot be read).
-    int frameCount() const { return m_frameCount; }
-
-    // Starts taking at most `limit` frames; frameRead comes once per frame, then finished.
-    void start(int limit);
-    void stop();
-    bool isRunning() const;
-    int taken() const { return m_taken; }
-    // The frame read last (what frameRead carried).
-    const QImage& currentFrame() const { return m_current; }
+    // After inspected(): take at most `limit` pictures, or none.
+    void proceed(int limit);
+    void cancel();
+    // The page has taken one delivered frame; the worker reads ahead only a few.
+    void frameTaken();
 
 signals:
-    void frameRead(QImage frame, int index);
-    void finished(int taken);
+    // The check of the file: a screenimage::Check, its number of frames and its declared size.
+    void inspected(int check, int frames, QSize size);
+    // Frame `index` fitted to the board, the file written beside its place ("" when that failed,
+    // with the reason) and the picture compressed.
+    void frameReady(int index, QImage picture, QString staged, QByteArray png, QString error);
+    // The last frame was delivered (or reading stopped): how many were.
+    void done(int taken);
+
+protected:
+    void run() override;
 
 private:
-    void readNext();
+    // Waits for proceed() or cancel(); the number of pictures to take (0 when cancelled).
+    int waitForAnswer();
 
-    std::unique_ptr<QImageReader> m_reader;
-    QTimer* m_timer = nullptr;
-    int m_frameCount = 0;
-    int m_limit = 0;
-    int m_taken = 0;
-    QImage m_current;
+    const QString m_path;
+    const bool m_fill;
+    const int m_kind;
+    const int m_firstIndex;
+    QMutex m_mutex;
+    QWaitCondition m_answered;
+    int m_limit = -1;
+    QAtomicInt m_cancelled;
+    QSemaphore m_room;
 };

@@ -1,5 +1,6 @@
 #include "paneldeck/screen/screenpreview.h"
 
+#include "paneldeck/screen/screenimage.h"
 #include "vnlanguagemanager.h"
 
 #include <QElapsedTimer>
@@ -10,9 +11,15 @@
 #include <memory>
 
 ScreenPreview::ScreenPreview(int kind, const QVector<QImage>& frames, int current, QWidget* parent)
+    : ScreenPreview(kind, frames.size(), [frames](int frame) { return frames.at(frame); }, current, parent)
+{
+}
+
+ScreenPreview::ScreenPreview(int kind, int count, FrameSource frameAt, int current, QWidget* parent)
     : QDialog(parent)
     , m_kind(kind)
-    , m_frames(frames)
+    , m_count(qMax(0, count))
+    , m_frameAt(std::move(frameAt))
     , m_current(current)
 {
     setWindowTitle(VnLanguageManager::getInstance()->getText(QStringLiteral("ScreenSet_preview_wid_title"), QString()));
@@ -60,18 +67,20 @@ void ScreenPreview::refresh()
     if (m_start < 0)
         m_start = m_clock();
     const qint64 steps = (m_clock() - m_start) / kStepMs;
-    if (steps < 1 || m_frames.isEmpty())
+    if (steps < 1 || m_count == 0 || !m_frameAt)
         return;
     if (m_kind == Animation)
-        showFrame(int((steps - 1) % m_frames.size()));
-    else if (m_kind == Picture && m_current >= 0 && m_current < m_frames.size())
+        showFrame(int((steps - 1) % m_count));
+    else if (m_kind == Picture && m_current >= 0 && m_current < m_count)
         showFrame(m_current);
 }
 
 void ScreenPreview::showFrame(int frame)
 {
     m_shown = frame;
-    // The whole picture stretched to the square; the label fills the dialog (no margins).
+    // The whole picture stretched to the square; the label fills the dialog (no margins). What is
+    // transparent is black, as on the LCD.
+    const QImage picture = m_frameAt(frame);
     m_label->setPixmap(QPixmap::fromImage(
-        m_frames.at(frame).scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        screenimage::opaque(picture.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
 }

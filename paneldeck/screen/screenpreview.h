@@ -21,8 +21,12 @@ public:
 
     enum Kind { Picture = 0, Animation = 1 };
 
-    // frames: the adjusted images of the mode; current: the frame a picture preview shows. An
-    // unknown kind, an empty list or a current frame outside it shows nothing.
+    // The pictures of a mode's frames (frame -> picture), decoded one at a time as they are shown.
+    using FrameSource = std::function<QImage(int frame)>;
+
+    // count and frameAt: the adjusted images of the mode; current: the frame a picture preview
+    // shows. An unknown kind, no frames or a current frame outside them shows nothing.
+    ScreenPreview(int kind, int count, FrameSource frameAt, int current, QWidget* parent = nullptr);
     ScreenPreview(int kind, const QVector<QImage>& frames, int current, QWidget* parent = nullptr);
 
     // The clock in milliseconds the preview reads (a steady clock by default).
@@ -45,7 +49,8 @@ private:
     void showFrame(int frame);
 
     int m_kind;
-    QVector<QImage> m_frames;
+    int m_count;
+    FrameSource m_frameAt;
     int m_current;
     std::function<qint64()> m_clock;
     qint64 m_start = -1;

@@ -6,11 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 QString ScreenWorkFolder::s_root;
 
@@ -86,34 +90,24 @@ QStringList ScreenWorkFolder::frameFiles(const QString& folder)
     return files;
 }
 
-QImage ScreenWorkFolder::readBoundedImage(const QString& path)
+QString ScreenWorkFolder::framePath(int kind, int index)
 {
-    // The reader would wait for ever on a FIFO and read a device without end.
-    if (RegularFile::check(path, RegularFile::PictureBytes) != RegularFile::Status::Ok)
-        return QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxImageSide || size.height() > MaxImageSide
-        || qint64(size.width()) * size.height() > MaxImagePixels) {
-        if (size.isValid())
-            qWarning() << "Picture too large, not read:" << path << size;
-        return QImage();
-    }
-    return reader.read();
+    return folderOf(kind) + QLatin1Char('/') + frameFileName(kind, index);
 }
 
-QList<QImage> ScreenWorkFolder::loadFrames(const QString& folder, int kind, int cap)
+int ScreenWorkFolder::listFrames(int kind, int cap)
 {
-    QStringList files = frameFiles(folder);
+    const QString folder = folderOf(kind);
     QDir dir(folder);
+    // Pieces of writes that never finished (the program ended during one).
+    const QStringList pieces = dir.entryList({ QStringLiteral(".*.part") }, QDir::Files | QDir::Hidden);
+    for (const QString& piece : pieces)
+        dir.remove(piece);
+    QStringList files = frameFiles(folder);
     while (files.size() > cap)
         dir.remove(files.takeLast());
-    QList<QImage> images;
-    for (const QString& file : files)
-        images.append(readBoundedImage(dir.filePath(file)));
     renameToPositions(folder, kind, files);
-    return images;
+    return files.size();
 }
 
 void ScreenWorkFolder::renameToPositions(const QString& folder, int kind, const QStringList& files)
@@ -140,26 +134,80 @@ void ScreenWorkFolder::renameToPositions(const QString& folder, int kind, const 
     }
 }
 
-bool ScreenWorkFolder::writeFrame(int kind, int index, const QImage& image)
+QString ScreenWorkFolder::stageFrame(int kind, int index, const QByteArray& png, QString* error)
 {
-    if (index < 0 || image.isNull())
-        return false;
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    if (index < 0 || png.isEmpty())
+        return fail(QStringLiteral("no picture"));
     QDir().mkpath(folderOf(kind));
-    return image.save(QDir(folderOf(kind)).filePath(frameFileName(kind, index)), "PNG");
+    const QString staged = folderOf(kind) + QStringLiteral("/.") + frameFileName(kind, index) + QStringLiteral(".part");
+    QFile file(staged);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(file.errorString());
+    // Written, flushed and on the disk before it may replace a frame: a full disk or a crash never
+    // leaves a frame's file cut off.
+    if (file.write(png) != png.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        return fail(why);
+    }
+    file.close();
+    return staged;
 }
 
-void ScreenWorkFolder::removeFrame(int kind, int index, int count)
+bool ScreenWorkFolder::commitFrame(const QString& staged, int kind, int index, QString* error)
+{
+    if (staged.isEmpty() || index < 0)
+        return false;
+    const QString target = framePath(kind, index);
+    // rename() replaces the target in one step; QFile::rename would refuse an existing one.
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(errno));
+        QFile::remove(staged);
+        return false;
+    }
+    return true;
+}
+
+bool ScreenWorkFolder::writeFrame(int kind, int index, const QByteArray& png, QString* error)
+{
+    const QString staged = stageFrame(kind, index, png, error);
+    return !staged.isEmpty() && commitFrame(staged, kind, index, error);
+}
+
+QByteArray ScreenWorkFolder::readFrame(int kind, int index)
+{
+    // The reader would wait for ever on a FIFO and read a device without end.
+    QByteArray content;
+    RegularFile::read(framePath(kind, index), RegularFile::PictureBytes, content);
+    return content;
+}
+
+bool ScreenWorkFolder::removeFrame(int kind, int index, int count)
 {
     if (index < 0 || index >= count)
-        return;
+        return true;
     QDir dir(folderOf(kind));
     if (!dir.exists())
-        return;
-    dir.remove(frameFileName(kind, index));
+        return true;
+    bool ok = !dir.exists(frameFileName(kind, index)) || dir.remove(frameFileName(kind, index));
     for (int i = index + 1; i < count; ++i) {
-        if (dir.exists(frameFileName(kind, i)))
-            dir.rename(frameFileName(kind, i), frameFileName(kind, i - 1));
+        if (!dir.exists(frameFileName(kind, i)))
+            continue;
+        const QByteArray from = QFile::encodeName(dir.filePath(frameFileName(kind, i)));
+        const QByteArray to = QFile::encodeName(dir.filePath(frameFileName(kind, i - 1)));
+        if (::rename(from.constData(), to.constData()) != 0) {
+            qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
+            ok = false;
+        }
     }
+    return ok;
 }
 
 bool ScreenWorkFolder::deleteImageFiles(const QString& folder)

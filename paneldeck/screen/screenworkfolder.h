@@ -1,12 +1,13 @@
 #pragma once
-// The LCD page's working folders: the imported frames of picture mode ("pic") and animation mode
-// ("gif") as PNG files, kept under the user's data folder (the program's own folder may be
-// read-only). File names follow the frame index ("pic03.png", "007.png"), so a folder always
-// matches its frame list: it is loaded in numeric order of the names and renamed to match.
+// The LCD page's working folders: the frames of picture mode ("pic") and animation mode ("gif") as
+// PNG files, kept under the user's data folder (the program's own folder may be read-only). File
+// names follow the frame index ("pic03.png", "007.png"), so a folder always matches its frame
+// list: it is listed in numeric order of the names and renamed to match. A frame file is replaced
+// only whole: it is written beside its place and moved there once complete.
 
-#include <QImage>
-#include <QList>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class ScreenWorkFolder
 {
@@ -27,31 +28,34 @@ public:
     // The file name of a frame: "pic0%1.png" / "pic%1.png" for pictures, "00%1.png" / "0%1.png" /
     // "%1.png" for animation frames.
     static QString frameFileName(int kind, int index);
+    static QString framePath(int kind, int index);
 
     // The image files of a folder (png, any letter case), ordered by the number their name
     // carries ("9" before "10"), then by name.
     static QStringList frameFiles(const QString& folder);
 
-    // Reads at most `cap` frames of the folder in order and renames their files to the names of
-    // their positions; files beyond the cap are removed. A file that is no image, or whose size
-    // is above the bound, gives an empty image at its place; its size is checked before decoding.
-    static QList<QImage> loadFrames(const QString& folder, int kind, int cap);
+    // The frames of a kind's folder at start, without reading any picture: at most `cap` files in
+    // order, renamed to the names of their positions; files beyond the cap are removed, and so are
+    // the pieces of writes that never finished. Returns the number of frames.
+    static int listFrames(int kind, int cap);
 
-    // Writes a frame's file (replacing one of that name); false when it cannot be written.
-    static bool writeFrame(int kind, int index, const QImage& image);
+    // Writes a frame's file whole (replacing one of that name); false, with the reason in `error`,
+    // when it cannot be written, and the file of that name is then as it was.
+    static bool writeFrame(int kind, int index, const QByteArray& png, QString* error = nullptr);
+    // The two halves of that, for a writer on another thread: the bytes written (and flushed to the
+    // disk) beside the frame's place, returning that file ("" when it failed) ...
+    static QString stageFrame(int kind, int index, const QByteArray& png, QString* error = nullptr);
+    // ... and moved onto the frame's name.
+    static bool commitFrame(const QString& staged, int kind, int index, QString* error = nullptr);
+    // A frame file's bytes (empty when it cannot be read).
+    static QByteArray readFrame(int kind, int index);
+
     // Removes frame `index` of a list of `count` frames: its file goes, and the files after it
-    // move one place down.
-    static void removeFrame(int kind, int index, int count);
+    // move one place down. False when a file could not be moved or removed.
+    static bool removeFrame(int kind, int index, int count);
     // Removes the image files (jpg, jpeg, png, gif, bmp) of a folder; false when the folder does
     // not exist or a file could not be removed (the rest are then kept).
     static bool deleteImageFiles(const QString& folder);
-
-    // Largest picture the page decodes, in pixels.
-    static constexpr qint64 MaxImagePixels = 8192LL * 8192LL;
-    static constexpr int MaxImageSide = 16384;
-
-    // Reads an image file after checking its size; empty for no image or one above the bound.
-    static QImage readBoundedImage(const QString& path);
 
 private:
     static void renameToPositions(const QString& folder, int kind, const QStringList& files);

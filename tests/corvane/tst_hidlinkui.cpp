@@ -461,6 +461,59 @@ private slots:
                                       "switch keyboard-a 13", "end keyboard-b", "end keyboard-a" }));
     }
 
+    // Every LCD command leaves toward the keyboard with its arguments as the page gave them, in
+    // their order: the frame rate's code, value and target are three different numbers.
+    void lcdCommandsKeepTheirArguments()
+    {
+        add(KeyboardA);
+        QStringList seen;
+        auto who = [](const HID_DEVICE_LNFO& k) { return QString::fromStdString(k.DeviceId); };
+        uint16_t frame[4] = {};
+        connect(m_host.get(), &HidLinkUI::sgnScreenDataToDevice, this,
+                [&](HID_DEVICE_LNFO k, uint16_t* data) { seen << QStringLiteral("picture %1 %2").arg(who(k)).arg(data == frame); });
+        connect(m_host.get(), &HidLinkUI::sgnScreenGifDataToDevice, this, [&](HID_DEVICE_LNFO k, uint16_t* data, int i, int t) {
+            seen << QStringLiteral("frame %1 %2 %3 %4").arg(who(k)).arg(data == frame).arg(i).arg(t);
+        });
+        connect(m_host.get(), &HidLinkUI::sgnScreenTimeAndDateDataToDevice, this, [&](HID_DEVICE_LNFO k, LCD_TIME t, LCD_DATE d) {
+            seen << QStringLiteral("clock %1 %2:%3:%4 %5 %6 %7 %8")
+                        .arg(who(k))
+                        .arg(t.byHour)
+                        .arg(t.byMinute)
+                        .arg(t.bySecond)
+                        .arg(d.byYearHigh)
+                        .arg(d.byYearLow)
+                        .arg(d.byMonth)
+                        .arg(d.byDay);
+        });
+        connect(m_host.get(), &HidLinkUI::sgnScreenSetFrameRateDateToDevice, this, [&](HID_DEVICE_LNFO k, int code, int value, int target) {
+            seen << QStringLiteral("rate %1 %2 %3 %4").arg(who(k)).arg(code).arg(value).arg(target);
+        });
+        connect(m_host.get(), &HidLinkUI::sgnScreenSwitchInfoToDevice, this,
+                [&](HID_DEVICE_LNFO k, int page) { seen << QStringLiteral("switch %1 %2").arg(who(k)).arg(page); });
+        connect(m_host.get(), &HidLinkUI::sgnScreenDelallPicInfoToDevice, this,
+                [&](HID_DEVICE_LNFO k) { seen << QStringLiteral("delete %1").arg(who(k)); });
+        connect(m_host.get(), &HidLinkUI::sgnScreenGifHeadInfoToDevice, this,
+                [&](HID_DEVICE_LNFO k) { seen << QStringLiteral("head %1").arg(who(k)); });
+        connect(m_host.get(), &HidLinkUI::sgnScreenGifEndInfoToDevice, this,
+                [&](HID_DEVICE_LNFO k) { seen << QStringLiteral("end %1").arg(who(k)); });
+
+        const LCD_TIME time { 7, 8, 9 };
+        const LCD_DATE date { 20, 26, 3, 5 };
+        m_host->onScreenGifHeadInfoChange();
+        m_host->onScreenGifInfoChange(frame, 5, 1);
+        m_host->onScreenGifEndInfoChange();
+        m_host->onScreenSetFrameRateInfoChange(18, 7, 1);
+        m_host->onScreenSetFrameRateInfoChange(19, 30, 0);
+        m_host->onScreenInfoChange(frame);
+        m_host->onScreenTimeAndDateInfoChange(time, date);
+        m_host->onScreenSwitchInfoChange(15);
+        m_host->onScreenDelAllPicInfoChange();
+        QCOMPARE(seen, (QStringList { "head keyboard-a", "frame keyboard-a 1 5 1", "end keyboard-a",
+                                      "rate keyboard-a 18 7 1", "rate keyboard-a 19 30 0", "picture keyboard-a 1",
+                                      "clock keyboard-a 7:8:9 20 26 3 5", "switch keyboard-a 15",
+                                      "delete keyboard-a" }));
+    }
+
     void travelTestGoesToTheAskingKeyboardOnly()
     {
         add(KeyboardA);

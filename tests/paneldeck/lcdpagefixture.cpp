@@ -1,6 +1,9 @@
 #include "lcdpagefixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QtTest>
 
 namespace lcdtest {
 
@@ -9,6 +12,14 @@ QImage solidFrame(const QColor& colour, const QSize& size)
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
     return image;
+}
+
+void drawStroke(QWidget* board, const QPoint& from, const QPoint& to)
+{
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(board, &move);
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 WorkFolder::WorkFolder()

@@ -29,6 +29,9 @@ struct ShownBox
 // A solid picture of the board's size.
 QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
 
+// A stroke on a drawing board as the mouse makes it: press, one move with the button held, release.
+void drawStroke(QWidget* board, const QPoint& from, const QPoint& to);
+
 // The working folders in a temporary folder, used by every page made while it lives.
 class WorkFolder
 {

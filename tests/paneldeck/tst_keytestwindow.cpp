@@ -93,6 +93,8 @@ private slots:
     void hostileLayouts_data();
     void hostileLayouts();
     void chosenColoursStyleTheKeys();
+    void cancelledColourDialogKeepsTheColours_data();
+    void cancelledColourDialogKeepsTheColours();
     void defaultColoursAndThemeChange();
     void textsComeFromTheLanguage();
     void hookThroughMacroControllerReachesTheWindow();
@@ -453,10 +455,38 @@ void TestKeyTestWindow::chosenColoursStyleTheKeys()
     QVERIFY(style.contains(QStringLiteral("QPushButton::checked{\t\t\t\tbackground-color:#00ff00;}")));
     QCOMPARE(window.keyButtons().value(121)->styleSheet(), style);
 
-    next = QColor(); // the dialog cancelled: the invalid colour is taken as it is
-    click(&window, "pushButton_Active");
-    QVERIFY(window.keyButtons().value(0)->styleSheet().contains(
-        QStringLiteral("QPushButton::checked{\t\t\t\tbackground-color:#000000;}")));
+}
+
+void TestKeyTestWindow::cancelledColourDialogKeepsTheColours_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("active") << "pushButton_Active";
+    QTest::newRow("press") << "pushButton_Press";
+    QTest::newRow("normal") << "pushButton_Normal";
+    QTest::newRow("text") << "pushButton_Text";
+}
+
+void TestKeyTestWindow::cancelledColourDialogKeepsTheColours()
+{
+    QFETCH(QString, button);
+    const QByteArray name = button.toLatin1();
+    DeviceTest window;
+    QColor next(0x12, 0x34, 0x56);
+    window.setColorChooser([&](const QColor&, QWidget*, const QString&) { return next; });
+    click(&window, name.constData());
+    const QString swatch = child<QPushButton>(&window, name.constData())->styleSheet();
+    const QString keys = window.keyButtons().value(0)->styleSheet();
+    QVERIFY(keys.contains(QStringLiteral("#123456")));
+    // Cancelled (the dialog answers with no colour): the swatch and every key stay as they were,
+    // also when another colour is chosen afterwards.
+    next = QColor();
+    click(&window, name.constData());
+    QCOMPARE(child<QPushButton>(&window, name.constData())->styleSheet(), swatch);
+    QCOMPARE(window.keyButtons().value(0)->styleSheet(), keys);
+    QCOMPARE(window.keyButtons().value(121)->styleSheet(), keys);
+    next = QColor(Qt::white);
+    click(&window, button == "pushButton_Press" ? "pushButton_Active" : "pushButton_Press");
+    QVERIFY(window.keyButtons().value(0)->styleSheet().contains(QStringLiteral("#123456")));
 }
 
 void TestKeyTestWindow::defaultColoursAndThemeChange()

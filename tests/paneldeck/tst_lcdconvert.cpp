@@ -93,12 +93,16 @@ private slots:
         QTest::newRow("grey scale 8 bit") << solid({ 100, 100 }, Qt::white, QImage::Format_Grayscale8)
                                           << QByteArray::fromHex("ffff");
         QTest::newRow("RGB16") << solid({ 128, 128 }, Qt::blue, QImage::Format_RGB16) << QByteArray::fromHex("001f");
-        // Alpha is ignored: a fully transparent red at the LCD's size still shows red; a
-        // transparent picture that has to be scaled is black (its colour does not survive).
-        QTest::newRow("transparent red, alpha ignored")
-            << solid({ 128, 128 }, QColor(255, 0, 0, 0), QImage::Format_ARGB32) << QByteArray::fromHex("f800");
+        // A pixel is its colour over black, whatever the size: a transparent red is black, a
+        // half-transparent one dark red (128, 0, 0).
+        QTest::newRow("transparent red") << solid({ 128, 128 }, QColor(255, 0, 0, 0), QImage::Format_ARGB32)
+                                         << QByteArray::fromHex("0000");
         QTest::newRow("transparent, scaled") << solid({ 300, 200 }, Qt::transparent, QImage::Format_ARGB32)
                                              << QByteArray::fromHex("0000");
+        QTest::newRow("half-transparent red") << solid({ 128, 128 }, QColor(255, 0, 0, 128), QImage::Format_ARGB32)
+                                              << QByteArray::fromHex("8000");
+        QTest::newRow("half-transparent red, scaled")
+            << solid({ 300, 200 }, QColor(255, 0, 0, 128), QImage::Format_ARGB32) << QByteArray::fromHex("8000");
     }
 
     void solidColours()

@@ -1,5 +1,5 @@
 // The drawing board of an LCD frame: strokes drawn with the mouse in the pen's colour and width,
-// undo and redo to their limits, the page's pictures and the transparent new canvas.
+// undo and redo to their limits, the page's pictures and the black new canvas.
 
 #include "paneldeck/screen/devicedrawingboard.h"
 
@@ -57,7 +57,7 @@ class TestLcdDrawBoard : public QObject
     Q_OBJECT
 
 private slots:
-    void newCanvasIsTransparent();
+    void newCanvasIsBlack();
     void strokeUsesPenColourAndWidth_data();
     void strokeUsesPenColourAndWidth();
     void rightButtonDrawsNothing();
@@ -78,13 +78,13 @@ private slots:
     void pageLooksInThemes();
 };
 
-void TestLcdDrawBoard::newCanvasIsTransparent()
+void TestLcdDrawBoard::newCanvasIsBlack()
 {
+    // A pixel with nothing on it is black, as the LCD shows it.
     const QImage canvas = DeviceDrawingBoard::blankCanvas().toImage();
     QCOMPARE(canvas.size(), QSize(570, 320));
-    QVERIFY(canvas.hasAlphaChannel());
-    QCOMPARE(canvas.pixelColor(0, 0).alpha(), 0);
-    QCOMPARE(canvas.pixelColor(569, 319).alpha(), 0);
+    QCOMPARE(canvas.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(canvas.pixelColor(569, 319), QColor(Qt::black));
 }
 
 void TestLcdDrawBoard::strokeUsesPenColourAndWidth_data()
@@ -303,7 +303,7 @@ void TestLcdDrawBoard::penColourFromTheDialog()
     QCOMPARE(titles.first(), QStringLiteral("Select Color"));
     QCOMPARE(page.form().pushButton_pen->styleSheet(), swatch);
     QCOMPARE(pens.count(), answer.isValid() ? 2 : 0);
-    QCOMPARE(page.drawingBoards().at(page.currentFrameIndex())->penColor(), pen);
+    QCOMPARE(page.drawingBoard()->penColor(), pen);
 }
 
 void TestLcdDrawBoard::pageBoardDrawsWithThePagePen()
@@ -311,25 +311,25 @@ void TestLcdDrawBoard::pageBoardDrawsWithThePagePen()
     lcdtest::WorkFolder work;
     lcdtest::PageUnderTest p;
     DeviceScreenSet& page = p.page();
-    // The first frame starts on a transparent canvas.
-    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100).alpha(), 0);
+    // The first frame starts on a black canvas, as the LCD shows a pixel with nothing on it.
+    QCOMPARE(page.adjustedImage(0, 0).pixelColor(100, 100), QColor(Qt::black));
     page.setColorDialogFunction([](QWidget*, const QColor&, const QString&) { return QColor(Qt::yellow); });
     QTest::mouseClick(page.form().pushButton_pen, Qt::LeftButton);
     page.form().comboBox_Pen_Size->setCurrentIndex(4);
-    DeviceDrawingBoard* board = page.drawingBoards().at(0);
+    DeviceDrawingBoard* board = page.drawingBoard();
     QCOMPARE(board->penWidth(), 5);
     QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
     QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(board, &move);
     QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
     // The stroke is the frame's adjusted picture; undo through the page's button takes it back.
-    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100), QColor(Qt::yellow));
-    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 102), QColor(Qt::yellow));
+    QCOMPARE(page.adjustedImage(0, 0).pixelColor(100, 100), QColor(Qt::yellow));
+    QCOMPARE(page.adjustedImage(0, 0).pixelColor(100, 102), QColor(Qt::yellow));
     QTest::mouseClick(page.form().pushButton_undo, Qt::LeftButton);
-    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100).alpha(), 0);
+    QCOMPARE(page.adjustedImage(0, 0).pixelColor(100, 100), QColor(Qt::black));
     // Undoing the only stroke also forgets its redo step.
     QTest::mouseClick(page.form().pushButton_redo, Qt::LeftButton);
-    QCOMPARE(page.adjustedImages(0).at(0).pixelColor(100, 100).alpha(), 0);
+    QCOMPARE(page.adjustedImage(0, 0).pixelColor(100, 100), QColor(Qt::black));
 }
 
 void TestLcdDrawBoard::pageLooksInThemes_data()
@@ -356,7 +356,7 @@ void TestLcdDrawBoard::pageLooksInThemes()
     QTest::mouseClick(page.thumbnails().at(0), Qt::LeftButton);
     page.form().checkBox_sharpening->click();
     page.form().Slider_saturation->setValue(120);
-    DeviceDrawingBoard* board = page.drawingBoards().at(0);
+    DeviceDrawingBoard* board = page.drawingBoard();
     PEN_COLOR_SIZE pen;
     pen.color = Qt::white;
     pen.size = 4;

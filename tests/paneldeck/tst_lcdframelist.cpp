@@ -4,6 +4,7 @@
 
 #include "lcdpagefixture.h"
 #include "paneldeck/screen/imageadjust.h"
+#include "paneldeck/screen/screenimage.h"
 
 #include "uitestenvironment.h"
 
@@ -11,9 +12,13 @@
 #include "paneldeck/screen/devicescreensetframe.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace lcdtest;
 
@@ -125,13 +130,9 @@ class TestLcdFrameList : public QObject
     }
     QColor shownBoardColour()
     {
-        const int i = page().currentFrameIndex();
-        if (i < 0 || i >= page().drawingBoards().size())
+        if (page().currentFrameIndex() < 0 || !page().isBoardShown())
             return QColor();
-        DeviceDrawingBoard* board = page().drawingBoards().at(i);
-        if (!board->parentWidget() || !board->parentWidget()->isVisible())
-            return QColor();
-        return middleOf(board->canvas());
+        return middleOf(page().drawingBoard()->canvas());
     }
 
 private slots:
@@ -164,7 +165,6 @@ private slots:
         QCOMPARE(page().importedImages(0).size(), 5);
         QCOMPARE(page().adjustRecords(0).size(), 5);
         QCOMPARE(page().thumbnails().size(), 5);
-        QCOMPARE(page().drawingBoards().size(), 5);
         QCOMPARE(thumbnailColours(), kColours.mid(0, 5));
         QCOMPARE(page().currentFrameIndex(), 4);
         QCOMPARE(markedThumbnail(), 4);
@@ -199,11 +199,129 @@ private slots:
         QVERIFY(huge.open(QIODevice::WriteOnly));
         huge.write(pngHeaderOnly(60000, 60000));
         huge.close();
-        QCOMPARE(ScreenWorkFolder::readBoundedImage(huge.fileName()), QImage());
+        QVERIFY(huge.open(QIODevice::ReadOnly));
+        QCOMPARE(screenimage::decode(huge.readAll()), QImage());
+        huge.close();
         start();
         QCOMPARE(page().frameCount(0), 2);
         QVERIFY(page().adjustedImages(0).at(1).isNull());
         QCOMPARE(middleOf(page().adjustedImages(0).at(0)), kColours[0]);
+    }
+
+    // A long list: the thumbnails scroll as one column, and only those near the view are shown
+    // (styled and painted, their pictures made); scrolling brings the others.
+    void longListShowsWhatIsInView()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_work->writeFile(1, ScreenWorkFolder::frameFileName(1, i), solidFrame(kColours.at(i % kColours.size()), QSize(16, 16)));
+        start();
+        page().resize(1264, 784);
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QCOMPARE(page().thumbnails().size(), 60);
+        QScrollArea* area = page().findChild<QScrollArea*>("thumbnailArea");
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        auto shown = [this] {
+            int n = 0;
+            for (DeviceScreenSetFrame* t : page().thumbnails())
+                n += t->isVisible() ? 1 : 0;
+            return n;
+        };
+        QVERIFY2(shown() > 0 && shown() < 15, qPrintable(QString::number(shown())));
+        QVERIFY(page().thumbnails().at(0)->isVisible());
+        QVERIFY(!page().thumbnails().last()->isVisible());
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        DeviceScreenSetFrame* last = page().thumbnails().last();
+        QVERIFY(last->isVisible());
+        QVERIFY(last->visibleRegion().boundingRect().height() > 40);
+        QCOMPARE(middleOf(last->grab().toImage().copy(1, 1, 148, 82)), kColours.at(59 % kColours.size()));
+        QTest::mouseClick(last, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 59);
+        // Thumbnails are 25 pixels apart, one below the other, in frame order.
+        const QRect a = page().thumbnails().at(58)->geometry();
+        const QRect b = last->geometry();
+        QCOMPARE(b.top() - a.bottom() - 1, 25);
+        QCOMPARE(a.left(), b.left());
+    }
+
+    // A folder holding one frame more than a mode takes: the frames up to the cap load in order,
+    // the one past it is dropped with its file.
+    void oneFrameAboveTheCap_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("cap");
+        QTest::newRow("pictures") << 0 << int(DeviceScreenSet::MaxPictureFrames);
+        QTest::newRow("animation") << 1 << int(DeviceScreenSet::MaxAnimationFrames);
+    }
+
+    void oneFrameAboveTheCap()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, cap);
+        for (int i = 0; i <= cap; ++i)
+            m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(kColours.at(i % kColours.size()), QSize(2, 2)));
+        start();
+        QCOMPARE(page().frameCount(mode), cap);
+        QCOMPARE(middleOf(page().adjustedImages(mode).at(cap - 1)), kColours.at((cap - 1) % kColours.size()));
+        QCOMPARE(m_work->files(mode).size(), cap);
+        QVERIFY(!m_work->files(mode).contains(ScreenWorkFolder::frameFileName(mode, cap)));
+    }
+
+    // A frame file that became a FIFO after the start is not read (it would wait for ever): the
+    // frame is empty, the others are there.
+    void storedFrameThatIsAFifo()
+    {
+        writePictures(3);
+        m_under = std::make_unique<PageUnderTest>();
+        const QString path = m_work->folder(0) + "/" + ScreenWorkFolder::frameFileName(0, 0);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(page().adjustedImage(0, 0).isNull());
+        QCOMPARE(middleOf(page().adjustedImage(0, 1)), kColours[1]);
+    }
+
+    // A stored frame larger than the board (as an older version kept filled pictures) is read at
+    // the board's size when it is first needed (here at once: the board shows it), and stored
+    // again at that size.
+    void storedFrameLargerThanTheBoard()
+    {
+        QImage big(1140, 640, QImage::Format_RGB32);
+        big.fill(Qt::blue);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 1140; ++x)
+                big.setPixel(x, y, qRgb(255, 0, 0));
+        m_work->writeFile(0, "pic00.png", big);
+        start();
+        const QImage frame = page().adjustedImage(0, 0);
+        QCOMPARE(frame.size(), QSize(570, 320));
+        QCOMPARE(frame.pixelColor(285, 40), QColor(Qt::red));
+        QCOMPARE(frame.pixelColor(285, 280), QColor(Qt::blue));
+        QCOMPARE(QImage(m_work->folder(0) + "/pic00.png").size(), QSize(570, 320));
+    }
+
+    // A stored frame whose picture is wider, taller or larger than the bound is not decoded: it
+    // stays an empty frame, and the frames around it load.
+    void storedFrameAboveTheBound_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("too wide") << QSize(screenimage::kMaxSide + 1, 1);
+        QTest::newRow("too tall") << QSize(1, screenimage::kMaxSide + 1);
+    }
+
+    void storedFrameAboveTheBound()
+    {
+        QFETCH(QSize, size);
+        m_work->writeFile(1, "000.png", solidFrame(kColours[0], QSize(4, 4)));
+        m_work->writeFile(1, "001.png", solidFrame(kColours[1], size));
+        m_work->writeFile(1, "002.png", solidFrame(kColours[2], QSize(4, 4)));
+        start();
+        QCOMPARE(page().frameCount(1), 3);
+        QVERIFY(page().adjustedImages(1).at(1).isNull());
+        QCOMPARE(middleOf(page().adjustedImages(1).at(0)), kColours[0]);
+        QCOMPARE(middleOf(page().adjustedImages(1).at(2)), kColours[2]);
     }
 
     // Add, select and remove: the lists, the thumbnails, the board shown and the files follow.
@@ -217,7 +335,7 @@ private slots:
         QCOMPARE(markedThumbnail(), 3);
         QCOMPARE(page().adjustRecords(0).size(), 4);
         QCOMPARE(m_work->files(0).size(), 4);
-        QCOMPARE(fileColours(0).at(3), QColor(Qt::transparent));
+        QCOMPARE(fileColours(0).at(3), QColor(Qt::black));
 
         QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 1);
@@ -230,12 +348,11 @@ private slots:
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::transparent) };
+        const QList<QColor> left = { kColours[0], kColours[2], QColor(Qt::black) };
         QCOMPARE(frameColours(0), left);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(shownBoardColour(), kColours[2]);
         QCOMPARE(thumbnailColours(), left);
-        QCOMPARE(page().drawingBoards().size(), 3);
         QCOMPARE(page().adjustRecords(0).size(), 3);
         QCOMPARE(m_work->files(0), (QStringList{ "pic00.png", "pic01.png", "pic02.png" }));
         QCOMPARE(fileColours(0), left);
@@ -396,21 +513,96 @@ private slots:
         QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 2);
         QCOMPARE(markedThumbnail(), 2);
-        QCOMPARE(shownBoardColour(), kColours[2]);
+        // The board shows the frame as it is sent: chosen before, it passed its adjustments (the
+        // saturation's colour round trip) once.
+        QCOMPARE(shownBoardColour(), middleOf(page().adjustedImage(0, 2)));
+        QVERIFY(qAbs(shownBoardColour().blue() - 255) <= 2 && shownBoardColour().red() <= 2);
     }
 
-    // Clearing a frame blanks what is shown and sent (a transparent canvas); the imported picture stays.
+    // Clearing a frame blanks what is shown and sent (a black canvas, as the LCD shows nothing);
+    // the imported picture stays for the reset. The cleared frame is written like every other
+    // change: the next start shows it cleared, and the reset brings the picture back, written too.
+    void clearFrame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("pictures") << 0;
+        QTest::newRow("animation") << 1;
+    }
+
     void clearFrame()
     {
+        QFETCH(int, mode);
+        for (int i = 0; i < 2; ++i)
+            m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(kColours.at(i)));
+        start();
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
+        QCOMPARE(middleOf(page().adjustedImage(mode, 0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().baseImage(mode, 0)), QColor(Qt::black));
+        QCOMPARE(middleOf(page().importedImage(mode, 0)), kColours[0]);
+        QCOMPARE(shownBoardColour(), QColor(Qt::black));
+        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::black));
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+
+        m_under.reset();
+        start();
+        QCOMPARE(frameColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
+        QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
+        QCOMPARE(shownBoardColour(), kColours[1]);
+        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), kColours[1]);
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+    }
+
+    // A frame file that cannot be written (here a folder stands where it is written first, as a
+    // full disk would stop it) keeps the file it had, whole, and the user is told; the page keeps
+    // the frame as it is meant to be until the program ends.
+    void failedWriteKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("clear") << "clear";
+        QTest::newRow("reset") << "reset";
+        QTest::newRow("add") << "add";
+    }
+
+    void failedWriteKeepsTheFile()
+    {
+        QFETCH(QString, action);
         writePictures(2);
         start();
         QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
-        QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
-        QCOMPARE(middleOf(page().adjustedImages(0).at(0)), QColor(Qt::transparent));
-        QCOMPARE(middleOf(page().baseImages(0).at(0)), QColor(Qt::transparent));
-        QCOMPARE(middleOf(page().importedImages(0).at(0)), kColours[0]);
-        QCOMPARE(shownBoardColour(), QColor(Qt::transparent));
-        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::transparent));
+        const int frame = action == "add" ? 2 : 0;
+        if (action == "reset")
+            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        QVERIFY(QDir(m_work->folder(0)).mkdir("." + ScreenWorkFolder::frameFileName(0, frame) + ".part"));
+        const QList<QColor> filesBefore = fileColours(0);
+        if (action == "clear")
+            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        else if (action == "reset")
+            QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
+        else
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_saved"), qPrintable(m_under->boxes.at(0).text));
+        // The file is as it was (none for a new frame); the page shows the frame meant.
+        if (action == "add")
+            QCOMPARE(m_work->files(0).size(), 2);
+        else
+            QCOMPARE(fileColours(0).mid(0, 2), filesBefore.mid(0, 2));
+        const QColor meant = action == "reset" ? kColours[0] : QColor(Qt::black);
+        QCOMPARE(middleOf(page().adjustedImage(0, frame)), meant);
+        QCOMPARE(shownBoardColour(), meant);
     }
 };
 

@@ -2,9 +2,9 @@
 // frame cap, animations that do not loop, unreadable files and the fitting to the board.
 
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreenset.h"
 #include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/screenimage.h"
 #include "paneldeck/screen/screenimport.h"
 
 #include "lcdpagefixture.h"
@@ -13,6 +13,7 @@
 
 #include "tempfolder.h"
 #include "tinygif.h"
+#include "vnlanguagemanager.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +72,14 @@ QByteArray pngDeclaring(int w, int h)
     return png;
 }
 
+// Whether a box shows the text of `id` (its words before the first place for a number).
+bool says(const QString& shown, const QString& id)
+{
+    const QString text = VnLanguageManager::getInstance()->getText(id, QString());
+    const int place = text.indexOf(QLatin1Char('%'));
+    return shown.startsWith(place < 0 ? text : text.left(place));
+}
+
 } // namespace
 
 class TestLcdImport : public QObject
@@ -98,7 +109,50 @@ class TestLcdImport : public QObject
         startPage(path);
         QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
         QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+        waitForImport();
+    }
+    void importPicture()
+    {
+        QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+        waitForImport();
+    }
+    void waitForImport() { QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000); }
+
+    // What a worker reported, run to its end with `limit` frames taken after its check.
+    struct WorkerRun
+    {
+        int check = -1;
+        int frames = -1;
+        QSize size;
+        QList<QImage> pictures;
+        QList<int> indexes;
+        QStringList staged;
+        int taken = -1;
+    };
+    WorkerRun runWorker(const QString& path, int limit)
+    {
+        WorkerRun run;
+        ScreenImportWorker worker(path, false, ScreenWorkFolder::Animation, 0);
+        connect(&worker, &ScreenImportWorker::inspected, this, [&](int check, int frames, QSize size) {
+            run.check = check;
+            run.frames = frames;
+            run.size = size;
+            worker.proceed(limit);
+        });
+        connect(&worker, &ScreenImportWorker::frameReady, this,
+                [&](int index, QImage picture, QString staged, QByteArray, QString) {
+                    run.indexes << index;
+                    run.pictures << picture;
+                    run.staged << staged;
+                    worker.frameTaken();
+                });
+        connect(&worker, &ScreenImportWorker::done, this, [&](int taken) { run.taken = taken; });
+        QSignalSpy finished(&worker, &QThread::finished);
+        worker.start();
+        if (!finished.wait(20000))
+            qWarning("the worker did not finish");
+        QCoreApplication::processEvents();
+        return run;
     }
 
 private slots:
@@ -106,17 +160,22 @@ private slots:
     void cleanup();
     void pictureImport_data();
     void pictureImport();
+    void filledPictureIsKeptAtTheBoardSize();
     void pictureImportResetsOnlyItsFrame();
     void selectingAFrameKeepsItsAdjustments();
     void gifImport_data();
     void gifImport();
     void gifImportDisablesThePageUntilTheLastFrame();
+    void gifAboveTheCapAsks_data();
     void gifAboveTheCapAsks();
+    void gifFrameThatCannotBeSaved();
+    void fifoIsRefusedUnopened();
     void cancelledDialogsChangeNothing();
     void gifFrames_data();
     void gifFrames();
-    void gifAboveTheCapStopsAtTheCap();
-    void gifDeclaringAHugeScreenIsRefusedUnread();
+    void gifTakesWhatItIsTold();
+    void declaredSizeBeforeDecoding_data();
+    void declaredSizeBeforeDecoding();
 };
 
 void TestLcdImport::gifFrames_data()
@@ -139,59 +198,103 @@ void TestLcdImport::gifFrames()
 
     TempFolder folder;
     const QString path = folder.write("anim.gif", gif);
-    GifFrameReader reader;
-    reader.open(path);
-    QSignalSpy read(&reader, &GifFrameReader::frameRead);
-    QSignalSpy finished(&reader, &GifFrameReader::finished);
-    reader.start(screenimport::kMaxGifFrames);
-    QVERIFY(finished.wait(5000) || finished.count() == 1);
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).toInt(), frames);
-    QCOMPARE(read.count(), frames);
-    QVERIFY(!reader.isRunning());
+    const WorkerRun run = runWorker(path, screenimport::kMaxGifFrames);
+    QCOMPARE(run.check, frames > 0 ? int(screenimage::Check::Ok) : int(screenimage::Check::Unreadable));
+    if (frames == 0) {
+        // Refused at the check: nothing is read on, nothing is written.
+        QVERIFY(run.pictures.isEmpty());
+        QCOMPARE(run.taken, -1);
+        return;
+    }
+    QCOMPARE(run.frames, frames);
+    QCOMPARE(run.taken, frames);
+    QCOMPARE(run.pictures.size(), frames);
 
-    // Frame i is filled with colour 1 + i % 3 (red, green, blue).
+    // Frame i is filled with colour 1 + i % 3 (red, green, blue), centred on black at the board's
+    // size, and written beside its place in the working folder.
     const QVector<uint32_t> colours = tinygif::palette();
     for (int i = 0; i < frames; ++i) {
-        const QImage frame = read.at(i).at(0).value<QImage>();
-        QCOMPARE(read.at(i).at(1).toInt(), i);
-        QCOMPARE(frame.size(), QSize(4, 4));
-        QCOMPARE(QColor(frame.pixel(2, 2)), QColor::fromRgba(colours.at(1 + i % 3)));
+        const QImage frame = run.pictures.at(i);
+        QCOMPARE(run.indexes.at(i), i);
+        QCOMPARE(frame.size(), QSize(570, 320));
+        QCOMPARE(QColor(frame.pixel(285, 160)), QColor::fromRgba(colours.at(1 + i % 3)));
+        QCOMPARE(QColor(frame.pixel(10, 160)), QColor(Qt::black));
+        QVERIFY(QFile::exists(run.staged.at(i)));
+        QCOMPARE(QImage(run.staged.at(i), "PNG"), frame);
     }
 }
 
-void TestLcdImport::gifAboveTheCapStopsAtTheCap()
+// The worker takes no more frames than it is told, and no fewer than the file has when told more.
+void TestLcdImport::gifTakesWhatItIsTold()
 {
     tinygif::Options o;
     o.width = 1;
     o.height = 1;
     TempFolder folder;
-    const QString path = folder.write("long.gif", tinygif::uniformFrames(screenimport::kMaxGifFrames + 6, o));
-    GifFrameReader reader;
-    QCOMPARE(int(reader.open(path)), int(screenimport::ReadCheck::Ok));
-    QCOMPARE(reader.frameCount(), screenimport::kMaxGifFrames + 6);
-    QSignalSpy read(&reader, &GifFrameReader::frameRead);
-    QSignalSpy finished(&reader, &GifFrameReader::finished);
-    reader.start(screenimport::kMaxGifFrames);
-    QVERIFY(finished.wait(20000));
-    QCOMPARE(finished.at(0).at(0).toInt(), screenimport::kMaxGifFrames);
-    QCOMPARE(read.count(), screenimport::kMaxGifFrames);
+    const QString path = folder.write("long.gif", tinygif::uniformFrames(11, o));
+    WorkerRun run = runWorker(path, 5);
+    QCOMPARE(run.frames, 11);
+    QCOMPARE(run.taken, 5);
+    QCOMPARE(run.pictures.size(), 5);
+    run = runWorker(path, 20);
+    QCOMPARE(run.taken, 11);
 }
 
-void TestLcdImport::gifDeclaringAHugeScreenIsRefusedUnread()
+// What a file declares is read from its header and its block structure, with nothing decoded:
+// a GIF whose screen or frames would decode to more than the bound is refused before any reader
+// sees it, however short the file.
+void TestLcdImport::declaredSizeBeforeDecoding_data()
 {
-    tinygif::Options o;
-    o.screenWidth = 65535;
-    o.screenHeight = 65535;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("check");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("frames");
+
+    QTest::newRow("3 frames") << tinygif::uniformFrames(3) << int(screenimage::Check::Ok) << QSize(4, 4) << 3;
+    tinygif::Options screen;
+    screen.screenWidth = 16384;
+    screen.screenHeight = 16384;
+    QTest::newRow("huge screen") << tinygif::uniformFrames(1, screen) << int(screenimage::Check::TooLarge)
+                                 << QSize(16384, 16384) << 1;
+    // A 41-byte file: a header that claims 16384 x 16384 and one frame as large, with no data.
+    QByteArray tiny("GIF89a\x00\x40\x00\x40\x00\x00\x00", 13);
+    tiny.append("\x2C\x00\x00\x00\x00\x00\x40\x00\x40\x00\x02\x02\x00\x3B", 14);
+    tiny.append(QByteArray(41 - tiny.size(), '\0'));
+    QTest::newRow("41 bytes claiming 16384 x 16384") << tiny << int(screenimage::Check::TooLarge) << QSize(16384, 16384) << 1;
+    tinygif::Options wide;
+    wide.width = 2;
+    wide.height = 2;
+    wide.screenWidth = 20000;
+    wide.screenHeight = 1;
+    QTest::newRow("one side too long") << tinygif::uniformFrames(1, wide) << int(screenimage::Check::TooLarge)
+                                       << QSize(20000, 2) << 1;
+    QTest::newRow("no frame") << QByteArray("GIF89a\x04\x00\x04\x00\x00\x00\x00\x3B", 14)
+                              << int(screenimage::Check::Unreadable) << QSize(4, 4) << 0;
+    QTest::newRow("empty") << QByteArray() << int(screenimage::Check::Unreadable) << QSize() << 0;
+    QTest::newRow("png") << encoded(colourImage(40, 30, Qt::blue), "PNG") << int(screenimage::Check::Ok) << QSize(40, 30) << 1;
+    QTest::newRow("png, huge") << pngDeclaring(60000, 60000) << int(screenimage::Check::TooLarge) << QSize(60000, 60000) << 1;
+}
+
+void TestLcdImport::declaredSizeBeforeDecoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, check);
+    QFETCH(QSize, size);
+    QFETCH(int, frames);
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    const screenimage::Declared declared = screenimage::inspect(buffer);
+    QCOMPARE(int(declared.check), check);
+    if (size.isValid())
+        QCOMPARE(declared.size, size);
+    QCOMPARE(declared.frames, frames);
+    QCOMPARE(buffer.pos(), qint64(0));
+
+    // The worker refuses the same file at its check and reads nothing further.
     TempFolder folder;
-    const QString path = folder.write("huge.gif", tinygif::uniformFrames(2, o));
-    GifFrameReader reader;
-    QCOMPARE(int(reader.open(path)), int(screenimport::ReadCheck::TooLarge));
-    QCOMPARE(reader.frameCount(), 0);
-    QSignalSpy finished(&reader, &GifFrameReader::finished);
-    reader.start(screenimport::kMaxGifFrames);
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    const WorkerRun run = runWorker(folder.write("file.gif", file), screenimport::kMaxGifFrames);
+    QCOMPARE(run.check, check);
+    QCOMPARE(run.pictures.isEmpty(), check != int(screenimage::Check::Ok));
 }
 
 void TestLcdImport::init()
@@ -209,51 +312,81 @@ void TestLcdImport::cleanup()
 void TestLcdImport::pictureImport_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("taken");
     QTest::addColumn<QColor>("middle");
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("png") << encoded(colourImage(40, 30, Qt::blue), "PNG") << true << QColor(Qt::blue);
-    QTest::newRow("jpeg") << encoded(colourImage(32, 18, QColor(0, 200, 0)), "JPEG") << true << QColor(0, 200, 0);
-    QTest::newRow("1 x 1") << encoded(colourImage(1, 1, Qt::white), "PNG") << true << QColor(Qt::white);
-    QTest::newRow("corrupt") << QByteArray("\x89PNG\r\n\x1a\nthis is not a picture", 29) << false << QColor();
-    QTest::newRow("empty file") << QByteArray() << false << QColor();
-    QTest::newRow("huge declared size") << pngDeclaring(60000, 60000) << false << QColor();
-    QTest::newRow("one side too long") << pngDeclaring(20000, 10) << false << QColor();
+    QTest::newRow("png") << encoded(colourImage(40, 30, Qt::blue), "PNG") << QColor(Qt::blue) << QString();
+    QTest::newRow("jpeg") << encoded(colourImage(32, 18, QColor(0, 200, 0)), "JPEG") << QColor(0, 200, 0) << QString();
+    QTest::newRow("1 x 1") << encoded(colourImage(1, 1, Qt::white), "PNG") << QColor(Qt::white) << QString();
+    QTest::newRow("larger than the board") << encoded(colourImage(2000, 1500, Qt::blue), "PNG") << QColor(Qt::blue)
+                                           << QString();
+    QTest::newRow("corrupt") << QByteArray("\x89PNG\r\n\x1a\nthis is not a picture", 29) << QColor()
+                             << "ScreenSet_import_unreadable";
+    QTest::newRow("empty file") << QByteArray() << QColor() << "ScreenSet_import_unreadable";
+    QTest::newRow("huge declared size") << pngDeclaring(60000, 60000) << QColor() << "ScreenSet_import_too_large";
+    QTest::newRow("one side too long") << pngDeclaring(20000, 10) << QColor() << "ScreenSet_import_too_large";
 }
 
 void TestLcdImport::pictureImport()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, taken);
     QFETCH(QColor, middle);
+    QFETCH(QString, refusal);
 
     // The format comes from the content, not from the name.
     m_work->writeFile(0, "pic00.png", lcdtest::solidFrame(Qt::red));
     startPage(m_files.write("picture.bin", content));
     QCOMPARE(page().frameCount(0), 1);
-    QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+    importPicture();
     QCOMPARE(m_dialogs, QStringList{ "Image age Files(*.jpg *.png *.jpeg *.bmp)" });
+    QVERIFY(page().isEnabled());
     QCOMPARE(page().frameCount(0), 1);
-    const QImage frame = page().adjustedImages(0).at(0);
+    const QImage frame = page().adjustedImage(0, 0);
     QCOMPARE(frame.size(), QSize(570, 320));
     auto near = [](const QColor& a, const QColor& b) {
         return qAbs(a.red() - b.red()) < 6 && qAbs(a.green() - b.green()) < 6 && qAbs(a.blue() - b.blue()) < 6;
     };
-    if (!taken) {
-        // The frame and its file stay as they were.
+    if (!refusal.isEmpty()) {
+        // Refused, and said so: the frame and its file stay as they were.
+        QCOMPARE(m_page->boxes.size(), 1);
+        QCOMPARE(m_page->boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY2(says(m_page->boxes.at(0).text, refusal), qPrintable(m_page->boxes.at(0).text));
         QCOMPARE(frame.pixelColor(285, 160), QColor(Qt::red));
         QCOMPARE(m_work->colourOf(0, "pic00.png"), QColor(Qt::red));
         return;
     }
+    QVERIFY(m_page->boxes.isEmpty());
     QVERIFY2(near(frame.pixelColor(285, 160), middle), qPrintable(frame.pixelColor(285, 160).name()));
     QVERIFY(near(m_work->colourOf(0, "pic00.png"), middle));
-    QCOMPARE(page().baseImages(0).at(0), frame);
-    QCOMPARE(page().importedImages(0).at(0), frame);
+    // Nothing larger than the board is kept or stored.
+    QCOMPARE(QImage(m_work->folder(0) + "/pic00.png").size(), QSize(570, 320));
+    QCOMPARE(page().baseImage(0, 0), frame);
+    QCOMPARE(page().importedImage(0, 0), frame);
     // The board shows it too.
-    QVERIFY(near(page().drawingBoards().at(0)->canvas().toImage().pixelColor(285, 160), middle));
+    QVERIFY(near(page().drawingBoard()->canvas().toImage().pixelColor(285, 160), middle));
     // Centred on black: a 40 x 30 picture fills 427 x 320 in the middle.
     if (content.startsWith("\x89PNG") && middle == QColor(Qt::blue))
         QCOMPARE(frame.pixelColor(5, 160), QColor(Qt::black));
+}
+
+// Filled pictures are stretched over the board and stored at its size, as the board shows them.
+void TestLcdImport::filledPictureIsKeptAtTheBoardSize()
+{
+    m_work->writeFile(0, "pic00.png", lcdtest::solidFrame(Qt::red));
+    QImage picture(1000, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int x = 0; x < 500; ++x)
+        for (int y = 0; y < 200; ++y)
+            picture.setPixel(x, y, qRgb(0, 255, 0));
+    startPage(m_files.write("wide.png", encoded(picture, "PNG")));
+    ui().comboBox_2->setCurrentIndex(1);
+    emit ui().comboBox_2->activated(1);
+    importPicture();
+    const QImage frame = page().adjustedImage(0, 0);
+    QCOMPARE(frame.size(), QSize(570, 320));
+    QCOMPARE(QImage(m_work->folder(0) + "/pic00.png").size(), QSize(570, 320));
+    QCOMPARE(frame.pixelColor(100, 5), QColor(0, 255, 0));
+    QCOMPARE(frame.pixelColor(470, 315), QColor(Qt::blue));
 }
 
 void TestLcdImport::pictureImportResetsOnlyItsFrame()
@@ -270,7 +403,7 @@ void TestLcdImport::pictureImportResetsOnlyItsFrame()
     QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
     ui().Slider_Warm_tone->setValue(-30);
     QCOMPARE(page().adjustRecords(0).at(1).warm, -30);
-    QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+    importPicture();
 
     const IMAGE_ADJUST_INFO replaced = page().adjustRecords(0).at(1);
     QCOMPARE(replaced.warm, 0);
@@ -315,30 +448,45 @@ void TestLcdImport::gifImport_data()
 {
     QTest::addColumn<QByteArray>("gif");
     QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("refusal");
     tinygif::Options once;
     once.loops = false;
-    QTest::newRow("3 frames") << tinygif::uniformFrames(3) << 3;
-    QTest::newRow("3 frames, not looping") << tinygif::uniformFrames(3, once) << 3;
-    QTest::newRow("corrupt") << QByteArray("GIF89a\x04\x00\x04\x00garbage", 16) << 0;
+    QTest::newRow("3 frames") << tinygif::uniformFrames(3) << 3 << QString();
+    QTest::newRow("3 frames, not looping") << tinygif::uniformFrames(3, once) << 3 << QString();
+    QTest::newRow("corrupt") << QByteArray("GIF89a\x04\x00\x04\x00garbage", 16) << 0 << "ScreenSet_import_unreadable";
+    QTest::newRow("empty") << QByteArray() << 0 << "ScreenSet_import_unreadable";
     tinygif::Options huge;
     huge.screenWidth = 65535;
     huge.screenHeight = 65535;
-    QTest::newRow("huge declared screen") << tinygif::uniformFrames(2, huge) << 0;
+    QTest::newRow("huge declared screen") << tinygif::uniformFrames(2, huge) << 0 << "ScreenSet_import_too_large";
 }
 
 void TestLcdImport::gifImport()
 {
     QFETCH(QByteArray, gif);
     QFETCH(int, frames);
+    QFETCH(QString, refusal);
 
     m_work->writeFile(1, "000.png", lcdtest::solidFrame(Qt::white));
     m_work->writeFile(1, "001.png", lcdtest::solidFrame(Qt::white));
     importGif(m_files.write("anim.gif", gif));
     QCOMPARE(m_dialogs, QStringList{ "Image age Files(*.gif)" });
     QVERIFY(page().isEnabled());
+    if (!refusal.isEmpty()) {
+        // A refused file leaves the animation as it was, in memory and in the folder, and says so.
+        QCOMPARE(m_page->boxes.size(), 1);
+        QVERIFY2(says(m_page->boxes.at(0).text, refusal), qPrintable(m_page->boxes.at(0).text));
+        QCOMPARE(page().frameCount(1), 2);
+        QCOMPARE(page().thumbnails().size(), 2);
+        QCOMPARE(m_work->files(1), (QStringList{ "000.png", "001.png" }));
+        QCOMPARE(page().adjustedImage(1, 1).pixelColor(285, 160), QColor(Qt::white));
+        QCOMPARE(ui().label_Frame_num->text(), QString("2/160"));
+        return;
+    }
+    QVERIFY(m_page->boxes.isEmpty());
     QCOMPARE(page().frameCount(1), frames);
     QCOMPARE(page().adjustRecords(1).size(), frames);
-    QCOMPARE(page().drawingBoards().size(), frames);
+    QCOMPARE(page().thumbnails().size(), frames);
     QCOMPARE(ui().label_Frame_num->text(), QString("%1/160").arg(frames));
     QCOMPARE(m_work->files(1).size(), frames);
     QCOMPARE(ui().pushButton_save_gif_to_device->isEnabled(), frames > 0);
@@ -346,18 +494,18 @@ void TestLcdImport::gifImport()
     const QVector<uint32_t> palette = tinygif::palette();
     for (int i = 0; i < frames; ++i) {
         // A 4 x 4 frame is centred on black at the board size.
-        const QImage frame = page().adjustedImages(1).at(i);
+        const QImage frame = page().adjustedImage(1, i);
         QCOMPARE(frame.size(), QSize(570, 320));
         QCOMPARE(QColor(frame.pixel(285, 160)), QColor::fromRgba(palette.at(1 + i % 3)));
         QCOMPARE(frame.pixelColor(10, 160), QColor(Qt::black));
         QCOMPARE(m_work->colourOf(1, ScreenWorkFolder::frameFileName(1, i)), QColor::fromRgba(palette.at(1 + i % 3)));
     }
-    if (frames > 0) {
-        // The last frame is current and marked.
-        QCOMPARE(page().currentFrameIndex(), frames - 1);
-        QVERIFY(!page().thumbnails().last()->isEnabled());
-        QVERIFY(page().thumbnails().first()->isEnabled());
-    }
+    // The last frame is current and marked, and the board shows it.
+    QCOMPARE(page().currentFrameIndex(), frames - 1);
+    QVERIFY(!page().thumbnails().last()->isEnabled());
+    QVERIFY(page().thumbnails().first()->isEnabled());
+    QCOMPARE(page().drawingBoard()->canvas().toImage().pixelColor(285, 160),
+             QColor::fromRgba(palette.at(1 + (frames - 1) % 3)));
 }
 
 void TestLcdImport::gifImportDisablesThePageUntilTheLastFrame()
@@ -377,27 +525,83 @@ void TestLcdImport::gifImportDisablesThePageUntilTheLastFrame()
     QCOMPARE(page().frameCount(1), 3);
 }
 
+void TestLcdImport::gifAboveTheCapAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no") << int(QMessageBox::No);
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+}
+
 void TestLcdImport::gifAboveTheCapAsks()
 {
+    QFETCH(int, answer);
     tinygif::Options o;
     o.width = 1;
     o.height = 1;
+    m_env.loadEnglish();
     m_work->writeFile(1, "000.png", lcdtest::solidFrame(Qt::white));
     m_page.reset();
     m_page = std::make_unique<lcdtest::PageUnderTest>();
-    m_page->answers << QMessageBox::No;
+    m_page->answers << QMessageBox::StandardButton(answer);
     const QString path = m_files.write("long.gif", tinygif::uniformFrames(screenimport::kMaxGifFrames + 1, o));
     page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
     QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
     QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
-    QCOMPARE(m_page->boxes.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->boxes.size(), 1, 10000);
     QCOMPARE(m_page->boxes.at(0).caption, QStringLiteral("Tip"));
     QCOMPARE(m_page->boxes.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(m_page->pauses, QList<int>{ 1000 });
-    QVERIFY(!page().isImporting());
-    QVERIFY(page().isEnabled());
-    QCOMPARE(page().frameCount(1), 0);
-    QVERIFY(m_work->files(1).isEmpty());
+    if (answer == QMessageBox::No) {
+        // The animation the page had stays, in memory and in the folder.
+        QVERIFY(!page().isImporting());
+        QVERIFY(page().isEnabled());
+        QCOMPARE(page().frameCount(1), 1);
+        QCOMPARE(m_work->files(1), QStringList{ "000.png" });
+        QCOMPARE(ui().label_Frame_num->text(), QString("1/160"));
+        return;
+    }
+    // Yes takes the frames up to the cap and says how many of how many.
+    waitForImport();
+    QCOMPARE(page().frameCount(1), screenimport::kMaxGifFrames);
+    QCOMPARE(m_work->files(1).size(), screenimport::kMaxGifFrames);
+    QCOMPARE(m_page->boxes.size(), 2);
+    QCOMPARE(m_page->boxes.at(1).icon, QMessageBox::Information);
+    QVERIFY2(m_page->boxes.at(1).text.contains("1024") && m_page->boxes.at(1).text.contains("1025"),
+             qPrintable(m_page->boxes.at(1).text));
+    QCOMPARE(ui().label_Frame_num->text(), QString("1024/160"));
+}
+
+// An animation frame whose file cannot be written stays on the page; the user is told once, at the
+// end, and the other frames are written.
+void TestLcdImport::gifFrameThatCannotBeSaved()
+{
+    QVERIFY(QDir(m_work->folder(1)).mkdir(".001.png.part"));
+    importGif(m_files.write("anim.gif", tinygif::uniformFrames(3)));
+    QCOMPARE(page().frameCount(1), 3);
+    QCOMPARE(m_work->files(1), (QStringList{ "000.png", "002.png" }));
+    QCOMPARE(m_page->boxes.size(), 1);
+    QVERIFY2(says(m_page->boxes.at(0).text, "ScreenSet_frame_not_saved"), qPrintable(m_page->boxes.at(0).text));
+    QCOMPARE(QColor(page().adjustedImage(1, 1).pixel(285, 160)), QColor::fromRgba(tinygif::palette().at(2)));
+}
+
+// A FIFO chosen as the file is refused without being opened (it would wait for a writer for ever),
+// for a picture and for an animation.
+void TestLcdImport::fifoIsRefusedUnopened()
+{
+    const QString fifo = m_files.path() + "/pipe.gif";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    m_work->writeFile(0, "pic00.png", lcdtest::solidFrame(Qt::red));
+    m_work->writeFile(1, "000.png", lcdtest::solidFrame(Qt::white));
+    startPage(fifo);
+    importPicture();
+    QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+    QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
+    waitForImport();
+    QCOMPARE(m_page->boxes.size(), 2);
+    for (const lcdtest::ShownBox& box : qAsConst(m_page->boxes))
+        QVERIFY2(says(box.text, "ScreenSet_import_unreadable"), qPrintable(box.text));
+    QCOMPARE(page().adjustedImage(0, 0).pixelColor(285, 160), QColor(Qt::red));
+    QCOMPARE(page().frameCount(1), 1);
 }
 
 void TestLcdImport::cancelledDialogsChangeNothing()

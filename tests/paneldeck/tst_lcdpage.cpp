@@ -229,7 +229,8 @@ private slots:
         QTest::mouseClick(ui.pushButton_Frame_Set, Qt::LeftButton);
         QCOMPARE(under.page().pageMode(), 0);
         QVERIFY(!ui.label_Frame_num->isVisible());
-        QCOMPARE(under.page().drawingBoards().size(), 1);
+        QCOMPARE(under.page().thumbnails().size(), 1);
+        QVERIFY(under.page().isBoardShown());
     }
 
     // The pen size box sets the pen; the fit box answers only the user's choice.

@@ -6,18 +6,24 @@
 
 #include "emulatedkeyboard.h"
 #include "fakeclock.h"
+#include "tempfolder.h"
 #include "uitestenvironment.h"
 
 #include "paneldeck/pages/vndeviceuictrl.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 #include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/screenpreview.h"
 #include "paneldeck/screen/lcdframeconverter.h"
 #include "widgetkit/myslider.h"
 
 #include "common/metatypes.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -411,23 +417,158 @@ private slots:
         QCOMPARE(events(), opening(1));
     }
 
-    // Releasing the frame-rate slider sends the rate to the animation the box names; moving it
-    // sends nothing.
+    // What the keyboard gets is what the board shows: the board as the user sees it (painted on
+    // the screen), put through the LCD conversion, is the frame the keyboard received.
+    bool boardIsSent(const emu::Bytes& received)
+    {
+        const QImage shown = page().drawingBoard()->grab().toImage();
+        if (shown.size() != QSize(570, 320))
+            return false;
+        return received == lcdBytesOf(shown);
+    }
+
+    // A stroke on a picture, then the picture import's brightness: both start from what the board
+    // showed, and the picture sent is the board.
+    void picturesAreSentAsShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("new canvas") << "new";
+        QTest::newRow("brightness after an import") << "import";
+        QTest::newRow("stroke, then animation mode and back") << "modes";
+        QTest::newRow("clear, then brightness") << "clear";
+    }
+
+    void picturesAreSentAsShown()
+    {
+        QFETCH(QString, action);
+        TempFolder files;
+        QImage wide(1000, 200, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        m_work->writeFile(0, "pic00.png", solidFrame(QColor(200, 100, 30)));
+        startPage();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        DeviceDrawingBoard* board = page().drawingBoard();
+        const QPoint middle(285, 160);
+
+        if (action == "new") {
+            // A new frame has nothing on it: black on the board, its thumbnail, the preview and the LCD.
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+            QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::black));
+            QCOMPARE(page().thumbnails().last()->grab().toImage().pixelColor(75, 42), QColor(Qt::black));
+            QColor previewed;
+            page().setPreviewFunction([&previewed](ScreenPreview& preview) {
+                qint64 now = 0;
+                preview.setClock([&now] { return now; });
+                preview.refresh();
+                now = 60;
+                preview.refresh();
+                previewed = preview.label()->grab().toImage().pixelColor(preview.label()->rect().center());
+            });
+            QTest::mouseClick(ui().pushButton_prev_pic, Qt::LeftButton);
+            QCOMPARE(previewed, QColor(Qt::black));
+        } else if (action == "import") {
+            // Centred on black: the brightness lifts the black bands too; it starts from the fitted
+            // picture, not from the file as read.
+            const QString path = files.path() + "/wide.png";
+            QVERIFY(wide.save(path, "PNG"));
+            page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+            QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+            ui().Slider_brigh->setValue(40);
+            QCOMPARE(board->grab().toImage().pixelColor(285, 10), QColor(40, 40, 40));
+            QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(40, 40, 255));
+        } else if (action == "modes") {
+            // The stroke drawn before the switch is on the board after it, and is sent.
+            const PEN_COLOR_SIZE pen{ QColor(Qt::yellow), 9 };
+            board->onPenColorAndSize(pen);
+            drawStroke(board, QPoint(20, 160), QPoint(550, 160));
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+            QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
+            QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::yellow));
+            QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::yellow));
+        } else if (action == "clear") {
+            // After clearing, the brightness starts from the cleared frame.
+            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+            ui().Slider_brigh->setValue(30);
+            QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(30, 30, 30));
+        }
+        emit ui().Slider_brigh->sliderReleased();
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(screen().pictures.size(), size_t(1));
+        QVERIFY(boardIsSent(screen().pictures.front()));
+    }
+
+    // An animation frame with a stroke, across a switch of modes: the frame the keyboard gets is
+    // the frame the board shows.
+    void animationFramesAreSentAsShown()
+    {
+        writeAnimation({ Qt::red, Qt::green, Qt::blue });
+        startPage();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        enterAnimationMode();
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        DeviceDrawingBoard* board = page().drawingBoard();
+        board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
+        drawStroke(board, QPoint(285, 10), QPoint(285, 310));
+        QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QCOMPARE(board->grab().toImage().pixelColor(285, 160), QColor(Qt::white));
+        QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
+        QCOMPARE(screen().frames.size(), size_t(3));
+        QVERIFY(boardIsSent(screen().frames[1].pixels));
+        QVERIFY(screen().frames[0].pixels == lcdBytesOf(solidFrame(Qt::red, QSize(16, 16))));
+    }
+
+    // The frame rate goes to the animation the box names: a drag of the handle sends once, when it
+    // is released; a click on the track jumps there and sends at once; the page's own reset of the
+    // slider sends nothing.
     void frameRate()
     {
         writeAnimation(colours(1));
         startPage();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
         enterAnimationMode();
+        MySlider* slider = ui().horizontalSlider_set_frame_rate;
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        QVERIFY(handle.isValid());
+
         ui().comboBox->setCurrentIndex(1);
-        ui().horizontalSlider_set_frame_rate->setValue(30);
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(slider->width() / 2, handle.center().y()), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slider, &move);
+        QVERIFY(slider->value() != 12);
         QVERIFY(events().isEmpty());
-        QMetaObject::invokeMethod(ui().horizontalSlider_set_frame_rate, "sliderReleased");
-        QCOMPARE(events(), QStringList{ "frame rate target 1 value 30" });
-        QCOMPARE(ui().label_FPS->text(), QString("30FPS"));
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, handle.center().y()));
+        const int dragged = slider->value();
+        QCOMPARE(events(), QStringList{ QString("frame rate target 1 value %1").arg(dragged) });
+        QCOMPARE(ui().label_FPS->text(), QString("%1FPS").arg(dragged));
+
         ui().comboBox->setCurrentIndex(0);
-        ui().horizontalSlider_set_frame_rate->setValue(5);
-        QMetaObject::invokeMethod(ui().horizontalSlider_set_frame_rate, "sliderReleased");
-        QCOMPARE(events().last(), QString("frame rate target 0 value 5"));
+        const QPoint nearEnd(slider->width() - 3, handle.center().y());
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, nearEnd);
+        QCOMPARE(slider->value(), 60);
+        QCOMPARE(events().mid(1), QStringList{ "frame rate target 0 value 60" });
+        QCOMPARE(ui().label_FPS->text(), QString("60FPS"));
+
+        // Adding a frame resets the slider to 12 without a message.
+        QTest::mouseClick(ui().pushButton_frame_add_gif, Qt::LeftButton);
+        QCOMPARE(slider->value(), 12);
+        QCOMPARE(events().size(), 2);
     }
 };
 

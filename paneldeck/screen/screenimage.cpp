@@ -1,0 +1,178 @@
+#include "paneldeck/screen/screenimage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace screenimage {
+
+namespace {
+
+int le16(const QByteArray& bytes, int at)
+{
+    return quint8(bytes.at(at)) | (quint8(bytes.at(at + 1)) << 8);
+}
+
+// Skips a run of GIF data sub-blocks (each a length byte and that many bytes, ended by a zero
+// length). False when the data ends first.
+bool skipSubBlocks(QIODevice& device)
+{
+    for (;;) {
+        char length = 0;
+        if (!device.getChar(&length))
+            return false;
+        if (length == 0)
+            return true;
+        const qint64 n = quint8(length);
+        if (device.skip(n) != n)
+            return false;
+    }
+}
+
+// Walks a GIF's blocks: the logical screen, and every frame's extent, counted when its data is
+// complete. Nothing is decoded.
+Declared inspectGif(QIODevice& device)
+{
+    Declared out;
+    out.gif = true;
+    const QByteArray head = device.read(13);
+    if (head.size() < 13)
+        return out;
+    QSize canvas(le16(head, 6), le16(head, 8));
+    const quint8 packed = quint8(head.at(10));
+    if ((packed & 0x80) && device.skip(3LL << ((packed & 7) + 1)) != (3LL << ((packed & 7) + 1)))
+        return out;
+    bool ended = false;
+    while (!ended) {
+        char kind = 0;
+        if (!device.getChar(&kind))
+            break;
+        switch (quint8(kind)) {
+        case 0x21: { // extension: label, then sub-blocks
+            char label = 0;
+            if (!device.getChar(&label) || !skipSubBlocks(device))
+                ended = true;
+            break;
+        }
+        case 0x2C: { // a frame
+            const QByteArray descriptor = device.read(9);
+            if (descriptor.size() < 9) {
+                ended = true;
+                break;
+            }
+            const int left = le16(descriptor, 0);
+            const int top = le16(descriptor, 2);
+            canvas = canvas.expandedTo(QSize(left + le16(descriptor, 4), top + le16(descriptor, 6)));
+            const quint8 flags = quint8(descriptor.at(8));
+            const qint64 table = (flags & 0x80) ? (3LL << ((flags & 7) + 1)) : 0;
+            char codeSize = 0;
+            if (device.skip(table) != table || !device.getChar(&codeSize) || !skipSubBlocks(device)) {
+                ended = true;
+                break;
+            }
+            ++out.frames;
+            break;
+        }
+        default: // the trailer, or anything a decoder would stop at
+            ended = true;
+            break;
+        }
+    }
+    out.size = canvas;
+    if (out.frames == 0 || canvas.isEmpty())
+        out.check = Check::Unreadable;
+    else
+        out.check = withinBound(canvas) ? Check::Ok : Check::TooLarge;
+    return out;
+}
+
+} // namespace
+
+bool withinBound(const QSize& size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxSide && size.height() <= kMaxSide
+        && qint64(size.width()) * size.height() <= kMaxPixels;
+}
+
+Declared inspect(QIODevice& device)
+{
+    if (!device.isOpen() || !device.isReadable())
+        return Declared();
+    // A GIF decoder paints every frame on a picture as large as the file declares, and Qt's reader
+    // decodes already to answer whether it can read one: its sizes are read here instead.
+    if (device.peek(6).startsWith("GIF8")) {
+        const qint64 start = device.pos();
+        const Declared gif = inspectGif(device);
+        device.seek(start);
+        return gif;
+    }
+    Declared out;
+    const qint64 start = device.pos();
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    out.size = reader.size();
+    device.seek(start);
+    if (!out.size.isValid() || out.size.isEmpty())
+        return out;
+    out.frames = 1;
+    out.check = withinBound(out.size) ? Check::Ok : Check::TooLarge;
+    return out;
+}
+
+QImage opaque(const QImage& image)
+{
+    if (image.isNull())
+        return QImage();
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage out(image.size(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, image);
+    return out;
+}
+
+QByteArray encode(const QImage& image)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Fast compression: frames are written while the user waits and read back when needed.
+    writer.setQuality(80);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
+}
+
+QImage decode(const QByteArray& bytes, bool* reduced)
+{
+    if (reduced)
+        *reduced = false;
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const Declared declared = inspect(buffer);
+    if (declared.check != Check::Ok)
+        return QImage();
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize board(kBoardWidth, kBoardHeight);
+    if (declared.size.width() > board.width() || declared.size.height() > board.height()) {
+        reader.setScaledSize(board);
+        if (reduced)
+            *reduced = true;
+    }
+    return opaque(reader.read());
+}
+
+} // namespace screenimage

@@ -1,0 +1,50 @@
+#pragma once
+// Pictures of the LCD page's frames: what a picture file declares before anything is decoded,
+// bounded decoding, the one meaning of a transparent pixel, and the compressed form frames are
+// kept and stored in. Pure functions without widgets; safe on any thread.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+class QIODevice;
+
+namespace screenimage {
+
+// The drawing board's size: no frame picture is kept larger.
+constexpr int kBoardWidth = 570;
+constexpr int kBoardHeight = 320;
+
+// The largest picture decoded at all: 64 megapixels (8192 x 8192), no side above 16384.
+constexpr qint64 kMaxPixels = 8192LL * 8192LL;
+constexpr int kMaxSide = 16384;
+
+enum class Check { Ok, Unreadable, TooLarge };
+
+// What a file declares, read from its header only. For a GIF the whole block structure is walked
+// (nothing is decoded): the size is the largest picture a decoder paints on (the logical screen
+// and every frame's extent), frames the number of frames. Other formats have one frame.
+struct Declared
+{
+    Check check = Check::Unreadable;
+    QSize size;
+    int frames = 0;
+    bool gif = false;
+};
+Declared inspect(QIODevice& device);
+
+// Within the bound of decodable pictures.
+bool withinBound(const QSize& size);
+
+// The meaning of a transparent pixel on this page is the LCD's: the LCD shows no transparency, so
+// a pixel is its colour over black. Returns the picture painted over black, in 32-bit RGB.
+QImage opaque(const QImage& image);
+
+// A frame picture as PNG bytes (fast compression), and back. Decoding checks the declared size
+// first: beyond the bound gives a null image, beyond the board the picture is read at the board's
+// size (as the board shows it). The result is opaque.
+// `reduced` (when given) tells whether the picture was read smaller than it is stored.
+QByteArray encode(const QImage& image);
+QImage decode(const QByteArray& bytes, bool* reduced = nullptr);
+
+} // namespace screenimage
