@@ -740,8 +740,17 @@ void DeviceLight::SetControlsEnabled(bool bEnabled)
 
 void DeviceLight::setEndLabels(const char* leftId, const char* rightId)
 {
-    label_9->setText(uiText(leftId));
-    label_10->setText(uiText(rightId));
+    m_pEndLabelIds[0] = leftId;
+    m_pEndLabelIds[1] = rightId;
+    showEndLabels();
+}
+
+void DeviceLight::showEndLabels()
+{
+    if (m_pEndLabelIds[0] == nullptr || m_pEndLabelIds[1] == nullptr)
+        return;
+    label_9->setText(uiText(m_pEndLabelIds[0]));
+    label_10->setText(uiText(m_pEndLabelIds[1]));
 }
 
 void DeviceLight::OnLedModeChange(int iCurSelect)
@@ -844,6 +853,7 @@ void DeviceLight::onUiLanguageChange()
     for (int i = 0; i < m_listModeButtons.size() && i < m_listModeTextIds.size(); ++i)
         m_listModeButtons.at(i)->setText(uiText(m_listModeTextIds.at(i)));
     OnLedModeChange(m_stuLightInfo.byLedmode);
+    showEndLabels();
     label_lightmode->setText(uiText("light_widget_mode_text"));
     label_light->setText(uiText("light_widget_light"));
     label_speed->setText(uiText("light_widget_speed"));
