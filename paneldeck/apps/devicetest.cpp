@@ -257,7 +257,8 @@ void DeviceTest::applyKeyStyle(const QColor& normal, const QColor& text, const Q
 
 void DeviceTest::chooseColor(QColor& color, QPushButton* button)
 {
-    const QColor chosen = m_colorChooser(QColor(QStringLiteral("red")), this, QStringLiteral("Color Select"));
+    // The colour dialog's own title, in the language its other texts are in.
+    const QColor chosen = m_colorChooser(QColor(QStringLiteral("red")), this, QColorDialog::tr("Select Color"));
     // A cancelled dialog answers with no colour: the keys keep the colours they have.
     if (!chosen.isValid())
         return;

@@ -448,7 +448,7 @@ void TestKeyTestWindow::chosenColoursStyleTheKeys()
         return next;
     });
     click(&window, "pushButton_Press");
-    QCOMPARE(titles, QList<QString>{QStringLiteral("Color Select")});
+    QCOMPARE(titles, QList<QString>{QStringLiteral("Select Color")});
     QCOMPARE(child<QPushButton>(&window, "pushButton_Press")->styleSheet(), QStringLiteral("background-color:#123456"));
     const QString style = window.keyButtons().value(0)->styleSheet();
     QVERIFY(style.contains(QStringLiteral("QPushButton::pressed{\t\t\t\tbackground-color:#123456;}")));
