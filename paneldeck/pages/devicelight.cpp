@@ -194,6 +194,9 @@ void DeviceLight::setupUi()
     label_9 = label("label_9");
     label_10 = label("label_10");
     label_10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The names of the slider's ends share its width: a long one takes two lines.
+    label_9->setWordWrap(true);
+    label_10->setWordWrap(true);
     label_7color = label("label_7color");
     checkBox_rgb = new QCheckBox(this);
     checkBox_rgb->setObjectName(QStringLiteral("checkBox_rgb"));
