@@ -7,8 +7,9 @@
 // chosen in the settings window as the user does; then the tour opens every page through the page
 // selector bar, every lighting effect, key category and LCD mode, the macro page with an action of
 // every name, the profile menu, rename box and import dialog, the settings, update, about and key
-// test windows with the colour dialog, a message box, the page shown without a keyboard and every
-// tip, and reads what each shows. (The travel and advanced-key pages have no button in the page
+// test windows with the colour dialog, the LCD page's import dialog and message box, every message
+// of the program's own message box, the page shown without a keyboard and every tip, and reads
+// what each shows. (The travel and advanced-key pages have no button in the page
 // selector bar, so no user sees them.)
 //
 // Fonts: the program sets no font family of its own, so its texts come in the desktop's sans-serif
@@ -17,10 +18,13 @@
 // without a desktop theme gives it, at a fixed pixel size, so the result does not depend on the
 // platform plugin or the screen's resolution, and checks that the fonts are the ones installed.
 //
-// Run time: nine languages, each a full tour of the program, about 3 s a language under ASan.
+// Run time: about 4 s a language under ASan, 40 s in all: the tour is the point of the test (the
+// faults it finds show in one language and one state only), and every effect, category, window and
+// message is visited once per language.
 
 #include "systemcontrolfixture.h"
 
+#include "fakeclock.h"
 #include "showntexts.h"
 #include "uitestenvironment.h"
 
@@ -33,6 +37,7 @@
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/nodevicewindow.h"
 #include "paneldeck/apps/settingwindow.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/apps/upgradewindow.h"
 #include "paneldeck/pages/devicefuncbut.h"
 #include "paneldeck/pages/devicekeyset.h"
@@ -55,6 +60,7 @@
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -146,6 +152,32 @@ bool sameByNature(const QString& text, const QString& language, const QString& p
     return false;
 }
 
+// One failure of each kind the store reports to the user, with names as long as a user's may be.
+QList<modestore::StoreError> storeFailures()
+{
+    using modestore::StoreError;
+    QList<StoreError> failures;
+    auto failure = [&](StoreError::Kind kind, StoreError::Subject subject, const char* path, const char* detail = "") {
+        StoreError error;
+        error.subject = subject;
+        error.path = path;
+        error.detail = detail;
+        error.fail(kind, "test");
+        failures.append(error);
+    };
+    failure(StoreError::Unwritable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profiles/Profile3.json");
+    failure(StoreError::ImportUnreadable, StoreError::Profile, "/home/user/Downloads/Gaming profile.mode");
+    failure(StoreError::ImportNotJson, StoreError::Macro, "/home/user/Downloads/Copy and paste.macro");
+    failure(StoreError::ImportOtherKind, StoreError::Profile, "/home/user/Downloads/Copy and paste.macro");
+    failure(StoreError::ImportOtherKind, StoreError::Macro, "/home/user/Downloads/Gaming profile.mode");
+    failure(StoreError::ImportBadValue, StoreError::Profile, "/home/user/Downloads/Gaming profile.mode",
+            "DeviceData.LightInfo.bylight = 7 (0-4)");
+    failure(StoreError::ExportFailed, StoreError::Profile, "/home/user/Documents/Gaming profile.mode");
+    failure(StoreError::LimitReached, StoreError::Profile, "");
+    failure(StoreError::LimitReached, StoreError::Macro, "");
+    return failures;
+}
+
 // The offscreen platform cannot raise a window or pass size hints on, and says so each time a tip
 // or a dialog is shown; the key test window's key style, with its stray closing brace, is read
 // with a complaint each time it is applied. None of it is what this test looks at.
@@ -198,6 +230,7 @@ class TestLanguageTexts : public QObject
     std::unique_ptr<SystemControlFixture> m_fixture;
     std::unique_ptr<VnMainUI> m_window;
     SystemControlProbe* m_control = nullptr;
+    FakeClock m_clock;
     QList<Seen> m_seen;
     QList<Seen> m_english;
     QString m_language;
@@ -255,25 +288,31 @@ class TestLanguageTexts : public QObject
         }
     }
 
-    // Clicks a button that opens a modal dialog of the toolkit, looks at the dialog and cancels it.
+    // Clicks a button that opens a modal dialog of the toolkit (at once, or when work it started
+    // is done), looks at the dialog and cancels it.
     template <typename Dialog>
     void lookAtDialog(QAbstractButton* opener, const QString& step)
     {
         bool seen = false;
-        QTimer::singleShot(0, this, [&]() {
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&]() {
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<Dialog*>(window); dialog != nullptr && dialog->isVisible()) {
-                    const int first = m_seen.size();
-                    look(dialog, step);
-                    for (int i = first; i < m_seen.size(); ++i)
-                        m_seen[i].toolkit = true;
-                    seen = true;
-                    dialog->reject();
-                }
+                auto* dialog = qobject_cast<Dialog*>(window);
+                if (dialog == nullptr || !dialog->isVisible() || seen)
+                    continue;
+                const int first = m_seen.size();
+                look(dialog, step);
+                for (int i = first; i < m_seen.size(); ++i)
+                    m_seen[i].toolkit = true;
+                seen = true;
+                poll.stop();
+                dialog->reject();
             }
         });
+        poll.start();
         click(opener);
-        QVERIFY2(seen, qPrintable(step));
+        QTRY_VERIFY2_WITH_TIMEOUT(seen, qPrintable(step), 10000);
     }
 
     void chooseLanguage(int index)
@@ -335,6 +374,12 @@ class TestLanguageTexts : public QObject
             click(child(screen, mode));
             look(screen, QStringLiteral("screen page ") + QLatin1String(mode));
         }
+        // The picture import: its file dialog, and the box that tells a file is no picture.
+        lookAtDialog<QFileDialog>(child(screen, "pushButton_upload"), QStringLiteral("picture import dialog"));
+        const QString noPicture = UiTestEnvironment::dataFolder() + QStringLiteral("/language/English.xml");
+        screen->setFileDialogFunction([noPicture](QWidget*, const QString&, const QString&, const QString&) { return noPicture; });
+        lookAtDialog<QMessageBox>(child(screen, "pushButton_upload"), QStringLiteral("picture refused box"));
+        screen->setFileDialogFunction(nullptr);
 
         // The profile list's rename box with its name-taken tip, and the import dialog.
         profile()->OnEditProfileMode();
@@ -389,15 +434,24 @@ class TestLanguageTexts : public QObject
         click(child(test, "pushButton_return"));
         QVERIFY(!test->isVisible());
 
-        // A message box with every button, carrying the longest message the program shows.
-        VnMsgWnd box(m_window.get());
-        box.SetMsgInfo(VnLanguageManager::getInstance()->getText(QStringLiteral("msg_warning"), QString()),
-                       VnLanguageManager::getInstance()->getText(QStringLiteral("msg_haveKeySetMacro"), QString()),
-                       MSG_BUTTON_OK | MSG_BUTTON_CANCEL | MSG_BUTTON_YES | MSG_BUTTON_NO | MSG_BUTTON_CLOSE,
-                       MSG_ICON_WARNING);
-        box.show();
-        look(&box, QStringLiteral("message box"));
-        box.close();
+        // Every message the program's own message box shows: the macro page's, the page host's and
+        // the store's, with the buttons they come with.
+        QList<QPair<QString, unsigned int>> messages;
+        for (const char* id : {"macro_widget_too_long", "macro_widget_save_failed", "macro_widget_hook_unavailable"})
+            messages.append({VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString()), MSG_BUTTON_OK});
+        messages.append({VnLanguageManager::getInstance()->getText(QStringLiteral("msg_haveKeySetMacro"), QString()),
+                         MSG_BUTTON_OK | MSG_BUTTON_CANCEL});
+        for (const modestore::StoreError& error : storeFailures())
+            messages.append({StoreNotice::text(error), MSG_BUTTON_OK});
+        for (int i = 0; i < messages.size(); ++i) {
+            QVERIFY(!messages.at(i).first.isEmpty());
+            VnMsgWnd box(m_window.get());
+            box.SetMsgInfo(VnLanguageManager::getInstance()->getText(QStringLiteral("msg_warning"), QString()),
+                           messages.at(i).first, messages.at(i).second, MSG_ICON_WARNING);
+            box.show();
+            look(&box, QStringLiteral("message box %1").arg(i));
+            box.close();
+        }
 
         // The page shown while no keyboard is linked.
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onLinkDeviceNum", Q_ARG(int, 0)));
@@ -507,6 +561,9 @@ private slots:
         }
 
         m_control = new SystemControlProbe;
+        // The keyboard answers at once; the pauses the device link makes between reports are kept
+        // on a clock of the test's own.
+        m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
         VnStyleQssUI::setQssStyleFolder(UiTestEnvironment::dataFolder() + "/UiResources/");
         m_window = std::make_unique<VnMainUI>();
         m_window->init(m_control);
