@@ -225,6 +225,7 @@ void DeviceLight::setupUi()
     scale->addWidget(label_7, 1);
     scale->addWidget(label_8);
     auto* ends = new QHBoxLayout();
+    ends->setSpacing(16); // the two names never run into one
     ends->addWidget(label_9);
     ends->addStretch(1);
     ends->addWidget(label_10);
