@@ -11,6 +11,7 @@
 
 #include "vnautostart.h"
 #include "vnlanguagemanager.h"
+#include "vntoolkittexts.h"
 #include "vnuisettings.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ bool VnMainUI::loadLanguageFile(int language)
     if (path.empty())
         return false;
     VnLanguageManager::getInstance()->loadLanguage(QString::fromStdString(path));
+    // The toolkit's dialogs and standard buttons speak the same language.
+    VnToolkitTexts::setLocale(VnUiSettings::localeName(language));
     return true;
 }
 

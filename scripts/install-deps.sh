@@ -7,6 +7,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+    qttranslations5-l10n    # the toolkit's own dialogs and buttons in the user's language
     libqt5gui5              # its image-format plug-ins read the JPEG and GIF files the LCD page imports
     libhidapi-dev rapidjson-dev libudev-dev
     libx11-dev libxtst-dev libpulse-dev libfftw3-dev

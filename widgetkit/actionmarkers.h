@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QAbstractButton;
+class QFontMetricsF;
 class QWidget;
 
 namespace actionmarkers {
@@ -15,8 +17,13 @@ void showMarker(QWidget* upAction, QWidget* downAction, const VN_MACRO_ACTION_IN
 // The action's name in the current language (empty for an action the code tables do not hold).
 QString actionName(const VN_MACRO_ACTION_INFO& action);
 
-// The name as the small square action button shows it: a name of several words goes on two lines,
-// broken at the space that keeps the longer line shortest ("Left Ctrl" becomes "Left" over "Ctrl").
-QString buttonText(const QString& name);
+// The name as the small square action button shows it, its lines at most `width` wide where the
+// words allow: a name of several words goes on two lines as a keycap shows it ("Left Ctrl" becomes
+// "Left" over "Ctrl"), or on three when two do not fit. Lines break at spaces, or after a hyphen
+// or slash when a word alone is too wide; of the breaks that fit, the most even lines are taken.
+QString buttonText(const QString& name, const QFontMetricsF& metrics, qreal width);
+
+// Sets the action's name on its button, in the button's own font and within its padding.
+void showName(QAbstractButton* button, const QString& name);
 
 } // namespace actionmarkers

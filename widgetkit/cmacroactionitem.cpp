@@ -27,7 +27,7 @@ CMacroActionItem::~CMacroActionItem()
 
 void CMacroActionItem::showActionName()
 {
-    ui->ActionTextBtn->setText(actionmarkers::buttonText(actionmarkers::actionName(m_stuActionInfo)));
+    actionmarkers::showName(ui->ActionTextBtn, actionmarkers::actionName(m_stuActionInfo));
 }
 
 void CMacroActionItem::setMacroActionInfo(VN_MACRO_ACTION_INFO n_stuActionInfo)

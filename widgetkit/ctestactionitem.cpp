@@ -35,7 +35,7 @@ VN_MACRO_ACTION_INFO CTestActionItem::getActionInfo()
 
 void CTestActionItem::onUiLanguageChange()
 {
-    ui->ActionTextBtn->setText(actionmarkers::buttonText(actionmarkers::actionName(m_stuActionInfo)));
+    actionmarkers::showName(ui->ActionTextBtn, actionmarkers::actionName(m_stuActionInfo));
     VnLanguageManager* language = VnLanguageManager::getInstance();
     ui->UpAction->setText(language->getText("test_widget_up", QString()));
     ui->DownAction->setText(language->getText("test_widget_down", QString()));

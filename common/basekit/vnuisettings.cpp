@@ -6,6 +6,8 @@ namespace {
 
 const char* const kLanguageCodes[VnUiSettings::LanguageCount] = {"2052", "2057", "1041", "1031", "1036",
                                                                  "1040", "1034", "1042", "1058"};
+const char* const kLocaleNames[VnUiSettings::LanguageCount] = {"zh_CN", "en", "ja", "de", "fr",
+                                                               "it", "es", "ko", "uk"};
 const char* const kThemeNames[3] = {"light", "dark", "pink"};
 
 } // namespace
@@ -24,6 +26,13 @@ int VnUiSettings::languageIndex(const QString& code)
             return i;
     }
     return -1;
+}
+
+QString VnUiSettings::localeName(int index)
+{
+    if (index < 0 || index >= LanguageCount)
+        return QString();
+    return QString::fromLatin1(kLocaleNames[index]);
 }
 
 QString VnUiSettings::themeName(int theme)

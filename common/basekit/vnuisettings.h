@@ -19,6 +19,9 @@ public:
     static QString languageCode(int index);
     // The list position of a stored language identifier; -1 when the text is none of the table's.
     static int languageIndex(const QString& code);
+    // The locale of a list position as translation files name it ("zh_CN", "en", "ja", ...); empty
+    // for any other index.
+    static QString localeName(int index);
 
     // "light", "dark" or "pink" for 0, 1, 2; empty for any other value.
     static QString themeName(int theme);

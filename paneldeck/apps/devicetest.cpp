@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QDebug>
 #include <QDomDocument>
+#include <QLayout>
 
 const char* const DeviceTest::DefaultLayoutPath = "./xml/RGB-108K-Keyboard.xml";
 
@@ -257,7 +258,8 @@ void DeviceTest::applyKeyStyle(const QColor& normal, const QColor& text, const Q
 
 void DeviceTest::chooseColor(QColor& color, QPushButton* button)
 {
-    const QColor chosen = m_colorChooser(QColor(QStringLiteral("red")), this, QStringLiteral("Color Select"));
+    // The colour dialog's own title, in the language its other texts are in.
+    const QColor chosen = m_colorChooser(QColor(QStringLiteral("red")), this, QColorDialog::tr("Select Color"));
     // A cancelled dialog answers with no colour: the keys keep the colours they have.
     if (!chosen.isValid())
         return;
@@ -305,12 +307,47 @@ void DeviceTest::onUiLanguageChange()
     ui->label_Active->setText(text("test_widget_active"));
     ui->label_Press->setText(text("test_widget_press"));
     ui->label_Normal->setText(text("test_widget_normal"));
+    ui->label_Text->setText(text("test_widget_text"));
     ui->label_Active_Count->setText(text("test_widget_active_count"));
     ui->label_Press_Count->setText(text("test_widget_press_count"));
+    fitToTexts();
+}
+
+void DeviceTest::fitToTexts()
+{
+    // The buttons beside the keyboard keep their right edge and grow to the left as far as the
+    // longest text of the language needs, all to one width; the colour legend keeps its right
+    // edge beside the keyboard and grows to the left likewise. Their sizes depend on the style
+    // sheet's padding: before the sheet is loaded nothing is measured (a widget polished without
+    // it would keep measuring without it).
+    if (styleSheet().isEmpty())
+        return;
+    const QList<QPushButton*> buttons = {ui->pushButton_return, ui->pushButton_Start, ui->pushButton_Stop,
+                                         ui->pushButton_reset, ui->pushButton_Default};
+    int width = kButtonWidth;
+    for (QPushButton* button : buttons) {
+        button->ensurePolished();
+        width = qMax(width, button->sizeHint().width());
+    }
+    for (QPushButton* button : buttons)
+        button->setGeometry(kButtonsRight - width, button->y(), width, button->height());
+    QWidget* legend = ui->verticalWidget_tip;
+    legend->ensurePolished();
+    // The rows' layouts still hold the sizes of the earlier texts.
+    if (QLayout* rows = legend->layout()) {
+        for (int i = 0; i < rows->count(); ++i) {
+            if (QLayout* row = rows->itemAt(i)->layout())
+                row->invalidate();
+        }
+        rows->invalidate();
+    }
+    const int legendWidth = qMax(kLegendWidth, legend->sizeHint().width());
+    legend->setGeometry(kLegendRight - legendWidth, legend->y(), legendWidth, legend->height());
 }
 
 void DeviceTest::onUiWindowsColorChange()
 {
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("devicetest"));
     initColors();
+    fitToTexts();
 }

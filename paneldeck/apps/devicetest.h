@@ -76,6 +76,14 @@ private:
     void chooseColor(QColor& color, QPushButton* button);
     void applyKeyStyle(const QColor& normal, const QColor& text, const QColor& press, const QColor& active);
     void sendHookRequest(uint8_t start);
+    // Widens the buttons and the colour legend to their texts in the current language.
+    void fitToTexts();
+
+    // The form's button column and colour legend: their right edges and least widths.
+    static constexpr int kButtonsRight = 1491;
+    static constexpr int kButtonWidth = 71;
+    static constexpr int kLegendRight = 180;
+    static constexpr int kLegendWidth = 111;
 
     Ui_DeviceTestClass* ui;
     QDomElement m_domRoot;

@@ -103,7 +103,7 @@ void SettingWindow::onUiLanguageChange()
     ui->label_14->setText(uiText("set_widget_theme_pink"));
     ui->label_2_littleTitle->setText(uiText("set_widget_bootstrap"));
     ui->label_8->setText(uiText("set_widget_bootstrap_open"));
-    ui->label_9->setText(uiText("msg_close"));
+    ui->label_9->setText(uiText("set_widget_bootstrap_close"));
     ui->label_3_littleTitle->setText(uiText("set_widget_close_way"));
     ui->label_10->setText(uiText("set_widget_close_hide"));
     ui->label_11->setText(uiText("set_widget_close_quit"));

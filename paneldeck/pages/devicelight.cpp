@@ -194,6 +194,9 @@ void DeviceLight::setupUi()
     label_9 = label("label_9");
     label_10 = label("label_10");
     label_10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The names of the slider's ends share its width: a long one takes two lines.
+    label_9->setWordWrap(true);
+    label_10->setWordWrap(true);
     label_7color = label("label_7color");
     checkBox_rgb = new QCheckBox(this);
     checkBox_rgb->setObjectName(QStringLiteral("checkBox_rgb"));
@@ -222,6 +225,7 @@ void DeviceLight::setupUi()
     scale->addWidget(label_7, 1);
     scale->addWidget(label_8);
     auto* ends = new QHBoxLayout();
+    ends->setSpacing(16); // the two names never run into one
     ends->addWidget(label_9);
     ends->addStretch(1);
     ends->addWidget(label_10);
@@ -740,8 +744,17 @@ void DeviceLight::SetControlsEnabled(bool bEnabled)
 
 void DeviceLight::setEndLabels(const char* leftId, const char* rightId)
 {
-    label_9->setText(uiText(leftId));
-    label_10->setText(uiText(rightId));
+    m_pEndLabelIds[0] = leftId;
+    m_pEndLabelIds[1] = rightId;
+    showEndLabels();
+}
+
+void DeviceLight::showEndLabels()
+{
+    if (m_pEndLabelIds[0] == nullptr || m_pEndLabelIds[1] == nullptr)
+        return;
+    label_9->setText(uiText(m_pEndLabelIds[0]));
+    label_10->setText(uiText(m_pEndLabelIds[1]));
 }
 
 void DeviceLight::OnLedModeChange(int iCurSelect)
@@ -844,6 +857,7 @@ void DeviceLight::onUiLanguageChange()
     for (int i = 0; i < m_listModeButtons.size() && i < m_listModeTextIds.size(); ++i)
         m_listModeButtons.at(i)->setText(uiText(m_listModeTextIds.at(i)));
     OnLedModeChange(m_stuLightInfo.byLedmode);
+    showEndLabels();
     label_lightmode->setText(uiText("light_widget_mode_text"));
     label_light->setText(uiText("light_widget_light"));
     label_speed->setText(uiText("light_widget_speed"));

@@ -88,7 +88,10 @@ private:
     // Applies the hex field when the user is done with it: a whole value becomes the colour, an
     // unfinished one gives way to the current colour again.
     void applyHexField();
+    // The texts under the ends of the direction slider. Effects without a direction keep the last
+    // ones; their ids are kept, so a language change shows them in the new language too.
     void setEndLabels(const char* leftId, const char* rightId);
+    void showEndLabels();
     // The height of a row of mode buttons with the space below it; 0 without buttons.
     int modeRowPitch() const;
     void fitModeRows();
@@ -139,6 +142,7 @@ private:
     QDomElement m_docRoot;
     QList<QPushButton*> m_listModeButtons;
     QStringList m_listModeTextIds;
+    const char* m_pEndLabelIds[2] = {nullptr, nullptr};
     QButtonGroup* m_pPaletteGroup = nullptr;
     QButtonGroup* m_pGradientGroup = nullptr;
     QButtonGroup* m_pCustomGroup = nullptr;

@@ -203,7 +203,7 @@ void VnDeviceUI::createConnect()
     connect(m_pDeviceKeySet, SIGNAL(sgnMacroHookStatus(RedioInfo)), this, SIGNAL(sgnMacroHookStatus(RedioInfo)));
     connect(this, SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)), m_pDeviceKeySet, SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)));
     const QList<QObject*> pages = {funcWidget, m_pDeviceModule, m_pDeviceKeySet, m_pDeviceLight,
-                                   m_pDeviceOtherSetting, m_pDeviceAdvance, m_pDeviceAxisSet};
+                                   m_pDeviceOtherSetting, m_pDeviceAdvance, m_pDeviceAxisSet, profileWidget};
     for (QObject* target : pages)
         connect(this, SIGNAL(sgnUiLanguageChange()), target, SLOT(onUiLanguageChange()));
     for (QObject* target : pages)

@@ -68,7 +68,7 @@ void DeviceScreenSet::pauseFor(int ms)
 QMessageBox::StandardButton DeviceScreenSet::showMessage(QMessageBox::Icon icon, const QString& text,
                                                          QMessageBox::StandardButtons buttons)
 {
-    const QString caption = QStringLiteral("Tip");
+    const QString caption = uiText("ScreenSet_message_caption");
     if (m_message)
         return m_message(icon, caption, text, buttons);
     QMessageBox box(icon, caption, text, buttons);

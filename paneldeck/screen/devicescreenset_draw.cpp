@@ -15,7 +15,8 @@ void DeviceScreenSet::on_pushButton_Pen_Color_clicked()
 {
     // The dialog always opens on green, whatever the pen's colour.
     const QColor initial(0, 255, 0, 255);
-    const QString title = QStringLiteral("Select Color");
+    // The colour dialog's own title, in the language its other texts are in.
+    const QString title = QColorDialog::tr("Select Color");
     const QColor chosen = m_colorDialog ? m_colorDialog(this, initial, title)
                                         : QColorDialog::getColor(initial, this, title, QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())

@@ -59,7 +59,7 @@ void DeviceScreenSet::giveMemoryBack()
 
 QString DeviceScreenSet::chooseImportFile(const QString& filter)
 {
-    const QString caption = tr("Open Image");
+    const QString caption = uiText("ScreenSet_open_image");
     return m_fileDialog ? m_fileDialog(this, caption, QStringLiteral("."), filter)
                         : QFileDialog::getOpenFileName(this, caption, QStringLiteral("."), filter);
 }
@@ -127,7 +127,7 @@ void DeviceScreenSet::on_upload_btn_clicked()
         return;
     if (m_newestIndex < 0)
         AddOneFrame(true);
-    const QString path = chooseImportFile(tr("Image age Files(*.jpg *.png *.jpeg *.bmp)"));
+    const QString path = chooseImportFile(uiText("ScreenSet_image_files") + QStringLiteral(" (*.jpg *.png *.jpeg *.bmp)"));
     if (path.isEmpty() || !hasCurrentFrame() || m_pageMode != 0)
         return;
     m_picturePath = path;
@@ -176,7 +176,7 @@ void DeviceScreenSet::on_upload_GIF_btn_clicked()
 {
     if (isImporting() || m_pageMode != 1)
         return;
-    const QString path = chooseImportFile(tr("Image age Files(*.gif)"));
+    const QString path = chooseImportFile(uiText("ScreenSet_image_files") + QStringLiteral(" (*.gif)"));
     if (path.isEmpty())
         return;
     m_gifPath = path;

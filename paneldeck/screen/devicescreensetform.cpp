@@ -307,7 +307,8 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     // Other settings.
     page_4 = make<QWidget>(stackedWidget, "page_4");
     layoutWidget_7 = make<QWidget>(page_4, "layoutWidget_7");
-    layoutWidget_7->setGeometry(240, 50, 481, 221);
+    // Wide enough for the longest names of the six commands in every language.
+    layoutWidget_7->setGeometry(240, 50, 660, 221);
     gridLayout_6 = new QGridLayout(layoutWidget_7);
     gridLayout_6->setObjectName(QStringLiteral("gridLayout_6"));
     gridLayout_6->setContentsMargins(0, 0, 0, 0);

@@ -30,17 +30,21 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale");
         const char* codes[] = {"2052", "2057", "1041", "1031", "1036", "1040", "1034", "1042", "1058"};
+        const char* locales[] = {"zh_CN", "en", "ja", "de", "fr", "it", "es", "ko", "uk"};
         for (int i = 0; i < 9; ++i)
-            QTest::newRow(codes[i]) << i << QString::fromLatin1(codes[i]);
+            QTest::newRow(codes[i]) << i << QString::fromLatin1(codes[i]) << QString::fromLatin1(locales[i]);
     }
 
     void languageTable()
     {
         QFETCH(int, index);
         QFETCH(QString, code);
+        QFETCH(QString, locale);
         QCOMPARE(VnUiSettings::languageCode(index), code);
         QCOMPARE(VnUiSettings::languageIndex(code), index);
+        QCOMPARE(VnUiSettings::localeName(index), locale);
         QVERIFY(VnUiSettings::writeLanguage(index));
         QCOMPARE(VnProductSettings::readText(VnProductSettings::LANGUAGE), code);
         QCOMPARE(VnUiSettings::readLanguageIndex(4), index);
@@ -83,6 +87,7 @@ private slots:
         QFETCH(int, index);
         QVERIFY(VnUiSettings::writeLanguage(7));
         QCOMPARE(VnUiSettings::languageCode(index), QString());
+        QCOMPARE(VnUiSettings::localeName(index), QString());
         QVERIFY(!VnUiSettings::writeLanguage(index));
         QCOMPARE(VnProductSettings::readText(VnProductSettings::LANGUAGE), QString("1042"));
     }

@@ -18,6 +18,8 @@
 #include "vnautostart.h"
 #include "vnproductsettings.h"
 #include "vnstyleqssui.h"
+#include "vntoolkittexts.h"
+#include "vnuisettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +92,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        VnToolkitTexts::setLocale(QString());
         m_control = nullptr;
         if (m_previousConfigHome.isNull())
             qunsetenv("XDG_CONFIG_HOME");
@@ -132,6 +135,9 @@ private slots:
         QCOMPARE(record.language, expectedLanguage);
         QCOMPARE(record.theme, expectedTheme);
         QCOMPARE(noDeviceText(), text);
+        // The toolkit's own dialogs and buttons speak the same language.
+        const QString locale = VnUiSettings::localeName(expectedLanguage);
+        QCOMPARE(VnToolkitTexts::locale(), locale == QLatin1String("en") ? QString() : locale);
         // The registry keeps what it held until the user picks.
         QCOMPARE(stored(VnProductSettings::LANGUAGE), language);
         // The settings window shows the theme that is on screen.
@@ -168,6 +174,8 @@ private slots:
         QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("label_Title"))->text(), QString("Einstellungen"));
         QCOMPARE(about->findChild<QLabel*>(QStringLiteral("label_Title"))->text(), QString::fromUtf8("Über Corvane"));
         QVERIFY(noDeviceText().startsWith(QStringLiteral("Keine Tastatur")));
+        QCOMPARE(VnToolkitTexts::locale(), QString("de"));
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
 
         QVERIFY(!VnAutoStart::exists(QCoreApplication::applicationName()));
         click(settings, "openWithSystemCheckBox");

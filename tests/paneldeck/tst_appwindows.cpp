@@ -98,7 +98,7 @@ private slots:
         NoDeviceWindow page(&main);
         for (QObject* w : {static_cast<QObject*>(&about), static_cast<QObject*>(&upgrade), static_cast<QObject*>(&page)})
             main.follow(w);
-        QCOMPARE(text(upgrade, "label_Title"), QString("Upgrade"));
+        QCOMPARE(text(upgrade, "label_Title"), QString("Update"));
         QVERIFY(!about.isVisible() && !upgrade.isVisible());
         main.changeLanguage(QStringLiteral("Spanish.xml"));
         QCOMPARE(text(about, "label_Title"), QString::fromUtf8("Acerca de Corvane"));
@@ -106,6 +106,28 @@ private slots:
         QCOMPARE(text(upgrade, "label_tips"), QString::fromUtf8("Ya tiene la versión más reciente."));
         QCOMPARE(upgrade.findChild<QLabel*>(QStringLiteral("label_tips"))->alignment(), Qt::AlignCenter);
         QVERIFY(text(page, "NoDeviceText").startsWith(QString::fromUtf8("No se ha encontrado")));
+    }
+
+    // The update window carries the name of the button that opens it, in every language.
+    void updateWindowIsNamedAsItsButton_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"Chinese.xml", "English.xml", "Japanese.xml", "German.xml", "French.xml", "Italian.xml",
+                                 "Spanish.xml", "Korean.xml", "Ukrainian.xml"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    void updateWindowIsNamedAsItsButton()
+    {
+        QFETCH(QString, file);
+        UiTestEnvironment env;
+        WindowBroadcaster main;
+        UpgradeWindow upgrade(&main);
+        main.follow(&upgrade);
+        main.changeLanguage(file);
+        const QString button = VnLanguageManager::getInstance()->getText(QStringLiteral("profile_widget_update"), QString());
+        QVERIFY(!button.isEmpty() && button != QLatin1String("profile_widget_update"));
+        QCOMPARE(text(upgrade, "label_Title"), button);
     }
 
     // Showing, closing and showing again: the same veil each time, over the whole main window.

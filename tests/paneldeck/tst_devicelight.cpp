@@ -925,6 +925,44 @@ private slots:
         p.page.onUiLanguageChange();
         QCOMPARE(p.child<QLabel>("label_music_grooves")->text(), QString::fromUtf8("音乐律动"));
     }
+
+    // An effect without a direction keeps the texts under the slider's ends from the effect
+    // before it; a language change shows them in the new language as well.
+    void directionEndsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("without");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("wave, then rain") << 0 << 7 << "light_widget_right" << "light_widget_left";
+        QTest::newRow("traverse, then steady") << 2 << 10 << "light_widget_down" << "light_widget_up";
+        QTest::newRow("vortex, then off") << 3 << 18 << "light_widget_contrarotate" << "light_widget_clockwiserotation";
+        QTest::newRow("centre, then music") << 14 << 32 << "light_widget_out" << "light_widget_inner";
+    }
+
+    void directionEndsFollowTheLanguage()
+    {
+        QFETCH(int, direction);
+        QFETCH(int, without);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        UiTestEnvironment env;
+        QVERIFY(env.loadEnglish());
+        LIGHT_INFO info;
+        info.byLedmode = uint8_t(direction);
+        Page p(info);
+        p.page.onUiLanguageChange();
+        info.byLedmode = uint8_t(without);
+        p.ctrl.setLightInfo(info);
+        VnLanguageManager* language = VnLanguageManager::getInstance();
+        const QString englishLeft = language->getText(left, QString());
+        QCOMPARE(p.child<QLabel>("label_9")->text(), englishLeft);
+        QVERIFY(language->loadLanguage(UiTestEnvironment::dataFolder() + QStringLiteral("/language/German.xml")));
+        p.page.onUiLanguageChange();
+        QCOMPARE(p.child<QLabel>("label_9")->text(), language->getText(left, QString()));
+        QCOMPARE(p.child<QLabel>("label_10")->text(), language->getText(right, QString()));
+        QVERIFY(p.child<QLabel>("label_9")->text() != englishLeft);
+    }
 };
 
 QTEST_MAIN(TestDeviceLight)

@@ -6,9 +6,11 @@
 #include "paneldeck/apps/devicetest.h"
 
 #include "inputtap/inputtap.h"
+#include "showntexts.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
 
+#include "vnlanguagemanager.h"
 #include "widgetkit/ctestactionitem.h"
 
 #include <QLabel>
@@ -97,6 +99,8 @@ private slots:
     void cancelledColourDialogKeepsTheColours();
     void defaultColoursAndThemeChange();
     void textsComeFromTheLanguage();
+    void buttonsAndLegendHoldTheirTexts_data();
+    void buttonsAndLegendHoldTheirTexts();
     void hookThroughMacroControllerReachesTheWindow();
     void looksFinished_data();
     void looksFinished();
@@ -448,7 +452,7 @@ void TestKeyTestWindow::chosenColoursStyleTheKeys()
         return next;
     });
     click(&window, "pushButton_Press");
-    QCOMPARE(titles, QList<QString>{QStringLiteral("Color Select")});
+    QCOMPARE(titles, QList<QString>{QStringLiteral("Select Color")});
     QCOMPARE(child<QPushButton>(&window, "pushButton_Press")->styleSheet(), QStringLiteral("background-color:#123456"));
     const QString style = window.keyButtons().value(0)->styleSheet();
     QVERIFY(style.contains(QStringLiteral("QPushButton::pressed{\t\t\t\tbackground-color:#123456;}")));
@@ -523,6 +527,44 @@ void TestKeyTestWindow::textsComeFromTheLanguage()
     QCOMPARE(child<QLabel>(&window, "label_Press_Count")->text(), QStringLiteral("Key presses"));
     QCOMPARE(child<QLabel>(&window, "label_Text")->text(), QStringLiteral("Text"));
     QVERIFY(child<QLabel>(&window, "label_Active_Number")->text().isEmpty());
+}
+
+// The buttons beside the keyboard and the colour legend grow to the longest text of the language
+// (the buttons to the left, keeping their right edge), so every text shows whole, clear of the
+// buttons' borders.
+void TestKeyTestWindow::buttonsAndLegendHoldTheirTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("German") << "German.xml" << "Text";
+    QTest::newRow("French") << "French.xml" << "Texte";
+    QTest::newRow("Japanese") << "Japanese.xml" << QString::fromUtf8("文字");
+    QTest::newRow("Ukrainian") << "Ukrainian.xml" << QString::fromUtf8("Текст");
+}
+
+void TestKeyTestWindow::buttonsAndLegendHoldTheirTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QVERIFY(VnLanguageManager::getInstance()->loadLanguage(UiTestEnvironment::dataFolder() + QStringLiteral("/language/")
+                                                           + file));
+    DeviceTest window;
+    window.resize(1501, 821);
+    QVERIFY(UiTestEnvironment::showAndSave(&window, QStringLiteral("keytestwindow-") + file));
+    QCOMPARE(child<QLabel>(&window, "label_Text")->text(), text);
+    for (const char* name : {"pushButton_return", "pushButton_Start", "pushButton_Stop", "pushButton_reset",
+                             "pushButton_Default"}) {
+        auto* button = child<QPushButton>(&window, name);
+        QCOMPARE(button->geometry().right() + 1, 1491);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 2 * 6 <= button->width(), name);
+    }
+    QStringList misfits;
+    for (const ShownText& shown : shownTexts(&window)) {
+        if (!shown.fits())
+            misfits << shown.describe();
+    }
+    QCOMPARE(misfits, QStringList());
+    QVERIFY(m_env->loadEnglish());
 }
 
 void TestKeyTestWindow::hookThroughMacroControllerReachesTheWindow()

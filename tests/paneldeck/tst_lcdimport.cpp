@@ -338,7 +338,7 @@ void TestLcdImport::pictureImport()
     startPage(m_files.write("picture.bin", content));
     QCOMPARE(page().frameCount(0), 1);
     importPicture();
-    QCOMPARE(m_dialogs, QStringList{ "Image age Files(*.jpg *.png *.jpeg *.bmp)" });
+    QCOMPARE(m_dialogs, QStringList{ "ScreenSet_image_files (*.jpg *.png *.jpeg *.bmp)" });
     QVERIFY(page().isEnabled());
     QCOMPARE(page().frameCount(0), 1);
     const QImage frame = page().adjustedImage(0, 0);
@@ -470,7 +470,7 @@ void TestLcdImport::gifImport()
     m_work->writeFile(1, "000.png", lcdtest::solidFrame(Qt::white));
     m_work->writeFile(1, "001.png", lcdtest::solidFrame(Qt::white));
     importGif(m_files.write("anim.gif", gif));
-    QCOMPARE(m_dialogs, QStringList{ "Image age Files(*.gif)" });
+    QCOMPARE(m_dialogs, QStringList{ "ScreenSet_image_files (*.gif)" });
     QVERIFY(page().isEnabled());
     if (!refusal.isEmpty()) {
         // A refused file leaves the animation as it was, in memory and in the folder, and says so.

@@ -271,7 +271,7 @@ private slots:
         }
         QCOMPARE(m_page->pauses, QList<int>{ 1000 });
         QCOMPARE(m_page->boxes.size(), 2);
-        QCOMPARE(m_page->boxes[0].caption, QString("Tip"));
+        QCOMPARE(m_page->boxes[0].caption, QString("ScreenSet_message_caption"));
         QCOMPARE(m_page->boxes[0].text, QString("ScreenSet_preview_send_data_tip"));
         QCOMPARE(m_page->boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(m_page->boxes[1].icon, QMessageBox::Information);

@@ -69,7 +69,9 @@ private slots:
         for (const char* name : kChoices)
             QVERIFY(box(w, name)->text().isEmpty());
         QCOMPARE(labelText(w, "label_Title"), QString("Settings"));
-        QCOMPARE(labelText(w, "label_9"), QString("Close"));
+        // The two start choices read On and Off (not the close button's Close).
+        QCOMPARE(labelText(w, "label_8"), QString("On"));
+        QCOMPARE(labelText(w, "label_9"), QString("Off"));
         QCOMPARE(labelText(w, "label_Title_img"), QString());
         // The close button is bound by its name only.
         QCOMPARE(slotsBoundByName({&SettingWindow::staticMetaObject}),
@@ -230,10 +232,13 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("pink");
-        QTest::newRow("English") << "English.xml" << "Settings" << "Pink";
-        QTest::newRow("Chinese") << "Chinese.xml" << QString::fromUtf8("设置") << QString::fromUtf8("粉色");
-        QTest::newRow("German") << "German.xml" << "Einstellungen" << "Rosa";
-        QTest::newRow("Ukrainian") << "Ukrainian.xml" << QString::fromUtf8("Налаштування") << QString::fromUtf8("Рожева");
+        QTest::addColumn<QString>("off");
+        QTest::newRow("English") << "English.xml" << "Settings" << "Pink" << "Off";
+        QTest::newRow("Chinese") << "Chinese.xml" << QString::fromUtf8("设置") << QString::fromUtf8("粉色")
+                                 << QString::fromUtf8("关闭");
+        QTest::newRow("German") << "German.xml" << "Einstellungen" << "Rosa" << "Aus";
+        QTest::newRow("Ukrainian") << "Ukrainian.xml" << QString::fromUtf8("Налаштування") << QString::fromUtf8("Рожева")
+                                   << QString::fromUtf8("Вимкнено");
     }
 
     void languageChangeWhileHidden()
@@ -241,6 +246,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, title);
         QFETCH(QString, pink);
+        QFETCH(QString, off);
         UiTestEnvironment env;
         VnLanguageManager::getInstance()->loadLanguage(QStringLiteral("./no-such-language.xml"));
         WindowBroadcaster main;
@@ -251,6 +257,7 @@ private slots:
         main.changeLanguage(file);
         QCOMPARE(labelText(w, "label_Title"), title);
         QCOMPARE(labelText(w, "label_14"), pink);
+        QCOMPARE(labelText(w, "label_9"), off);
         for (const char* name : {"label_littleTitle", "label_6", "label_7", "label_2_littleTitle", "label_8", "label_9",
                                  "label_3_littleTitle", "label_10", "label_11", "label_4_littleTitle"}) {
             const QString text = labelText(w, name);

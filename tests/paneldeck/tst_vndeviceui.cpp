@@ -719,7 +719,7 @@ private slots:
         // A language in which every text says which id it stands for.
         QStringList ids{"function_widget_light", "Default_Text", "keyset_widget_basekey", "light_widget_light",
                         "othersetting_widget_allkey", "Advance_widget_DKS", "AxisSet_widget_trip", "Default_key_Text",
-                        "FN_key_Text"};
+                        "FN_key_Text", "profile_widget_name"};
         QByteArray xml = "<language>";
         for (const QString& id : ids)
             xml += QStringLiteral("<text id=\"%1\" value=\"T:%1\"/>").arg(id).toUtf8();
@@ -745,6 +745,9 @@ private slots:
                  QStringLiteral("T:Advance_widget_DKS"));
         QCOMPARE(kb.page->getDeviceAxisSet()->findChild<QLabel*>("label_Trigger_Travel")->text(),
                  QStringLiteral("T:AxisSet_widget_trip"));
+        // The page's own profile column too (the page host lays its bound one over it).
+        QCOMPARE(kb.page->findChild<QWidget*>("profileWidget")->findChild<QLabel*>("label_FwProfile")->text(),
+                 QStringLiteral("T:profile_widget_name"));
         QCOMPARE(kb.page->findChild<QPushButton*>("pushButton_FN1")->text(), QStringLiteral("T:Default_key_Text"));
         QCOMPARE(kb.page->findChild<QPushButton*>("pushButton_FN2")->text(), QStringLiteral("T:FN_key_Text"));
         QVERIFY(!kb.page->findChild<QPushButton*>("pushButton_FN1")->isVisibleTo(kb.page.get()));
@@ -768,6 +771,7 @@ private slots:
             {kb.page->getDeviceOtherSetting(), "deviceother"},
             {kb.page->getDeviceAdvance(), "deviceadvance"},
             {kb.page->getDeviceAxisSet(), "deviceaxisset"},
+            {kb.page->findChild<QWidget*>("profileWidget"), "deviceprofile"},
         };
         for (const auto& entry : themed) {
             QString name = entry.second;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "actionmarkers.h"
 #include "macroaction.h"
 
 namespace {
@@ -50,6 +51,8 @@ private slots:
     void testRowShowsMarkerTimeAndTexts();
     void namesFitTheActionButton_data();
     void namesFitTheActionButton();
+    void longNamesBreakToFit_data();
+    void longNamesBreakToFit();
     void largestDelayAndUnitFitTheRow();
 };
 
@@ -214,6 +217,40 @@ void TestActionItems::namesFitTheActionButton()
         QVERIFY2(text.width() <= button->width() - 2 && text.height() <= button->height() - 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(text.width()).arg(text.height())));
     }
+}
+
+// Names too wide for one line break at spaces, or after a hyphen or slash, into at most three
+// lines that fit; several words take two lines at least, as on a keycap.
+void TestActionItems::longNamesBreakToFit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("two short words") << "Left Ctrl" << 2;
+    QTest::newRow("one word") << "Backspace" << 1;
+    QTest::newRow("five words") << QString::fromUtf8("Déplacement X de la souris") << 2;
+    QTest::newRow("three long words") << QString::fromUtf8("Домашня сторінка браузера") << 3;
+    QTest::newRow("hyphen") << "Vorwärts-Taste" << 2;
+    QTest::newRow("hyphen and space") << "Maus X-Bewegung" << 2;
+    QTest::newRow("slash") << "Wiedergabe/Pause" << 2;
+}
+
+void TestActionItems::longNamesBreakToFit()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFont font;
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    const qreal width = 68; // the action button, 80 px, less its padding
+    const QString shown = actionmarkers::buttonText(name, metrics, width);
+    const QStringList parts = shown.split(QLatin1Char('\n'));
+    QCOMPARE(parts.size(), lines);
+    for (const QString& part : parts)
+        QVERIFY2(metrics.horizontalAdvance(part) <= width, qPrintable(part));
+    // Read back, the lines give the name: a line ends at a space, or after a hyphen or slash.
+    QString read = shown;
+    read.replace(QStringLiteral("-\n"), QStringLiteral("-")).replace(QStringLiteral("/\n"), QStringLiteral("/"));
+    QCOMPARE(read.replace(QLatin1Char('\n'), QLatin1Char(' ')), name);
 }
 
 void TestActionItems::largestDelayAndUnitFitTheRow()
