@@ -279,6 +279,14 @@ std::string CDeviceMode::profilePath(const std::string& key) const
     return m_strFolder.empty() ? std::string() : m_strFolder + key + PROFILE_SUFFIX;
 }
 
+std::vector<CDeviceFile*> CDeviceMode::profileFiles() const
+{
+    std::vector<CDeviceFile*> files;
+    for (const auto& profile : m_vecProfiles)
+        files.push_back(profile->file.get());
+    return files;
+}
+
 bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 {
     if (m_strFolder.empty())

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+namespace modestore {
+class MacroDeletion;
+}
+
 class MODESTORE_EXPORT CDeviceMode
 {
 public:
@@ -84,6 +88,7 @@ public:
 
 private:
     friend class CDeviceProfileManage;
+    friend class modestore::MacroDeletion;
     struct Profile;
     using ProfileList = std::vector<std::unique_ptr<Profile>>;
 
@@ -97,6 +102,8 @@ private:
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string profilePath(const std::string& key) const;
+    // The settings of every profile, in list order.
+    std::vector<CDeviceFile*> profileFiles() const;
     bool saveList(const ProfileList& profiles, int select);
     // A profile of the list with its file's settings (the defaults when it has none readable).
     std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key);

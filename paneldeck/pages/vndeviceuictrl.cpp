@@ -7,18 +7,10 @@
 #include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/cdeviceothersetcontrol.h"
 
+#include "common/macrokeys.h"
 #include "common/metatypes.h"
 
 #include <utility>
-
-namespace {
-
-bool isMacroKey(const KEY_INFO& key)
-{
-    return key.KeyType == KEY_TYPE_MACRO_MODE || key.KeyType == KEY_TYPE_MACRO_COUNT;
-}
-
-} // namespace
 
 VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
     : QObject(parent)
@@ -105,13 +97,7 @@ DEVICE_KEY_DATA VnDeviceUiCtrl::currentKeyTable() const
 
 QList<int> VnDeviceUiCtrl::getMacroKeyList() const
 {
-    QList<int> list;
-    const DEVICE_KEY_DATA table = currentKeyTable();
-    for (const DEVICE_KEY_INFO& entry : table.DeviceKeyDataInfo) {
-        if (isMacroKey(entry.KeyData) && !list.contains(entry.KeyData.KeyCodel))
-            list.append(entry.KeyData.KeyCodel);
-    }
-    return list;
+    return corvane::macrosPlayed(currentKeyTable());
 }
 
 bool VnDeviceUiCtrl::isHaveKeySetMacroModeInfo(int n_nModeIndex) const
@@ -127,14 +113,7 @@ void VnDeviceUiCtrl::delMacroKey(int n_nModeIndex)
     if (table.DeviceKeyDataInfo.empty())
         return;
 
-    for (DEVICE_KEY_INFO& entry : table.DeviceKeyDataInfo) {
-        if (!isMacroKey(entry.KeyData))
-            continue;
-        if (entry.KeyData.KeyCodel == n_nModeIndex)
-            entry.KeyData = entry.DefaultKeyData;
-        else if (entry.KeyData.KeyCodel > n_nModeIndex)
-            entry.KeyData.KeyCodel -= 1;
-    }
+    corvane::renumberAfterMacroDeletion(table, n_nModeIndex);
     onSetKeyData(table);
     m_pDeviceModuleCtrl->setKeySetInfo(table);
 }
