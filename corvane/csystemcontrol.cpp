@@ -157,6 +157,11 @@ std::string CSystemControl::getProfileFolder()
     return m_configFilePath.getProfilefolder();
 }
 
+CDeviceProfileManage* CSystemControl::profileStore() const
+{
+    return m_pDeviceProfileManage;
+}
+
 void CSystemControl::setHidChangeWatched(bool watched)
 {
     if (m_pHidLink != nullptr)

@@ -43,6 +43,9 @@ public:
     settingInfo getSettingInfo();
     void setSettingInfo(settingInfo info);
     std::string getProfileFolder();
+    // The profile store (null when it could not be made); the macro controller renumbers the
+    // stored profiles through it when a macro is deleted.
+    CDeviceProfileManage* profileStore() const;
     // Whether the window's device-change monitor watches the machine's HID devices and reports
     // each change through onHidDevicesChanged; then a poll looks for new keyboards only after one.
     void setHidChangeWatched(bool watched);

@@ -52,8 +52,8 @@ void HidLinkUI::setMacroUiCtrl(CMacroUiCtrl* ctrl)
             SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)));
     connect(ctrl, SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)), this, SIGNAL(sgnMacroModeData(MacroModeData)));
     connect(ctrl, SIGNAL(sgnAddMacroInfoToUI(MacroModeInfo)), this, SIGNAL(sgnAddMacroInfoToUI(MacroModeInfo)));
+    // The host asks the user, then has the controller delete (the store first), then tells the pages.
     connect(ctrl, SIGNAL(sgnDeleteMacroModeInfo(int)), this, SLOT(OnDeleteMacroModeInfo(int)));
-    connect(this, SIGNAL(sgnDeleteMacroModeInfo(int)), ctrl, SLOT(OnDeleteMacroModeInfo(int)));
     connect(ctrl, SIGNAL(sgnEditMacroModeInfo(MacroModeInfo, int)), this,
             SIGNAL(sgnEditMacroModeInfo(MacroModeInfo, int)));
     connect(ctrl, SIGNAL(sgnMacroActionChanged()), this, SLOT(OnMacroActionChanged()));

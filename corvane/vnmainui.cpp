@@ -78,6 +78,7 @@ void VnMainUI::init(CSystemControl* control)
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);
         if (m_pMacroUiCtrl) {
+            m_pMacroUiCtrl->setProfileStore(m_pSystemControl->profileStore());
             m_pMacroUiCtrl->setMacroFolder(m_pSystemControl->getProfileFolder());
             m_pMacroUiCtrl->getMacroModeData();
         }

@@ -2,6 +2,7 @@
 
 #include "common/metatypes.h"
 #include "dialogkit/vnmsgwnd.h"
+#include "modestore/cdeviceprofilemanage.h"
 #include "paneldeck/apps/storenotice.h"
 #include "paneldeck/pages/pagesupport.h"
 
@@ -184,16 +185,37 @@ void CMacroUiCtrl::showSaveRefused(const QString& textId)
     VnMsgWnd::MessageBoxW(nullptr, uiText("msg_warning"), uiText(textId), MSG_BUTTON_OK, MSG_ICON_WARNING);
 }
 
+void CMacroUiCtrl::setProfileStore(CDeviceProfileManage* profiles)
+{
+    m_pProfiles = profiles;
+}
+
+bool CMacroUiCtrl::isMacroPlayedInProfiles(int index)
+{
+    return m_pProfiles != nullptr && m_pProfiles->isMacroPlayed(index);
+}
+
+bool CMacroUiCtrl::deleteMacro(int index)
+{
+    if (!isMacroIndex(index))
+        return false;
+    if (!m_macroMode.deleteMacroModeInfo(index, m_pProfiles)) {
+        storeFailed(m_macroMode.lastError());
+        return false;
+    }
+    // The actions of the selected macro are saved into it by index.
+    if (m_nSelectMacro == index)
+        m_nSelectMacro = -1;
+    else if (m_nSelectMacro > index)
+        --m_nSelectMacro;
+    refreshNames();
+    emit sgnDeleteMacroModeInfoToUI(index);
+    return true;
+}
+
 void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
 {
-    if (!isMacroIndex(n_nModeIndex))
-        return;
-    if (!m_macroMode.deleteMacroModeInfo(n_nModeIndex)) {
-        storeFailed(m_macroMode.lastError());
-        return;
-    }
-    refreshNames();
-    emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
+    deleteMacro(n_nModeIndex);
 }
 
 void CMacroUiCtrl::OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction)

@@ -16,6 +16,8 @@
 
 #include <string>
 
+class CDeviceProfileManage;
+
 class CMacroUiCtrl : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,14 @@ public:
     void OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction);
     // The store behind this controller.
     CMacroMode& macroMode();
+    // The keyboards' profiles: keys play macros by index, so deleting a macro renumbers every
+    // stored profile with it, in the same change. Without it only the macro list changes.
+    void setProfileStore(CDeviceProfileManage* profiles);
+    // Whether a key of any stored profile of any keyboard plays the macro.
+    bool isMacroPlayedInProfiles(int index);
+    // Deletes the macro, and renumbers the stored profiles with it; true when done. When the store
+    // cannot make the change nothing changes and the user is told why.
+    bool deleteMacro(int index);
     int selectedMacro() const;
 
 signals:
@@ -74,6 +84,7 @@ private:
     bool storeFailed(const modestore::StoreError& error);
 
     CMacroMode m_macroMode;
+    CDeviceProfileManage* m_pProfiles = nullptr;
     std::string m_strMacroFolder;
     VnNamingRule m_namingRule;
     int m_nSelectMacro = -1;

@@ -8,10 +8,12 @@
 #include "keyboardidentity.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
+#include "unwritablefolder.h"
 
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
 #include "paneldeck/apps/selectdevice.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/vndeviceui.h"
@@ -21,7 +23,9 @@
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
 #include "dialogkit/vnmsgwnd.h"
+#include "modestore/cdeviceprofilemanage.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -427,6 +431,83 @@ private slots:
             QCOMPARE(sentTypes("device").mid(keyTablesSent.size()), (QStringList { "keyboard-a 5", "keyboard-b 5" }));
         else
             QCOMPARE(sentTypes("device"), QStringList());
+    }
+
+    // A deletion the store cannot write (the disk is full) deletes nothing: the macro stays in the
+    // list, no key changes on a page, nothing goes to a keyboard or the store, and the user is told.
+    void aDeletionTheStoreCannotWriteChangesNothing()
+    {
+        addMacros(4);
+        add(KeyboardA);
+        add(KeyboardB);
+        readAll(KeyboardA, keysPlaying({ 1, 2 }));
+        readAll(KeyboardB, keysPlaying({ 3 }));
+        m_sent.clear();
+        StoreNotice::forgetToldFolders();
+        QStringList texts;
+        VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            QTest::mouseClick(box->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        QSignalSpy rowsRemoved(m_macroCtrl.get(), &CMacroUiCtrl::sgnDeleteMacroModeInfoToUI);
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_macroFolder->path(),
+                                            m_macroFolder->path());
+            emit m_macroCtrl->sgnDeleteMacroModeInfo(1);
+        }
+        QCOMPARE(texts.size(), 2); // the question, then why nothing was deleted
+        QCOMPARE(texts.last(), StoreNotice::text(m_macroCtrl->macroMode().lastError()));
+        QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), 4);
+        QCOMPARE(rowsRemoved.count(), 0);
+        QCOMPARE(macrosOf(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo()), (QList<int> { 1, 2 }));
+        QCOMPARE(macrosOf(ctrlOf(KeyboardB)->getDeviceModuleCtrl()->getKeySetInfo()), QList<int> { 3 });
+        QCOMPARE(m_sent.size(), 0);
+    }
+
+    void storedProfilesShareTheDeletion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(MSG_BUTTON_OK);
+        QTest::newRow("Cancel") << int(MSG_BUTTON_CANCEL);
+    }
+
+    // A key of a stored profile that is not shown plays the macro: the user is asked all the same,
+    // and on OK that profile is renumbered in the store with the keys shown.
+    void storedProfilesShareTheDeletion()
+    {
+        QFETCH(int, answer);
+        CDeviceProfileManage profiles;
+        profiles.setProfilefolder(m_macroFolder->path().toStdString() + "/");
+        QVERIFY(profiles.addDeviceInfo(KeyboardA));
+        DEVICE_DATA_INFO shown;
+        shown.KeySetInfo = keysPlaying({ 0, 2 });
+        DEVICE_DATA_INFO other;
+        other.KeySetInfo = keysPlaying({ 1, 3 });
+        QVERIFY(profiles.setSendDataToDevice(KeyboardA, deviceDataInfo(), encodeSettingsJson(other)));
+        QVERIFY(profiles.addDeviceModeInfo(KeyboardA, DeviceModeInfo()));
+        QVERIFY(profiles.setDeviceModeSelect(KeyboardA, 1));
+        QVERIFY(profiles.setSendDataToDevice(KeyboardA, deviceDataInfo(), encodeSettingsJson(shown)));
+        m_macroCtrl->setProfileStore(&profiles);
+        addMacros(4);
+        add(KeyboardA);
+        readAll(KeyboardA, shown.KeySetInfo);
+
+        int questions = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            ++questions;
+            QTest::mouseClick(box->findChild<QPushButton*>(answer == MSG_BUTTON_OK ? "okBtn" : "cancelBtn"), Qt::LeftButton);
+        });
+        emit m_macroCtrl->sgnDeleteMacroModeInfo(1);
+        QCOMPARE(questions, 1);
+        const bool deleted = answer == MSG_BUTTON_OK;
+        QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), deleted ? 3 : 4);
+        QCOMPARE(macrosOf(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo()),
+                 deleted ? (QList<int> { 0, 1 }) : (QList<int> { 0, 2 }));
+        CDeviceMode* mode = profiles.getDeviceMode(KeyboardA);
+        QVERIFY(mode->setModeSelect(0));
+        QCOMPARE(macrosOf(mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo),
+                 deleted ? (QList<int> { NoMacro, 2 }) : (QList<int> { 1, 3 }));
+        m_macroCtrl->setProfileStore(nullptr);
     }
 
     void pageEditsLeaveAsSettingsTexts()
