@@ -162,6 +162,11 @@ CDeviceProfileManage* CSystemControl::profileStore() const
     return m_pDeviceProfileManage;
 }
 
+int CSystemControl::macroMemorySize(const HID_DEVICE_LNFO& n_stuDeviceInfo) const
+{
+    return m_pHidLink != nullptr ? m_pHidLink->MacroMemorySize(n_stuDeviceInfo) : -1;
+}
+
 void CSystemControl::setHidChangeWatched(bool watched)
 {
     if (m_pHidLink != nullptr)

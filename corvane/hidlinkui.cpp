@@ -106,6 +106,13 @@ void HidLinkUI::setScreenSetCtrl(CDeviceScreenSetControl* ctrl)
     connect(this, SIGNAL(sgnUiWindowsColorChange()), m_pScreenPage, SLOT(onUiWindowsColorChange()));
 }
 
+void HidLinkUI::setMacroMemoryCheck(MacroMemoryCheck* check)
+{
+    m_pMacroMemoryCheck = check;
+    for (VnDeviceUiCtrl* ctrl : qAsConst(m_listDeviceCtrls))
+        ctrl->setMacroMemoryCheck(check);
+}
+
 QList<VnDeviceUI*> HidLinkUI::devicePages() const
 {
     return m_listDevicePages;
@@ -152,6 +159,7 @@ VnDeviceUI* HidLinkUI::createDevicePage(HID_DEVICE_LNFO info)
     page->setDeviceInfo(info);
     auto* ctrl = new VnDeviceUiCtrl(this);
     ctrl->setDeviceInfo(info);
+    ctrl->setMacroMemoryCheck(m_pMacroMemoryCheck);
     connectDevicePage(ctrl, page);
     page->setDeviceCtrl(ctrl);
     m_listDevicePages.append(page);

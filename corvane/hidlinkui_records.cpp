@@ -16,12 +16,7 @@
 #include "dialogkit/vnmsgwnd.h"
 #include "vnlanguagemanager.h"
 
-namespace {
-
-// The largest macro index a key holds.
-constexpr int LargestMacroIndex = 255;
-
-} // namespace
+#include <algorithm>
 
 template<typename Record>
 void HidLinkUI::sendRecord(const Record& record, HID_DEVICE_LNFO info, int type)
@@ -159,11 +154,8 @@ void HidLinkUI::OnMacroActionChanged()
 
 bool HidLinkUI::playsMacroFrom(const VnDeviceUiCtrl* ctrl, int index)
 {
-    for (int i = qMax(index, 0); i <= LargestMacroIndex; ++i) {
-        if (ctrl->isHaveKeySetMacroModeInfo(i))
-            return true;
-    }
-    return false;
+    const QList<int> macros = ctrl->getMacroKeyList();
+    return std::any_of(macros.begin(), macros.end(), [index](int macro) { return macro >= index; });
 }
 
 void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
@@ -188,13 +180,12 @@ void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
     if (!m_pMacroUiCtrl->deleteMacro(n_nModeIndex))
         return;
     // Keys hold macro indices: the keys shown of the deleted macro get their defaults back and every
-    // key playing a later macro follows it down one place, on the pages and the keyboards.
+    // key playing a later macro follows it down one place, on the pages and the keyboards, whose
+    // macro memory follows the new numbering. Keyboards playing only earlier macros keep theirs.
     const QList<VnDeviceUiCtrl*> ctrls = m_listDeviceCtrls;
     for (VnDeviceUiCtrl* ctrl : ctrls) {
         if (playsMacroFrom(ctrl, n_nModeIndex))
             ctrl->delMacroKey(n_nModeIndex);
     }
     emit sgnDeleteMacroModeInfo(n_nModeIndex);
-    // The keyboards' macro memory follows the new numbering.
-    OnMacroActionChanged();
 }

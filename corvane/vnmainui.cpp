@@ -4,6 +4,7 @@
 
 #include "csystemcontrol.h"
 #include "hidlinkui.h"
+#include "macromemoryguard.h"
 #include "mainhookups.h"
 
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
@@ -84,6 +85,13 @@ void VnMainUI::init(CSystemControl* control)
         }
     }
     createProfileCtrl();
+    m_pMacroMemoryGuard = std::make_unique<MacroMemoryGuard>(m_pSystemControl, m_pMacroUiCtrl, m_pHidLinkUI, this);
+    if (m_pHidLinkUI)
+        m_pHidLinkUI->setMacroMemoryCheck(m_pMacroMemoryGuard.get());
+    if (m_pMacroUiCtrl)
+        m_pMacroUiCtrl->setMacroMemoryCheck(m_pMacroMemoryGuard.get());
+    if (m_pProfileCtrl)
+        m_pProfileCtrl->setMacroMemoryCheck(m_pMacroMemoryGuard.get());
     createScreenCtrl();
     connectRecorder();
     startPlatformEvents();

@@ -201,6 +201,13 @@ CDeviceFile* CDeviceMode::getDeviceDataFile()
     return m_vecProfiles[static_cast<size_t>(m_nSelect)]->file.get();
 }
 
+DEVICE_DATA_INFO CDeviceMode::getDeviceDataInfo(int index) const
+{
+    if (index < 0 || index >= getDeviceModeSize())
+        return DEVICE_DATA_INFO();
+    return m_vecProfiles[static_cast<size_t>(index)]->file->GetDeviceDataInfo();
+}
+
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
 {
     m_error.reset(StoreError::Profile);

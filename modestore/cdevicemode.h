@@ -45,6 +45,9 @@ public:
     // The selected profile's settings; never null (a profile without settings when the list is
     // empty). The pointer stays valid until the list changes.
     CDeviceFile* getDeviceDataFile();
+    // The settings stored in the profile at the index, selected or not; an empty record for an
+    // index outside the list.
+    DEVICE_DATA_INFO getDeviceDataInfo(int index) const;
 
     // Applies a settings JSON text to the selected profile: type 0 replaces the whole record;
     // 4 the key table, 5 the macro data of the keys, 6 the custom colours, 7 the lighting, 8 the

@@ -4,6 +4,7 @@
 #include "dialogkit/vnmsgwnd.h"
 #include "modestore/cdeviceprofilemanage.h"
 #include "paneldeck/apps/storenotice.h"
+#include "paneldeck/pages/macromemorycheck.h"
 #include "paneldeck/pages/pagesupport.h"
 
 #include <list>
@@ -164,6 +165,11 @@ void CMacroUiCtrl::OnUISaveMacroActionInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroDat
         emit sgnMacroActionChanged();
         return;
     }
+    if (isMacroIndex(m_nSelectMacro) && m_pMacroMemoryCheck != nullptr
+        && !m_pMacroMemoryCheck->actionsFit(m_nSelectMacro, n_stuMacroData.macroActions)) {
+        emit sgnMacroActionNotSaved();
+        return;
+    }
     if (isMacroIndex(m_nSelectMacro)) {
         n_stuMacroData.macroName = m_macroMode.getMacroModeInfo(m_nSelectMacro).modeName;
         CMacroFile* file = m_macroMode.getMacroDataFile();
@@ -188,6 +194,11 @@ void CMacroUiCtrl::showSaveRefused(const QString& textId)
 void CMacroUiCtrl::setProfileStore(CDeviceProfileManage* profiles)
 {
     m_pProfiles = profiles;
+}
+
+void CMacroUiCtrl::setMacroMemoryCheck(MacroMemoryCheck* check)
+{
+    m_pMacroMemoryCheck = check;
 }
 
 bool CMacroUiCtrl::isMacroPlayedInProfiles(int index)

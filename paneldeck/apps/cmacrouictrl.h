@@ -17,6 +17,7 @@
 #include <string>
 
 class CDeviceProfileManage;
+class MacroMemoryCheck;
 
 class CMacroUiCtrl : public QObject
 {
@@ -45,6 +46,9 @@ public:
     // Deletes the macro, and renumbers the stored profiles with it; true when done. When the store
     // cannot make the change nothing changes and the user is told why.
     bool deleteMacro(int index);
+    // Asked before new actions of a macro that keys play are stored: actions that would not fit a
+    // keyboard's macro memory are not saved (the page keeps them).
+    void setMacroMemoryCheck(MacroMemoryCheck* check);
     int selectedMacro() const;
 
 signals:
@@ -85,6 +89,7 @@ private:
 
     CMacroMode m_macroMode;
     CDeviceProfileManage* m_pProfiles = nullptr;
+    MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
     std::string m_strMacroFolder;
     VnNamingRule m_namingRule;
     int m_nSelectMacro = -1;
