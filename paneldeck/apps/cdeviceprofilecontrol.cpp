@@ -47,9 +47,15 @@ void CDeviceProfileControl::OnUIProfileModeSelect(int n_nModeIndex)
     if (n_nModeIndex < 0 || n_nModeIndex >= count)
         n_nModeIndex = count - 1;
     if (m_pMacroMemoryCheck != nullptr && !m_pMacroMemoryCheck->profileFits(m_stuDeviceInfo, n_nModeIndex)) {
-        // Nothing is selected: the page shows the store's selection again.
-        if (!readStoreListAgain())
-            emit sgnSendProfileModeDataToUI(m_stuModeData);
+        // Nothing is selected: the page shows the store's selection again, once the list that asked
+        // has finished with the user's click.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!readStoreListAgain())
+                    emit sgnSendProfileModeDataToUI(m_stuModeData);
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_nCurrentIndex = n_nModeIndex;

@@ -205,7 +205,9 @@ private slots:
         ctrl.OnUIProfileModeSelect(1);
         QCOMPARE(answer.questions, QStringList{ "profile board-1 1" });
         QCOMPARE(main.lines, sent);
-        QCOMPARE(page.lines, shown);
+        QCOMPARE(page.lines, QStringList());
+        // The page's list is refilled after the click that asked.
+        QTRY_COMPARE(page.lines, shown);
         QCOMPARE(ctrl.currentIndex(), fits ? 1 : 0);
     }
 
