@@ -157,6 +157,16 @@ std::string CSystemControl::getProfileFolder()
     return m_configFilePath.getProfilefolder();
 }
 
+CDeviceProfileManage* CSystemControl::profileStore() const
+{
+    return m_pDeviceProfileManage;
+}
+
+int CSystemControl::macroMemorySize(const HID_DEVICE_LNFO& n_stuDeviceInfo) const
+{
+    return m_pHidLink != nullptr ? m_pHidLink->MacroMemorySize(n_stuDeviceInfo) : -1;
+}
+
 void CSystemControl::setHidChangeWatched(bool watched)
 {
     if (m_pHidLink != nullptr)

@@ -52,8 +52,8 @@ void HidLinkUI::setMacroUiCtrl(CMacroUiCtrl* ctrl)
             SIGNAL(sgnAddKeyInfoToUI(VN_MACRO_ACTION_INFO)));
     connect(ctrl, SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)), this, SIGNAL(sgnMacroModeData(MacroModeData)));
     connect(ctrl, SIGNAL(sgnAddMacroInfoToUI(MacroModeInfo)), this, SIGNAL(sgnAddMacroInfoToUI(MacroModeInfo)));
+    // The host asks the user, then has the controller delete (the store first), then tells the pages.
     connect(ctrl, SIGNAL(sgnDeleteMacroModeInfo(int)), this, SLOT(OnDeleteMacroModeInfo(int)));
-    connect(this, SIGNAL(sgnDeleteMacroModeInfo(int)), ctrl, SLOT(OnDeleteMacroModeInfo(int)));
     connect(ctrl, SIGNAL(sgnEditMacroModeInfo(MacroModeInfo, int)), this,
             SIGNAL(sgnEditMacroModeInfo(MacroModeInfo, int)));
     connect(ctrl, SIGNAL(sgnMacroActionChanged()), this, SLOT(OnMacroActionChanged()));
@@ -106,6 +106,13 @@ void HidLinkUI::setScreenSetCtrl(CDeviceScreenSetControl* ctrl)
     connect(this, SIGNAL(sgnUiWindowsColorChange()), m_pScreenPage, SLOT(onUiWindowsColorChange()));
 }
 
+void HidLinkUI::setMacroMemoryCheck(MacroMemoryCheck* check)
+{
+    m_pMacroMemoryCheck = check;
+    for (VnDeviceUiCtrl* ctrl : qAsConst(m_listDeviceCtrls))
+        ctrl->setMacroMemoryCheck(check);
+}
+
 QList<VnDeviceUI*> HidLinkUI::devicePages() const
 {
     return m_listDevicePages;
@@ -152,6 +159,7 @@ VnDeviceUI* HidLinkUI::createDevicePage(HID_DEVICE_LNFO info)
     page->setDeviceInfo(info);
     auto* ctrl = new VnDeviceUiCtrl(this);
     ctrl->setDeviceInfo(info);
+    ctrl->setMacroMemoryCheck(m_pMacroMemoryCheck);
     connectDevicePage(ctrl, page);
     page->setDeviceCtrl(ctrl);
     m_listDevicePages.append(page);

@@ -22,6 +22,7 @@ class CDeviceScreenSetControl;
 class CDeviceSelectControl;
 class CMacroUiCtrl;
 class DeviceMacro;
+class MacroMemoryCheck;
 class DeviceProfile;
 class DeviceScreenSet;
 class SelectDevice;
@@ -44,6 +45,8 @@ public:
     void setProfileUiCtrl(CDeviceProfileControl* ctrl);
     void setSelectUiCtrl(CDeviceSelectControl* ctrl);
     void setScreenSetCtrl(CDeviceScreenSetControl* ctrl);
+    // Asked by every keyboard's controller before a key is given a macro (VnDeviceUiCtrl).
+    void setMacroMemoryCheck(MacroMemoryCheck* check);
 
     // For the main window and checks: the pages in creation order and the parts of the form.
     QList<VnDeviceUI*> devicePages() const;
@@ -191,4 +194,5 @@ private:
     CDeviceProfileControl* m_pProfileUiCtrl = nullptr;
     CDeviceSelectControl* m_pSelectUiCtrl = nullptr;
     CDeviceScreenSetControl* m_pScreenSetCtrl = nullptr;
+    MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
 };

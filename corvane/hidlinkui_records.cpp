@@ -16,12 +16,7 @@
 #include "dialogkit/vnmsgwnd.h"
 #include "vnlanguagemanager.h"
 
-namespace {
-
-// The largest macro index a key holds.
-constexpr int LargestMacroIndex = 255;
-
-} // namespace
+#include <algorithm>
 
 template<typename Record>
 void HidLinkUI::sendRecord(const Record& record, HID_DEVICE_LNFO info, int type)
@@ -159,23 +154,20 @@ void HidLinkUI::OnMacroActionChanged()
 
 bool HidLinkUI::playsMacroFrom(const VnDeviceUiCtrl* ctrl, int index)
 {
-    for (int i = qMax(index, 0); i <= LargestMacroIndex; ++i) {
-        if (ctrl->isHaveKeySetMacroModeInfo(i))
-            return true;
-    }
-    return false;
+    const QList<int> macros = ctrl->getMacroKeyList();
+    return std::any_of(macros.begin(), macros.end(), [index](int macro) { return macro >= index; });
 }
 
 void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
 {
+    if (m_pMacroUiCtrl == nullptr || n_nModeIndex < 0 || n_nModeIndex >= m_pMacroUiCtrl->macroMode().getMacroModeSize())
+        return;
+    // Keys that play the macro, shown or kept in any stored profile, get their defaults back: the
+    // user decides.
     bool played = false;
-    for (const VnDeviceUiCtrl* ctrl : qAsConst(m_listDeviceCtrls)) {
-        if (ctrl->isHaveKeySetMacroModeInfo(n_nModeIndex)) {
-            played = true;
-            break;
-        }
-    }
-    if (played) {
+    for (const VnDeviceUiCtrl* ctrl : qAsConst(m_listDeviceCtrls))
+        played = played || ctrl->isHaveKeySetMacroModeInfo(n_nModeIndex);
+    if (played || m_pMacroUiCtrl->isMacroPlayedInProfiles(n_nModeIndex)) {
         VnLanguageManager* language = VnLanguageManager::getInstance();
         const int answer = VnMsgWnd::MessageBoxW(this, language->getText(QStringLiteral("msg_warning"), QString()),
                                                  language->getText(QStringLiteral("msg_haveKeySetMacro"), QString()),
@@ -183,14 +175,17 @@ void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
         if (answer != MSG_BUTTON_OK)
             return;
     }
-    // Keys hold macro indices: the keys of the deleted macro get their defaults back and every key
-    // playing a later macro follows it down one place, whether or not a key played the deleted one.
+    // The store deletes the macro and renumbers every stored profile in one change; when it cannot,
+    // nothing changed (the user is told) and nothing goes to a keyboard.
+    if (!m_pMacroUiCtrl->deleteMacro(n_nModeIndex))
+        return;
+    // Keys hold macro indices: the keys shown of the deleted macro get their defaults back and every
+    // key playing a later macro follows it down one place, on the pages and the keyboards, whose
+    // macro memory follows the new numbering. Keyboards playing only earlier macros keep theirs.
     const QList<VnDeviceUiCtrl*> ctrls = m_listDeviceCtrls;
     for (VnDeviceUiCtrl* ctrl : ctrls) {
         if (playsMacroFrom(ctrl, n_nModeIndex))
             ctrl->delMacroKey(n_nModeIndex);
     }
     emit sgnDeleteMacroModeInfo(n_nModeIndex);
-    // The keyboards' macro memory follows the new numbering.
-    OnMacroActionChanged();
 }

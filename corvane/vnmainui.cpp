@@ -4,6 +4,7 @@
 
 #include "csystemcontrol.h"
 #include "hidlinkui.h"
+#include "macromemoryguard.h"
 #include "mainhookups.h"
 
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
@@ -78,11 +79,19 @@ void VnMainUI::init(CSystemControl* control)
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);
         if (m_pMacroUiCtrl) {
+            m_pMacroUiCtrl->setProfileStore(m_pSystemControl->profileStore());
             m_pMacroUiCtrl->setMacroFolder(m_pSystemControl->getProfileFolder());
             m_pMacroUiCtrl->getMacroModeData();
         }
     }
     createProfileCtrl();
+    m_pMacroMemoryGuard = std::make_unique<MacroMemoryGuard>(m_pSystemControl, m_pMacroUiCtrl, m_pHidLinkUI, this);
+    if (m_pHidLinkUI)
+        m_pHidLinkUI->setMacroMemoryCheck(m_pMacroMemoryGuard.get());
+    if (m_pMacroUiCtrl)
+        m_pMacroUiCtrl->setMacroMemoryCheck(m_pMacroMemoryGuard.get());
+    if (m_pProfileCtrl)
+        m_pProfileCtrl->setMacroMemoryCheck(m_pMacroMemoryGuard.get());
     createScreenCtrl();
     connectRecorder();
     startPlatformEvents();

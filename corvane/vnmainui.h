@@ -27,6 +27,7 @@ class CDeviceProfileControl;
 class CDeviceScreenSetControl;
 class CDeviceSelectControl;
 class CMacroUiCtrl;
+class MacroMemoryGuard;
 class CSystemControl;
 class DeviceChangeMonitor;
 class DeviceTest;
@@ -179,6 +180,9 @@ private:
     settingInfo m_stuSettingInfo;
     std::unique_ptr<AudioRecorderBackend> m_pRecorder;
     std::unique_ptr<InputHookBackend> m_pInputHook;
+    // Whether macros fit the keyboards' macro memory, for the page host and the macro and profile
+    // controllers.
+    std::unique_ptr<MacroMemoryGuard> m_pMacroMemoryGuard;
     DeviceChangeMonitor* m_pDeviceChangeMonitor = nullptr;
     SleepMonitor* m_pSleepMonitor = nullptr;
     TerminationSignals* m_pTerminationSignals = nullptr;

@@ -401,6 +401,12 @@ void HidLink::OnNeedGetDeviceReadData(HID_DEVICE_LNFO n_stuDeviceInfo)
         device->DeviceLinkReadAllData();
 }
 
+int HidLink::MacroMemorySize(const HID_DEVICE_LNFO& info)
+{
+    const VnHidDevice* device = GetHidDevice(info);
+    return device ? device->MacroMemorySize() : -1;
+}
+
 void HidLink::setMacroDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, VN_MACRO_DEVICE_DATA_INFO n_stuMacroData)
 {
     // The macro write asks for the keyboard's state itself.

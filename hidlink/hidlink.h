@@ -39,6 +39,10 @@ public:
     // handed to the keyboards present and to those found later.
     void SetPauseFunction(std::function<void(int)> pause);
 
+    // The size in bytes of the macro memory of a present keyboard whose basic information was read;
+    // -1 otherwise. Macros that do not fit it are never written.
+    int MacroMemorySize(const HID_DEVICE_LNFO& info);
+
 signals:
     void sgnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo);
     void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);

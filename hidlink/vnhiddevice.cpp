@@ -1,6 +1,7 @@
 #include "vnhiddevice.h"
 
 #include "common/keytables.h"
+#include "common/macrokeys.h"
 
 #include <QThread>
 
@@ -973,10 +974,7 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
     // Whether the macros fit is known only once the keyboard's macro memory is.
     if (DeviceConnectStatus() != DEVICE_ADDED || !KeyLayoutKnown())
         return ResultNotUsable;
-    size_t actions = 0;
-    for (const VN_MACRO_ACTION_LIST& macro : data.macroDataInfo)
-        actions += macro.macroActionInfo.size();
-    const size_t used = 8 + 6 * macros + 4 * actions;
+    const size_t used = corvane::macroMemoryBytes(data);
     const size_t capacity = size_t(m_basicInfo.MacroPages()) * 256;
     if (used > capacity)
         return int(std::min<size_t>(((used - capacity) >> 2) + 1, INT_MAX));

@@ -67,6 +67,9 @@ public:
     void setHidDeviceInfo(HID_DEVICE_LNFO info);
     HID_DEVICE_LNFO GetDeviceInfo() const { return m_deviceInfo; }
     HID_BASIC_INFO GetDeviceBasicInfo() const { return m_basicInfo; }
+    // The size of the keyboard's macro memory in bytes, once its basic information was read; -1
+    // before.
+    int MacroMemorySize() const { return m_keyLayoutRead ? int(m_basicInfo.MacroPages()) * 256 : -1; }
 
     // Every pause of the command sequences (before the write end, between LCD steps, up to
     // 3000 ms) goes through this function: a sleep of the calling thread unless tests hand in

@@ -52,18 +52,22 @@ bool CDeviceFile::store(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA
         modestore::files::report("Profile settings not stored: " + reason);
         return m_error.fail(modestore::StoreError::Refused, reason);
     }
-    if (!m_strFilePath.empty()) {
-        modestore::json::ProfileFile file;
-        file.modeName = m_strName;
-        file.order = m_nOrder;
-        file.DeviceData = data;
-        file.MacroData = macroData;
-        if (!modestore::files::writeStoreFile(m_strFilePath, modestore::json::encode(file), m_error,
-                                              modestore::StoreError::Profile))
-            return false;
-    }
+    if (!m_strFilePath.empty()
+        && !modestore::files::writeStoreFile(m_strFilePath, fileText(data, macroData), m_error,
+                                             modestore::StoreError::Profile))
+        return false;
     m_stuData = data;
     m_stuMacroData = macroData;
     m_error.reset(modestore::StoreError::Profile);
     return true;
+}
+
+std::string CDeviceFile::fileText(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA_INFO& macroData) const
+{
+    modestore::json::ProfileFile file;
+    file.modeName = m_strName;
+    file.order = m_nOrder;
+    file.DeviceData = data;
+    file.MacroData = macroData;
+    return modestore::json::encode(file);
 }

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace modestore {
+class MacroDeletion;
+}
+
 class MODESTORE_EXPORT CDeviceFile
 {
 public:
@@ -38,10 +42,13 @@ public:
 
 private:
     friend class CDeviceMode;
+    friend class modestore::MacroDeletion;
     CDeviceFile(std::string filePath, std::shared_ptr<const DEVICE_DATA_INFO> defaults);
 
     // Writes both parts to the file (when there is one), then keeps them; false when not written.
     bool store(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA_INFO& macroData);
+    // The text of the profile's file holding both parts.
+    std::string fileText(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA_INFO& macroData) const;
 
     std::string m_strFilePath;
     std::shared_ptr<const DEVICE_DATA_INFO> m_pDefaults; // shared by the profiles of one keyboard

@@ -201,6 +201,13 @@ CDeviceFile* CDeviceMode::getDeviceDataFile()
     return m_vecProfiles[static_cast<size_t>(m_nSelect)]->file.get();
 }
 
+DEVICE_DATA_INFO CDeviceMode::getDeviceDataInfo(int index) const
+{
+    if (index < 0 || index >= getDeviceModeSize())
+        return DEVICE_DATA_INFO();
+    return m_vecProfiles[static_cast<size_t>(index)]->file->GetDeviceDataInfo();
+}
+
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
 {
     m_error.reset(StoreError::Profile);
@@ -277,6 +284,14 @@ std::string CDeviceMode::nextFreeName(const std::string& wanted) const
 std::string CDeviceMode::profilePath(const std::string& key) const
 {
     return m_strFolder.empty() ? std::string() : m_strFolder + key + PROFILE_SUFFIX;
+}
+
+std::vector<CDeviceFile*> CDeviceMode::profileFiles() const
+{
+    std::vector<CDeviceFile*> files;
+    for (const auto& profile : m_vecProfiles)
+        files.push_back(profile->file.get());
+    return files;
 }
 
 bool CDeviceMode::saveList(const ProfileList& profiles, int select)

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+namespace modestore {
+class MacroDeletion;
+}
+
 class MODESTORE_EXPORT CDeviceMode
 {
 public:
@@ -41,6 +45,9 @@ public:
     // The selected profile's settings; never null (a profile without settings when the list is
     // empty). The pointer stays valid until the list changes.
     CDeviceFile* getDeviceDataFile();
+    // The settings stored in the profile at the index, selected or not; an empty record for an
+    // index outside the list.
+    DEVICE_DATA_INFO getDeviceDataInfo(int index) const;
 
     // Applies a settings JSON text to the selected profile: type 0 replaces the whole record;
     // 4 the key table, 5 the macro data of the keys, 6 the custom colours, 7 the lighting, 8 the
@@ -84,6 +91,7 @@ public:
 
 private:
     friend class CDeviceProfileManage;
+    friend class modestore::MacroDeletion;
     struct Profile;
     using ProfileList = std::vector<std::unique_ptr<Profile>>;
 
@@ -97,6 +105,8 @@ private:
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string profilePath(const std::string& key) const;
+    // The settings of every profile, in list order.
+    std::vector<CDeviceFile*> profileFiles() const;
     bool saveList(const ProfileList& profiles, int select);
     // A profile of the list with its file's settings (the defaults when it has none readable).
     std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key);

@@ -1,6 +1,8 @@
 #include "modestore/cdeviceprofilemanage.h"
 
 #include "modestore/cdeviceconfigdata.h"
+#include "modestore/macrodeletion.h"
+#include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
@@ -36,8 +38,12 @@ CDeviceProfileManage::~CDeviceProfileManage() = default;
 void CDeviceProfileManage::setProfilefolder(std::string folder)
 {
     m_strProfileFolder = std::move(folder);
-    if (!m_strProfileFolder.empty())
-        files::removeLeftovers(m_strProfileFolder);
+    if (m_strProfileFolder.empty())
+        return;
+    // A change of the macros and profiles together that a stop interrupted is completed first: its
+    // temporary files are not leftovers.
+    files::finishInterruptedChange(m_strProfileFolder);
+    files::removeLeftovers(m_strProfileFolder);
 }
 
 const modestore::StoreError& CDeviceProfileManage::lastError() const
@@ -163,6 +169,11 @@ bool CDeviceProfileManage::exportDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo,
 {
     CDeviceMode* mode = modeFor(n_stuDeviceInfo);
     return mode != nullptr && resultOf(mode, mode->exportDeviceModeInfo(n_nModeIndex, n_strPath));
+}
+
+bool CDeviceProfileManage::isMacroPlayed(int index)
+{
+    return modestore::MacroDeletion::isPlayed(*this, index);
 }
 
 settingInfo CDeviceProfileManage::checkedSetting(const settingInfo& stored)

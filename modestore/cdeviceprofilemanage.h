@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace modestore {
+class MacroDeletion;
+}
+
 class MODESTORE_EXPORT CDeviceProfileManage
 {
 public:
@@ -26,8 +30,9 @@ public:
     CDeviceProfileManage(const CDeviceProfileManage&) = delete;
     CDeviceProfileManage& operator=(const CDeviceProfileManage&) = delete;
 
-    // The folders, given once at set-up, each ending with "/". Temporary files of writes of the
-    // settings that never finished are removed from the profile folder.
+    // The folders, given once at set-up, each ending with "/". A change of the macros and profiles
+    // together that a stop interrupted is completed; then temporary files of writes of the settings
+    // that never finished are removed from the profile folder.
     void setProfilefolder(std::string folder);
     void setDeviceDataConfigfolder(std::string folder);
 
@@ -53,6 +58,10 @@ public:
     bool importDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo n_stuModeInfo, std::string n_strPath);
     bool exportDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex, std::string n_strPath);
 
+    // Whether a key of any stored profile of any keyboard, linked or not, plays the macro with this
+    // index. (Deleting a macro renumbers them all: CMacroMode::deleteMacroModeInfo.)
+    bool isMacroPlayed(int index);
+
     // The application settings; the defaults (light theme, no start with the system, close to the
     // tray, English) when nothing readable is stored.
     settingInfo getSettingInfo();
@@ -69,6 +78,7 @@ public:
     static std::string deviceFolderName(const HID_DEVICE_LNFO& deviceInfo);
 
 private:
+    friend class modestore::MacroDeletion;
     // The stored settings with every field in its range (a field out of range takes its default).
     static settingInfo checkedSetting(const settingInfo& stored);
     // The keyboard's set for an operation, with the error cleared; null (and the error set) for a

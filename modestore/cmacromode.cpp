@@ -1,6 +1,8 @@
 #include "modestore/cmacromode.h"
 
+#include "modestore/macrodeletion.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
@@ -84,6 +86,9 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
         m_error.fail(StoreError::Unwritable, "the folder cannot be created");
         files::report("Cannot create the macro folder " + m_strFolder);
     }
+    // A change of the macros and profiles together that a stop interrupted is recorded in the folder
+    // above: it is completed first, its temporary files are not leftovers.
+    files::finishInterruptedChange(files::parentFolder(m_strFolder));
     files::removeLeftovers(m_strFolder);
 
     json::MacroListFile list;
@@ -150,7 +155,7 @@ void CMacroMode::rebuildList()
         return;
     files::report("Macro list " + m_strListFile + " made again from the " + std::to_string(m_vecMacros.size())
                   + " macro files in " + m_strFolder);
-    saveList(m_vecMacros);
+    saveList();
 }
 
 MacroModeData CMacroMode::getMacroModeData() const
@@ -208,14 +213,22 @@ std::string CMacroMode::nextFreeName(const std::string& wanted) const
     return rule.getName();
 }
 
-bool CMacroMode::saveList(const MacroList& macros)
+std::string CMacroMode::listText(int leftOut) const
+{
+    json::MacroListFile list;
+    for (int i = 0; i < getMacroModeSize(); ++i) {
+        const MacroModeInfo& info = m_vecMacros[static_cast<size_t>(i)]->info;
+        if (i != leftOut)
+            list.modeInfoList.push_back(json::ListEntry{ info.modeName, info.modeKey });
+    }
+    return json::encode(list);
+}
+
+bool CMacroMode::saveList()
 {
     if (m_strFolder.empty())
         return true; // memory only
-    json::MacroListFile list;
-    for (const auto& macro : macros)
-        list.modeInfoList.push_back(json::ListEntry{ macro->info.modeName, macro->info.modeKey });
-    return files::writeStoreFile(m_strListFile, json::encode(list), m_error, StoreError::Macro);
+    return files::writeStoreFile(m_strListFile, listText(), m_error, StoreError::Macro);
 }
 
 bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
@@ -240,7 +253,7 @@ bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
     }
 
     m_vecMacros.push_back(std::move(macro));
-    if (!saveList(m_vecMacros)) {
+    if (!saveList()) {
         files::removeFile(m_vecMacros.back()->file->getFilePath());
         m_vecMacros.pop_back();
         return false;
@@ -273,7 +286,7 @@ bool CMacroMode::editMacroModeInfo(MacroModeInfo info, int index)
 
     const std::string previous = macro.info.modeName;
     macro.info.modeName = info.modeName;
-    if (!saveList(m_vecMacros)) {
+    if (!saveList()) {
         macro.info.modeName = previous;
         return false;
     }
@@ -287,31 +300,23 @@ bool CMacroMode::editMacroModeInfo(MacroModeInfo info, int index)
     return true;
 }
 
-bool CMacroMode::deleteMacroModeInfo(int index)
+bool CMacroMode::deleteMacroModeInfo(int index, CDeviceProfileManage* profiles)
 {
-    m_error.reset(StoreError::Macro);
-    if (index < 0 || index >= getMacroModeSize())
-        return m_error.fail(StoreError::Refused, "no macro " + std::to_string(index));
-    MacroList remaining;
-    for (int i = 0; i < getMacroModeSize(); ++i) {
-        if (i != index)
-            remaining.push_back(std::move(m_vecMacros[static_cast<size_t>(i)]));
-    }
-    std::unique_ptr<Macro> removed = std::move(m_vecMacros[static_cast<size_t>(index)]);
-    if (!saveList(remaining)) {
-        // Nothing changed: put the list back together in its order.
-        remaining.insert(remaining.begin() + index, std::move(removed));
-        m_vecMacros = std::move(remaining);
-        return false;
-    }
-    m_vecMacros = std::move(remaining);
-    if (!m_strFolder.empty())
-        files::removeFile(removed->file->getFilePath());
+    return modestore::MacroDeletion(*this, profiles).run(index);
+}
+
+std::string CMacroMode::macroFilePath(int index) const
+{
+    return m_vecMacros[static_cast<size_t>(index)]->file->getFilePath();
+}
+
+void CMacroMode::forget(int index)
+{
+    m_vecMacros.erase(m_vecMacros.begin() + index);
     if (m_nSelect == index)
         m_nSelect = -1;
     else if (m_nSelect > index)
         --m_nSelect;
-    return true;
 }
 
 bool CMacroMode::copyMacroModeInfo(MacroModeInfo& info, int index)

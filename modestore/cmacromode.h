@@ -24,6 +24,11 @@
 #include <utility>
 #include <vector>
 
+class CDeviceProfileManage;
+namespace modestore {
+class MacroDeletion;
+}
+
 class MODESTORE_EXPORT CMacroMode
 {
 public:
@@ -60,8 +65,13 @@ public:
     // Renames the macro; only the name is taken. A name that is empty, longer than 64 bytes or
     // taken by another macro, or an index outside the list, is refused.
     bool editMacroModeInfo(MacroModeInfo info, int index);
-    // Removes the macro and its file; later macros move up one index.
-    bool deleteMacroModeInfo(int index);
+    // Removes the macro and its file; later macros move up one index. Keys play macros by index:
+    // with the profile store, every stored profile of every keyboard (linked or not) is renumbered
+    // in the same change, all or nothing (storechange.h): keys that played the macro get their
+    // default function back, keys playing a later macro follow it down one index, and the macro
+    // data kept with the profile follows. A change interrupted by a stop is completed at the next
+    // start.
+    bool deleteMacroModeInfo(int index, CDeviceProfileManage* profiles = nullptr);
     // Appends a copy of macro index's recording under the record's name (an empty or taken name
     // gets the next free "M<n>"); the record is updated to the copy as stored.
     bool copyMacroModeInfo(MacroModeInfo& info, int index);
@@ -87,12 +97,19 @@ public:
     static const char* const MACRO_PREFIX; // "M"
 
 private:
+    friend class modestore::MacroDeletion;
     struct Macro;
     using MacroList = std::vector<std::unique_ptr<Macro>>;
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string macroPath(const std::string& key) const;
-    bool saveList(const MacroList& macros);
+    // The list file's text, with the macro at leftOut left out.
+    std::string listText(int leftOut = -1) const;
+    bool saveList();
+    // Takes the macro out of the list held in memory (its files are the caller's).
+    void forget(int index);
+    // The file of the macro at the index.
+    std::string macroFilePath(int index) const;
     // Appends a macro with the recording under the record's name (or the next free one), giving it
     // a new key when the list has files; the record is updated to what was stored.
     bool appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data);

@@ -46,3 +46,12 @@ CORVANE_JSON_FIELDS(modestore::json::SettingFile,
     CORVANE_JSON_FIELD(autoStart),
     CORVANE_JSON_FIELD(closeWay),
     CORVANE_JSON_FIELD(language))
+
+CORVANE_JSON_FIELDS(modestore::json::ChangeEntry,
+    CORVANE_JSON_FIELD(temporary),
+    CORVANE_JSON_FIELD(file))
+
+CORVANE_JSON_FIELDS(modestore::json::ChangeFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(files))

@@ -129,49 +129,68 @@ PathKind pathKind(const std::string& path)
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool writeFile(const std::string& path, const std::string& text, std::string* reason)
+namespace {
+
+bool failWith(std::string* reason, const std::string& why)
 {
-    const auto fail = [reason](const std::string& why) {
-        if (reason != nullptr)
-            *reason = why;
-        return false;
-    };
+    if (reason != nullptr)
+        *reason = why;
+    return false;
+}
+
+} // namespace
+
+bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary, std::string* reason)
+{
     if (path.empty())
-        return fail("no file name");
+        return failWith(reason, "no file name");
     // The text ends with a line end, as a text file does.
     const std::string content = text + '\n';
     if (static_cast<long long>(content.size()) > MAX_FILE_SIZE)
-        return fail("larger than the store reads back");
+        return failWith(reason, "larger than the store reads back");
 
-    std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = path + "." + temporarySuffix();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return fail(systemText(errno));
+            return failWith(reason, systemText(errno));
     }
     if (fd < 0)
-        return fail("no free name for a temporary file");
+        return failWith(reason, "no free name for a temporary file");
 
-    // Written and on the disk before it takes the file's name.
+    // Written and on the disk before it may take the file's name.
     if (!writeAll(fd, content.data(), content.size()) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        return fail(systemText(error));
+        return failWith(reason, systemText(error));
     }
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return fail(systemText(error));
+        return failWith(reason, systemText(error));
     }
+    return true;
+}
+
+bool renameTemporary(const std::string& temporary, const std::string& path, std::string* reason)
+{
     if (const BeforeRenameHook& hook = beforeRenameHook())
         hook(temporary, path);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return failWith(reason, systemText(errno));
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& text, std::string* reason)
+{
+    std::string temporary;
+    if (!writeTemporary(path, text, temporary, reason))
+        return false;
+    if (!renameTemporary(temporary, path, reason)) {
         ::unlink(temporary.c_str());
-        return fail(systemText(error));
+        return false;
     }
     return true;
 }
@@ -287,6 +306,15 @@ bool isNewStyleKey(const std::string& key)
             return false;
     }
     return true;
+}
+
+std::string parentFolder(const std::string& folder)
+{
+    size_t end = folder.size();
+    while (end > 0 && folder[end - 1] == '/')
+        --end;
+    const size_t slash = end == 0 ? std::string::npos : folder.find_last_of('/', end - 1);
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }
 
 std::string withSuffix(const std::string& path, const std::string& suffix)

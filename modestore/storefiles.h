@@ -41,6 +41,13 @@ PathKind pathKind(const std::string& path);
 // A text larger than the read bound is never written. False with the reason (in English) when the
 // file was not replaced.
 bool writeFile(const std::string& path, const std::string& text, std::string* reason = nullptr);
+// The two halves of writeFile. writeTemporary writes the text completely to a new temporary file
+// beside the file ("<path>.XXXXXX", named in temporary) and puts it on the disk; on failure nothing
+// is left behind. renameTemporary gives the temporary the file's name (the rename hook is called
+// first); on failure the temporary stays where it is.
+bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary,
+                    std::string* reason = nullptr);
+bool renameTemporary(const std::string& temporary, const std::string& path, std::string* reason = nullptr);
 // Writes a file of the store's own with writeFile; when it fails, the error names the file as one
 // that cannot be written (about the subject) and the failure is reported.
 bool writeStoreFile(const std::string& path, const std::string& text, StoreError& error, StoreError::Subject subject);
@@ -71,6 +78,9 @@ std::string newKey();
 bool isKey(const std::string& key);
 // Whether a text is a key as newKey makes them.
 bool isNewStyleKey(const std::string& key);
+
+// The folder a folder lies in, ending with "/" ("/a/b/" for "/a/b/c/"); empty for "/" or "".
+std::string parentFolder(const std::string& folder);
 
 // The path with the suffix added unless it already ends with it.
 std::string withSuffix(const std::string& path, const std::string& suffix);

@@ -334,10 +334,7 @@ void checkMacros(Values& values, const std::string& path, const VN_MACRO_DEVICE_
     values.atMost(path + ".macroDataInfo", macros.macroDataInfo.size(), limits::MAX_MACROS, "macros");
     std::string reason;
     if (values.ok() && !json::fitsMacroMemory(macros, reason)) {
-        size_t actions = 0;
-        for (const VN_MACRO_ACTION_LIST& macro : macros.macroDataInfo)
-            actions += macro.macroActionInfo.size();
-        const size_t bytes = limits::macroMemoryBytes(macros.macroDataInfo.size(), actions);
+        const size_t bytes = limits::macroMemoryBytes(macros);
         values.failWith({ path + " holds " + reason,
                           path + ": " + std::to_string(bytes) + " B (≤ " + std::to_string(limits::MAX_MACRO_MEMORY) + " B)" });
     }

@@ -14,6 +14,7 @@ const char* const KIND_DEVICE_DEFAULT = "Corvane keyboard defaults";
 const char* const KIND_MACRO_LIST = "Corvane macro list";
 const char* const KIND_MACRO = "Corvane macro";
 const char* const KIND_SETTING = "Corvane settings";
+const char* const KIND_CHANGE = "Corvane store change";
 
 namespace {
 
@@ -92,6 +93,7 @@ std::string encode(DeviceDefaultFile record) { return encodeRecord(record, KIND_
 std::string encode(MacroListFile record) { return encodeRecord(record, KIND_MACRO_LIST); }
 std::string encode(MacroFile record) { return encodeRecord(record, KIND_MACRO); }
 std::string encode(SettingFile record) { return encodeRecord(record, KIND_SETTING); }
+std::string encode(ChangeFile record) { return encodeRecord(record, KIND_CHANGE); }
 
 bool decode(const std::string& text, ProfileListFile& record, std::string& reason)
 {
@@ -122,6 +124,11 @@ bool decode(const std::string& text, MacroFile& record, std::string& reason)
 bool decode(const std::string& text, SettingFile& record, std::string& reason)
 {
     return decodeFile(text, record, KIND_SETTING, reason);
+}
+
+bool decode(const std::string& text, ChangeFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_CHANGE, reason);
 }
 
 bool checkBounds(const DEVICE_KEY_DATA& data, std::string& reason)
@@ -269,6 +276,7 @@ MODESTORE_LOAD_FILE(DeviceDefaultFile)
 MODESTORE_LOAD_FILE(MacroListFile)
 MODESTORE_LOAD_FILE(MacroFile)
 MODESTORE_LOAD_FILE(SettingFile)
+MODESTORE_LOAD_FILE(ChangeFile)
 #undef MODESTORE_LOAD_FILE
 
 namespace {

@@ -26,6 +26,7 @@ extern const char* const KIND_DEVICE_DEFAULT;
 extern const char* const KIND_MACRO_LIST;
 extern const char* const KIND_MACRO;
 extern const char* const KIND_SETTING;
+extern const char* const KIND_CHANGE;
 
 // One entry of a list file.
 struct ListEntry
@@ -88,6 +89,22 @@ struct SettingFile
     int32_t language = 0;
 };
 
+// The record of a change of several files (storechange.h): each file of the change, by its path
+// relative to the record's folder, with the temporary file that holds its new text, or no
+// temporary for a file the change removes.
+struct ChangeEntry
+{
+    std::string temporary;
+    std::string file;
+};
+
+struct ChangeFile
+{
+    std::string kind;
+    int32_t version = 0;
+    std::vector<ChangeEntry> files;
+};
+
 // The file text of a record (kind and version are filled in), written compactly.
 std::string encode(ProfileListFile record);
 std::string encode(ProfileFile record);
@@ -95,6 +112,7 @@ std::string encode(DeviceDefaultFile record);
 std::string encode(MacroListFile record);
 std::string encode(MacroFile record);
 std::string encode(SettingFile record);
+std::string encode(ChangeFile record);
 
 // Reads a file text of that kind into a freshly made record. False, with the reason, when the text
 // is not JSON, not an object, not that kind of file or holds a field of the wrong type or a value
@@ -105,6 +123,7 @@ bool decode(const std::string& text, DeviceDefaultFile& record, std::string& rea
 bool decode(const std::string& text, MacroListFile& record, std::string& reason);
 bool decode(const std::string& text, MacroFile& record, std::string& reason);
 bool decode(const std::string& text, SettingFile& record, std::string& reason);
+bool decode(const std::string& text, ChangeFile& record, std::string& reason);
 
 enum class LoadResult {
     Ok,

@@ -3,6 +3,8 @@
 // reader takes back (storefiles.h sizes the read bound from these limits), so nothing it stores is
 // ever set aside at the next start for its size.
 
+#include "common/macrokeys.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,10 +29,7 @@ constexpr std::size_t MAX_COLOR_SETS = 2;
 // keys play are kept only while the keyboard's block of them fits: 8 bytes of head, 6 bytes per
 // macro and 4 bytes per action.
 constexpr std::size_t MAX_MACRO_MEMORY = 255 * 256;
-constexpr std::size_t macroMemoryBytes(std::size_t macros, std::size_t actions)
-{
-    return 8 + 6 * macros + 4 * actions;
-}
+using corvane::macroMemoryBytes;
 
 // Recorded actions: the types and the delay in milliseconds.
 constexpr int32_t MIN_ACTION_TYPE = 1;

@@ -1,6 +1,7 @@
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
 
 #include "common/metatypes.h"
+#include "paneldeck/pages/macromemorycheck.h"
 
 #include <list>
 
@@ -16,6 +17,11 @@ CDeviceProfileControl::CDeviceProfileControl(QObject* parent)
 }
 
 CDeviceProfileControl::~CDeviceProfileControl() = default;
+
+void CDeviceProfileControl::setMacroMemoryCheck(MacroMemoryCheck* check)
+{
+    m_pMacroMemoryCheck = check;
+}
 
 QString CDeviceProfileControl::nextProfileName()
 {
@@ -40,6 +46,18 @@ void CDeviceProfileControl::OnUIProfileModeSelect(int n_nModeIndex)
         return;
     if (n_nModeIndex < 0 || n_nModeIndex >= count)
         n_nModeIndex = count - 1;
+    if (m_pMacroMemoryCheck != nullptr && !m_pMacroMemoryCheck->profileFits(m_stuDeviceInfo, n_nModeIndex)) {
+        // Nothing is selected: the page shows the store's selection again, once the list that asked
+        // has finished with the user's click.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!readStoreListAgain())
+                    emit sgnSendProfileModeDataToUI(m_stuModeData);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_nCurrentIndex = n_nModeIndex;
     emit sgnSelectProfileModeInfo(m_stuDeviceInfo, m_nCurrentIndex);
     getProfileFileData();

@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QString>
 
+class MacroMemoryCheck;
+
 class CDeviceProfileControl : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     int currentIndex() const { return m_nCurrentIndex; }
     // The name the next new profile gets.
     QString nextProfileName();
+    // Asked before a profile is selected: a profile whose keys play macros that do not fit the
+    // keyboard's macro memory is not selected (the page keeps the selection the store holds).
+    void setMacroMemoryCheck(MacroMemoryCheck* check);
 
 signals:
     // To the page.
@@ -81,4 +86,5 @@ private:
     int m_nCurrentIndex = 0;
     bool m_bHasKeyboard = false; // a list has arrived: requests have a keyboard to go to
     int m_nListArrivals = 0;     // lists received so far
+    MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include "common/metatypes.h"
 #include "dialogkit/vnmsgwnd.h"
+#include "modestore/cdeviceprofilemanage.h"
 #include "paneldeck/apps/storenotice.h"
+#include "paneldeck/pages/macromemorycheck.h"
 #include "paneldeck/pages/pagesupport.h"
 
 #include <list>
@@ -163,6 +165,11 @@ void CMacroUiCtrl::OnUISaveMacroActionInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroDat
         emit sgnMacroActionChanged();
         return;
     }
+    if (isMacroIndex(m_nSelectMacro) && m_pMacroMemoryCheck != nullptr
+        && !m_pMacroMemoryCheck->actionsFit(m_nSelectMacro, n_stuMacroData.macroActions)) {
+        emit sgnMacroActionNotSaved();
+        return;
+    }
     if (isMacroIndex(m_nSelectMacro)) {
         n_stuMacroData.macroName = m_macroMode.getMacroModeInfo(m_nSelectMacro).modeName;
         CMacroFile* file = m_macroMode.getMacroDataFile();
@@ -184,16 +191,42 @@ void CMacroUiCtrl::showSaveRefused(const QString& textId)
     VnMsgWnd::MessageBoxW(nullptr, uiText("msg_warning"), uiText(textId), MSG_BUTTON_OK, MSG_ICON_WARNING);
 }
 
+void CMacroUiCtrl::setProfileStore(CDeviceProfileManage* profiles)
+{
+    m_pProfiles = profiles;
+}
+
+void CMacroUiCtrl::setMacroMemoryCheck(MacroMemoryCheck* check)
+{
+    m_pMacroMemoryCheck = check;
+}
+
+bool CMacroUiCtrl::isMacroPlayedInProfiles(int index)
+{
+    return m_pProfiles != nullptr && m_pProfiles->isMacroPlayed(index);
+}
+
+bool CMacroUiCtrl::deleteMacro(int index)
+{
+    if (!isMacroIndex(index))
+        return false;
+    if (!m_macroMode.deleteMacroModeInfo(index, m_pProfiles)) {
+        storeFailed(m_macroMode.lastError());
+        return false;
+    }
+    // The actions of the selected macro are saved into it by index.
+    if (m_nSelectMacro == index)
+        m_nSelectMacro = -1;
+    else if (m_nSelectMacro > index)
+        --m_nSelectMacro;
+    refreshNames();
+    emit sgnDeleteMacroModeInfoToUI(index);
+    return true;
+}
+
 void CMacroUiCtrl::OnDeleteMacroModeInfo(int n_nModeIndex)
 {
-    if (!isMacroIndex(n_nModeIndex))
-        return;
-    if (!m_macroMode.deleteMacroModeInfo(n_nModeIndex)) {
-        storeFailed(m_macroMode.lastError());
-        return;
-    }
-    refreshNames();
-    emit sgnDeleteMacroModeInfoToUI(n_nModeIndex);
+    deleteMacro(n_nModeIndex);
 }
 
 void CMacroUiCtrl::OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction)

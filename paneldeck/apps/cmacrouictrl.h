@@ -16,6 +16,9 @@
 
 #include <string>
 
+class CDeviceProfileManage;
+class MacroMemoryCheck;
+
 class CMacroUiCtrl : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,17 @@ public:
     void OnAddMacroAction(VN_MACRO_ACTION_INFO n_stuMacroAction);
     // The store behind this controller.
     CMacroMode& macroMode();
+    // The keyboards' profiles: keys play macros by index, so deleting a macro renumbers every
+    // stored profile with it, in the same change. Without it only the macro list changes.
+    void setProfileStore(CDeviceProfileManage* profiles);
+    // Whether a key of any stored profile of any keyboard plays the macro.
+    bool isMacroPlayedInProfiles(int index);
+    // Deletes the macro, and renumbers the stored profiles with it; true when done. When the store
+    // cannot make the change nothing changes and the user is told why.
+    bool deleteMacro(int index);
+    // Asked before new actions of a macro that keys play are stored: actions that would not fit a
+    // keyboard's macro memory are not saved (the page keeps them).
+    void setMacroMemoryCheck(MacroMemoryCheck* check);
     int selectedMacro() const;
 
 signals:
@@ -74,6 +88,8 @@ private:
     bool storeFailed(const modestore::StoreError& error);
 
     CMacroMode m_macroMode;
+    CDeviceProfileManage* m_pProfiles = nullptr;
+    MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
     std::string m_strMacroFolder;
     VnNamingRule m_namingRule;
     int m_nSelectMacro = -1;

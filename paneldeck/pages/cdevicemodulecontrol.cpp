@@ -63,18 +63,26 @@ void CDeviceModuleControl::OnSelectedOneKey(int iIndex)
     emit sgnSelectedKey(iIndex);
 }
 
+DEVICE_KEY_DATA CDeviceModuleControl::withOneKey(const DEVICE_KEY_INFO& t_stuOneKeyInfo) const
+{
+    DEVICE_KEY_DATA table = m_stuKeyInfo;
+    if (m_iSelectedKey < 0 || static_cast<size_t>(m_iSelectedKey) >= table.DeviceKeyDataInfo.size())
+        return table;
+    KEY_INFO& key = table.DeviceKeyDataInfo[static_cast<size_t>(m_iSelectedKey)].KeyData;
+    key.KeyIndex = m_iSelectedKey;
+    key.KeyType = t_stuOneKeyInfo.KeyData.KeyType;
+    key.KeyCodel = t_stuOneKeyInfo.KeyData.KeyCodel;
+    key.KeyCodeh = t_stuOneKeyInfo.KeyData.KeyCodeh;
+    return table;
+}
+
 void CDeviceModuleControl::OnSetOneKeyInfo(DEVICE_KEY_INFO t_stuOneKeyInfo)
 {
     // A position outside the key table (none selected, or a table shorter than the position)
     // changes nothing.
     if (m_iSelectedKey < 0 || static_cast<size_t>(m_iSelectedKey) >= m_stuKeyInfo.DeviceKeyDataInfo.size())
         return;
-
-    KEY_INFO& key = m_stuKeyInfo.DeviceKeyDataInfo[static_cast<size_t>(m_iSelectedKey)].KeyData;
-    key.KeyIndex = m_iSelectedKey;
-    key.KeyType = t_stuOneKeyInfo.KeyData.KeyType;
-    key.KeyCodel = t_stuOneKeyInfo.KeyData.KeyCodel;
-    key.KeyCodeh = t_stuOneKeyInfo.KeyData.KeyCodeh;
+    m_stuKeyInfo = withOneKey(t_stuOneKeyInfo);
     emit sgnKeyInfoChange(m_stuKeyInfo);
 }
 

@@ -20,6 +20,9 @@ public:
     void setAxisCaliKeySyncInfo(DEVICE_KEY_SYNC_INFO n_stuAxissCaliKeySyncInfo);
     DEVICE_KEY_SYNC_INFO getAxisCaliKeySyncInfo() const;
     int getSelectedKey() const;
+    // The key table as it would be with the function written into the selected key's entry (the
+    // table as it is while no key, or a key outside it, is selected).
+    DEVICE_KEY_DATA withOneKey(const DEVICE_KEY_INFO& t_stuOneKeyInfo) const;
 
 signals:
     // Fed signal to signal by the per-device controller: the lighting record from both directions.

@@ -6,19 +6,13 @@
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/cdeviceothersetcontrol.h"
+#include "paneldeck/pages/macromemorycheck.h"
 
+#include "common/macrokeys.h"
 #include "common/metatypes.h"
 
+#include <algorithm>
 #include <utility>
-
-namespace {
-
-bool isMacroKey(const KEY_INFO& key)
-{
-    return key.KeyType == KEY_TYPE_MACRO_MODE || key.KeyType == KEY_TYPE_MACRO_COUNT;
-}
-
-} // namespace
 
 VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
     : QObject(parent)
@@ -49,8 +43,7 @@ VnDeviceUiCtrl::VnDeviceUiCtrl(QObject* parent)
             SLOT(OnEditMacroModeInfo(MacroModeInfo, int)));
     connect(m_pDeviceModuleCtrl, SIGNAL(sgnSelectedKey(int)), m_pKeySetCtrl, SLOT(OnSelectedOneKey(int)));
     connect(m_pDeviceModuleCtrl, SIGNAL(sgnKeyChange(bool)), m_pKeySetCtrl, SIGNAL(sgnKeyChange(bool)));
-    connect(m_pKeySetCtrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)), m_pDeviceModuleCtrl,
-            SLOT(OnSetOneKeyInfo(DEVICE_KEY_INFO)));
+    connect(m_pKeySetCtrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)), this, SLOT(onOneKeyInfoChange(DEVICE_KEY_INFO)));
     connect(m_pKeySetCtrl, SIGNAL(sgnSetDefaultKeyInfo()), m_pDeviceModuleCtrl, SLOT(OnSetDefaultKeyInfo()));
     connect(m_pKeySetCtrl, SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)), m_pDeviceModuleCtrl,
             SIGNAL(sgnSendMacroModeDataToUI(MacroModeData)));
@@ -95,7 +88,30 @@ void VnDeviceUiCtrl::setDeviceDataInfo(DEVICE_DATA_INFO t_stuDeviceDataInfo, boo
     emit sgnSystemInfoChange(m_stuDeviceInfo, m_stuDeviceDataInfo.SystemInfo);
     // After a factory reset no key holds a macro: the keyboard gets an empty macro set.
     if (t_bFwDefault)
-        emit sgnMacroKeyChange(m_stuDeviceInfo, QList<int>());
+        announceMacroKeys(QList<int>());
+}
+
+void VnDeviceUiCtrl::setMacroMemoryCheck(MacroMemoryCheck* check)
+{
+    m_pMacroMemoryCheck = check;
+}
+
+void VnDeviceUiCtrl::onOneKeyInfoChange(DEVICE_KEY_INFO t_stuOneKeyInfo)
+{
+    // A macro no key played yet joins the keyboard's macro memory: only when the macros fit.
+    const QList<int> played = getMacroKeyList();
+    const QList<int> wanted = corvane::macrosPlayed(m_pDeviceModuleCtrl->withOneKey(t_stuOneKeyInfo));
+    const bool joins = std::any_of(wanted.begin(), wanted.end(), [&played](int macro) { return !played.contains(macro); });
+    if (joins && m_pMacroMemoryCheck != nullptr && !m_pMacroMemoryCheck->keysFit(m_stuDeviceInfo, wanted))
+        return;
+    m_pDeviceModuleCtrl->OnSetOneKeyInfo(t_stuOneKeyInfo);
+}
+
+void VnDeviceUiCtrl::announceMacroKeys(const QList<int>& macros)
+{
+    m_listAnnouncedMacros = macros;
+    m_bMacrosAnnounced = true;
+    emit sgnMacroKeyChange(m_stuDeviceInfo, macros);
 }
 
 DEVICE_KEY_DATA VnDeviceUiCtrl::currentKeyTable() const
@@ -105,13 +121,7 @@ DEVICE_KEY_DATA VnDeviceUiCtrl::currentKeyTable() const
 
 QList<int> VnDeviceUiCtrl::getMacroKeyList() const
 {
-    QList<int> list;
-    const DEVICE_KEY_DATA table = currentKeyTable();
-    for (const DEVICE_KEY_INFO& entry : table.DeviceKeyDataInfo) {
-        if (isMacroKey(entry.KeyData) && !list.contains(entry.KeyData.KeyCodel))
-            list.append(entry.KeyData.KeyCodel);
-    }
-    return list;
+    return corvane::macrosPlayed(currentKeyTable());
 }
 
 bool VnDeviceUiCtrl::isHaveKeySetMacroModeInfo(int n_nModeIndex) const
@@ -127,21 +137,14 @@ void VnDeviceUiCtrl::delMacroKey(int n_nModeIndex)
     if (table.DeviceKeyDataInfo.empty())
         return;
 
-    for (DEVICE_KEY_INFO& entry : table.DeviceKeyDataInfo) {
-        if (!isMacroKey(entry.KeyData))
-            continue;
-        if (entry.KeyData.KeyCodel == n_nModeIndex)
-            entry.KeyData = entry.DefaultKeyData;
-        else if (entry.KeyData.KeyCodel > n_nModeIndex)
-            entry.KeyData.KeyCodel -= 1;
-    }
+    corvane::renumberAfterMacroDeletion(table, n_nModeIndex);
     onSetKeyData(table);
     m_pDeviceModuleCtrl->setKeySetInfo(table);
 }
 
 void VnDeviceUiCtrl::macroKeyChange()
 {
-    emit sgnMacroKeyChange(m_stuDeviceInfo, getMacroKeyList());
+    announceMacroKeys(getMacroKeyList());
 }
 
 void VnDeviceUiCtrl::ScreenSetChange()
@@ -188,6 +191,13 @@ void VnDeviceUiCtrl::onSetKeyData(DEVICE_KEY_DATA t_stuKeySetInfo)
 {
     m_stuDeviceDataInfo.KeySetInfo = t_stuKeySetInfo;
     emit sgnKeyInfoChange(m_stuDeviceInfo, t_stuKeySetInfo);
+    // Keys that play other macros than the keyboard's macro memory was given: it follows at once.
+    QList<int> macros = corvane::macrosPlayed(t_stuKeySetInfo);
+    QList<int> announced = m_listAnnouncedMacros;
+    std::sort(macros.begin(), macros.end());
+    std::sort(announced.begin(), announced.end());
+    if (!m_bMacrosAnnounced || macros != announced)
+        announceMacroKeys(corvane::macrosPlayed(t_stuKeySetInfo));
 }
 
 void VnDeviceUiCtrl::onSetSystemData(SYSTEM_DATA_INFO t_stuSystemInfo)

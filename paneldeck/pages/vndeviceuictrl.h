@@ -15,6 +15,7 @@ class CDeviceOtherSetControl;
 class CDeviceModuleControl;
 class CDeviceAdvanceControl;
 class CDeviceAxisSetControl;
+class MacroMemoryCheck;
 
 class VnDeviceUiCtrl : public QObject
 {
@@ -31,11 +32,17 @@ public:
 
     // Whether some key plays the macro with this index.
     bool isHaveKeySetMacroModeInfo(int n_nModeIndex) const;
+    // The distinct macro indices the keys play, in order of first use.
+    QList<int> getMacroKeyList() const;
     // Gives the keys that play macro n their factory function back and moves later macro indices
-    // up one place; called before the macro list shrinks.
+    // down one place, once the macro has left the list.
     void delMacroKey(int n_nModeIndex);
-    // Emits the macros the keys play.
+    // Emits the macros the keys play, for the keyboard's macro memory. A change of the keys that
+    // changes which macros they play emits them too, right after the key table.
     void macroKeyChange();
+    // Asked before a key is given a macro no key played yet: a key whose macros would not fit the
+    // keyboard's macro memory keeps its function.
+    void setMacroMemoryCheck(MacroMemoryCheck* check);
     void ScreenSetChange();
 
     CDeviceLightControl* getLightCtrl() const;
@@ -73,6 +80,8 @@ signals:
     void sgnDeviceSelectView(HID_DEVICE_LNFO t_stuDeviceInfo, selectView e_selectView);
 
 private slots:
+    // A function the key assignment page chose for the selected key.
+    void onOneKeyInfoChange(DEVICE_KEY_INFO t_stuOneKeyInfo);
     void onSetLightData(LIGHT_INFO t_stuLightInfo);
     void onSetKeyData(DEVICE_KEY_DATA t_stuKeySetInfo);
     void onSetSystemData(SYSTEM_DATA_INFO t_stuSystemInfo);
@@ -94,8 +103,8 @@ private:
     // The key table the macro questions are answered from: the keyboard picture's, which follows
     // every keyboard read and every edit.
     DEVICE_KEY_DATA currentKeyTable() const;
-    // The distinct macro indices the keys play, in order of first use.
-    QList<int> getMacroKeyList() const;
+    // Emits the macros and keeps them as the ones the keyboard's macro memory was given.
+    void announceMacroKeys(const QList<int>& macros);
 
     CDeviceLightControl* m_pLightCtrl = nullptr;
     CDeviceKeySetControl* m_pKeySetCtrl = nullptr;
@@ -105,4 +114,8 @@ private:
     CDeviceAxisSetControl* m_pAxisSetCtrl = nullptr;
     HID_DEVICE_LNFO m_stuDeviceInfo;
     DEVICE_DATA_INFO m_stuDeviceDataInfo;
+    MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
+    // The macros last emitted for the keyboard's macro memory, by index (none emitted yet: unknown).
+    QList<int> m_listAnnouncedMacros;
+    bool m_bMacrosAnnounced = false;
 };

@@ -3,7 +3,7 @@
 // the capture thread to the system controller's spectrograph on the GUI thread; hook requests
 // start and stop InputTap, whose actions reach the macro controller and the key test window.
 
-#include "systemcontrolfixture.h"
+#include "mainwindowfixture.h"
 #include "uitestenvironment.h"
 
 #include "mainhookups.h"
@@ -47,16 +47,11 @@ private slots:
         InputTap::instance()->setBackend(std::make_unique<InjectedInputBackend>());
         m_control = new SystemControlProbe;
         m_control->hidLink()->SetPauseFunction([](int) {});
-        VnStyleQssUI::setQssStyleFolder(UiTestEnvironment::dataFolder() + "/UiResources/");
-        m_window = std::make_unique<VnMainUI>();
         auto source = std::make_unique<SyntheticSource>();
         m_source = source.get();
         auto recorder = std::make_unique<SoundProbeRecorder>(std::move(source));
         m_recorder = recorder.get();
-        m_window->setRecorder(std::move(recorder));
-        m_window->setInputHook(std::make_unique<InputTapHook>());
-        m_window->init(m_control);
-        const_cast<QTimer&>(m_window->deviceChangeTimer()).stop();
+        m_window = mainWindowOn(m_control, std::make_unique<InputTapHook>(), std::move(recorder));
     }
 
     void cleanup()

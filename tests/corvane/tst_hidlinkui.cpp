@@ -6,12 +6,16 @@
 #include "hidlinkui.h"
 
 #include "keyboardidentity.h"
+#include "macromemoryanswer.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
+#include "unwritablefolder.h"
 
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
 #include "paneldeck/apps/selectdevice.h"
+#include "paneldeck/apps/storenotice.h"
+#include "paneldeck/pages/cdevicekeysetcontrol.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/vndeviceui.h"
@@ -21,7 +25,9 @@
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
 #include "dialogkit/vnmsgwnd.h"
+#include "modestore/cdeviceprofilemanage.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -363,14 +369,17 @@ private slots:
         QTest::addColumn<QList<int>>("afterA");
         QTest::addColumn<QList<int>>("afterB");
         QTest::addColumn<int>("macrosLeft");
-        QTest::addColumn<QStringList>("keyTablesSent");
+        // Every text toward the keyboards: a renumbered keyboard gets its keys, then the macro data
+        // of its keys; a keyboard playing only earlier macros keeps both.
+        QTest::addColumn<QStringList>("sent");
 
         QTest::newRow("no key plays it, later ones move down")
             << QList<int> { 0, 2, 3 } << QList<int> { NoMacro } << 1 << 0 << false
-            << QList<int> { 0, 1, 2 } << QList<int> { NoMacro } << 3 << QStringList { "keyboard-a 4" };
+            << QList<int> { 0, 1, 2 } << QList<int> { NoMacro } << 3 << QStringList { "keyboard-a 4", "keyboard-a 5" };
         QTest::newRow("a key plays it, OK")
             << QList<int> { 1, 2 } << QList<int> { 0, 3 } << 1 << int(MSG_BUTTON_OK) << true
-            << QList<int> { NoMacro, 1 } << QList<int> { 0, 2 } << 3 << QStringList { "keyboard-a 4", "keyboard-b 4" };
+            << QList<int> { NoMacro, 1 } << QList<int> { 0, 2 } << 3
+            << QStringList { "keyboard-a 4", "keyboard-a 5", "keyboard-b 4", "keyboard-b 5" };
         QTest::newRow("a key plays it, Cancel")
             << QList<int> { 1, 2 } << QList<int> { 3 } << 1 << int(MSG_BUTTON_CANCEL) << true
             << QList<int> { 1, 2 } << QList<int> { 3 } << 4 << QStringList();
@@ -392,7 +401,7 @@ private slots:
         QFETCH(QList<int>, afterA);
         QFETCH(QList<int>, afterB);
         QFETCH(int, macrosLeft);
-        QFETCH(QStringList, keyTablesSent);
+        QFETCH(QStringList, sent);
 
         addMacros(4);
         add(KeyboardA);
@@ -416,17 +425,151 @@ private slots:
         QCOMPARE(macrosOf(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo()), afterA);
         QCOMPARE(macrosOf(ctrlOf(KeyboardB)->getDeviceModuleCtrl()->getKeySetInfo()), afterB);
         QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), macrosLeft);
-        QStringList keyTables;
-        for (const QString& s : sentTypes("device")) {
-            if (s.endsWith(" 4"))
-                keyTables << s;
+        QCOMPARE(sentTypes("device"), sent);
+        // The macro data a renumbered keyboard gets is that of its keys after the deletion.
+        for (const Sent& text : qAsConst(m_sent)) {
+            if (text.type != 5)
+                continue;
+            const HID_DEVICE_LNFO keyboard = text.keyboard == KeyboardA.DeviceId ? KeyboardA : KeyboardB;
+            const QList<int> played = ctrlOf(keyboard)->getMacroKeyList();
+            QCOMPARE(text.text, encodeSettingsJson(m_macroCtrl->getDeviceMacroKeyData(played), std::string(), 4, ' '));
         }
-        QCOMPARE(keyTables, keyTablesSent);
-        // After a deletion every keyboard gets the macro data of its keys again, after its keys.
-        if (macrosLeft == 3)
-            QCOMPARE(sentTypes("device").mid(keyTablesSent.size()), (QStringList { "keyboard-a 5", "keyboard-b 5" }));
-        else
-            QCOMPARE(sentTypes("device"), QStringList());
+    }
+
+    void assigningAMacroWritesItsActionsWithTheKey_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("function"); // the macro the first key gets, or NoMacro for a plain key
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("a macro no key played yet")
+            << QList<int> { NoMacro, 0 } << 2 << true << QStringList { "keys keyboard-a 2,0" }
+            << QStringList { "keyboard-a 4", "keyboard-a 5" } << QList<int> { 2, 0 };
+        QTest::newRow("a macro a key already plays")
+            << QList<int> { NoMacro, 0 } << 0 << true << QStringList() << QStringList { "keyboard-a 4" } << QList<int> { 0, 0 };
+        QTest::newRow("a key function in place of the only macro")
+            << QList<int> { 0 } << NoMacro << true << QStringList() << QStringList { "keyboard-a 4", "keyboard-a 5" }
+            << QList<int> { NoMacro };
+        QTest::newRow("a macro that does not fit the keyboard")
+            << QList<int> { NoMacro, 0 } << 2 << false << QStringList { "keys keyboard-a 2,0" } << QStringList()
+            << QList<int> { NoMacro, 0 };
+    }
+
+    // A key given a function on the key assignment page: the key table goes to the keyboard, and
+    // when the keys now play other macros the macro data of the keys follows at once. A macro that
+    // would not fit the keyboard's macro memory is refused: the key keeps its function and nothing
+    // is sent.
+    void assigningAMacroWritesItsActionsWithTheKey()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, function);
+        QFETCH(bool, fits);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, sent);
+        QFETCH(QList<int>, after);
+        addMacros(3);
+        add(KeyboardA);
+        readAll(KeyboardA, keysPlaying(keys));
+        VnDeviceUiCtrl* ctrl = ctrlOf(KeyboardA);
+        ctrl->macroKeyChange(); // the keyboard's macro memory holds what the keys play
+        MacroMemoryAnswer answer;
+        answer.fit = fits;
+        m_host->setMacroMemoryCheck(&answer);
+        m_sent.clear();
+
+        ctrl->getDeviceModuleCtrl()->OnSelectedOneKey(0);
+        DEVICE_KEY_INFO chosen;
+        chosen.KeyData.KeyType = function == NoMacro ? 16 : MacroKeyType;
+        chosen.KeyData.KeyCodel = function == NoMacro ? 0 : function;
+        chosen.KeyData.KeyCodeh = function == NoMacro ? 0x1E : 0;
+        ctrl->getKeySetCtrl()->OnSetOneKeyInfo(chosen);
+        m_host->setMacroMemoryCheck(nullptr);
+
+        QCOMPARE(answer.questions, asked);
+        QCOMPARE(sentTypes("device"), sent);
+        QCOMPARE(macrosOf(ctrl->getDeviceModuleCtrl()->getKeySetInfo()), after);
+        if (sent.size() == 2)
+            QCOMPARE(m_sent.last().text,
+                     encodeSettingsJson(m_macroCtrl->getDeviceMacroKeyData(ctrl->getMacroKeyList()), std::string(), 4, ' '));
+    }
+
+    // A deletion the store cannot write (the disk is full) deletes nothing: the macro stays in the
+    // list, no key changes on a page, nothing goes to a keyboard or the store, and the user is told.
+    void aDeletionTheStoreCannotWriteChangesNothing()
+    {
+        addMacros(4);
+        add(KeyboardA);
+        add(KeyboardB);
+        readAll(KeyboardA, keysPlaying({ 1, 2 }));
+        readAll(KeyboardB, keysPlaying({ 3 }));
+        m_sent.clear();
+        StoreNotice::forgetToldFolders();
+        QStringList texts;
+        VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            QTest::mouseClick(box->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        QSignalSpy rowsRemoved(m_macroCtrl.get(), &CMacroUiCtrl::sgnDeleteMacroModeInfoToUI);
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_macroFolder->path(),
+                                            m_macroFolder->path());
+            emit m_macroCtrl->sgnDeleteMacroModeInfo(1);
+        }
+        QCOMPARE(texts.size(), 2); // the question, then why nothing was deleted
+        QCOMPARE(texts.last(), StoreNotice::text(m_macroCtrl->macroMode().lastError()));
+        QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), 4);
+        QCOMPARE(rowsRemoved.count(), 0);
+        QCOMPARE(macrosOf(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo()), (QList<int> { 1, 2 }));
+        QCOMPARE(macrosOf(ctrlOf(KeyboardB)->getDeviceModuleCtrl()->getKeySetInfo()), QList<int> { 3 });
+        QCOMPARE(m_sent.size(), 0);
+    }
+
+    void storedProfilesShareTheDeletion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(MSG_BUTTON_OK);
+        QTest::newRow("Cancel") << int(MSG_BUTTON_CANCEL);
+    }
+
+    // A key of a stored profile that is not shown plays the macro: the user is asked all the same,
+    // and on OK that profile is renumbered in the store with the keys shown.
+    void storedProfilesShareTheDeletion()
+    {
+        QFETCH(int, answer);
+        CDeviceProfileManage profiles;
+        profiles.setProfilefolder(m_macroFolder->path().toStdString() + "/");
+        QVERIFY(profiles.addDeviceInfo(KeyboardA));
+        DEVICE_DATA_INFO shown;
+        shown.KeySetInfo = keysPlaying({ 0, 2 });
+        DEVICE_DATA_INFO other;
+        other.KeySetInfo = keysPlaying({ 1, 3 });
+        QVERIFY(profiles.setSendDataToDevice(KeyboardA, deviceDataInfo(), encodeSettingsJson(other)));
+        QVERIFY(profiles.addDeviceModeInfo(KeyboardA, DeviceModeInfo()));
+        QVERIFY(profiles.setDeviceModeSelect(KeyboardA, 1));
+        QVERIFY(profiles.setSendDataToDevice(KeyboardA, deviceDataInfo(), encodeSettingsJson(shown)));
+        m_macroCtrl->setProfileStore(&profiles);
+        addMacros(4);
+        add(KeyboardA);
+        readAll(KeyboardA, shown.KeySetInfo);
+
+        int questions = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            ++questions;
+            QTest::mouseClick(box->findChild<QPushButton*>(answer == MSG_BUTTON_OK ? "okBtn" : "cancelBtn"), Qt::LeftButton);
+        });
+        emit m_macroCtrl->sgnDeleteMacroModeInfo(1);
+        QCOMPARE(questions, 1);
+        const bool deleted = answer == MSG_BUTTON_OK;
+        QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), deleted ? 3 : 4);
+        QCOMPARE(macrosOf(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo()),
+                 deleted ? (QList<int> { 0, 1 }) : (QList<int> { 0, 2 }));
+        CDeviceMode* mode = profiles.getDeviceMode(KeyboardA);
+        QVERIFY(mode->setModeSelect(0));
+        QCOMPARE(macrosOf(mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo),
+                 deleted ? (QList<int> { NoMacro, 2 }) : (QList<int> { 1, 3 }));
+        m_macroCtrl->setProfileStore(nullptr);
     }
 
     void pageEditsLeaveAsSettingsTexts()

@@ -5,7 +5,7 @@
 // returns to the no-device page. Also the udev and logind seams, the input hook and the recorder,
 // the child windows, the close button and the window's fit on a small screen.
 
-#include "systemcontrolfixture.h"
+#include "mainwindowfixture.h"
 
 #include "fakeclock.h"
 #include "uitestenvironment.h"
@@ -148,20 +148,11 @@ class TestVnMainUI : public QObject
     {
         m_control = new SystemControlProbe;
         m_control->hidLink()->SetPauseFunction([this](int ms) { m_clock.pause(ms); });
-        // The controller points the style service at the temporary data folder; the windows take
-        // their sheets from the repository's.
-        VnStyleQssUI::setQssStyleFolder(UiTestEnvironment::dataFolder() + "/UiResources/");
-        m_window = std::make_unique<VnMainUI>();
         auto hook = std::make_unique<FakeInputHook>();
         auto recorder = std::make_unique<FakeRecorder>();
         m_hook = hook.get();
         m_recorder = recorder.get();
-        m_window->setInputHook(std::move(hook));
-        m_window->setRecorder(std::move(recorder));
-        m_window->init(m_control);
-        m_pollWasRunning = m_window->deviceChangeTimer().isActive();
-        // The tests poll themselves, so a keyboard never arrives while a test looks away.
-        const_cast<QTimer&>(m_window->deviceChangeTimer()).stop();
+        m_window = mainWindowOn(m_control, std::move(hook), std::move(recorder), &m_pollWasRunning);
     }
 
     DEVICE_DATA_INFO storedRecord()

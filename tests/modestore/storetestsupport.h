@@ -6,8 +6,11 @@
 #include "common/json/settingsjsonwriter.h"
 #include "common/records.h"
 #include "modestore/cdevicemode.h"
+#include "modestore/cmacromode.h"
 #include "modestore/macromodedata.h"
 #include "modestore/modestoretypes.h"
+
+#include "modestore/storefiles.h"
 
 #include "macroaction.h"
 #include "unwritablefolder.h"
@@ -21,8 +24,13 @@
 #include <QStringList>
 
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace storetest {
 
@@ -31,6 +39,28 @@ inline void emptyFolder(const QString& folder)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
+}
+
+// Runs the step in a child process that ends, as a kill would, right before the n-th rename of a
+// file it writes (1 for the first): the temporary file is complete, the file it replaces untouched.
+// True when the child ended there.
+inline bool killedAtRename(int n, const std::function<void()>& step)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        int renames = 0;
+        modestore::files::setBeforeRenameHook([&renames, n](const std::string&, const std::string&) {
+            if (++renames == n)
+                _exit(42);
+        });
+        modestore::files::setReportSink([](const std::string&) {});
+        step();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 42;
 }
 
 // Every file under the folder with its content, by path relative to the folder.
@@ -54,6 +84,15 @@ inline QStringList namesOf(CDeviceMode* mode)
     if (mode == nullptr)
         return names;
     for (const DeviceModeInfo& info : mode->getDeviceModeData().modeInfoList)
+        names << QString::fromStdString(info.modeName);
+    return names;
+}
+
+// The macro names of a macro store, in list order.
+inline QStringList namesOf(const CMacroMode& macros)
+{
+    QStringList names;
+    for (const MacroModeInfo& info : macros.getMacroModeData().modeInfoList)
         names << QString::fromStdString(info.modeName);
     return names;
 }

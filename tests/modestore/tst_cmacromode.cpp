@@ -31,14 +31,6 @@ bool sameActions(const VN_MACRO_ACTION_LIST& a, const VN_MACRO_ACTION_LIST& b)
     return true;
 }
 
-QStringList namesOf(const CMacroMode& store)
-{
-    QStringList names;
-    for (const MacroModeInfo& info : store.getMacroModeData().modeInfoList)
-        names << QString::fromStdString(info.modeName);
-    return names;
-}
-
 } // namespace
 
 class TestCMacroMode : public QObject

@@ -14,10 +14,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
 
 using namespace storetest;
 using modestore::StoreError;
@@ -28,40 +24,10 @@ const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD"
 const char* const kKeyboardFolder = "Profile/3151-0920-RGB-87K-LCD/";
 const char* const kMacroFolder = "Profile/MacroData/";
 
-// Runs the step in a child process that ends, as a kill would, right before the n-th rename of a
-// file it writes (1 for the first): the temporary file is complete, the file it replaces untouched.
-// True when the child ended there.
-bool killedAtRename(int n, const std::function<void()>& step)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        int renames = 0;
-        modestore::files::setBeforeRenameHook([&renames, n](const std::string&, const std::string&) {
-            if (++renames == n)
-                _exit(42);
-        });
-        modestore::files::setReportSink([](const std::string&) {});
-        step();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 42;
-}
-
 // The names of the entries of a folder (files, folders and links).
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QStringList macroNamesOf(const CMacroMode& store)
-{
-    QStringList names;
-    for (const MacroModeInfo& info : store.getMacroModeData().modeInfoList)
-        names << QString::fromStdString(info.modeName);
-    return names;
 }
 
 // The files a consistent keyboard folder holds: its list, its defaults and one file per profile.
@@ -139,7 +105,7 @@ private:
 
     void verifyMacros(CMacroMode& store, const QStringList& names) const
     {
-        QCOMPARE(macroNamesOf(store), names);
+        QCOMPARE(namesOf(store), names);
         const QStringList all{ "M0", "Fire", "M2" };
         for (int i = 0; i < names.size(); ++i) {
             const int made = all.indexOf(names[i]);
@@ -252,7 +218,7 @@ private slots:
         const QByteArray content = R"({"kind": "Corvane macro", "version": 0, "macroName": "Fire", "macroActions": {}})";
         m_temp.write(file, content);
         QVERIFY(store.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
-        QCOMPARE(macroNamesOf(store), QStringList({ "M0", "Fire", "M2" }));
+        QCOMPARE(namesOf(store), QStringList({ "M0", "Fire", "M2" }));
         QCOMPARE(m_temp.read(file + ".bad"), content);
     }
 

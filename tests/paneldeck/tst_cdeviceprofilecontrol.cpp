@@ -4,6 +4,7 @@
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
 
 #include "keyboardidentity.h"
+#include "macromemoryanswer.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -176,6 +177,38 @@ private slots:
         QCOMPARE(main.lines, sent);
         if (!sent.isEmpty())
             QCOMPARE(ctrl.currentIndex(), sent.front().section(' ', 1).toInt());
+    }
+
+    void aProfileWhoseMacrosDoNotFitIsNotSelected_data()
+    {
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("they fit") << true << QStringList{ "select 1", "load P1 1" } << QStringList();
+        QTest::newRow("they do not fit") << false << QStringList() << QStringList{ "list P0,P1" };
+    }
+
+    // Before a profile is selected the main program is asked whether the macros its keys play fit
+    // the keyboard's macro memory; when not, nothing is selected and the page shows the list again.
+    void aProfileWhoseMacrosDoNotFitIsNotSelected()
+    {
+        QFETCH(bool, fits);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, shown);
+        CDeviceProfileControl ctrl;
+        ctrl.OnSetProfileModeData(Keyboard, listOf({ "P0", "P1" }));
+        MacroMemoryAnswer answer;
+        answer.fit = fits;
+        ctrl.setMacroMemoryCheck(&answer);
+        MainProgramLog main(ctrl);
+        PageLog page(ctrl);
+        ctrl.OnUIProfileModeSelect(1);
+        QCOMPARE(answer.questions, QStringList{ "profile board-1 1" });
+        QCOMPARE(main.lines, sent);
+        QCOMPARE(page.lines, QStringList());
+        // The page's list is refilled after the click that asked.
+        QTRY_COMPARE(page.lines, shown);
+        QCOMPARE(ctrl.currentIndex(), fits ? 1 : 0);
     }
 
     void nothingBeforeAKeyboardsList()

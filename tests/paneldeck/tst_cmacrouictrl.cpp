@@ -6,6 +6,7 @@
 #include "dialogkit/vnmsgwnd.h"
 #include "paneldeck/apps/storenotice.h"
 #include "macroaction.h"
+#include "macromemoryanswer.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
 #include "unwritablefolder.h"
@@ -70,6 +71,14 @@ private:
             for (int i = 0; i < count; ++i)
                 ctrl.OnUIAddMacroModeInfo();
         }
+        // Selects the macro and saves that many actions into it.
+        void selectWithActions(int macro, int count)
+        {
+            ctrl.OnUIMacroModeSelect(macro);
+            ctrl.OnUISaveMacroActionInfo(recording(count));
+        }
+        // The number of actions the selected macro holds.
+        size_t heldActions() { return ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size(); }
     };
 
 private slots:
@@ -362,13 +371,70 @@ private slots:
         QFETCH(bool, stored);
         Fixture f;
         f.addMacros(1);
-        f.ctrl.OnUIMacroModeSelect(0);
-        f.ctrl.OnUISaveMacroActionInfo(recording(3));
+        f.selectWithActions(0, 3);
         MessageBoxAnswer answer;
         f.ctrl.OnUISaveMacroActionInfo(recording(actions));
         QCOMPARE(answer.shown, stored ? 0 : 1);
-        const size_t held = f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size();
-        QCOMPARE(held, size_t(stored ? actions : 3));
+        QCOMPARE(f.heldActions(), size_t(stored ? actions : 3));
+    }
+
+    void actionsThatDoNotFitAKeyboardAreNotSaved_data()
+    {
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("they fit") << true;
+        QTest::newRow("they do not fit") << false;
+    }
+
+    // Before new actions are stored the main program is asked whether they fit the macro memory of
+    // every keyboard whose keys play the macro; when not, nothing is stored or sent and the page keeps
+    // the actions to be shortened.
+    void actionsThatDoNotFitAKeyboardAreNotSaved()
+    {
+        QFETCH(bool, fits);
+        Fixture f;
+        f.addMacros(2);
+        f.selectWithActions(1, 3);
+        MacroMemoryAnswer answer;
+        answer.fit = fits;
+        f.ctrl.setMacroMemoryCheck(&answer);
+        QSignalSpy changed(&f.ctrl, &CMacroUiCtrl::sgnMacroActionChanged);
+        QSignalSpy notSaved(&f.ctrl, &CMacroUiCtrl::sgnMacroActionNotSaved);
+        f.ctrl.OnUISaveMacroActionInfo(recording(40));
+        f.ctrl.setMacroMemoryCheck(nullptr);
+        QCOMPARE(answer.questions, QStringList { "actions 1 40" });
+        QCOMPARE(changed.count(), fits ? 1 : 0);
+        QCOMPARE(notSaved.count(), fits ? 0 : 1);
+        QCOMPARE(f.heldActions(), size_t(fits ? 40 : 3));
+    }
+
+    // Deleting the selected macro, or one before it, keeps the actions of the next save going to
+    // the macro that was selected.
+    void aDeleteKeepsTheSelectedMacro_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QList<int>>("actions"); // of each macro left after saving 7 actions
+        QTest::newRow("one before it") << 0 << QList<int> { 7, 0 };
+        QTest::newRow("the selected one") << 1 << QList<int> { 0, 0 };
+        QTest::newRow("one after it") << 2 << QList<int> { 0, 7 };
+    }
+    void aDeleteKeepsTheSelectedMacro()
+    {
+        QFETCH(int, deleted);
+        QFETCH(QList<int>, actions);
+        Fixture f;
+        f.addMacros(3);
+        f.ctrl.OnUIMacroModeSelect(1);
+        QVERIFY(f.ctrl.deleteMacro(deleted));
+        f.ctrl.OnUISaveMacroActionInfo(recording(7));
+        QList<int> held;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(f.ctrl.macroMode().setModeSelect(i));
+            const VN_MACRO_FILE_DATA_INFO stored = f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo();
+            held << int(stored.macroActions.macroActionInfo.size());
+            // The recording carries the name of the macro it belongs to.
+            QCOMPARE(stored.macroName, f.ctrl.macroMode().getMacroModeInfo(i).modeName);
+        }
+        QCOMPARE(held, actions);
     }
 
     void deleteChecksTheIndex_data()

@@ -1,0 +1,67 @@
+#include "macromemoryguard.h"
+
+#include "csystemcontrol.h"
+#include "hidlinkui.h"
+
+#include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+
+#include "common/macrokeys.h"
+#include "dialogkit/vnmsgwnd.h"
+#include "modestore/cdevicemode.h"
+#include "modestore/cdeviceprofilemanage.h"
+#include "vnlanguagemanager.h"
+
+MacroMemoryGuard::MacroMemoryGuard(CSystemControl* control, CMacroUiCtrl* macros, HidLinkUI* host, QWidget* parent)
+    : m_pControl(control)
+    , m_pMacros(macros)
+    , m_pHost(host)
+    , m_pParent(parent)
+{
+}
+
+bool MacroMemoryGuard::fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVICE_DATA_INFO& macros) const
+{
+    const int capacity = m_pControl != nullptr ? m_pControl->macroMemorySize(keyboard) : -1;
+    const size_t needed = corvane::macroMemoryBytes(macros);
+    if (capacity < 0 || macros.macroDataInfo.empty() || needed <= size_t(capacity))
+        return true;
+    VnLanguageManager* language = VnLanguageManager::getInstance();
+    VnMsgWnd::MessageBoxW(m_pParent, language->getText(QStringLiteral("msg_warning"), QString()),
+                          language->getText(QStringLiteral("msg_macro_memory_full"), QString())
+                              .arg(needed)
+                              .arg(capacity),
+                          MSG_BUTTON_OK, MSG_ICON_WARNING);
+    return false;
+}
+
+bool MacroMemoryGuard::keysFit(const HID_DEVICE_LNFO& keyboard, const QList<int>& macros)
+{
+    return m_pMacros == nullptr || fits(keyboard, m_pMacros->getDeviceMacroKeyData(macros));
+}
+
+bool MacroMemoryGuard::actionsFit(int index, const VN_MACRO_ACTION_LIST& actions)
+{
+    if (m_pMacros == nullptr || m_pHost == nullptr)
+        return true;
+    for (const VnDeviceUiCtrl* ctrl : m_pHost->deviceCtrls()) {
+        const QList<int> played = ctrl->getMacroKeyList();
+        if (!played.contains(index))
+            continue;
+        VN_MACRO_DEVICE_DATA_INFO macros = m_pMacros->getDeviceMacroKeyData(played);
+        if (index >= 0 && size_t(index) < macros.macroDataInfo.size())
+            macros.macroDataInfo[size_t(index)] = actions;
+        if (!fits(ctrl->getDeviceInfo(), macros))
+            return false;
+    }
+    return true;
+}
+
+bool MacroMemoryGuard::profileFits(const HID_DEVICE_LNFO& keyboard, int profile)
+{
+    CDeviceProfileManage* store = m_pControl != nullptr ? m_pControl->profileStore() : nullptr;
+    CDeviceMode* mode = store != nullptr ? store->getDeviceMode(keyboard) : nullptr;
+    if (mode == nullptr)
+        return true;
+    return keysFit(keyboard, corvane::macrosPlayed(mode->getDeviceDataInfo(profile).KeySetInfo));
+}

@@ -1,0 +1,147 @@
+#include "modestore/macrodeletion.h"
+
+#include "modestore/cdevicefile.h"
+#include "modestore/cdevicemode.h"
+#include "modestore/cdeviceprofilemanage.h"
+#include "modestore/cmacromode.h"
+#include "modestore/storechange.h"
+#include "modestore/storefiles.h"
+
+#include "common/macrokeys.h"
+
+#include <QDir>
+
+#include <set>
+
+namespace modestore {
+
+namespace {
+
+const char* const PROFILE_SUFFIX = ".mode";
+
+} // namespace
+
+MacroDeletion::MacroDeletion(CMacroMode& macros, CDeviceProfileManage* profiles)
+    : m_macros(macros)
+    , m_profiles(profiles)
+{
+}
+
+std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceProfileManage& profiles)
+{
+    std::vector<StoredProfile> found;
+    std::set<std::string> linkedFolders;
+    for (const auto& mode : profiles.m_vecDeviceMode) {
+        linkedFolders.insert(mode->m_strFolder);
+        for (CDeviceFile* profile : mode->profileFiles()) {
+            CDeviceFile& file = *profile;
+            StoredProfile stored;
+            stored.file = &file;
+            stored.path = file.m_strFilePath;
+            stored.record.modeName = file.m_strName;
+            stored.record.order = file.m_nOrder;
+            stored.record.DeviceData = file.m_stuData;
+            stored.record.MacroData = file.m_stuMacroData;
+            found.push_back(std::move(stored));
+        }
+    }
+    if (profiles.m_strProfileFolder.empty())
+        return found;
+
+    // The keyboards that are not linked keep their profiles in their folders; the files are read as
+    // they are (one that does not read is left to that keyboard's next load).
+    const QStringList folders = QDir(QString::fromStdString(profiles.m_strProfileFolder))
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : folders) {
+        const std::string folder = profiles.m_strProfileFolder + name.toStdString() + "/";
+        if (linkedFolders.count(folder) != 0)
+            continue;
+        for (const std::string& fileName : files::filesEndingWith(folder, PROFILE_SUFFIX)) {
+            const std::string key = fileName.substr(0, fileName.size() - std::char_traits<char>::length(PROFILE_SUFFIX));
+            if (!files::isKey(key) || fileName == CDeviceMode::LIST_FILE_NAME)
+                continue;
+            StoredProfile stored;
+            stored.path = folder + fileName;
+            std::string reason;
+            if (json::loadFile(stored.path, stored.record, reason) == json::LoadResult::Ok)
+                found.push_back(std::move(stored));
+        }
+    }
+    return found;
+}
+
+bool MacroDeletion::isPlayed(CDeviceProfileManage& profiles, int index)
+{
+    for (const StoredProfile& stored : storedProfiles(profiles)) {
+        if (corvane::macrosPlayed(stored.record.DeviceData.KeySetInfo).contains(index))
+            return true;
+    }
+    return false;
+}
+
+std::string MacroDeletion::changeFolder() const
+{
+    if (m_profiles != nullptr && !m_profiles->m_strProfileFolder.empty())
+        return m_profiles->m_strProfileFolder;
+    return files::parentFolder(m_macros.m_strFolder);
+}
+
+VN_MACRO_DEVICE_DATA_INFO MacroDeletion::macroDataAfter(int index, const QList<int>& played) const
+{
+    // Taken by the indices the macros have now, then the deleted one's place closed.
+    QList<int> before;
+    for (const int macro : played)
+        before.append(macro < index ? macro : macro + 1);
+    VN_MACRO_DEVICE_DATA_INFO data = m_macros.getDeviceMacroKeyData(before);
+    if (static_cast<size_t>(index) < data.macroDataInfo.size())
+        data.macroDataInfo.erase(data.macroDataInfo.begin() + index);
+    return data;
+}
+
+bool MacroDeletion::run(int index)
+{
+    StoreError& error = m_macros.m_error;
+    error.reset(StoreError::Macro);
+    if (index < 0 || index >= m_macros.getMacroModeSize())
+        return error.fail(StoreError::Refused, "no macro " + std::to_string(index));
+
+    files::StoreChange change(changeFolder());
+    if (!m_macros.m_strFolder.empty()) {
+        change.write(m_macros.m_strListFile, m_macros.listText(index), StoreError::Macro);
+        change.remove(m_macros.macroFilePath(index));
+    }
+
+    struct Renumbered
+    {
+        CDeviceFile* file;
+        json::ProfileFile record;
+    };
+    std::vector<Renumbered> linked;
+    if (m_profiles != nullptr) {
+        for (StoredProfile& stored : storedProfiles(*m_profiles)) {
+            DEVICE_KEY_DATA& keys = stored.record.DeviceData.KeySetInfo;
+            if (!corvane::renumberAfterMacroDeletion(keys, index))
+                continue;
+            stored.record.MacroData = macroDataAfter(index, corvane::macrosPlayed(keys));
+            if (!stored.path.empty()) {
+                const std::string text = stored.file != nullptr
+                    ? stored.file->fileText(stored.record.DeviceData, stored.record.MacroData)
+                    : json::encode(stored.record);
+                change.write(stored.path, text, StoreError::Profile);
+            }
+            if (stored.file != nullptr)
+                linked.push_back(Renumbered{ stored.file, std::move(stored.record) });
+        }
+    }
+
+    if (!change.commit(error))
+        return false;
+    m_macros.forget(index);
+    for (Renumbered& profile : linked) {
+        profile.file->m_stuData = std::move(profile.record.DeviceData);
+        profile.file->m_stuMacroData = std::move(profile.record.MacroData);
+    }
+    return true;
+}
+
+} // namespace modestore

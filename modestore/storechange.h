@@ -1,0 +1,66 @@
+#pragma once
+// Several files of the store changed as one: every file takes its new text (or is removed), or none
+// does, also when the program is killed or the machine stops half-way. Internal to the store.
+//
+// commit() first writes every new text completely to a temporary file beside its file. A change
+// that cannot be written so is not made: its temporary files are removed and every file stays as it
+// was. Then the change is recorded in its folder ("storeChange.json", written atomically): from
+// that moment it counts as made. Then each temporary file takes its file's name, the files to
+// remove are removed, and the record is removed. A change interrupted after its record was written
+// is completed by finishInterruptedChange when the store is next loaded; one interrupted before
+// leaves only temporary files, which removeLeftovers removes.
+
+#include "modestore/storeerror.h"
+
+#include <string>
+#include <vector>
+
+namespace modestore::files {
+
+class StoreChange
+{
+public:
+    // The record is kept in the folder (ending with "/"); every file of the change lies in it or in
+    // a folder directly in it.
+    explicit StoreChange(std::string folder);
+    ~StoreChange();
+    StoreChange(const StoreChange&) = delete;
+    StoreChange& operator=(const StoreChange&) = delete;
+
+    // The file takes the text; a failure to write it is told about the subject.
+    void write(const std::string& path, std::string text, StoreError::Subject subject);
+    // The file is removed.
+    void remove(const std::string& path);
+    bool isEmpty() const;
+
+    // Makes the change. False when it was not made (every file is as it was), with the error naming
+    // the file that could not be written and why.
+    bool commit(StoreError& error);
+
+private:
+    struct Entry
+    {
+        std::string path;
+        std::string text;
+        StoreError::Subject subject = StoreError::Profile;
+        bool removal = false;
+        std::string temporary;
+    };
+
+    void removeTemporaries();
+
+    std::string m_strFolder;
+    std::vector<Entry> m_vecEntries;
+};
+
+// The record of a change in the folder of the store.
+extern const char* const CHANGE_RECORD_NAME; // "storeChange.json"
+
+// Completes the change recorded in the folder (ending with "/") by a program that stopped after
+// recording it: each temporary file still there takes its file's name, unless the file was written
+// again after it (then the temporary file goes), and the files to remove are removed. A record that
+// is not the store's, or names a file outside the folder, is set aside and nothing is done. Call it
+// before removeLeftovers on the folder and on the folders in it.
+void finishInterruptedChange(const std::string& folder);
+
+} // namespace modestore::files

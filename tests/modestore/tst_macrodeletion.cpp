@@ -1,0 +1,437 @@
+// Deleting a macro is one change of the whole store: the macro list and every stored profile of
+// every keyboard, linked or not, whose keys play the macro or a later one. A change that cannot be
+// written changes nothing; a kill at any point leaves, at the next start, the store as it was
+// before or as it is after the whole change. Also the record such a change keeps, which is trusted
+// only for the store's own files.
+
+#include "modestore/cdeviceprofilemanage.h"
+#include "modestore/cmacromode.h"
+#include "modestore/storechange.h"
+#include "modestore/storefiles.h"
+
+#include "keyboardidentity.h"
+#include "storetestsupport.h"
+#include "tempfolder.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace storetest;
+using modestore::StoreError;
+
+namespace {
+
+const HID_DEVICE_LNFO kLinked = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD");
+const HID_DEVICE_LNFO kUnlinked = keyboardIdentity(0x3151, 0x0921, "RGB-98K");
+const char* const kLinkedFolder = "Profile/3151-0920-RGB-87K-LCD/";
+const char* const kUnlinkedFolder = "Profile/3151-0921-RGB-98K/";
+const char* const kMacroFolder = "Profile/MacroData/";
+constexpr int NoMacro = -1;
+
+// A profile's settings whose keys play these macros (NoMacro: the key has its default function).
+DEVICE_DATA_INFO playing(const QList<int>& macros, int seed)
+{
+    DEVICE_DATA_INFO data = deviceData(seed, macros.size());
+    for (int i = 0; i < macros.size(); ++i) {
+        DEVICE_KEY_INFO& entry = data.KeySetInfo.DeviceKeyDataInfo[size_t(i)];
+        entry.KeyData = entry.DefaultKeyData;
+        if (macros[i] == NoMacro)
+            continue;
+        KEY_INFO& key = entry.KeyData;
+        key.KeyType = i % 2 == 0 ? KEY_TYPE_MACRO_MODE : KEY_TYPE_MACRO_COUNT;
+        key.KeyCodel = macros[i];
+        key.KeyCodeh = 1;
+    }
+    return data;
+}
+
+// What each key plays: a macro index, or NoMacro for a key on its default function.
+QList<int> playedBy(const DEVICE_DATA_INFO& data)
+{
+    QList<int> macros;
+    for (const DEVICE_KEY_INFO& key : data.KeySetInfo.DeviceKeyDataInfo) {
+        const bool macro = key.KeyData.KeyType == KEY_TYPE_MACRO_MODE || key.KeyData.KeyType == KEY_TYPE_MACRO_COUNT;
+        const bool onDefault = key.KeyData.KeyType == key.DefaultKeyData.KeyType
+            && key.KeyData.KeyCodel == key.DefaultKeyData.KeyCodel && key.KeyData.KeyCodeh == key.DefaultKeyData.KeyCodeh;
+        if (!macro && !onDefault)
+            macros << -2; // neither a macro nor the default: a key the deletion must not touch
+        else
+            macros << (macro ? key.KeyData.KeyCodel : NoMacro);
+    }
+    return macros;
+}
+
+// The macros M0..M3 as recorded (n + 2 actions each).
+VN_MACRO_ACTION_LIST recordedMacro(int n)
+{
+    return recording(n + 2, 10 * (n + 1)).macroActions;
+}
+
+// The macro data of keys that play these macros of M0..M3, by index after deleting M1.
+VN_MACRO_DEVICE_DATA_INFO dataAfterDeletingM1(const QList<int>& played)
+{
+    VN_MACRO_DEVICE_DATA_INFO data;
+    int largest = -1;
+    for (int macro : played)
+        largest = std::max(largest, macro);
+    data.macroDataInfo.resize(size_t(largest + 1));
+    for (int macro : played) {
+        if (macro >= 0)
+            data.macroDataInfo[size_t(macro)] = recordedMacro(macro == 0 ? 0 : macro + 1);
+    }
+    return data;
+}
+
+// Every profile's settings, by keyboard and profile, from a freshly opened store.
+struct ProfileState
+{
+    DEVICE_DATA_INFO data;
+    VN_MACRO_DEVICE_DATA_INFO macros;
+};
+
+} // namespace
+
+class TestMacroDeletion : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempFolder m_temp;
+
+    std::string profileFolder() const { return m_temp.filePath("Profile/").toStdString(); }
+    std::string macroFolder() const { return m_temp.filePath(kMacroFolder).toStdString(); }
+
+    void openMacros(CMacroMode& macros) const
+    {
+        QVERIFY(macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+    }
+
+    void openProfiles(CDeviceProfileManage& profiles, const std::vector<HID_DEVICE_LNFO>& keyboards) const
+    {
+        profiles.setProfilefolder(profileFolder());
+        profiles.setDeviceDataConfigfolder(m_temp.filePath("DeviceData/").toStdString());
+        for (const HID_DEVICE_LNFO& keyboard : keyboards)
+            QVERIFY(profiles.addDeviceInfo(keyboard));
+    }
+
+    // Gives the keyboard's profiles these settings, adding profiles as needed.
+    static void storeProfiles(CDeviceProfileManage& profiles, const HID_DEVICE_LNFO& keyboard,
+                              const QList<DEVICE_DATA_INFO>& settings)
+    {
+        for (int i = 0; i < settings.size(); ++i) {
+            if (i > 0)
+                QVERIFY(profiles.addDeviceModeInfo(keyboard, named("")));
+            QVERIFY(profiles.setDeviceModeSelect(keyboard, i));
+            QVERIFY(profiles.setSendDataToDevice(keyboard, ofType(0), encodeSettingsJson(settings[i])));
+        }
+        QVERIFY(profiles.setDeviceModeSelect(keyboard, 0));
+    }
+
+    // M0..M3; the linked keyboard's profiles play {0, 2, none} and {1, 3}; the other keyboard's
+    // {3, 1} and {0}.
+    void makeStore() const
+    {
+        CMacroMode macros;
+        openMacros(macros);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!macros.addMacroModeInfo({ "M" + std::to_string(i), "" }).modeKey.empty());
+            QVERIFY(macros.setModeSelect(i));
+            VN_MACRO_FILE_DATA_INFO data;
+            data.macroActions = recordedMacro(i);
+            QVERIFY(macros.getMacroDataFile()->SetMacroDataInfo(data));
+        }
+        CDeviceProfileManage profiles;
+        openProfiles(profiles, { kLinked, kUnlinked });
+        storeProfiles(profiles, kLinked, { playing({ 0, 2, NoMacro }, 1), playing({ 1, 3 }, 2) });
+        storeProfiles(profiles, kUnlinked, { playing({ 3, 1 }, 3), playing({ 0 }, 4) });
+    }
+
+    // The keyboard's profiles as a fresh store reads them.
+    QList<ProfileState> storedProfiles(const HID_DEVICE_LNFO& keyboard) const
+    {
+        CDeviceProfileManage profiles;
+        openProfiles(profiles, { keyboard });
+        CDeviceMode* mode = profiles.getDeviceMode(keyboard);
+        QList<ProfileState> states;
+        for (int i = 0; mode && i < mode->getDeviceModeSize(); ++i) {
+            mode->setModeSelect(i);
+            states.append({ mode->getDeviceDataFile()->GetDeviceDataInfo(), mode->getDeviceDataFile()->GetDeviceMacroData() });
+        }
+        return states;
+    }
+
+    // The whole store after deleting M1, as profiles and macros, checked in full.
+    void verifyDeleted(CDeviceMode* linkedInMemory) const
+    {
+        CMacroMode macros;
+        openMacros(macros);
+        QCOMPARE(namesOf(macros), QStringList({ "M0", "M2", "M3" }));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(macros.setModeSelect(i));
+            QCOMPARE(textOf(macros.getMacroDataFile()->getMacroDataInfo().macroActions),
+                     textOf(recordedMacro(i == 0 ? 0 : i + 1)));
+        }
+        const struct {
+            HID_DEVICE_LNFO keyboard;
+            QList<QList<int>> played;
+        } expected[] = {
+            { kLinked, { { 0, 1, NoMacro }, { NoMacro, 2 } } },
+            { kUnlinked, { { 2, NoMacro }, { 0 } } },
+        };
+        for (const auto& keyboard : expected) {
+            const QList<ProfileState> states = storedProfiles(keyboard.keyboard);
+            QCOMPARE(states.size(), keyboard.played.size());
+            for (int p = 0; p < states.size(); ++p) {
+                QCOMPARE(playedBy(states[p].data), keyboard.played[p]);
+                QList<int> played = keyboard.played[p];
+                played.removeAll(NoMacro);
+                // Profiles no renumbering touched keep the macro data they were stored with.
+                if (keyboard.keyboard == kUnlinked && p == 1)
+                    continue;
+                QCOMPARE(textOf(states[p].macros), textOf(dataAfterDeletingM1(played)));
+            }
+        }
+        if (linkedInMemory != nullptr) {
+            QVERIFY(linkedInMemory->setModeSelect(1));
+            QCOMPARE(playedBy(linkedInMemory->getDeviceDataFile()->GetDeviceDataInfo()), (QList<int>{ NoMacro, 2 }));
+            QCOMPARE(textOf(linkedInMemory->getDeviceDataFile()->GetDeviceMacroData()), textOf(dataAfterDeletingM1({ 2 })));
+        }
+    }
+
+    // Gives the folder tree to the unprivileged user a read-only folder is tested with, when the
+    // test runs as root (which ignores permissions), so that only that folder refuses writes.
+    void ownTreeAsUnprivilegedUser() const
+    {
+        if (geteuid() != 0)
+            return;
+        QDirIterator it(m_temp.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList entries{ m_temp.path() };
+        while (it.hasNext())
+            entries << it.next();
+        for (const QString& entry : entries)
+            QVERIFY(::lchown(QFile::encodeName(entry).constData(), 65534, 65534) == 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        modestore::registerModeStoreMetaTypes();
+        modestore::files::setReportSink([](const std::string&) {});
+    }
+
+    void cleanupTestCase() { modestore::files::setReportSink(nullptr); }
+
+    void init()
+    {
+        emptyFolder(m_temp.path());
+        makeStore();
+    }
+
+    // The macro leaves the list; in every stored profile of both keyboards the keys that played it
+    // get their default function back and the keys of later macros follow them down one index, with
+    // the macro data kept beside the keys. A profile whose keys play only earlier macros keeps its
+    // file as it was.
+    void deletingAMacroRenumbersEveryStoredProfile()
+    {
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        CMacroMode macros;
+        openMacros(macros);
+        CDeviceProfileManage profiles;
+        openProfiles(profiles, { kLinked });
+        QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
+        QVERIFY(!macros.lastError().failed());
+        QCOMPARE(namesOf(macros), QStringList({ "M0", "M2", "M3" }));
+        const QMap<QString, QByteArray> after = snapshot(m_temp.path());
+        verifyDeleted(profiles.getDeviceMode(kLinked));
+
+        int unchanged = 0;
+        for (auto it = after.begin(); it != after.end(); ++it)
+            unchanged += before.value(it.key()) == it.value() && it.key().startsWith(kUnlinkedFolder) ? 1 : 0;
+        // The other keyboard's list, its defaults and its profile that plays only M0.
+        QCOMPARE(unchanged, 3);
+        // Nothing of the change is left behind.
+        for (const QString& file : after.keys())
+            QVERIFY2(!file.contains("storeChange") && QFileInfo(file).suffix().size() != 6, qPrintable(file));
+        QCOMPARE(after.size(), before.size() - 1); // the macro's file
+    }
+
+    void isMacroPlayedLooksAtEveryStoredProfile_data()
+    {
+        QTest::addColumn<int>("macro");
+        QTest::addColumn<bool>("played");
+        QTest::newRow("on the linked keyboard's other profile") << 1 << true;
+        QTest::newRow("on the other keyboard only") << 3 << true;
+        QTest::newRow("nowhere") << 4 << false;
+    }
+
+    void isMacroPlayedLooksAtEveryStoredProfile()
+    {
+        QFETCH(int, macro);
+        QFETCH(bool, played);
+        CDeviceProfileManage profiles;
+        openProfiles(profiles, { kLinked });
+        QCOMPARE(profiles.isMacroPlayed(macro), played);
+    }
+
+    void aDeletionThatCannotBeWrittenChangesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("folder"); // the folder that cannot be written
+        QTest::newRow("the macro folder is read-only") << int(UnwritableStore::ReadOnly) << kMacroFolder;
+        QTest::newRow("the linked keyboard's folder is read-only") << int(UnwritableStore::ReadOnly) << kLinkedFolder;
+        QTest::newRow("the other keyboard's folder is read-only") << int(UnwritableStore::ReadOnly) << kUnlinkedFolder;
+        QTest::newRow("the disk is full") << int(UnwritableStore::FullDisk) << "Profile/";
+    }
+
+    // Whichever file cannot be written, the macro stays, every profile keeps its keys, in the files
+    // and in memory, no temporary file is left, and the error names the file.
+    void aDeletionThatCannotBeWrittenChangesNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, folder);
+        CMacroMode macros;
+        openMacros(macros);
+        CDeviceProfileManage profiles;
+        openProfiles(profiles, { kLinked });
+        CDeviceMode* linked = profiles.getDeviceMode(kLinked);
+        QVERIFY(linked->setModeSelect(1));
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        if (kind == UnwritableStore::ReadOnly)
+            ownTreeAsUnprivilegedUser();
+        {
+            UnwritableStore unwritable(UnwritableStore::Kind(kind), m_temp.filePath(folder), m_temp.path());
+            QVERIFY(!macros.deleteMacroModeInfo(1, &profiles));
+        }
+        QCOMPARE(macros.lastError().kind, StoreError::Unwritable);
+        QVERIFY2(QString::fromStdString(macros.lastError().path).startsWith(m_temp.filePath(folder)),
+                 macros.lastError().path.c_str());
+        QCOMPARE(snapshot(m_temp.path()), before);
+        QCOMPARE(namesOf(macros), QStringList({ "M0", "M1", "M2", "M3" }));
+        QCOMPARE(playedBy(linked->getDeviceDataFile()->GetDeviceDataInfo()), (QList<int>{ 1, 3 }));
+        // With room again the same deletion goes through.
+        QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
+        verifyDeleted(linked);
+    }
+
+    void aKillDuringADeletionLeavesBeforeOrAfter_data()
+    {
+        QTest::addColumn<int>("rename"); // the rename the program is killed before
+        QTest::addColumn<bool>("made");
+        // The change's record, then the macro list and the three profile files that change.
+        QTest::newRow("at the record") << 1 << false;
+        QTest::newRow("at the macro list") << 2 << true;
+        QTest::newRow("at the first profile") << 3 << true;
+        QTest::newRow("at the last profile") << 5 << true;
+    }
+
+    // Killed anywhere, the next start holds the store as it was, or as the whole deletion leaves it,
+    // byte for byte, with nothing of the change left over.
+    void aKillDuringADeletionLeavesBeforeOrAfter()
+    {
+        QFETCH(int, rename);
+        QFETCH(bool, made);
+        const auto start = [this] {
+            CMacroMode macros;
+            openMacros(macros);
+            CDeviceProfileManage profiles;
+            openProfiles(profiles, { kLinked, kUnlinked });
+        };
+        start();
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        QMap<QString, QByteArray> after;
+        {
+            TempFolder copy;
+            QVERIFY(copy.copyTree(m_temp.path(), "store"));
+            CMacroMode macros;
+            const std::string folder = copy.filePath("store/").toStdString();
+            QVERIFY(macros.setMacroModefolder(folder + kMacroFolder, folder + kMacroFolder + "macroMode.mode"));
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder(folder + "Profile/");
+            QVERIFY(profiles.addDeviceInfo(kLinked));
+            QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
+            after = snapshot(copy.filePath("store"));
+        }
+        QVERIFY(after != before);
+
+        QVERIFY(killedAtRename(rename, [this] {
+            CMacroMode macros;
+            macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode");
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder(profileFolder());
+            profiles.addDeviceInfo(kLinked);
+            macros.deleteMacroModeInfo(1, &profiles);
+        }));
+        start();
+        QCOMPARE(snapshot(m_temp.path()), made ? after : before);
+        if (made)
+            verifyDeleted(nullptr);
+    }
+
+    void aChangeRecordIsTrustedOnlyForTheStoresFiles_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        const QByteArray head = R"({"kind": "Corvane store change", "version": 1, "files": [)";
+        QTest::newRow("a file above the folder")
+            << head + R"({"temporary": "../victim.abcdef", "file": "../victim"}]})";
+        QTest::newRow("an absolute path") << head + R"({"temporary": "", "file": "/tmp/victim"}]})";
+        QTest::newRow("a file two folders down")
+            << head + R"({"temporary": "", "file": "MacroData/x/victim"}]})";
+        QTest::newRow("a temporary of another file")
+            << head + R"({"temporary": "victim", "file": "3151-0920-RGB-87K-LCD/deviceMode.mode"}]})";
+        QTest::newRow("not JSON") << QByteArray("{\"kind\": \"Corvane store change\", \"files\": [");
+    }
+
+    // A record that names anything but the store's own files is set aside unused: no file is
+    // renamed or removed.
+    void aChangeRecordIsTrustedOnlyForTheStoresFiles()
+    {
+        QFETCH(QByteArray, record);
+        m_temp.write("victim", "keep me");
+        m_temp.write("Profile/victim", "keep me");
+        m_temp.write("Profile/MacroData/x/victim", "keep me");
+        m_temp.write("Profile/storeChange.json", record);
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        modestore::files::finishInterruptedChange(profileFolder());
+        QMap<QString, QByteArray> expected = before;
+        expected.insert("Profile/storeChange.json.bad", expected.take("Profile/storeChange.json"));
+        QCOMPARE(snapshot(m_temp.path()), expected);
+    }
+
+    void aFileThatCouldNotTakeItsTextIsCompletedLater_data()
+    {
+        QTest::addColumn<bool>("writtenAgain");
+        QTest::newRow("at the next start") << false;
+        QTest::newRow("unless it was written again meanwhile") << true;
+    }
+
+    // A file that cannot take its new text after the change was recorded (in its place stands a
+    // folder with something in it) gets it when the store is next loaded, unless it was written
+    // again after the change: then its newer text stays.
+    void aFileThatCouldNotTakeItsTextIsCompletedLater()
+    {
+        QFETCH(bool, writtenAgain);
+        emptyFolder(m_temp.path());
+        m_temp.write("Profile/a/first.mode", "old first");
+        m_temp.write("Profile/a/second.mode/blocking", "");
+        modestore::files::StoreChange change(profileFolder());
+        change.write(profileFolder() + "a/first.mode", "new first", StoreError::Profile);
+        change.write(profileFolder() + "a/second.mode", "new second", StoreError::Profile);
+        StoreError error;
+        QVERIFY(change.commit(error));
+        QCOMPARE(m_temp.read("Profile/a/first.mode"), QByteArray("new first\n"));
+        QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+
+        QVERIFY(QDir(m_temp.filePath("Profile/a/second.mode")).removeRecursively());
+        if (writtenAgain) {
+            QTest::qWait(20);
+            QVERIFY(modestore::files::writeFile(profileFolder() + "a/second.mode", "newer second"));
+        }
+        modestore::files::finishInterruptedChange(profileFolder());
+        QCOMPARE(m_temp.read("Profile/a/second.mode"), QByteArray(writtenAgain ? "newer second\n" : "new second\n"));
+        QCOMPARE(snapshot(m_temp.path()).keys(), QStringList({ "Profile/a/first.mode", "Profile/a/second.mode" }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMacroDeletion)
+#include "tst_macrodeletion.moc"
