@@ -54,14 +54,16 @@ void RGBLed::setUnlightColor(QColor color)
 
 void RGBLed::setColor(QColor color)
 {
+    // The lighting frames set every LED many times a second, mostly to the colour it has.
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }
 
 void RGBLed::setColor(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
-    m_color = QColor(r, g, b, a);
-    update();
+    setColor(QColor(r, g, b, a));
 }
 
 QColor RGBLed::getLedColor()
