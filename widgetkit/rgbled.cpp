@@ -1,5 +1,7 @@
 #include "rgbled.h"
 
+#include "rgbledlayer.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -54,14 +56,24 @@ void RGBLed::setUnlightColor(QColor color)
 
 void RGBLed::setColor(QColor color)
 {
+    // The lighting frames set every LED many times a second, mostly to the colour it has.
+    if (color == m_color)
+        return;
     m_color = color;
-    update();
+    showNewColor();
 }
 
 void RGBLed::setColor(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
-    m_color = QColor(r, g, b, a);
-    update();
+    setColor(QColor(r, g, b, a));
+}
+
+void RGBLed::showNewColor()
+{
+    if (m_layer)
+        m_layer->refresh();
+    else
+        update();
 }
 
 QColor RGBLed::getLedColor()
@@ -80,14 +92,20 @@ void RGBLed::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    QPen pen(m_color);
+    drawOutline(&painter, rect(), m_color, m_nShape);
+}
+
+void RGBLed::drawOutline(QPainter* painter, const QRect& place, const QColor& color, int shape)
+{
+    QPen pen(color);
     pen.setWidth(4);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    if (m_nShape == Square)
-        painter.drawRect(QRectF(1, 1, width() - 1, height() - 1));
-    else if (m_nShape == Circle)
-        painter.drawEllipse(QRectF(1, 1, width() - 2, height() - 2));
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const QPointF at(place.topLeft());
+    if (shape == Square)
+        painter->drawRect(QRectF(at + QPointF(1, 1), QSizeF(place.width() - 1, place.height() - 1)));
+    else if (shape == Circle)
+        painter->drawEllipse(QRectF(at + QPointF(1, 1), QSizeF(place.width() - 2, place.height() - 2)));
 }
 
 void RGBLed::HSVtoRGB(unsigned char* r, unsigned char* g, unsigned char* b, int h, int s, int v)

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+class RGBLedLayer;
+
 class RGBLed : public QWidget
 {
     Q_OBJECT
@@ -31,13 +34,22 @@ public:
 
     static void HSVtoRGB(unsigned char* r, unsigned char* g, unsigned char* b, int h, int s, int v);
 
+    // Paints the outline of an LED of the given shape and colour that lies at `place`, exactly as
+    // the LED paints itself there (the painter's clip is left to the caller).
+    static void drawOutline(QPainter* painter, const QRect& place, const QColor& color, int shape);
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class RGBLedLayer;
+    // A new colour is shown: by the LED itself, or by the layer that paints it.
+    void showNewColor();
+
     QColor m_color;
     int m_nShape = Square;
     bool m_bLight = true;
     QColor m_unlightColor = QColor(0, 0, 255, 255);
+    RGBLedLayer* m_layer = nullptr; // cleared by the layer when it goes
 };

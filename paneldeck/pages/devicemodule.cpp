@@ -8,8 +8,10 @@
 #include "vnstyleqssui.h"
 #include "vntooltip.h"
 #include "widgetkit/rgbled.h"
+#include "widgetkit/rgbledlayer.h"
 
 #include <QDomElement>
+#include <QEvent>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSignalMapper>
@@ -81,6 +83,16 @@ void DeviceModule::setupUi()
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
     gridLayout_2->setSpacing(6);
     gridLayout_2->setContentsMargins(11, 11, 11, 11);
+    // The LEDs are painted by one layer over the background picture, and the key buttons lie
+    // over both, in a layer of their own (see fitKeyButtonMasks).
+    m_pLedLayer = new RGBLedLayer(this);
+    m_pLedLayer->setObjectName(QStringLiteral("ledLayer"));
+    m_pLedLayer->setBackdrop(widget_Module);
+    m_pKeyButtons = new QWidget(this);
+    m_pKeyButtons->setObjectName(QStringLiteral("keyButtons"));
+    m_pKeyButtons->setGeometry(rect());
+    // Its mask only spares it painting: the mouse finds every part of every key.
+    m_pKeyButtons->setAttribute(Qt::WA_MouseNoMask);
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -94,6 +106,8 @@ void DeviceModule::setKeyLedUI(QString background, QSize size, QDomNodeList keys
     KeyboardKeysLedsInit();
     widget_Module->setStyleSheet(QStringLiteral("border-image: %1").arg(styleUrl(m_sBackground)));
     recordKeyGeometry();
+    m_pLedLayer->relayout();
+    fitKeyButtonMasks();
 }
 
 void DeviceModule::recordKeyGeometry()
@@ -110,6 +124,7 @@ void DeviceModule::recordKeyGeometry()
 void DeviceModule::resizeEvent(QResizeEvent* event)
 {
     MyWindow::resizeEvent(event);
+    m_pKeyButtons->setGeometry(rect());
     placeKeys();
 }
 
@@ -138,6 +153,8 @@ void DeviceModule::placeKeys()
             widget->setFixedSize(scaled);
         widget->setGeometry(QRect(QPoint(x, y), scaled));
     }
+    m_pLedLayer->relayout();
+    fitKeyButtonMasks();
 }
 
 void DeviceModule::KeyboardKeysLedsInit()
@@ -169,7 +186,7 @@ void DeviceModule::KeyboardKeysLedsInit()
 
         auto* led = new RGBLed(this);
         led->setObjectName(QStringLiteral("keyLed_%1").arg(position));
-        auto* button = new QPushButton(this);
+        auto* button = new QPushButton(m_pKeyButtons);
         button->setObjectName(QStringLiteral("keyButton_%1").arg(position));
         button->setFocusPolicy(Qt::NoFocus);
         button->setCheckable(true);
@@ -184,6 +201,8 @@ void DeviceModule::KeyboardKeysLedsInit()
             led->setFixedSize(width + 4, height + 4);
             button->setGeometry(left, top, width, height);
         }
+        m_pLedLayer->addLed(led);
+        button->installEventFilter(this);
         m_mapKeyLeds.insert(position, led);
         m_mapKeyButtons.insert(position, button);
         m_mapKeyNames.insert(position, name);
@@ -198,6 +217,9 @@ void DeviceModule::KeyboardKeysLedsInit()
         connect(button, &QPushButton::clicked, m_pSignalMapper, qOverload<>(&QSignalMapper::map));
         m_pSignalMapper->setMapping(button, position);
     }
+    m_listKeyLeds.clear();
+    for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it)
+        m_listKeyLeds.append({it.key(), it.value()});
 }
 
 QString DeviceModule::tipText(int position) const
@@ -302,9 +324,49 @@ bool DeviceModule::isFnKey(int position) const
     return uiText(m_aDefaultText[position]) == QLatin1String(kFnText);
 }
 
+void DeviceModule::fitKeyButtonMasks()
+{
+    // A key button in its plain look paints nothing at its edges (the themes give it neither
+    // background nor border there), yet its rectangle covers the innermost line of its LED's
+    // outline. The buttons' layer leaves the outlines of the buttons in their plain look out of
+    // its mask, so that a lighting frame repaints the LEDs alone and never visits a button. The
+    // button under the mouse keeps its whole rectangle for its hover and pressed looks, and on
+    // the key assignment and advanced key views (checked, pressed and disabled keys) every
+    // button does.
+    const bool plainView = m_nSelectView != SELECT_VIEW_KEYSET && m_nSelectView != SELECT_VIEW_ADVANCE;
+    QRegion mask;
+    for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
+        QPushButton* button = it.value();
+        QRegion area(button->geometry());
+        if (plainView && button != m_pMouseKey)
+            area -= m_pLedLayer->outlineRegion(m_mapKeyLeds.value(it.key()));
+        mask += area;
+    }
+    if (mask.isEmpty())
+        m_pKeyButtons->clearMask();
+    else
+        m_pKeyButtons->setMask(mask);
+}
+
+bool DeviceModule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && m_mapKeyButtons.key(button, -1) >= 0) {
+            if (event->type() == QEvent::Enter)
+                m_pMouseKey = button;
+            else if (m_pMouseKey == button)
+                m_pMouseKey = nullptr;
+            fitKeyButtonMasks();
+        }
+    }
+    return MyWindow::eventFilter(watched, event);
+}
+
 void DeviceModule::setSelectView(int view)
 {
     m_nSelectView = view;
+    fitKeyButtonMasks();
     emit sgnLightFrameRequest();
     if (view == SELECT_VIEW_KEYSET || view == SELECT_VIEW_ADVANCE) {
         for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
@@ -381,25 +443,26 @@ void DeviceModule::OnSelectedNewKey(DEVICE_KEY_INFO)
 
 void DeviceModule::setLightColorData(QVector<LIGHT_COLOR> frame)
 {
-    // Runs at every lighting frame: each LED is reached through the one walk over the map.
+    // Runs at every lighting frame, many times a second: the LEDs are walked in one flat list.
     if (m_nSelectView == SELECT_VIEW_LIGHT && m_byLedMode == kCustomColourMode) {
-        for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
-            if (static_cast<size_t>(it.key()) < m_vecCustomColors.size())
-                showKeyColor(it.value(), m_vecCustomColors[static_cast<size_t>(it.key())]);
+        for (const KeyLed& key : qAsConst(m_listKeyLeds)) {
+            if (static_cast<size_t>(key.position) < m_vecCustomColors.size())
+                showKeyColor(key.led, m_vecCustomColors[static_cast<size_t>(key.position)]);
         }
         return;
     }
     if (m_nSelectView == SELECT_VIEW_AXIS) {
-        for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it)
-            showKeyColor(it.value(), m_vecCaliMarks[static_cast<size_t>(it.key())]);
+        for (const KeyLed& key : qAsConst(m_listKeyLeds))
+            showKeyColor(key.led, m_vecCaliMarks[static_cast<size_t>(key.position)]);
         return;
     }
     const bool lit = m_nSelectView == SELECT_VIEW_LIGHT || m_nSelectView == SELECT_VIEW_OTHER;
-    for (auto it = m_mapKeyLeds.cbegin(); it != m_mapKeyLeds.cend(); ++it) {
-        if (it.key() >= frame.size())
+    const LIGHT_COLOR* colours = frame.constData();
+    for (const KeyLed& key : qAsConst(m_listKeyLeds)) {
+        if (key.position >= frame.size())
             continue;
-        const LIGHT_COLOR& c = frame.at(it.key());
-        it.value()->setColor(c.byColorR, c.byColorG, c.byColorB, lit ? c.byAlpha : 0);
+        const LIGHT_COLOR& c = colours[key.position];
+        key.led->setColor(c.byColorR, c.byColorG, c.byColorB, lit ? c.byAlpha : 0);
     }
 }
 

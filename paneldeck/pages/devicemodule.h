@@ -10,6 +10,7 @@
 
 #include <QDomNodeList>
 #include <QMap>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -19,6 +20,7 @@ class QGridLayout;
 class QPushButton;
 class QSignalMapper;
 class RGBLed;
+class RGBLedLayer;
 class VnToolTip;
 
 class DeviceModule : public MyWindow
@@ -77,6 +79,8 @@ public slots:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Watches the key buttons for the mouse coming and going.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A larger or smaller picture scales the background and every key together, keeping their
     // proportions, centred in the picture's new size.
     void resizeEvent(QResizeEvent* event) override;
@@ -90,12 +94,27 @@ private:
     QString combinationText(const KEY_INFO& key) const;
     QString tipText(int position) const;
     bool isFnKey(int position) const;
+    // Fits the key buttons' layer to what the buttons paint (see the definition).
+    void fitKeyButtonMasks();
 
     QWidget* widget_Module = nullptr;
     QGridLayout* gridLayout_2 = nullptr;
+    // Paints every key's LED, between the background and the key buttons.
+    RGBLedLayer* m_pLedLayer = nullptr;
+    // Holds the key buttons, over the LEDs.
+    QWidget* m_pKeyButtons = nullptr;
+    // The key button under the mouse, if any.
+    QPointer<QPushButton> m_pMouseKey;
     QDomNodeList m_listKeys;
     QMap<int, QPushButton*> m_mapKeyButtons;
     QMap<int, RGBLed*> m_mapKeyLeds;
+    // The same LEDs in position order, for the walk at every lighting frame.
+    struct KeyLed
+    {
+        int position = 0;
+        RGBLed* led = nullptr;
+    };
+    QVector<KeyLed> m_listKeyLeds;
     QString m_aDefaultText[KEY_TEXT_COUNT];
     QString m_aCurrentText[KEY_TEXT_COUNT];
     QSignalMapper* m_pSignalMapper = nullptr;

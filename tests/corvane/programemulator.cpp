@@ -3,9 +3,9 @@
 // emulator and tells on standard output what the user would see.
 //
 // Environment: CORVANE_EMULATED_KEYBOARDS, the number of wired keyboards (default 1); their
-// lighting is the wave. Output lines: "shown" at the first exposure of the main
-// window, "page <vendor>:<product>" when a keyboard's page is first shown; then it stops
-// watching. With CORVANE_GRAB_PATH set, the main window's
+// lighting is the wave at full brightness and top speed. Output lines: "shown" at the first
+// exposure of the main window, "page <vendor>:<product>" when a keyboard's page is first shown;
+// then it stops watching. With CORVANE_GRAB_PATH set, the main window's
 // picture is saved there CORVANE_GRAB_AFTER_MS (default 5000) after it was first shown.
 
 #include "keyboardemulator.h"
@@ -22,7 +22,10 @@ namespace {
 
 constexpr uint16_t ShippedVendorId = 0x3151;
 constexpr uint16_t ShippedProductId = 0x0920;
-constexpr int FunctionBrightness = 1; // profile 0: mode, brightness, speed
+// Function block bytes of profile 0.
+constexpr int FunctionMode = 1;
+constexpr int FunctionBrightness = 2;
+constexpr int FunctionSpeed = 3; // stored as 4 minus the speed level
 
 void say(const char* line)
 {
@@ -44,7 +47,9 @@ struct Keyboards
             keyboard.vendorId = ShippedVendorId;
             keyboard.productId = ShippedProductId;
             emu::KeyboardMemory memory;
-            memory.function[FunctionBrightness] = 4; // the wave (mode 0), full brightness
+            memory.function[FunctionMode] = 0;       // the wave
+            memory.function[FunctionBrightness] = 4; // full brightness
+            memory.function[FunctionSpeed] = 0;      // top speed (level 4)
             emulator.addKeyboard(keyboard, memory);
         }
     }

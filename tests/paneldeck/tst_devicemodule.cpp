@@ -8,15 +8,18 @@
 #include "paneldeck/pages/vndeviceuictrl.h"
 
 #include "common/metatypes.h"
+#include "paintcounter.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 #include "vntooltip.h"
 #include "widgetkit/rgbled.h"
+#include "widgetkit/rgbledlayer.h"
 
 #include <QApplication>
 #include <QDomDocument>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -55,6 +58,66 @@ DEVICE_KEY_DATA factoryTable()
 QVector<LIGHT_COLOR> frameOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
     return QVector<LIGHT_COLOR>(LIGHT_FRAME_SIZE, LIGHT_COLOR{r, g, b, a});
+}
+
+// A frame that gives every LED position a colour of its own.
+QVector<LIGHT_COLOR> distinctFrame(int round, uint8_t alpha)
+{
+    QVector<LIGHT_COLOR> frame(LIGHT_FRAME_SIZE);
+    for (int i = 0; i < frame.size(); ++i)
+        frame[i] = LIGHT_COLOR{uint8_t(i * 37 + round * 71), uint8_t(i * 91 + round), uint8_t(i * 53 + round * 29), alpha};
+    return frame;
+}
+
+const char* const kShippedPicture = "./images/keyboard/RGB-87K-Keyboard-LCD.svg";
+
+// Rows (column "background") for keys drawn without a picture and keys on the keyboard's picture.
+void addBackgroundRows()
+{
+    QTest::addColumn<QString>("background");
+    QTest::newRow("drawn keys") << QString();
+    QTest::newRow("keyboard picture") << QString::fromLatin1(kShippedPicture);
+}
+
+// Shows the picture on the lighting view with a first frame painted.
+void showLit(DeviceModule& module)
+{
+    module.setSelectView(SELECT_VIEW_LIGHT);
+    module.setLightColorData(distinctFrame(0, 255));
+    module.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&module));
+}
+
+// Lets every paint the picture has scheduled happen.
+void settle(DeviceModule& module)
+{
+    QCoreApplication::processEvents();
+    if (auto* layer = module.findChild<RGBLedLayer*>())
+        QTRY_VERIFY(!layer->isPending());
+    QCoreApplication::processEvents();
+}
+
+// Gives the shown picture a frame that changes its LEDs and counts the paint events it causes,
+// once everything it scheduled has run.
+void paintFrame(DeviceModule& module, PaintCounter& paints, const QVector<LIGHT_COLOR>& frame)
+{
+    paints.watch(&module, true);
+    module.setLightColorData(frame);
+    QTRY_VERIFY(paints.total() > 0);
+    settle(module);
+}
+
+// What the picture shows on the screen, painted step by step.
+QImage shown(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the screen shows once the whole picture is painted again.
+QImage afresh(QWidget& window)
+{
+    window.repaint();
+    return shown(window);
 }
 
 MacroModeData macros(std::initializer_list<const char*> names)
@@ -587,6 +650,137 @@ private slots:
         QCOMPARE(module.getSelectedKey(), -1);
         QVERIFY(!module.getKeyButton(1)->isChecked());
         QCOMPARE(module.getCurrentText(1), module.getDefaultText(1));
+    }
+
+    // A lighting frame on the shown picture is one paint of the LEDs: no key button is repainted,
+    // and over the keyboard's picture nothing beneath the LEDs either.
+    void aFrameIsOnePaintOfTheLeds_data()
+    {
+        addBackgroundRows();
+    }
+
+    void aFrameIsOnePaintOfTheLeds()
+    {
+        QFETCH(QString, background);
+        UiTestEnvironment env;
+        auto module = picture(background);
+        showLit(*module);
+        settle(*module);
+        PaintCounter paints;
+        paintFrame(*module, paints, distinctFrame(1, 200));
+        const QList<QPushButton*> buttons = module->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 4);
+        for (QPushButton* button : buttons)
+            QCOMPARE(paints.count(button), 0);
+        for (RGBLed* led : module->findChildren<RGBLed*>())
+            QCOMPARE(paints.count(led), 0);
+        auto* layer = module->findChild<RGBLedLayer*>();
+        QVERIFY(layer);
+        QCOMPARE(paints.count(layer), 1);
+        if (!background.isEmpty()) {
+            QVERIFY(layer->paintsBackdrop());
+            QCOMPARE(paints.painted(), QStringList{QStringLiteral("ledLayer x1")});
+        }
+    }
+
+    // The same frame again, and on the key assignment view frames whose LEDs stay unlit, paint
+    // nothing at all.
+    void anUnchangedFrameRepaintsNothing()
+    {
+        UiTestEnvironment env;
+        auto module = picture(QString::fromLatin1(kShippedPicture));
+        showLit(*module);
+        settle(*module);
+        PaintCounter paints;
+        paints.watch(module.get(), true);
+        module->setLightColorData(distinctFrame(0, 255));
+        settle(*module);
+        QCOMPARE(paints.painted(), QStringList());
+
+        module->setSelectView(SELECT_VIEW_KEYSET);
+        module->setLightColorData(distinctFrame(1, 255));
+        settle(*module);
+        paints.clear();
+        module->setLightColorData(distinctFrame(2, 255));
+        settle(*module);
+        QCOMPARE(paints.painted(), QStringList());
+    }
+
+    // The key under the mouse shows its hover look over its LED: that button alone is repainted
+    // with the LEDs.
+    void theKeyUnderTheMouseIsRepaintedWhole()
+    {
+        UiTestEnvironment env;
+        auto module = picture(QString::fromLatin1(kShippedPicture));
+        showLit(*module);
+        settle(*module);
+        QPushButton* hovered = module->getKeyButton(5);
+        QTest::mouseMove(module->windowHandle(), QPoint(1, 1));
+        QTest::mouseMove(module->windowHandle(), hovered->mapTo(module.get(), hovered->rect().center()));
+        QTRY_VERIFY(hovered->underMouse());
+        settle(*module);
+        PaintCounter paints;
+        paintFrame(*module, paints, distinctFrame(1, 255));
+        QCOMPARE(paints.count(hovered), 1);
+        for (QPushButton* button : module->findChildren<QPushButton*>()) {
+            if (button != hovered)
+                QCOMPARE(paints.count(button), 0);
+        }
+        QCOMPARE(shown(*module), afresh(*module));
+    }
+
+    // What the screen shows of each LED is the colour of the last frame: frames faster than the
+    // picture is painted, frames while it is hidden.
+    void theLedsShowTheLastFrame_data()
+    {
+        addBackgroundRows();
+    }
+
+    void theLedsShowTheLastFrame()
+    {
+        QFETCH(QString, background);
+        UiTestEnvironment env;
+        auto module = picture(background);
+        showLit(*module);
+        settle(*module);
+        const auto check = [&module](int round) {
+            const QImage screen = shown(*module);
+            const QVector<LIGHT_COLOR> frame = distinctFrame(round, 255);
+            for (int position : {0, 5, 23, 109}) {
+                const LIGHT_COLOR& c = frame.at(position);
+                const QPoint ring = module->getKeyLed(position)->geometry().topLeft();
+                QCOMPARE(screen.pixelColor(ring), QColor(c.byColorR, c.byColorG, c.byColorB));
+            }
+        };
+        check(0);
+        for (int round = 1; round <= 3; ++round)
+            module->setLightColorData(distinctFrame(round, 255));
+        settle(*module);
+        check(3);
+        module->hide();
+        module->setLightColorData(distinctFrame(4, 255));
+        module->show();
+        QVERIFY(QTest::qWaitForWindowExposed(module.get()));
+        settle(*module);
+        check(4);
+        QCOMPARE(shown(*module), afresh(*module));
+    }
+
+    // A click on the outermost pixels of a key reaches the key, whatever paints its edge.
+    void aClickOnTheEdgeOfAKeyReachesIt()
+    {
+        UiTestEnvironment env;
+        auto module = picture(QString::fromLatin1(kShippedPicture));
+        LIGHT_INFO custom;
+        custom.byLedmode = 17;
+        custom.bycolorR = 255;
+        module->setLightInfo(custom);
+        showLit(*module);
+        settle(*module);
+        QSignalSpy painted(module.get(), SIGNAL(sgnSetCustomLightInfo(CUSTOM_MODE_COLOR_DATA)));
+        QPushButton* key = module->getKeyButton(23);
+        QTest::mouseClick(module->windowHandle(), Qt::LeftButton, Qt::NoModifier, key->mapTo(module.get(), QPoint(0, 0)));
+        QTRY_COMPARE(painted.count(), 1);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "mybutton.h"
 #include "rgbled.h"
 
+#include "paintcounter.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -25,6 +27,7 @@ private slots:
     void newLedIsSquareLitAndThirtyPixels();
     void ledClickTogglesLit();
     void ledColourAndSize();
+    void ledRepaintsOnlyForANewColour();
     void buttonWordWrapLabel();
 };
 
@@ -201,6 +204,25 @@ void TestSmallControls::ledColourAndSize()
     // Painting either shape must work on a small LED.
     led.resize(12, 14);
     QVERIFY(!led.grab().isNull());
+}
+
+// The lighting frames set every LED many times a second, mostly to the colour it has.
+void TestSmallControls::ledRepaintsOnlyForANewColour()
+{
+    RGBLed led;
+    led.setColor(10, 20, 30, 40);
+    led.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&led));
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    paints.watch(&led);
+    led.setColor(10, 20, 30, 40);
+    led.setColor(QColor(10, 20, 30, 40));
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count(&led), 0);
+    led.setColor(10, 20, 30, 41);
+    QTRY_COMPARE(paints.count(&led), 1);
+    QCOMPARE(led.getLedColor(), QColor(10, 20, 30, 41));
 }
 
 void TestSmallControls::buttonWordWrapLabel()
