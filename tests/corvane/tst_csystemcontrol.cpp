@@ -50,8 +50,11 @@ public:
     void run()
     {
         FrequencySpectrum spectrum(16);
-        for (int i = 0; i < spectrum.count(); ++i)
-            spectrum[i] = { 20.0 * i, 0.5, 0.0, false };
+        double frequency = 0.0;
+        for (FrequencySpectrum::Element& element : spectrum) {
+            element = { frequency, 0.5, 0.0, false };
+            frequency += 20.0;
+        }
         while (!stop) {
             emit calculationComplete(spectrum);
             ++sent;
