@@ -3,6 +3,7 @@
 #include "csystemcontrol.h"
 #include "modestore/cconfigfilepath.h"
 #include "singleinstance.h"
+#include "terminationsignals.h"
 #include "vnmainui.h"
 
 #include "productconstants.h"
@@ -37,6 +38,8 @@ void setApplicationNames()
 
 int startApplication(int argc, char** argv, const StartupPlatform& platform)
 {
+    // main installs them first thing; a start-up without main's (a test's) gets them here.
+    TerminationSignals::install();
     if (platform.initializeCom && platform.initializeCom() < 0)
         return 0;
     // OLE has no counterpart here.
@@ -55,16 +58,28 @@ int startApplication(int argc, char** argv, const StartupPlatform& platform)
     }
     // A lock that cannot be had leaves the program running without single-instance protection.
 
+    // Asked to end before anything was set up: nothing to undo.
+    if (TerminationSignals::requested())
+        return 0;
+
     // Relative data paths ("./xml/", "./images/") name files of the data folder.
     QDir::setCurrent(QString::fromStdString(CConfigFilePath().getDataFolder()));
 
     auto* control = new CSystemControl;
+    if (TerminationSignals::requested()) {
+        delete control;
+        return 0;
+    }
 
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     qputenv("QT_SCALE_FACTOR", QByteArray::number(1.0, 'g', 6));
 
     QApplication application(argc, argv);
+    // A termination signal ends the event loop; one that came before it runs ends it at once.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::sgnTerminate, &application, [] { QCoreApplication::exit(0); });
+    termination.start();
 
     // Only the lock's holder may take over the socket; nothing acts on the message.
     std::unique_ptr<ActivationListener> listener;
@@ -78,7 +93,8 @@ int startApplication(int argc, char** argv, const StartupPlatform& platform)
         VnMainUI window;
         window.init(control);
         window.show();
-        result = application.exec();
+        if (!TerminationSignals::requested())
+            result = application.exec();
     }
     listener.reset();
     return result;

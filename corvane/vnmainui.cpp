@@ -32,6 +32,11 @@ VnMainUI::VnMainUI(QWidget* parent)
     , m_pInputHook(std::make_unique<InputTapHook>())
 {
     ui->setupUi(this);
+    // One connection per system button: matching slots by name would also look for the test
+    // button the window has a slot for but no button.
+    connect(ui->pushButton_max, SIGNAL(clicked()), this, SLOT(on_pushButton_max_clicked()));
+    connect(ui->pushButton_min, SIGNAL(clicked()), this, SLOT(on_pushButton_min_clicked()));
+    connect(ui->pushButton_close, SIGNAL(clicked()), this, SLOT(on_pushButton_close_clicked()));
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("mainwnd"));
     setWidgetMove(true);
 }

@@ -38,7 +38,6 @@ class QAction;
 class QMenu;
 class SettingWindow;
 class SleepMonitor;
-class TerminationSignals;
 class Ui_VnMainUIClass;
 class UpgradeWindow;
 
@@ -185,5 +184,4 @@ private:
     std::unique_ptr<MacroMemoryGuard> m_pMacroMemoryGuard;
     DeviceChangeMonitor* m_pDeviceChangeMonitor = nullptr;
     SleepMonitor* m_pSleepMonitor = nullptr;
-    TerminationSignals* m_pTerminationSignals = nullptr;
 };

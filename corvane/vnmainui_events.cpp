@@ -10,9 +10,6 @@
 #include "devicechangemonitor.h"
 #include "mainhookups.h"
 #include "sleepmonitor.h"
-#include "terminationsignals.h"
-
-#include <QCoreApplication>
 
 void VnMainUI::startPlatformEvents()
 {
@@ -30,10 +27,6 @@ void VnMainUI::startPlatformEvents()
     connect(m_pSleepMonitor, &SleepMonitor::sgnSuspend, this, [this] { handlePowerBroadcast(PowerQuerySuspend); });
     connect(m_pSleepMonitor, &SleepMonitor::sgnResume, this, [this] { handlePowerBroadcast(PowerResumeSuspend); });
     m_pSleepMonitor->start();
-
-    m_pTerminationSignals = new TerminationSignals(this);
-    connect(m_pTerminationSignals, &TerminationSignals::sgnTerminate, this, [] { QCoreApplication::exit(0); });
-    m_pTerminationSignals->start();
 }
 
 void VnMainUI::onDeviceChangeTime()

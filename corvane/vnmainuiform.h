@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
@@ -73,7 +72,6 @@ public:
 
         retranslateUi(VnMainUIClass);
         stackedWidget_MainUI->setCurrentIndex(0);
-        QMetaObject::connectSlotsByName(VnMainUIClass);
     }
 
     void retranslateUi(QWidget* VnMainUIClass)

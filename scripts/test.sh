@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds Corvane with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-# Extra arguments go to ctest, e.g. `scripts/test.sh -R hidlink` for one library's tests.
-# Without arguments the fuzz targets are also built (with clang, in build-fuzz/) and each runs for a
-# few seconds (scripts/fuzz.sh --smoke); CORVANE_FUZZ=0 leaves them out.
+# Builds Corvane with AddressSanitizer and UndefinedBehaviorSanitizer (clang, in build-test/) and runs
+# every test; then builds the program as users get it (scripts/build-shipped.sh: gcc, RelWithDebInfo,
+# in build/) with the tests that start it, and runs those on it too.
+# Extra arguments go to the sanitizer build's ctest, e.g. `scripts/test.sh -R hidlink` for one
+# library's tests; the fuzz targets and the shipped build are then left out. Without arguments the
+# fuzz targets are also built (with clang, in build-fuzz/) and each runs for a few seconds
+# (scripts/fuzz.sh --smoke). CORVANE_FUZZ=0 leaves them out, CORVANE_SHIPPED=0 the shipped build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,5 +19,9 @@ cmake --build build-test -j "$jobs"
 if [ $# -eq 0 ] && [ "${CORVANE_FUZZ:-1}" != 0 ]; then
     bash scripts/fuzz.sh --smoke
 fi
-cd build-test
-ctest --output-on-failure -j "$jobs" "$@"
+(cd build-test && ctest --output-on-failure -j "$jobs" "$@")
+if [ $# -eq 0 ] && [ "${CORVANE_SHIPPED:-1}" != 0 ]; then
+    # Only what the tests of the running program need: the program, the emulator and those tests.
+    bash scripts/build-shipped.sh corvane_program_tests
+    (cd build && ctest --output-on-failure -j "$jobs" -L program)
+fi

@@ -196,8 +196,9 @@ void MyWindow::paintEvent(QPaintEvent* event)
 void MyWindow::loadStyleSheet(const QString& path)
 {
     QByteArray content;
-    if (RegularFile::read(path, RegularFile::StyleSheetBytes, content) != RegularFile::Status::Ok) {
-        qDebug() << "Failed to open file";
+    const RegularFile::Status status = RegularFile::read(path, RegularFile::StyleSheetBytes, content);
+    if (status != RegularFile::Status::Ok) {
+        qWarning().noquote() << QStringLiteral("Cannot read the style sheet %1: %2").arg(path, QLatin1String(RegularFile::describe(status)));
         return;
     }
     const int zero = content.indexOf('\0');

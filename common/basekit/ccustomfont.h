@@ -18,6 +18,7 @@ public:
     bool AddFont(const wchar_t* path);
 
 private:
+    // Kept with the class's layout and copied with it; nothing reads them.
     std::string m_fontName;
-    int32_t m_fontId = 0;
+    [[maybe_unused]] int32_t m_fontId = 0;
 };

@@ -5,16 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
 
 #include <cstdio>
 
 namespace {
 
-void reportToStandardOutput(const char* message)
+void reportFailure(const char* what, const QString& path, const QString& reason)
 {
-    std::fputs(message, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    qWarning().noquote() << QStringLiteral("Cannot %1 %2: %3").arg(QLatin1String(what), path, reason);
 }
 
 // Removes what the path names without following a symbolic link out of it.
@@ -63,7 +62,9 @@ std::string CFileAccessInterface::readFile(std::string path, qint64 maxBytes, Re
     if (status)
         *status = read;
     if (read != RegularFile::Status::Ok) {
-        reportToStandardOutput("读取文件失败");
+        // A file that is not there yet (the first start) is no fault; the caller decides.
+        if (read != RegularFile::Status::Missing)
+            reportFailure("read", QString::fromStdString(path), QLatin1String(RegularFile::describe(read)));
         return std::string();
     }
     content.replace("\r\n", "\n");
@@ -76,24 +77,25 @@ int CFileAccessInterface::wirteFile(std::string path, std::string text)
     // its target replaced by a file, and a folder is no file to replace.
     const RegularFile::Status target = RegularFile::check(QString::fromStdString(path), RegularFile::TextBytes);
     if (target == RegularFile::Status::Folder || target == RegularFile::Status::NotRegular) {
-        reportToStandardOutput("打开文件失败");
+        reportFailure("write", QString::fromStdString(path), QLatin1String(RegularFile::describe(target)));
         return -1;
     }
     // The text goes to a temporary file beside the target, which replaces the target only when
     // everything was written: a failure never leaves a cut-off file behind.
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        reportToStandardOutput("打开文件失败");
+        reportFailure("write", file.fileName(), file.errorString());
         return -1;
     }
     text += '\n';
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
-        return -1; // the unfinished temporary file is dropped with the object
     // A short text stays in the buffer until the commit, which does not notice when writing it out
     // fails (a full disk): the buffer is written out first, and a failure keeps the earlier file.
-    if (!file.flush())
+    // The unfinished temporary file is dropped with the object.
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush() || !file.commit()) {
+        reportFailure("write", file.fileName(), file.errorString());
         return -1;
-    return file.commit() ? 0 : -1;
+    }
+    return 0;
 }
 
 bool CFileAccessInterface::deleteFileOrFolder(QString path)

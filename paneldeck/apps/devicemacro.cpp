@@ -439,10 +439,9 @@ void DeviceMacro::OnImportMacroMode()
     const FileDialog& dialog = s_openFileDialog ? s_openFileDialog : FileDialog(systemOpenFileName);
     const QString path = dialog(uiText("macro_widget_open_macro"), QStringLiteral("."),
                                 QString::fromLatin1(kMacroFileFilter));
-    // A cancelled dialog gives an empty path: nothing is imported and nothing is said.
+    if (path.isEmpty())
+        return; // cancelled: nothing is imported and nothing is said
     const auto refuse = [&path](modestore::StoreError::Kind kind, const QString& reason) {
-        if (path.isEmpty())
-            return;
         modestore::StoreError error;
         error.subject = modestore::StoreError::Macro;
         error.path = path.toStdString();
@@ -452,14 +451,14 @@ void DeviceMacro::OnImportMacroMode()
     QByteArray content;
     const RegularFile::Status status = RegularFile::read(path, kMaxMacroFileBytes, content);
     if (status != RegularFile::Status::Ok) {
-        qWarning() << "Could not open file:" << RegularFile::describe(status);
+        qWarning().noquote() << "Could not open file:" << path << "-" << RegularFile::describe(status);
         refuse(modestore::StoreError::ImportUnreadable, QString::fromLatin1(RegularFile::describe(status)));
         return;
     }
     QJsonParseError error;
     QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Error parsing JSON:" << error.errorString();
+        qWarning().noquote() << "Error parsing JSON:" << path << "-" << error.errorString();
         refuse(modestore::StoreError::ImportNotJson, error.errorString());
         return;
     }

@@ -1,7 +1,7 @@
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/devicetestform.h"
-
 #include "paneldeck/pages/pagesupport.h"
+
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 #include "vnxmlfile.h"
@@ -66,14 +66,11 @@ void DeviceTest::setColorChooser(ColorChooser chooser)
 void DeviceTest::createKeys(const QString& layoutPath)
 {
     QDomDocument document;
-    const VnXmlFile::Status status = VnXmlFile::read(layoutPath, VnXmlFile::LayoutLimits, document);
+    const VnXmlFile::Status status = readDataFile(layoutPath, VnXmlFile::LayoutLimits, document);
     if (status == VnXmlFile::Status::FileUnreadable)
         return;
-    if (status != VnXmlFile::Status::Ok) {
-        qDebug() << "can not set file !";
-        // The reader keeps what it read before the fault; a broken layout gives no keys.
-        document = QDomDocument();
-    }
+    if (status != VnXmlFile::Status::Ok)
+        document = QDomDocument(); // a broken layout gives no keys
     m_domRoot = document.documentElement();
     m_keyElements = m_domRoot.elementsByTagName(QStringLiteral("key"));
     for (int i = 0; i < m_keyElements.count(); ++i) {

@@ -362,12 +362,7 @@ void DeviceLight::init()
 QDomElement DeviceLight::readModeList()
 {
     QDomDocument doc;
-    const VnXmlFile::Status status =
-        VnXmlFile::read(QString::fromLatin1(kModeListFile), VnXmlFile::ModeListLimits, doc);
-    if (status == VnXmlFile::Status::FileUnreadable)
-        qDebug() << "can not open file !";
-    if (status != VnXmlFile::Status::Ok)
-        qDebug() << "can not set file !";
+    readDataFile(QString::fromLatin1(kModeListFile), VnXmlFile::ModeListLimits, doc);
     return doc.documentElement();
 }
 

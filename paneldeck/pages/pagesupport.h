@@ -1,11 +1,14 @@
 #pragma once
-// Small helpers the device pages share: display texts by language id, file paths in style sheets
-// and numbers from the keyboard layout file.
+// Small helpers the device pages share: display texts by language id, reading the XML data files,
+// file paths in style sheets and numbers from the keyboard layout file.
 
 #include "vnlanguagemanager.h"
+#include "vnxmlfile.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QtDebug>
 #include <QWidget>
 
 #include <string>
@@ -24,6 +27,21 @@ inline QString uiText(const char* id)
 inline QString uiText(const std::string& id)
 {
     return uiText(QString::fromStdString(id));
+}
+
+// Reads an XML data file of the program (a layout, the mode list) within the limits of its kind.
+// A file that cannot be read or used is reported with its path and the reason; `document` then
+// keeps what was read before the fault.
+inline VnXmlFile::Status readDataFile(const QString& path, const VnXmlFile::Limits& limits, QDomDocument& document)
+{
+    RegularFile::Status fileStatus = RegularFile::Status::Ok;
+    const VnXmlFile::Status status = VnXmlFile::read(path, limits, document, &fileStatus);
+    if (status == VnXmlFile::Status::Ok)
+        return status;
+    const char* why = status == VnXmlFile::Status::FileUnreadable ? RegularFile::describe(fileStatus)
+                                                                   : VnXmlFile::describe(status);
+    qWarning().noquote() << QStringLiteral("Cannot read %1: %2").arg(path, QLatin1String(why));
+    return status;
 }
 
 // A path from a data file as a quoted style-sheet url, so that no character of the path can end

@@ -167,14 +167,11 @@ void VnDeviceUI::DeviceUIInit()
 
     const QString path = m_stuDeviceInfo.ProductId == kLayoutProductId ? QString::fromLatin1(kLayoutFile) : QString();
     QDomDocument document;
-    const VnXmlFile::Status status =
-        path.isEmpty() ? VnXmlFile::Status::FileUnreadable : VnXmlFile::read(path, VnXmlFile::LayoutLimits, document);
+    const VnXmlFile::Status status = path.isEmpty() ? VnXmlFile::Status::FileUnreadable
+                                                    : readDataFile(path, VnXmlFile::LayoutLimits, document);
     if (status != VnXmlFile::Status::FileUnreadable) {
-        if (status != VnXmlFile::Status::Ok) {
-            qDebug() << "can not set file !";
-            // The reader keeps what it read before the fault; a broken file gives no keys at all.
-            document = QDomDocument();
-        }
+        if (status != VnXmlFile::Status::Ok)
+            document = QDomDocument(); // a broken file gives no keys at all
         m_layoutRoot = document.documentElement();
         m_keyboardElements = m_layoutRoot.elementsByTagName(QStringLiteral("Keyboard"));
         for (int i = 0; i < m_keyboardElements.count(); ++i) {

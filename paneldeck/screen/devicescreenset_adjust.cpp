@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 
+#include <array>
+
 QImage DeviceScreenSet::Set_GrayScale(QImage img)
 {
     return imageadjust::grayScale(img);
@@ -171,14 +173,19 @@ void DeviceScreenSet::on_pushButton_Default_Image_clicked()
 {
     const bool picture = m_pageMode == 0;
     (picture ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(false);
-    for (QCheckBox* box : picture ? std::initializer_list<QCheckBox*>{ ui.checkBox_gray, ui.checkBox_vague, ui.checkBox_sharpening }
-                                  : std::initializer_list<QCheckBox*>{ ui.checkBox_gray_gif, ui.checkBox_vague_gif,
-                                                                       ui.checkBox_sharpening_gif })
+    // The controls of the mode are copied into named arrays: a braced list chosen by a condition
+    // would end with the condition, before the loop reads it.
+    using Boxes = std::array<QCheckBox*, 3>;
+    using Sliders = std::array<MySlider*, 4>;
+    const Boxes boxes = picture ? Boxes{ ui.checkBox_gray, ui.checkBox_vague, ui.checkBox_sharpening }
+                                : Boxes{ ui.checkBox_gray_gif, ui.checkBox_vague_gif, ui.checkBox_sharpening_gif };
+    const Sliders sliders = picture ? Sliders{ ui.Slider_brigh, ui.Slider_Warm_tone, ui.Slider_Cool_tone,
+                                               ui.Slider_saturation }
+                                    : Sliders{ ui.Slider_brigh_gif, ui.Slider_Warm_tone_gif, ui.Slider_Cool_tone_gif,
+                                               ui.Slider_saturation_gif };
+    for (QCheckBox* box : boxes)
         box->setChecked(false);
-    for (MySlider* slider : picture ? std::initializer_list<MySlider*>{ ui.Slider_brigh, ui.Slider_Warm_tone,
-                                                                        ui.Slider_Cool_tone, ui.Slider_saturation }
-                                    : std::initializer_list<MySlider*>{ ui.Slider_brigh_gif, ui.Slider_Warm_tone_gif,
-                                                                        ui.Slider_Cool_tone_gif, ui.Slider_saturation_gif })
+    for (MySlider* slider : sliders)
         slider->setValue(0);
     if (picture)
         Image_Adjust_Ctrl(true, false);

@@ -227,7 +227,6 @@ bool ScreenWorkFolder::deleteImageFiles(const QString& folder)
             qWarning() << "Failed to delete file:" << file.absoluteFilePath();
             return false;
         }
-        qDebug() << "Deleted file:" << file.absoluteFilePath();
     }
     return true;
 }

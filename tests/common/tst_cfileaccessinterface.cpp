@@ -3,6 +3,7 @@
 
 #include "ccustomfont.h"
 #include "cfileaccessinterface.h"
+#include "messagerecorder.h"
 #include "tempfolder.h"
 
 #include <QDateTime>
@@ -52,6 +53,16 @@ private:
     int m_saved = -1;
 };
 
+// Whether every line written to standard output came through Qt's logging (the test log's lines).
+bool onlyThroughQtLogging(const QByteArray& text)
+{
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("QWARN") && !line.startsWith("QDEBUG"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(RegularFile::Status)
@@ -64,7 +75,7 @@ private slots:
     void writeReadDelete_data();
     void writeReadDelete();
     void readTurnsCrLfIntoLineEnds();
-    void readOfAMissingFile();
+    void readOfAMissingFileSaysNothing();
     void readOfWhatIsNoFile_data();
     void readOfWhatIsNoFile();
     void readWithTheBoundOfAKind();
@@ -118,12 +129,18 @@ void TestCFileAccessInterface::readTurnsCrLfIntoLineEnds()
              QByteArray("one\ntwo\n\rthree"));
 }
 
-void TestCFileAccessInterface::readOfAMissingFile()
+// A file that is not there yet is normal (the first start): nothing is said.
+void TestCFileAccessInterface::readOfAMissingFileSaysNothing()
 {
+    const QString path = m_folder.filePath("missing.json");
+    MessageRecorder messages;
     StdoutCapture capture(m_folder.filePath("stdout-read.txt"));
-    const std::string text = CFileAccessInterface().readFile(m_folder.filePath("missing.json").toStdString());
-    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("读取文件失败\n"));
+    RegularFile::Status found = RegularFile::Status::Ok;
+    const std::string text = CFileAccessInterface().readFile(path.toStdString(), RegularFile::TextBytes, &found);
     QVERIFY(text.empty());
+    QCOMPARE(found, RegularFile::Status::Missing);
+    QCOMPARE(capture.text(), QByteArray());
+    QCOMPARE(messages.containing(path), QStringList());
 }
 
 void TestCFileAccessInterface::readOfWhatIsNoFile_data()
@@ -135,7 +152,8 @@ void TestCFileAccessInterface::readOfWhatIsNoFile_data()
     QTest::newRow("folder") << "folder" << RegularFile::Status::Folder;
 }
 
-// Nothing waits for a writer or reads without end: the text is empty, with the usual message.
+// Nothing waits for a writer or reads without end: the text is empty, and a warning names the file
+// and what it is.
 void TestCFileAccessInterface::readOfWhatIsNoFile()
 {
     QFETCH(QString, kind);
@@ -143,10 +161,12 @@ void TestCFileAccessInterface::readOfWhatIsNoFile()
     TempFolder folder;
     const QString path = folder.makeNoFile(kind, "tables.json");
     QVERIFY(!path.isEmpty());
+    MessageRecorder messages;
     StdoutCapture capture(m_folder.filePath("stdout-nofile.txt"));
     RegularFile::Status found = RegularFile::Status::Ok;
     const std::string text = CFileAccessInterface().readFile(path.toStdString(), RegularFile::TextBytes, &found);
-    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("读取文件失败\n"));
+    QVERIFY(onlyThroughQtLogging(capture.text()));
+    QCOMPARE(messages.containing(QStringLiteral("Cannot read %1: %2").arg(path, RegularFile::describe(status))).size(), 1);
     QVERIFY(text.empty());
     QCOMPARE(found, status);
     QVERIFY(CFileAccessInterface().readFile(path.toStdString()).empty());
@@ -164,10 +184,15 @@ void TestCFileAccessInterface::readWithTheBoundOfAKind()
 
 void TestCFileAccessInterface::writeIntoAMissingFolder()
 {
+    const QString path = m_folder.filePath("no/such/file.json");
+    MessageRecorder messages;
     StdoutCapture capture(m_folder.filePath("stdout-write.txt"));
-    const int result = CFileAccessInterface().wirteFile(m_folder.filePath("no/such/file.json").toStdString(), "x");
-    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("打开文件失败\n"));
+    const int result = CFileAccessInterface().wirteFile(path.toStdString(), "x");
     QCOMPARE(result, -1);
+    QVERIFY(onlyThroughQtLogging(capture.text()));
+    const QStringList said = messages.containing(path);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith("Cannot write " + path + ": "), qPrintable(said.first()));
 }
 
 void TestCFileAccessInterface::writeNeverReplacesWhatIsNoFile_data()
@@ -188,9 +213,11 @@ void TestCFileAccessInterface::writeNeverReplacesWhatIsNoFile()
                                                   : folder.makeNoFile(kind, "tables.json");
     QVERIFY(!path.isEmpty());
 
+    MessageRecorder messages;
     StdoutCapture capture(m_folder.filePath("stdout-nofile-write.txt"));
     QCOMPARE(CFileAccessInterface().wirteFile(path.toStdString(), "tables"), -1);
-    QCOMPARE(QString::fromUtf8(capture.text()), QStringLiteral("打开文件失败\n"));
+    QVERIFY(onlyThroughQtLogging(capture.text()));
+    QCOMPARE(messages.containing("Cannot write " + path + ": ").size(), 1);
     QCOMPARE(RegularFile::check(path, RegularFile::TextBytes),
              kind == "folder" ? RegularFile::Status::Folder : RegularFile::Status::NotRegular);
     QCOMPARE(QFileInfo(path).isSymLink(), kind == "link to a fifo");

@@ -303,7 +303,7 @@ void TestSettingsJsonReader::fileFailures()
     QCOMPARE(errorOf(directory), QString::fromStdString("Open file[" + directory + "] fail."));
     QCOMPARE(errorOf(broken), QString::fromStdString("Parse json file [" + broken + "] fail. }"));
     // Neither waits for a writer nor reads without end.
-    for (const QString& kind : { "fifo", "endless" }) {
+    for (const QString kind : { "fifo", "endless" }) {
         const std::string path = folder.makeNoFile(kind, kind + ".json").toStdString();
         QCOMPARE(errorOf(path), QString::fromStdString("Open file[" + path + "] fail."));
     }

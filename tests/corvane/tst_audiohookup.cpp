@@ -103,7 +103,8 @@ private slots:
         QVERIFY(spectrograph != nullptr);
         QSignalSpy bars(spectrograph, &VnSpectrographCtrl::sgnSpectrographData);
         QList<QThread*> threads;
-        connect(m_recorder, &AudioRecorderBackend::calculationComplete, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_recorder, &AudioRecorderBackend::calculationComplete, &scope,
                 [&threads] { threads << QThread::currentThread(); });
 
         // A quarter of a second of a full-scale 440 Hz tone, played on a thread of its own.

@@ -50,8 +50,11 @@ public:
     void run()
     {
         FrequencySpectrum spectrum(16);
-        for (int i = 0; i < spectrum.count(); ++i)
-            spectrum[i] = { 20.0 * i, 0.5, 0.0, false };
+        double frequency = 0.0;
+        for (FrequencySpectrum::Element& element : spectrum) {
+            element = { frequency, 0.5, 0.0, false };
+            frequency += 20.0;
+        }
         while (!stop) {
             emit calculationComplete(spectrum);
             ++sent;
@@ -156,7 +159,8 @@ private slots:
         QVERIFY(QFileInfo::exists(m_fixture->folder().filePath("user/DeviceData/emulated-keyboard/LightEffectData.json")));
 
         QStringList seen;
-        connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, &scope,
                 [&](HID_DEVICE_LNFO keyboard, DEVICE_CONNECTION_STATUS status) {
                     seen << QString("status %1, store %2, effects %3")
                                 .arg(int(status))
@@ -209,7 +213,8 @@ private slots:
         QCOMPARE(m_control->store()->getDeviceMode(m_keyboard) != nullptr, heldBefore);
 
         QStringList seen;
-        connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnDeviceConnectStatus, &scope,
                 [&](HID_DEVICE_LNFO keyboard, DEVICE_CONNECTION_STATUS s) {
                     QCOMPARE(keyboard, m_keyboard);
                     seen << QString("status %1, store %2, effects %3")
@@ -238,9 +243,10 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, expected);
         QStringList seen;
-        connect(m_control.get(), &CSystemControl::sgnKeyInfoToLightManage, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnKeyInfoToLightManage, &scope,
                 [&](HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO) { seen << "to the effects"; });
-        connect(m_control.get(), &CSystemControl::sgnAxisKeyInfoToModule, this,
+        connect(m_control.get(), &CSystemControl::sgnAxisKeyInfoToModule, &scope,
                 [&](HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO) { seen << "to the page host"; });
         DEVICE_KEY_SYNC_INFO key;
         key.KeyPosition = 7;
@@ -289,7 +295,8 @@ private slots:
         QFETCH(bool, music);
         const QVector<LIGHT_COLOR> frame = frameOf(200);
         QStringList seen;
-        connect(m_control.get(), &CSystemControl::sgnLightColorData, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnLightColorData, &scope,
                 [&](HID_DEVICE_LNFO keyboard, QVector<LIGHT_COLOR> shown) {
                     if (shown.size() != frame.size() || shown.at(0).byColorR != 200 || shown.at(0).byColorG != 0)
                         return; // a frame of the running effect
@@ -384,11 +391,12 @@ private slots:
     void keyboardReadAnswersThePagesAndTheProfileList()
     {
         QStringList seen;
-        connect(m_control.get(), &CSystemControl::sgnLightInfoToLightManage, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnLightInfoToLightManage, &scope,
                 [&](HID_DEVICE_LNFO, LIGHT_INFO) { seen << "effects"; });
-        connect(m_control.get(), &CSystemControl::sgnConsumerDeviceAllDataSync, this,
+        connect(m_control.get(), &CSystemControl::sgnConsumerDeviceAllDataSync, &scope,
                 [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { seen << "page host"; });
-        connect(m_control.get(), &CSystemControl::sgnDeviceModeData, this,
+        connect(m_control.get(), &CSystemControl::sgnDeviceModeData, &scope,
                 [&](HID_DEVICE_LNFO keyboard, DeviceModeData list) {
                     QCOMPARE(keyboard, m_keyboard);
                     seen << QString("profiles %1, selected %2").arg(list.modeInfoList.size()).arg(list.modeSelect);
@@ -408,7 +416,8 @@ private slots:
     void profileListOnRequestIsTheStoresList()
     {
         QList<DeviceModeData> lists;
-        connect(m_control.get(), &CSystemControl::sgnDeviceModeData, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnDeviceModeData, &scope,
                 [&](HID_DEVICE_LNFO, DeviceModeData list) { lists << list; });
         m_control->onAddDeviceModeInfo(m_keyboard, DeviceModeInfo());
         QVERIFY(QMetaObject::invokeMethod(m_control.get(), "onGetDeviceModeData", Qt::DirectConnection,
@@ -451,12 +460,13 @@ private slots:
 
         QStringList seen;
         DEVICE_DATA_INFO shown;
-        connect(m_control.get(), &CSystemControl::sgnDeviceFileData, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnDeviceFileData, &scope,
                 [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO record, bool reset) {
                     shown = record;
                     seen << QString("record, reset %1").arg(reset ? "true" : "false");
                 });
-        connect(m_control.get(), &CSystemControl::sgnLightInfoToLightManage, this,
+        connect(m_control.get(), &CSystemControl::sgnLightInfoToLightManage, &scope,
                 [&](HID_DEVICE_LNFO, LIGHT_INFO light) {
                     QCOMPARE(encodeSettingsJson(light), encodeSettingsJson(profileTwo));
                     seen << "effects";
@@ -546,7 +556,8 @@ private slots:
         const QByteArray row = QTest::currentDataTag();
         std::vector<uint16_t> pixels(128 * 128, 0x1234);
         QStringList results;
-        connect(m_control.get(), &CSystemControl::sgnGetSendGIFDataState, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control.get(), &CSystemControl::sgnGetSendGIFDataState, &scope,
                 [&](int result) { results << QString("result %1").arg(result); });
         if (row == "page") {
             m_control->onScreenSwitchInfoToDevice(m_keyboard, 13);

@@ -589,13 +589,14 @@ private slots:
         add(KeyboardA);
         QStringList seen;
         uint16_t frame[4] = {};
-        connect(m_host.get(), &HidLinkUI::sgnScreenDataToDevice, this, [&](HID_DEVICE_LNFO k, uint16_t* data) {
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_host.get(), &HidLinkUI::sgnScreenDataToDevice, &scope, [&](HID_DEVICE_LNFO k, uint16_t* data) {
             seen << QStringLiteral("picture %1 %2").arg(QString::fromStdString(k.DeviceId)).arg(data == frame);
         });
-        connect(m_host.get(), &HidLinkUI::sgnScreenSwitchInfoToDevice, this, [&](HID_DEVICE_LNFO k, int page) {
+        connect(m_host.get(), &HidLinkUI::sgnScreenSwitchInfoToDevice, &scope, [&](HID_DEVICE_LNFO k, int page) {
             seen << QStringLiteral("switch %1 %2").arg(QString::fromStdString(k.DeviceId)).arg(page);
         });
-        connect(m_host.get(), &HidLinkUI::sgnScreenGifEndInfoToDevice, this,
+        connect(m_host.get(), &HidLinkUI::sgnScreenGifEndInfoToDevice, &scope,
                 [&](HID_DEVICE_LNFO k) { seen << QStringLiteral("end %1").arg(QString::fromStdString(k.DeviceId)); });
         m_host->onScreenInfoChange(frame);
         m_host->onScreenSwitchInfoChange(13);

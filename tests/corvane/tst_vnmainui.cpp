@@ -351,7 +351,8 @@ private slots:
         QList<int> selectedAtWrite;
         emulator().setWriteObserver([&](int, const emu::Bytes&) { selectedAtWrite << m_control->selectedProfile(m_keyboard); });
         QList<int> types;
-        connect(m_window->pageHost(), &HidLinkUI::sgnSendDataToDevice, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_window->pageHost(), &HidLinkUI::sgnSendDataToDevice, &scope,
                 [&](HID_DEVICE_LNFO, deviceDataInfo info, std::string) { types << info.DataType; });
         m_window->profileCtrl()->OnUIProfileModeSelect(1);
         emulator().setWriteObserver(nullptr);

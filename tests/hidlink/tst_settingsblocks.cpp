@@ -771,7 +771,8 @@ private slots:
         const emu::KeyboardMemory before = emulator().memory(id);
 
         int emitted = 0;
-        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, &scope,
                 [&emitted](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { ++emitted; });
         DEVICE_KEY_DATA keys;
         keys.DeviceKeyDataInfo.resize(3);

@@ -329,10 +329,10 @@ private slots:
     {
         UiTestEnvironment env;
         useModeList(QByteArray());
-        QTest::ignoreMessage(QtDebugMsg, "can not open file !");
-        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
-        QTest::ignoreMessage(QtDebugMsg, "can not open file !");
-        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        // Once per reading, with the file and the reason.
+        const QRegularExpression missing(QStringLiteral("^Cannot read \\./xml/LedInfo\\.xml: .+"));
+        QTest::ignoreMessage(QtWarningMsg, missing);
+        QTest::ignoreMessage(QtWarningMsg, missing);
         Page p;
         QVERIFY(p.page.modeButtons().isEmpty());
         QCOMPARE(p.child<QSlider>("horizontalSlider_light")->maximum(), 0);
@@ -391,17 +391,14 @@ private slots:
         QFETCH(int, brightness);
         UiTestEnvironment env;
         useModeList(QByteArray());
-        if (entry == "fifo" || entry == "endless") {
+        if (entry == "fifo" || entry == "endless")
             QVERIFY(!m_folder->makeNoFile(entry, "xml/LedInfo.xml").isEmpty());
-            QTest::ignoreMessage(QtDebugMsg, "can not open file !");
-            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
-            QTest::ignoreMessage(QtDebugMsg, "can not open file !");
-            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
-        } else {
+        else
             m_folder->write(QStringLiteral("xml/LedInfo.xml"), entry.toLatin1());
-            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
-            QTest::ignoreMessage(QtDebugMsg, "can not set file !");
-        }
+        // Once per reading, with the file and the reason.
+        const QRegularExpression refused(QStringLiteral("^Cannot read \\./xml/LedInfo\\.xml: .+"));
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        QTest::ignoreMessage(QtWarningMsg, refused);
         Page p;
         QCOMPARE(p.page.modeButtons().size(), modes);
         QCOMPARE(p.child<QSlider>("horizontalSlider_light")->maximum(), brightness);

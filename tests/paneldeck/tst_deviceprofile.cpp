@@ -406,9 +406,10 @@ private slots:
         m_route->log.clear();
         emulator().clearReportLog();
         QStringList pageSignals;
-        connect(m_page, &DeviceProfile::sgnUIDeleteProfileModeInfo, this,
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_page, &DeviceProfile::sgnUIDeleteProfileModeInfo, &scope,
                 [&](int i) { pageSignals << QString("delete %1").arg(i); });
-        connect(m_page, &DeviceProfile::sgnProfileModeSelect, this,
+        connect(m_page, &DeviceProfile::sgnProfileModeSelect, &scope,
                 [&](int i) { pageSignals << QString("select %1").arg(i); });
         menuAction(3);
         QCOMPARE(pageSignals, (QStringList{ "delete 1", "select 1" }));
@@ -508,7 +509,8 @@ private slots:
         QWidget* menuButton = table()->cellWidget(0, 1)->findChild<QPushButton*>("tableMenuBtn");
         QVERIFY(menuButton != nullptr);
         bool shown = false;
-        QTimer::singleShot(0, this, [&] {
+        QObject scope; // a timer that has not fired by the end of the test is dropped with it
+        QTimer::singleShot(0, &scope, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             shown = menu == m_page->profileMenu();
             if (menu == nullptr)

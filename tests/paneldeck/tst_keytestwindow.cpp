@@ -359,11 +359,13 @@ void TestKeyTestWindow::brokenOrMissingLayoutGivesNoKeys()
 {
     TempFolder folder;
     const QString broken = folder.write("broken.xml", "<KeyboardLayout><key key_index=\"0\"");
-    QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read " + QRegularExpression::escape(broken) + ": .+"));
     DeviceTest brokenWindow(nullptr, broken);
     QVERIFY(brokenWindow.keyButtons().isEmpty());
 
-    DeviceTest missingWindow(nullptr, folder.filePath("missing.xml"));
+    const QString missing = folder.filePath("missing.xml");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read " + QRegularExpression::escape(missing) + ": .+"));
+    DeviceTest missingWindow(nullptr, missing);
     QVERIFY(missingWindow.keyButtons().isEmpty());
     click(&missingWindow, "pushButton_Start");
     missingWindow.onAddKeyInfoToUI(action(1, 1, 4));
@@ -435,7 +437,7 @@ void TestKeyTestWindow::hostileLayouts()
     TempFolder folder;
     const QString path = folder.write("layout.xml", content);
     if (keys == 0)
-        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read " + QRegularExpression::escape(path) + ": .+"));
     DeviceTest window(nullptr, path);
     QCOMPARE(window.keyButtons().size(), keys);
 }

@@ -530,11 +530,29 @@ private slots:
         MessageRecorder log;
         p.click("importMacroModeBtn");
         QCOMPARE(request.count(), warning.isEmpty() ? 1 : 0);
-        if (!warning.isEmpty())
+        if (!warning.isEmpty()) {
             QCOMPARE(log.containing(warning).size(), 1);
+            QCOMPARE(log.containing(seams.openPath).size(), 1); // the warning names the file
+        }
         QCOMPARE(p.listNames(), QStringList{"M0"});
         QCOMPARE(p.storeNames(), QStringList{"M0"});
         QCOMPARE(seams.texts, QStringList(QString("“%1” was not imported: %2").arg(name, why)));
+    }
+
+    // A cancelled dialog is no fault: nothing is imported, shown or written to the log.
+    void cancelledImportSaysNothing()
+    {
+        Page p;
+        DialogSeams seams;
+        p.click("addMacroModeBtn");
+        seams.openPath = QString();
+        QSignalSpy request(p.page, &DeviceMacro::sgnUIImportMacroModeInfo);
+        MessageRecorder log;
+        p.click("importMacroModeBtn");
+        QCOMPARE(request.count(), 0);
+        QCOMPARE(log.containing("file"), QStringList());
+        QCOMPARE(seams.texts, QStringList());
+        QCOMPARE(p.listNames(), QStringList{"M0"});
     }
 
     // A cancelled import dialog imports nothing and says nothing.

@@ -707,7 +707,7 @@ private slots:
         QVERIFY(!folder.write(QStringLiteral("xml/RGB-87K-Keyboard-LCD.xml"), file).isEmpty());
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        QTest::ignoreMessage(QtDebugMsg, "can not set file !");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read \\./xml/RGB-87K-Keyboard-LCD\\.xml: .+"));
         KeyboardPage kb;
         QDir::setCurrent(previous);
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);

@@ -367,7 +367,7 @@ void TestMyWindow::loadStyleSheetOfMissingFileChangesNothing()
     QVERIFY(!path.isEmpty());
     MyWindow window;
     window.setStyleSheet("QWidget{}");
-    QTest::ignoreMessage(QtDebugMsg, "Failed to open file");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read the style sheet " + QRegularExpression::escape(path) + ": .+"));
     window.loadStyleSheet(path);
     QCOMPARE(window.styleSheet(), QString("QWidget{}"));
 }
