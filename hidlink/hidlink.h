@@ -71,7 +71,10 @@ public slots:
 
     // Each slot acts only on a keyboard that is present and usable (status 2); otherwise it does
     // nothing at all. setMacroDataToDevice needs the keyboard present only.
-    void OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData);
+    // Virtual so that a test can see what the program hands over (the profile switch carries only
+    // its type and the profile).
+    virtual void OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
+                                    std::string n_strData);
     void OnSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> lightColorData);
     void OnSendTestDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* TestFrameData);
     void OnSendGifDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* GifFrameData, int frame_index, int set_pos);
