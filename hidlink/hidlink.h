@@ -29,10 +29,10 @@ public:
     void setDeviceInfo(std::vector<HID_DEVICE_FIlE_LNFO> deviceList);
 
     // Whether something watches the machine's HID devices and reports their changes through
-    // OnHidDevicesChanged (the main window's udev monitor). While one does, a discovery pass looks
-    // for absent collections only after a reported change (or while a collection it found could
-    // not be opened yet); without one, every pass looks. Present collections are probed at every
-    // pass either way. Starting to watch counts as a change.
+    // OnHidDevicesChanged (the main window's device-change monitor). While one does, a discovery
+    // pass looks for absent collections and probes the present ones only after a reported change
+    // (absent ones also while a collection it found could not be opened yet), and does nothing at
+    // all otherwise; without one, every pass does both. Starting to watch counts as a change.
     void SetHidChangeWatched(bool watched);
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);

@@ -307,8 +307,8 @@ private slots:
             QCOMPARE(int(c.Present), 0);
     }
 
-    // While a watcher reports the devices' changes, a pass looks for absent collections only
-    // after a reported change; present ones are probed at every pass, so a removal is seen anyway.
+    // While a watcher reports the devices' changes, a pass looks for absent collections and probes
+    // present ones only after a reported change; between changes it asks hidapi nothing at all.
     void watchedDevicesAreLookedForAfterAChange()
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
@@ -321,12 +321,13 @@ private slots:
 
         link.OnDeviceChanged(); // the start of the watch counts as a change
         QCOMPARE(enumerated(), size_t(1));
+        int calls = emulator().apiCalls();
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(1));
+        QCOMPARE(emulator().apiCalls(), calls);
 
         emulator().plug(k.keyboardId);
         link.OnDeviceChanged(); // not reported yet: not looked for
-        QCOMPARE(enumerated(), size_t(1));
+        QCOMPARE(emulator().apiCalls(), calls);
         QCOMPARE(log.lines, QStringList{});
 
         link.OnHidDevicesChanged();
@@ -334,23 +335,27 @@ private slots:
         QCOMPARE(enumerated(), size_t(2));
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 1" }));
 
+        // Found and linked: its collections are not opened again and again.
+        calls = emulator().apiCalls();
         const int opens = emulator().openCalls();
-        link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(2));
-        QCOMPARE(emulator().openCalls() - opens, 3);
+        for (int i = 0; i < 20; ++i)
+            link.OnDeviceChanged();
+        QCOMPARE(emulator().openCalls(), opens);
+        QCOMPARE(emulator().apiCalls(), calls);
 
         emulator().unplug(k.keyboardId);
-        link.OnDeviceChanged(); // the probes find it gone before any report
+        link.OnHidDevicesChanged();
+        link.OnDeviceChanged(); // the reported removal: the probes find it gone
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 1", "status 0 while present", "count 0" }));
 
         // A new list of keyboards is looked for at once; so is everything when the watch ends.
         link.setDeviceInfo({ configuredKeyboard() });
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(3));
+        QCOMPARE(enumerated(), size_t(4));
         link.SetHidChangeWatched(false);
         link.OnDeviceChanged();
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(5));
+        QCOMPARE(enumerated(), size_t(6));
     }
 
     // A collection that enumerates but does not open yet (its node's permissions come a moment
