@@ -1,7 +1,10 @@
 // The whole program as a user runs it, on the keyboard emulator (preloaded in place of hidapi):
-// the CPU time it takes over 60 s idle without a keyboard and with one keyboard playing the wave
-// on its page with the window shown, and the time from start to the first shown window.
+// the CPU time it takes over 60 s idle without a keyboard (with and without the udev daemon), with
+// one keyboard lit still and its page shown, and with one keyboard on the wave at full brightness
+// and top speed with the window hidden; and the time from start to the first shown window.
 // Build in release and run: corvane_bench --benchmark_filter=Program
+
+#include "emulatedprogram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,23 +41,21 @@ double cpuSeconds(qint64 pid)
 class RunningProgram
 {
 public:
-    explicit RunningProgram(int keyboards)
+    RunningProgram(int keyboards, const QMap<QString, QString>& environment)
     {
-        for (const char* sub : { "run", "home", "data", "config", "cache" })
-            QDir(m_folder.path()).mkpath(sub);
-        QFile::setPermissions(m_folder.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!environment.contains("QT_QPA_PLATFORM"))
-            environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_RUNTIME_DIR", m_folder.filePath("run"));
-        environment.insert("HOME", m_folder.filePath("home"));
-        environment.insert("XDG_DATA_HOME", m_folder.filePath("data"));
-        environment.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
-        environment.insert("XDG_CACHE_HOME", m_folder.filePath("cache"));
-        environment.insert("CORVANE_EMULATED_KEYBOARDS", QString::number(keyboards));
-        environment.insert("LD_PRELOAD", QStringLiteral(CORVANE_EMULATOR_LIBRARY " " CORVANE_PROGRAM_EMULATOR));
-        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
-        m_process.setProcessEnvironment(environment);
+        QProcessEnvironment env = emulatedprogram::environment(m_folder.path(), QStringLiteral(CORVANE_EMULATOR_LIBRARY),
+                                                               QStringLiteral(CORVANE_PROGRAM_EMULATOR));
+        env.insert("CORVANE_EMULATED_KEYBOARDS", QString::number(keyboards));
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+            // A file named by the environment is made below the program's folder.
+            QString value = it.value();
+            if (value.startsWith(QLatin1String("<root>/"))) {
+                value = m_folder.filePath(value.mid(7));
+                QFile(value).open(QIODevice::WriteOnly);
+            }
+            env.insert(it.key(), value);
+        }
+        m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_clock.start();
         m_process.start(QStringLiteral(CORVANE_PROGRAM_PATH), QStringList());
@@ -95,10 +96,13 @@ private:
     QByteArray m_output;
 };
 
-void measure(benchmark::State& state, int keyboards, const QByteArray& ready)
+// Starts the program, waits until it shows `ready` (and what comes with it settled), then measures
+// its CPU time over a minute.
+void measure(benchmark::State& state, int keyboards, const QByteArray& ready,
+             const QMap<QString, QString>& environment = {})
 {
     for (auto _ : state) {
-        RunningProgram program(keyboards);
+        RunningProgram program(keyboards, environment);
         const qint64 shown = program.waitForLine("shown");
         if (shown < 0 || program.waitForLine(ready) < 0) {
             state.SkipWithError("the program did not come up");
@@ -112,17 +116,34 @@ void measure(benchmark::State& state, int keyboards, const QByteArray& ready)
     }
 }
 
+// No keyboard, the window shown; without the udev daemon the device folder is watched.
 void BM_ProgramIdleWithoutKeyboard(benchmark::State& state)
 {
     measure(state, 0, "shown");
 }
 
+// The same where the udev daemon runs (its control socket stands for it; its monitor is listened
+// to, though nothing comes).
+void BM_ProgramIdleWithoutKeyboardUdev(benchmark::State& state)
+{
+    measure(state, 0, "shown", { { "CORVANE_UDEV_CONTROL", "<root>/udev-control" } });
+}
+
+// One keyboard lit still (mode 10) at full brightness, its page shown.
+void BM_ProgramOneKeyboardStill(benchmark::State& state)
+{
+    measure(state, 1, "lighting button 10 brightness 4 speed 2", { { "CORVANE_EMULATED_LIGHTING", "10 4 2" } });
+}
+
+// One keyboard on the wave at full brightness and top speed, the window hidden.
 void BM_ProgramOneKeyboardWave(benchmark::State& state)
 {
-    measure(state, 1, "page 3151:0920");
+    measure(state, 1, "hidden", { { "CORVANE_EMULATED_LIGHTING", "0 4 4" }, { "CORVANE_HIDE_WINDOW", "1" } });
 }
 
 } // namespace
 
 BENCHMARK(BM_ProgramIdleWithoutKeyboard)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramIdleWithoutKeyboardUdev)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramOneKeyboardStill)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -14,22 +14,29 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 
 class RunningProgram
 {
 public:
     static constexpr int BudgetMs = 120000;
 
-    // `environment`: variables for the program and its fixture on top of the test's own (the
-    // number of keyboards, their lighting, ...).
-    explicit RunningProgram(const QMap<QString, QString>& environment = {})
+    // Sets up files in the program's folders before it starts and adds to its environment.
+    using Preparation = std::function<void(const TempFolder& folder, QProcessEnvironment& environment)>;
+
+    // Starts the program. `environment`: variables for the program and its fixture on top of the
+    // test's own (the number of keyboards, their lighting, ...).
+    explicit RunningProgram(const QMap<QString, QString>& environment = {}, const Preparation& prepare = Preparation())
     {
         QProcessEnvironment env = emulatedprogram::environment(m_folder.path(), QStringLiteral(CORVANE_EMULATOR_LIBRARY),
                                                                QStringLiteral(CORVANE_PROGRAM_EMULATOR));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         for (auto it = environment.cbegin(); it != environment.cend(); ++it)
             env.insert(it.key(), it.value());
+        if (prepare)
+            prepare(m_folder, env);
         m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(CORVANE_PROGRAM_PATH), QStringList());
     }
 
     ~RunningProgram()
@@ -40,18 +47,19 @@ public:
         }
     }
 
-    // The user's data folder of the program (profiles and macros), there before the start.
-    QString userDataFolder() const { return emulatedprogram::userDataFolder(m_folder.path()); }
+    // The folder below which the program keeps everything of its own.
+    QString folder() const { return m_folder.path(); }
 
-    void start() { m_process.start(QStringLiteral(CORVANE_PROGRAM_PATH), QStringList()); }
-
-    bool waitForLine(const QByteArray& line) { return !waitFor([&line](const QByteArray& l) { return l == line; }).isNull(); }
+    bool waitForLine(const QByteArray& line, int timeoutMs = BudgetMs)
+    {
+        return !waitFor([&line](const QByteArray& l) { return l == line; }, timeoutMs).isNull();
+    }
 
     // The first line that begins with `prefix`, since the start or the last command sent; a null
     // array when none came.
-    QByteArray waitForLineStartingWith(const QByteArray& prefix)
+    QByteArray waitForLineStartingWith(const QByteArray& prefix, int timeoutMs = BudgetMs)
     {
-        return waitFor([&prefix](const QByteArray& l) { return l.startsWith(prefix); });
+        return waitFor([&prefix](const QByteArray& l) { return l.startsWith(prefix); }, timeoutMs);
     }
 
     // Sends a command to the fixture and returns its first answer line starting with `answer`
@@ -105,9 +113,9 @@ public:
 
 private:
     template <class Match>
-    QByteArray waitFor(const Match& match)
+    QByteArray waitFor(const Match& match, int timeoutMs)
     {
-        const QDeadlineTimer deadline(BudgetMs);
+        const QDeadlineTimer deadline(timeoutMs);
         for (;;) {
             for (int i = m_seen; i < m_lines.size(); ++i) {
                 if (match(m_lines[i]))

@@ -1,121 +1,48 @@
 // The real program, started offscreen with the keyboard emulator standing in for hidapi: the
-// keyboard's page comes up, its settings file is written, and the program ends cleanly on SIGTERM
-// with exit code 0 and no sanitizer report; also with FIFOs and endless files in place of the
-// files it reads.
+// keyboard's page comes up showing the keyboard's own lighting, its settings file is written, a
+// key change and a macro made on the page reach the keyboard and the store, a keyboard plugged in
+// later is found, and the program ends cleanly on SIGTERM with exit code 0 and no sanitizer report;
+// also with FIFOs and endless files in place of the files it reads.
 
-#include "tempfolder.h"
+#include "runningprogram.h"
 
-#include <QDeadlineTimer>
-#include <QDirIterator>
+#include "modestore/cconfigfilepath.h"
+#include "modestore/cmacrofile.h"
+#include "modestore/cmacromode.h"
+
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QtTest>
-
-#include <csignal>
-#include <functional>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
 namespace {
 
-const QString ProgramPath = QStringLiteral(CORVANE_PROGRAM_PATH);
-constexpr int BudgetMs = 120000;
-
-// Sets up files in the program's folders before it starts (and adds to its environment).
-using Preparation = std::function<void(const TempFolder& folder, QProcessEnvironment& environment)>;
-
-// A started program with its own folders; killed when a test leaves it running.
-class Program
+// A key of the keyboard's key matrix as the fixture tells it: "type,code,code".
+QList<QByteArray> keysOf(const QByteArray& line)
 {
-public:
-    explicit Program(int keyboards, const Preparation& prepare = Preparation())
-    {
-        for (const char* sub : { "run", "home", "data", "config", "cache" })
-            QDir(m_folder.path()).mkpath(sub);
-        QFile::setPermissions(m_folder.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_RUNTIME_DIR", m_folder.filePath("run"));
-        environment.insert("HOME", m_folder.filePath("home"));
-        environment.insert("XDG_DATA_HOME", m_folder.filePath("data"));
-        environment.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
-        environment.insert("XDG_CACHE_HOME", m_folder.filePath("cache"));
-        environment.insert("CORVANE_EMULATED_KEYBOARDS", QString::number(keyboards));
-        // The emulator's hidapi functions come before the system's; the sanitizer runtime is
-        // then not the first library, which it accepts when told so.
-        environment.insert("LD_PRELOAD", QStringLiteral(CORVANE_EMULATOR_LIBRARY) + QLatin1Char(' ')
-                                             + QStringLiteral(CORVANE_PROGRAM_EMULATOR));
-        QString asan = environment.value("ASAN_OPTIONS");
-        environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-        if (prepare)
-            prepare(m_folder, environment);
-        m_process.setProcessEnvironment(environment);
-        m_process.start(ProgramPath, QStringList());
-    }
+    QList<QByteArray> keys = line.split(' ');
+    keys.removeFirst(); // "keys"
+    return keys;
+}
 
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(BudgetMs);
-        }
-    }
-
-    bool waitForLine(const QByteArray& line, int budgetMs = BudgetMs)
-    {
-        const QDeadlineTimer deadline(budgetMs);
-        while (!m_output.split('\n').contains(line)) {
-            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
-                return false;
-            m_process.waitForReadyRead(100);
-            m_output += m_process.readAllStandardOutput();
-        }
-        return true;
-    }
-
-    // The files of the store that hold something.
-    QStringList storeFiles() const
-    {
-        QStringList files;
-        QDirIterator it(m_folder.filePath("data"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (QFileInfo(path).size() > 0 && path.contains("DeviceData"))
-                files << path;
-        }
-        return files;
-    }
-
-    bool waitForStoreFile() const
-    {
-        const QDeadlineTimer deadline(BudgetMs);
-        while (storeFiles().isEmpty()) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(100);
-        }
-        return true;
-    }
-
-    // SIGTERM, then the end; the program's standard error.
-    QByteArray terminate()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(BudgetMs);
-        return m_process.readAllStandardError();
-    }
-
-    QProcess& process() { return m_process; }
-
-private:
-    TempFolder m_folder;
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-bool sanitizerSpoke(const QByteArray& errors)
+// The function of a key position in the stored profiles (the record of each profile file).
+QList<QJsonObject> storedKeys(const QString& userFolder, int position)
 {
-    return errors.contains("Sanitizer") || errors.contains("runtime error:");
+    QList<QJsonObject> keys;
+    QDirIterator it(userFolder, { "*.mode" }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonArray table =
+            record.value("DeviceData").toObject().value("KeySetInfo").toObject().value("DeviceKeyDataInfo").toArray();
+        if (position < table.size())
+            keys << table.at(position).toObject().value("KeyData").toObject();
+    }
+    return keys;
 }
 
 // The paths a pattern names ("program/language/*.xml"), relative to the folder.
@@ -149,16 +76,123 @@ class TestProgram : public QObject
     Q_OBJECT
 
 private slots:
-    void keyboardPageComesUpAndItsSettingsAreStored()
+    void keyboardPageShowsTheKeyboardsLightingAndItIsStored_data()
     {
-        Program program(1);
+        QTest::addColumn<QString>("lighting"); // mode, brightness, speed set in the keyboard
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("the keyboard's own: the wave") << QString() << QByteArray("lighting button 0 brightness 4 speed 2");
+        QTest::newRow("wave bar, dimmer and slow") << "5 3 1" << QByteArray("lighting button 5 brightness 3 speed 1");
+    }
+
+    void keyboardPageShowsTheKeyboardsLightingAndItIsStored()
+    {
+        QFETCH(QString, lighting);
+        QFETCH(QByteArray, shown);
+        QMap<QString, QString> environment{ { "CORVANE_EMULATED_KEYBOARDS", "1" } };
+        if (!lighting.isEmpty())
+            environment.insert("CORVANE_EMULATED_LIGHTING", lighting);
+        RunningProgram program(environment);
         QVERIFY(program.waitForLine("shown"));
         QVERIFY(program.waitForLine("page 3151:0920"));
+        QCOMPARE(program.waitForLineStartingWith("lighting "), shown);
         QVERIFY(program.waitForStoreFile());
         const QByteArray errors = program.terminate();
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
-        QVERIFY2(!sanitizerSpoke(errors), errors.constData());
+        QVERIFY2(!RunningProgram::sanitizerSpoke(errors), errors.constData());
+    }
+
+    // On the key assignment view the user gives A the function of B, and S a macro made in an
+    // earlier session: the keyboard's key matrix and macro memory get them, and so does the store.
+    void keyChangeAndMacroReachTheKeyboardAndTheStore()
+    {
+        // The macro "Hello", made in an earlier session: H pressed, 20 ms, H released, 30 ms.
+        RunningProgram program({ { "CORVANE_EMULATED_KEYBOARDS", "1" } }, [](const TempFolder& folder, QProcessEnvironment&) {
+            const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+            qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath("data"))); // the program's
+            const std::string macroFolder = CConfigFilePath().getProfilefolder() + "MacroData/";
+            CMacroMode macros;
+            QVERIFY(macros.setMacroModefolder(macroFolder, macroFolder + "macroMode.mode"));
+            MacroModeInfo info;
+            info.modeName = "Hello";
+            QVERIFY(!macros.addMacroModeInfo(info).modeKey.empty());
+            QVERIFY(macros.setModeSelect(0));
+            VN_MACRO_FILE_DATA_INFO recording;
+            recording.macroName = "Hello";
+            recording.macroActions.macroActionInfo.push_back({ 1, 1, 0x0B, 20 });
+            recording.macroActions.macroActionInfo.push_back({ 0, 1, 0x0B, 30 });
+            QVERIFY(macros.getMacroDataFile()->SetMacroDataInfo(recording));
+            qputenv("XDG_DATA_HOME", dataHome);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!program.waitForLineStartingWith("lighting ").isNull());
+        QVERIFY(program.waitForLine("page 3151:0920"));
+        const QList<QByteArray> before = keysOf(program.ask("keys", "keys "));
+        QCOMPARE(before.size(), 87);
+        const int a = before.indexOf("16,0,4");  // the keyboard's own index of A
+        const int s = before.indexOf("16,0,22"); // and of S
+        QVERIFY(a >= 0 && s >= 0);
+
+        // Key position 67 is A, 68 is S; row 9 of the key category is B (usage 5).
+        QCOMPARE(program.ask("assign 67 basekey 9", "assign"), QByteArray("assigned"));
+        QList<QByteArray> expected = before;
+        expected[a] = "16,0,5";
+        QCOMPARE(keysOf(program.ask("keys", "keys ")), expected);
+
+        QCOMPARE(program.ask("assign 68 macro Hello", "assign"), QByteArray("assigned"));
+        expected[s] = "80,0,0"; // plays macro 0
+        QCOMPARE(keysOf(program.ask("keys", "keys ")), expected);
+        // The keyboard holds the actions of the macro its key plays once the program has handed
+        // them over, at the latest when the keyboard comes back without them.
+        QCOMPARE(program.ask("replug", "replugged"), QByteArray("replugged"));
+        const QDeadlineTimer deadline(20000);
+        while (program.ask("macros", "macros ") != "macros 1" && !deadline.hasExpired())
+            QTest::qWait(100);
+        QCOMPARE(program.waitForLineStartingWith("macro 0"), QByteArray("macro 0 20:11:1:p 30:11:1:r"));
+        QCOMPARE(keysOf(program.ask("keys", "keys ")), expected);
+
+        const QByteArray errors = program.terminate();
+        QCOMPARE(program.process().exitCode(), 0);
+        QVERIFY2(!RunningProgram::sanitizerSpoke(errors), errors.constData());
+        // The selected profile keeps both.
+        bool stored = false;
+        const QList<QJsonObject> keyA = storedKeys(program.folder(), 67);
+        const QList<QJsonObject> keyS = storedKeys(program.folder(), 68);
+        for (int i = 0; i < keyA.size() && i < keyS.size(); ++i) {
+            stored = stored
+                || (keyA[i].value("KeyType").toInt() == 16 && keyA[i].value("KeyCodeh").toInt() == 5
+                    && keyS[i].value("KeyType").toInt() == 80 && keyS[i].value("KeyCodel").toInt() == 0);
+        }
+        QVERIFY(stored);
+    }
+
+    // A keyboard plugged in half a second after the window showed is found within the second
+    // (its command collection opened and asked for its basic information), with the device
+    // folder watched as where no udev daemon runs, and with nothing to watch.
+    void keyboardArrivingLaterIsFound_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("device folder watched") << true;
+        QTest::newRow("nothing to watch") << false;
+    }
+
+    void keyboardArrivingLaterIsFound()
+    {
+        QFETCH(bool, watched);
+        QMap<QString, QString> environment{ { "CORVANE_EMULATED_KEYBOARDS", "1" }, { "CORVANE_EMULATED_ARRIVAL_MS", "500" } };
+        if (!watched)
+            environment.insert("CORVANE_DEVICE_FOLDER", "/nonexistent/corvane-test/dev");
+        RunningProgram program(environment);
+        const QByteArray plugged = program.waitForLineStartingWith("plugged at ");
+        const QByteArray found = program.waitForLineStartingWith("found at ");
+        QVERIFY(!plugged.isNull() && !found.isNull());
+        QVERIFY2(plugged.mid(11).toInt() >= 500, plugged.constData());
+        QVERIFY2(found.mid(9).toInt() <= 1000, found.constData());
+        QVERIFY(program.waitForLine("page 3151:0920"));
+        const QByteArray errors = program.terminate();
+        QCOMPARE(program.process().exitCode(), 0);
+        QVERIFY2(!RunningProgram::sanitizerSpoke(errors), errors.constData());
     }
 
     void filesThatAreNoFilesHoldNothingUp_data()
@@ -196,18 +230,19 @@ private slots:
         QFETCH(QString, hazard);
         QFETCH(QStringList, paths);
         QStringList placed;
-        Program program(1, [&](const TempFolder& folder, QProcessEnvironment& environment) {
-            QVERIFY(folder.copyTree(QStringLiteral(CORVANE_BUILT_DATA_DIR), "program"));
-            environment.insert("CORVANE_DATA_DIR", folder.filePath("program"));
-            for (const QString& pattern : paths) {
-                for (const QString& path : expand(folder, pattern)) {
-                    const QString made = folder.makeNoFile(hazard, path);
-                    QVERIFY2(!made.isEmpty(), qPrintable(path));
-                    if (!path.contains("/Profile/"))
-                        placed << made;
-                }
-            }
-        });
+        RunningProgram program({ { "CORVANE_EMULATED_KEYBOARDS", "1" } },
+                               [&](const TempFolder& folder, QProcessEnvironment& environment) {
+                                   QVERIFY(folder.copyTree(QStringLiteral(CORVANE_BUILT_DATA_DIR), "program"));
+                                   environment.insert("CORVANE_DATA_DIR", folder.filePath("program"));
+                                   for (const QString& pattern : paths) {
+                                       for (const QString& path : expand(folder, pattern)) {
+                                           const QString made = folder.makeNoFile(hazard, path);
+                                           QVERIFY2(!made.isEmpty(), qPrintable(path));
+                                           if (!path.contains("/Profile/"))
+                                               placed << made;
+                                       }
+                                   }
+                               });
         QVERIFY(!placed.isEmpty());
         QElapsedTimer clock;
         clock.start();
@@ -219,21 +254,21 @@ private slots:
         const QByteArray errors = program.terminate();
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
-        QVERIFY2(!sanitizerSpoke(errors), errors.constData());
+        QVERIFY2(!RunningProgram::sanitizerSpoke(errors), errors.constData());
         for (const QString& path : qAsConst(placed))
             QVERIFY2(entryKind(path) == hazard, qPrintable(path + ": " + entryKind(path)));
     }
 
     void withoutAKeyboardTheProgramEndsCleanlyToo()
     {
-        Program program(0);
+        RunningProgram program({ { "CORVANE_EMULATED_KEYBOARDS", "0" } });
         QVERIFY(program.waitForLine("shown"));
         QTest::qWait(500);
         QVERIFY(program.storeFiles().isEmpty());
         const QByteArray errors = program.terminate();
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
-        QVERIFY2(!sanitizerSpoke(errors), errors.constData());
+        QVERIFY2(!RunningProgram::sanitizerSpoke(errors), errors.constData());
     }
 };
 

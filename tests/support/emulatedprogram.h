@@ -1,8 +1,9 @@
 #pragma once
 // How the real program is started on the keyboard emulator, for the program tests and the program
-// benchmark: in folders of its own below a root folder (made here), with the emulator's library and
-// the program fixture preloaded (see tests/corvane/programemulator.cpp), and a device folder of its
-// own watched instead of the machine's udev and /dev.
+// benchmark: in folders of its own below a root folder (made here: the user's data in "data", the
+// configuration in "config"), with the emulator's library and the program fixture preloaded (see
+// tests/corvane/programemulator.cpp), and a device folder of its own watched instead of the
+// machine's udev and /dev.
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,6 @@
 #include <QString>
 
 namespace emulatedprogram {
-
-// The folder of the user's data (profiles, macros) below the root.
-inline QString userDataFolder(const QString& root)
-{
-    return QDir(root).filePath(QStringLiteral("user"));
-}
 
 // The folder in which the fixture makes the device nodes of the keyboards it plugs in.
 inline QString deviceFolder(const QString& root)
@@ -28,7 +23,7 @@ inline QString deviceFolder(const QString& root)
 inline QProcessEnvironment environment(const QString& root, const QString& emulatorLibrary, const QString& fixture)
 {
     const QDir folder(root);
-    for (const char* sub : { "run", "home", "data", "config", "cache", "user", "dev" })
+    for (const char* sub : { "run", "home", "data", "config", "cache", "dev" })
         folder.mkpath(QLatin1String(sub));
     QFile::setPermissions(folder.filePath(QStringLiteral("run")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -40,7 +35,6 @@ inline QProcessEnvironment environment(const QString& root, const QString& emula
     env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("CORVANE_USER_DATA_DIR"), userDataFolder(root));
     env.insert(QStringLiteral("CORVANE_UDEV_CONTROL"), folder.filePath(QStringLiteral("no-udev-control")));
     env.insert(QStringLiteral("CORVANE_DEVICE_FOLDER"), deviceFolder(root));
     // The emulator's hidapi functions come before the system's; a sanitizer runtime is then not
