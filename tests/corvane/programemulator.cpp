@@ -29,6 +29,7 @@
 //   index;
 // - "macros": its macro memory, "macros <count>" (followed by " problem: <what>" when it does not
 //   hold together), then a line "macro <k> <delay>:<code>:<type>:<p|r> ..." per macro;
+// - "frames": the lighting frames the first keyboard got so far, "frames <count> lit <count>";
 // - "replug": the keyboards are pulled out (their nodes go from CORVANE_DEVICE_FOLDER) and plugged
 //   in again half a second later, then "replugged";
 // - "assign <position> <category> <row>": on the keyboard's page, the key assignment view, the key
@@ -51,6 +52,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -120,6 +122,22 @@ void sayMacros(const emu::MacroMemory& memory)
             line += QStringLiteral(" %1:%2:%3:%4").arg(a.delay).arg(a.code).arg(a.type).arg(a.pressed ? 'p' : 'r');
         say(line);
     }
+}
+
+// Whether a lighting frame report lights anything.
+bool lit(const emu::Bytes& report)
+{
+    for (size_t i = 8; i < report.size(); ++i) {
+        if (report[i] != 0)
+            return true;
+    }
+    return false;
+}
+
+QString framesLine(const std::vector<emu::Bytes>& frames)
+{
+    const auto litFrames = std::count_if(frames.begin(), frames.end(), lit);
+    return QStringLiteral("frames %1 lit %2").arg(frames.size()).arg(litFrames);
 }
 
 QWidget* visibleWidget(const char* className)
@@ -231,14 +249,9 @@ private:
             // The page is filled in the same call chain that read the keyboard: told once it ends.
             QMetaObject::invokeMethod(this, &Watcher::tellLighting, Qt::QueuedConnection);
         }
-        if (report[1] == LightingFrame && !m_frameSeen) {
-            bool lit = false;
-            for (size_t i = 8; i < report.size() && !lit; ++i)
-                lit = report[i] != 0;
-            if (lit) {
-                m_frameSeen = true;
-                QMetaObject::invokeMethod(this, [] { say(QStringLiteral("lighting frame")); }, Qt::QueuedConnection);
-            }
+        if (report[1] == LightingFrame && !m_frameSeen && lit(report)) {
+            m_frameSeen = true;
+            QMetaObject::invokeMethod(this, [] { say(QStringLiteral("lighting frame")); }, Qt::QueuedConnection);
         }
         if (m_settingsRead && (m_frameSeen || s_keyboards.lighting.mode != MusicMode) && (m_found || !m_plugged))
             QMetaObject::invokeMethod(this, &Watcher::stopObserving, Qt::QueuedConnection);
@@ -324,6 +337,8 @@ private:
             say(keysLine(memory.keys(0)));
         else if (words[0] == QLatin1String("macros"))
             sayMacros(memory.macros());
+        else if (words[0] == QLatin1String("frames"))
+            say(framesLine(emu::Emulator::instance().commandsReceived(s_keyboards.ids.first(), LightingFrame)));
         else if (words[0] == QLatin1String("replug"))
             replug();
         else if (words[0] == QLatin1String("assign") && words.size() == 4)

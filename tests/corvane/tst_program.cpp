@@ -1,9 +1,11 @@
 // The real program, started offscreen with the keyboard emulator standing in for hidapi: the
 // keyboard's page comes up showing the keyboard's own lighting, its settings file is written, a
-// key change and a macro made on the page reach the keyboard and the store, a keyboard plugged in
-// later is found, and the program ends cleanly on SIGTERM with exit code 0 and no sanitizer report;
-// also with FIFOs and endless files in place of the files it reads.
+// key change and a macro made on the page reach the keyboard and the store, music mode lights the
+// keyboard from the sound played, a keyboard plugged in later is found, and the program ends
+// cleanly on SIGTERM with exit code 0 and no sanitizer report; also with FIFOs and endless files in
+// place of the files it reads.
 
+#include "pulseserver.h"
 #include "runningprogram.h"
 
 #include "modestore/cconfigfilepath.h"
@@ -165,6 +167,39 @@ private slots:
                     && keyS[i].value("KeyType").toInt() == 80 && keyS[i].value("KeyCodel").toInt() == 0);
         }
         QVERIFY(stored);
+    }
+
+    // In music mode the keyboard's lights follow what the machine plays, recorded from the monitor
+    // of its output: a tone in the range the effect shows lights the keyboard; silence sends it
+    // nothing.
+    void musicLightsTheKeyboardFromTheSound_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("a tone of 100 Hz") << true;
+        QTest::newRow("silence") << false;
+    }
+
+    void musicLightsTheKeyboardFromTheSound()
+    {
+        QFETCH(bool, playing);
+        PulseServer server(playing ? PulseServer::tone(100.0) : QString());
+        if (!server.isRunning())
+            QSKIP("pulseaudio does not start here");
+        RunningProgram program({ { "CORVANE_EMULATED_KEYBOARDS", "1" },
+                                 { "CORVANE_EMULATED_LIGHTING", "32 4 2" },
+                                 { "PULSE_SERVER", server.serverAddress() } });
+        QCOMPARE(program.waitForLineStartingWith("lighting button"), QByteArray("lighting button 19 brightness 4 speed 2"));
+        if (playing) {
+            QVERIFY(program.waitForLine("lighting frame", 20000));
+            const QList<QByteArray> frames = program.ask("frames", "frames ").split(' ');
+            QVERIFY2(frames.value(1).toInt() > 0 && frames.value(3).toInt() > 0, frames.join(' ').constData());
+        } else {
+            QTest::qWait(2000);
+            QCOMPARE(program.ask("frames", "frames "), QByteArray("frames 0 lit 0"));
+        }
+        const QByteArray errors = program.terminate();
+        QCOMPARE(program.process().exitCode(), 0);
+        QVERIFY2(!RunningProgram::sanitizerSpoke(errors), errors.constData());
     }
 
     // A keyboard plugged in half a second after the window showed is found within the second

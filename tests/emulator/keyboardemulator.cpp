@@ -923,6 +923,8 @@ KeyboardMemory memory()
         std::copy(m.defaultMatrix.begin(), m.defaultMatrix.end(), m.keyMatrix.begin() + p * KeyboardMemory::MatrixCapacity);
     m.macro.assign(size_t(MacroPages) * 256, 0);
     setLighting(m, { 0, 4, 2 });
+    m.function[function::OwnColours] = 1; // the effects' own colours, white when they are off
+    m.function[function::Red] = m.function[function::Green] = m.function[function::Blue] = 255;
     return m;
 }
 

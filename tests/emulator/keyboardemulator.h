@@ -168,7 +168,8 @@ Lighting lightingOf(const KeyboardMemory& memory, int profile = 0);
 // The keyboard of the shipped device list (data/config/DeviceList.json), with the 87 keys its
 // layout file draws (data/xml/RGB-87K-Keyboard-LCD.xml) in the keyboard's own order, four pages
 // (1 KiB) of macro memory and an LCD: every profile's key matrix starts as the default one, and
-// profile 0 lights the wave at full brightness and middle speed.
+// profile 0 lights the wave in its own colours at full brightness and middle speed (white when its
+// own colours are switched off).
 namespace shipped {
 constexpr uint16_t VendorId = 0x3151;
 constexpr uint16_t ProductId = 0x0920;
