@@ -163,6 +163,11 @@ void CSystemControl::setHidChangeWatched(bool watched)
         m_pHidLink->SetHidChangeWatched(watched);
 }
 
+bool CSystemControl::discoveryPending() const
+{
+    return m_pHidLink != nullptr && m_pHidLink->HidPassPending();
+}
+
 // ---- device events ----
 
 void CSystemControl::onDeviceChanged()

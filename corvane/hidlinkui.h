@@ -157,6 +157,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A device page that shows again (its view chosen, the window back from the tray) asks its
+    // keyboard's effect for a fresh frame: hidden, it painted none.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     VnDeviceUI* createDevicePage(HID_DEVICE_LNFO info);

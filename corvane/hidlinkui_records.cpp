@@ -102,7 +102,10 @@ void HidLinkUI::onAxisKeyInfoToModule(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KE
 
 void HidLinkUI::onLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData)
 {
-    if (VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo))
+    // A page nobody sees (another keyboard's page is chosen, the window is in the tray) paints no
+    // frames; when it shows again it asks for a fresh one (eventFilter).
+    VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo);
+    if (page && page->isVisible())
         page->setLightColorData(n_vecLightColorData);
 }
 

@@ -112,6 +112,11 @@ void HidLink::SetHidChangeWatched(bool watched)
     m_bHidDevicesChanged = true;
 }
 
+bool HidLink::HidPassPending() const
+{
+    return !m_bHidChangeWatched || m_bHidDevicesChanged || m_bUnopenedMatch;
+}
+
 void HidLink::OnDeviceChanged()
 {
     SearchHidDevice();
@@ -128,8 +133,7 @@ void HidLink::SearchHidDevice()
     // with a reported change: a pass without one has nothing to do and asks hidapi nothing. A
     // collection found but not openable yet is still looked for at every pass.
     const bool probe = !m_bHidChangeWatched || m_bHidDevicesChanged;
-    const bool look = probe || m_bUnopenedMatch;
-    if (!look)
+    if (!HidPassPending())
         return;
     corvane::hidapi_session::ensureStarted();
     m_bHidDevicesChanged = false;

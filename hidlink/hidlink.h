@@ -34,6 +34,10 @@ public:
     // (absent ones also while a collection it found could not be opened yet), and does nothing at
     // all otherwise; without one, every pass does both. Starting to watch counts as a change.
     void SetHidChangeWatched(bool watched);
+    // Whether the next discovery pass has anything to look at: nothing watches the devices, a
+    // change was reported, or a collection was found that does not open yet. Otherwise a pass does
+    // nothing until the next reported change.
+    bool HidPassPending() const;
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
     // handed to the keyboards present and to those found later.

@@ -493,7 +493,7 @@ private slots:
 
     // A keyboard plugged in half a second after the start is found within the second, whether
     // the udev daemon reports it, the kernel's new node in the device folder does, or nothing
-    // watches and every pass looks; a pass between changes costs the watched paths no hidapi call.
+    // watches and every pass looks; between changes the watched paths poll nothing.
     void keyboardArrivingLaterIsFound_data()
     {
         QTest::addColumn<QString>("watch"); // udev, folder, none
@@ -528,10 +528,12 @@ private slots:
             if (foundAt < 0 && report.size() > 1 && report[1] == 0x12)
                 foundAt = sinceStart.elapsed();
         });
+        // Watched, the poll rests once a pass found nothing to look at; otherwise every pass looks.
         QTest::qWait(qMax<qint64>(0, 300 - sinceStart.elapsed()));
+        QCOMPARE(m_window->deviceChangeTimer().isActive(), watch == "none");
         if (watch != "none") {
             const int calls = emulator().apiCalls();
-            QTest::qWait(100); // two passes with nothing to do
+            QTest::qWait(100);
             QCOMPARE(emulator().apiCalls(), calls);
         }
         QTest::qWait(qMax<qint64>(0, 500 - sinceStart.elapsed()));
@@ -544,6 +546,43 @@ private slots:
         QVERIFY2(foundAt <= 1000, qPrintable(QString::number(foundAt)));
         QTRY_COMPARE(m_window->currentView(), 1);
         emulator().setWriteObserver(nullptr);
+    }
+
+    // While the window is in the tray the keyboard's picture paints no frames; shown again, it gets
+    // a fresh frame at once, even in a lighting mode that sends none of its own.
+    void hiddenPicturePaintsNothingAndCatchesUpWhenShown()
+    {
+        arrive();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(page()->isVisible());
+        DeviceModule* picture = page()->getDeviceModule();
+        QDomDocument layout;
+        QVERIFY(layout.setContent(QStringLiteral(
+            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)")));
+        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
+        RGBLed* led = picture->getKeyLed(0);
+        QVERIFY(led != nullptr);
+        auto light = [this](uint8_t red) {
+            LIGHT_INFO still = lighting(10, red); // a still light: one frame, then the effect rests
+            still.by7color = 0;
+            still.bycolorG = still.bycolorB = 0;
+            emit m_control->sgnLightInfoToLightManage(m_keyboard, still);
+        };
+        light(255);
+        QTRY_COMPARE(led->getLedColor().red(), 255);
+
+        m_window->hide();
+        QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
+        light(100);
+        QTRY_VERIFY(frames.count() > 0);
+        QTest::qWait(100);
+        QCOMPARE(led->getLedColor().red(), 255); // not painted while hidden
+
+        frames.clear();
+        m_window->show();
+        QTRY_COMPARE(led->getLedColor().red(), 100);
+        QCOMPARE(frames.count(), 1); // asked for once it showed
     }
 
     // In a lighting mode whose picture does not move the effect sends no frames of its own; a view
@@ -559,7 +598,9 @@ private slots:
     {
         QFETCH(int, mode);
         arrive();
-        page()->show();
+        m_window->show(); // the picture paints only what is seen
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(page()->isVisible());
         QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
         const LIGHT_INFO still = lighting(uint8_t(mode), 200);
         ctrl()->getLightCtrl()->setLightInfo(still);

@@ -319,8 +319,10 @@ private slots:
         DiscoveryLog log(link);
         auto enumerated = [this] { return emulator().enumerations().size(); };
 
+        QVERIFY(link.HidPassPending());
         link.OnDeviceChanged(); // the start of the watch counts as a change
         QCOMPARE(enumerated(), size_t(1));
+        QVERIFY(!link.HidPassPending());
         int calls = emulator().apiCalls();
         link.OnDeviceChanged();
         QCOMPARE(emulator().apiCalls(), calls);
@@ -331,9 +333,11 @@ private slots:
         QCOMPARE(log.lines, QStringList{});
 
         link.OnHidDevicesChanged();
+        QVERIFY(link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(enumerated(), size_t(2));
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 1" }));
+        QVERIFY(!link.HidPassPending());
 
         // Found and linked: its collections are not opened again and again.
         calls = emulator().apiCalls();
@@ -354,6 +358,7 @@ private slots:
         QCOMPARE(enumerated(), size_t(4));
         link.SetHidChangeWatched(false);
         link.OnDeviceChanged();
+        QVERIFY(link.HidPassPending()); // unwatched, every pass looks
         link.OnDeviceChanged();
         QCOMPARE(enumerated(), size_t(6));
     }
@@ -369,11 +374,13 @@ private slots:
         link.setDeviceInfo({ configuredKeyboard() });
         DiscoveryLog log(link);
         link.OnDeviceChanged();
+        QVERIFY(link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(emulator().enumerations().size(), size_t(2));
         emulator().setOpenDenied(k.keyboardId, 2, false);
         link.OnDeviceChanged();
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 0", "status 3", "count 1" }));
+        QVERIFY(!link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(emulator().enumerations().size(), size_t(3));
     }
