@@ -277,6 +277,9 @@ private:
 
     void tellLighting()
     {
+        // The page that asked for the keyboard's settings is shown: it is told first.
+        if (m_pageTimer.isActive())
+            lookForThePage();
         QWidget* light = visibleWidget("DeviceLight");
         if (!light) {
             say(QStringLiteral("lighting not shown"));
