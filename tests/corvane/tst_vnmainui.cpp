@@ -176,6 +176,22 @@ class TestVnMainUI : public QObject
         QTRY_COMPARE(read.count(), 1);
     }
 
+    // Shows the window with the keyboard's page; the emulated keyboard is not the shipped one, so
+    // its picture has no layout: it gets one key, whose light is returned (null when the page does
+    // not show).
+    RGBLed* showOneKeyPicture()
+    {
+        m_window->show(); // the picture paints only what is seen
+        if (!QTest::qWaitForWindowExposed(m_window.get()) || !QTest::qWaitFor([this] { return page()->isVisible(); }))
+            return nullptr;
+        DeviceModule* picture = page()->getDeviceModule();
+        QDomDocument layout;
+        layout.setContent(QStringLiteral(
+            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)"));
+        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
+        return picture->getKeyLed(0);
+    }
+
     QStringList storeFiles() const
     {
         QStringList files;
@@ -553,15 +569,7 @@ private slots:
     void hiddenPicturePaintsNothingAndCatchesUpWhenShown()
     {
         arrive();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY(page()->isVisible());
-        DeviceModule* picture = page()->getDeviceModule();
-        QDomDocument layout;
-        QVERIFY(layout.setContent(QStringLiteral(
-            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)")));
-        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
-        RGBLed* led = picture->getKeyLed(0);
+        RGBLed* led = showOneKeyPicture();
         QVERIFY(led != nullptr);
         auto light = [this](uint8_t red) {
             LIGHT_INFO still = lighting(10, red); // a still light: one frame, then the effect rests
@@ -598,20 +606,11 @@ private slots:
     {
         QFETCH(int, mode);
         arrive();
-        m_window->show(); // the picture paints only what is seen
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY(page()->isVisible());
         QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
         const LIGHT_INFO still = lighting(uint8_t(mode), 200);
         ctrl()->getLightCtrl()->setLightInfo(still);
         emit m_control->sgnLightInfoToLightManage(m_keyboard, still);
-        // The emulated keyboard is not the shipped one, so its picture has no layout: it gets one key.
-        DeviceModule* picture = page()->getDeviceModule();
-        QDomDocument layout;
-        QVERIFY(layout.setContent(QStringLiteral(
-            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)")));
-        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
-        RGBLed* led = picture->getKeyLed(0);
+        RGBLed* led = showOneKeyPicture();
         QVERIFY(led != nullptr);
         QTRY_VERIFY(frames.count() > 0);
         // The frames of the change itself come; then the effect rests: no frame without a reason.
