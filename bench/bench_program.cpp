@@ -1,7 +1,8 @@
 // The whole program as a user runs it, on the keyboard emulator (preloaded in place of hidapi):
 // the CPU time it takes over 60 s idle without a keyboard (with and without the udev daemon), with
 // one keyboard lit still and its page shown, and with one keyboard on the wave at full brightness
-// and top speed with the window hidden; and the time from start to the first shown window.
+// and top speed with its page shown and with the window hidden; and the time from start to the
+// first shown window.
 // Build in release and run: corvane_bench --benchmark_filter=Program
 
 #include "emulatedprogram.h"
@@ -136,8 +137,15 @@ void BM_ProgramOneKeyboardStill(benchmark::State& state)
     measure(state, 1, "lighting button 10 brightness 4 speed 2", { { "CORVANE_EMULATED_LIGHTING", "10 4 2" } });
 }
 
-// One keyboard on the wave at full brightness and top speed, the window hidden.
+// One keyboard on the wave at full brightness and top speed, its page shown (the picture paints
+// every frame).
 void BM_ProgramOneKeyboardWave(benchmark::State& state)
+{
+    measure(state, 1, "lighting button 0 brightness 4 speed 4", { { "CORVANE_EMULATED_LIGHTING", "0 4 4" } });
+}
+
+// The same with the window hidden.
+void BM_ProgramOneKeyboardWaveHidden(benchmark::State& state)
 {
     measure(state, 1, "hidden", { { "CORVANE_EMULATED_LIGHTING", "0 4 4" }, { "CORVANE_HIDE_WINDOW", "1" } });
 }
@@ -148,3 +156,4 @@ BENCHMARK(BM_ProgramIdleWithoutKeyboard)->Iterations(1)->UseManualTime()->Unit(b
 BENCHMARK(BM_ProgramIdleWithoutKeyboardUdev)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardStill)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramOneKeyboardWaveHidden)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -513,3 +513,9 @@ void CSystemControl::onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo)
     if (m_pGlowForge != nullptr)
         m_pGlowForge->onLightFrameRequest(n_stuDeviceInfo);
 }
+
+void CSystemControl::onLightFramesUnseen(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->onLightFramesUnseen(n_stuDeviceInfo);
+}

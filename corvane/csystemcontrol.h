@@ -136,6 +136,7 @@ public slots:
     void onSpectrumChanged(const FrequencySpectrum& spectrum);
     // One fresh lighting frame of the keyboard, for a picture that changed while its effect is still.
     void onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onLightFramesUnseen(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 protected:
     HidLink* m_pHidLink = nullptr;

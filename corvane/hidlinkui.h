@@ -75,6 +75,8 @@ signals:
     void sgnAxisCalibrationToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
     // A keyboard picture wants a fresh lighting frame.
     void sgnLightFrameRequest(HID_DEVICE_LNFO t_stuDeviceInfo);
+    // A frame came for a keyboard whose page nobody sees.
+    void sgnLightFramesUnseen(HID_DEVICE_LNFO t_stuDeviceInfo);
     void sgnShowChildWindow(showChildWindow e_showChildWindow);
 
     // Macro relays to every device controller.

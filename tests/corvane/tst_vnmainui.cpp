@@ -564,8 +564,9 @@ private slots:
         emulator().setWriteObserver(nullptr);
     }
 
-    // While the window is in the tray the keyboard's picture paints no frames; shown again, it gets
-    // a fresh frame at once, even in a lighting mode that sends none of its own.
+    // While the window is in the tray the keyboard's picture paints no frames and its effect rests;
+    // shown again, it gets a fresh frame at once, even in a lighting mode that sends none of its
+    // own, and a moving effect moves again.
     void hiddenPicturePaintsNothingAndCatchesUpWhenShown()
     {
         arrive();
@@ -591,6 +592,20 @@ private slots:
         m_window->show();
         QTRY_COMPARE(led->getLedColor().red(), 100);
         QCOMPARE(frames.count(), 1); // asked for once it showed
+
+        // A moving effect that nobody sees rests until the picture shows again.
+        m_window->hide();
+        frames.clear();
+        LIGHT_INFO wave = lighting(0, 60);
+        wave.byspeed = 4;
+        emit m_control->sgnLightInfoToLightManage(m_keyboard, wave);
+        QTRY_VERIFY(frames.count() > 0);
+        QTest::qWait(50);
+        const int whileHidden = frames.count();
+        QTest::qWait(200);
+        QCOMPARE(frames.count(), whileHidden);
+        m_window->show();
+        QTRY_VERIFY(frames.count() > whileHidden + 5);
     }
 
     // In a lighting mode whose picture does not move the effect sends no frames of its own; a view
