@@ -36,10 +36,7 @@ private slots:
         // The keyboard of the shipped device list.
         emu::Emulator& emulator = emu::Emulator::instance();
         emulator.reset();
-        emu::DeviceConfig keyboard;
-        keyboard.vendorId = 0x3151;
-        keyboard.productId = 0x0920;
-        emulator.addKeyboard(keyboard, hidtest::keyboardWithKeys(hidtest::scrambledPositions({})));
+        emulator.addKeyboard(emu::shipped::keyboard(), emu::shipped::memory());
 
         MessageRecorder messages;
         auto control = std::make_unique<CSystemControl>();
