@@ -224,6 +224,8 @@ protected:
     void endImport();
     void finishGifImport(int taken);
     void reportUnsaved(int frames, const QString& error);
+    // Frames removed on the page whose files the working folder kept.
+    void reportNotRemoved(const QString& error);
 
     // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
     static QPixmap boardPixmap(const QImage& image);

@@ -366,7 +366,8 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
             --m_newestIndex;
         Set_Signal_Slot_Link_State(0, removed);
         delete m_thumbnails.takeAt(removed);
-        framesOf(mode).remove(removed);
+        QString error;
+        const bool removedFile = framesOf(mode).remove(removed, &error);
 
         if (wasNewest) {
             --m_newestIndex;
@@ -381,6 +382,8 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
                 b->setEnabled(false);
         }
         updateAddButtons();
+        if (!removedFile)
+            reportNotRemoved(error);
     }
     if (mode == 0)
         ui.label_Frame_num->hide();
@@ -407,7 +410,8 @@ void DeviceScreenSet::deleteAllFrames(int mode)
     m_rememberedIndex[0] = 0;
     m_rememberedIndex[1] = 0;
 
-    framesOf(mode).clear();
+    QString error;
+    const bool removedFiles = framesOf(mode).clear(&error);
     m_currentImage = QImage();
     m_sendImage = QImage();
     if (mode == 0)
@@ -423,6 +427,8 @@ void DeviceScreenSet::deleteAllFrames(int mode)
     emit sgnScreenClearPen();
     updateAddButtons();
     giveMemoryBack();
+    if (!removedFiles)
+        reportNotRemoved(error);
 }
 
 void DeviceScreenSet::on_Ctrl_CleanUp_Button()

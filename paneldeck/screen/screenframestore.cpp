@@ -4,6 +4,7 @@
 #include "paneldeck/screen/screenworkfolder.h"
 
 #include <QDebug>
+#include <QDir>
 
 namespace {
 
@@ -100,7 +101,7 @@ void ScreenFrameStore::setRecord(int index, const IMAGE_ADJUST_INFO& record)
         m_frames[index].record = record;
 }
 
-void ScreenFrameStore::detachFromFile(int index)
+void ScreenFrameStore::detachFromFile(int index, int filePosition)
 {
     Frame& frame = m_frames[index];
     QByteArray bytes;
@@ -109,7 +110,7 @@ void ScreenFrameStore::detachFromFile(int index)
         if (!p->inFile)
             continue;
         if (!read) {
-            bytes = ScreenWorkFolder::readFrame(m_kind, index);
+            bytes = ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition);
             read = true;
         }
         p->inFile = false;
@@ -221,18 +222,23 @@ bool ScreenFrameStore::resetToImported(int index, QString* error)
     return ok;
 }
 
-bool ScreenFrameStore::remove(int index)
+bool ScreenFrameStore::remove(int index, QString* error)
 {
     if (!has(index))
         return true;
-    const bool ok = ScreenWorkFolder::removeFrame(m_kind, index, m_frames.size());
+    bool ok = true;
+    const int unmoved = ScreenWorkFolder::removeFrame(m_kind, index, m_frames.size(), &ok, error);
     m_frames.remove(index);
+    // The frames whose files did not move down are read from where their files still are.
+    for (int i = qMax(index, unmoved - 1); i < m_frames.size(); ++i)
+        detachFromFile(i, i + 1);
     return ok;
 }
 
-bool ScreenFrameStore::clear()
+bool ScreenFrameStore::clear(QString* error)
 {
-    const bool ok = ScreenWorkFolder::deleteImageFiles(ScreenWorkFolder::folderOf(m_kind));
+    const QString folder = ScreenWorkFolder::folderOf(m_kind);
+    const bool ok = !QDir(folder).exists() || ScreenWorkFolder::deleteImageFiles(folder, error);
     m_frames.clear();
     m_frames.squeeze();
     m_decoded.clear();

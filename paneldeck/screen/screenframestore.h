@@ -51,10 +51,12 @@ public:
     void setAdjusted(int index, const QImage& picture);
     // Back to the imported picture: the other two become it and the record zero.
     bool resetToImported(int index, QString* error = nullptr);
-    // Removes a frame and its file; the files after it move one place down.
-    bool remove(int index);
-    // Removes every frame and the image files of the folder.
-    bool clear();
+    // Removes a frame and its file; the files after it move one place down. When the folder
+    // cannot follow (false, `error` says why), the frames keep their own pictures in memory, and
+    // the folder keeps its frames in order: the next start shows the frames it could not remove.
+    bool remove(int index, QString* error = nullptr);
+    // Removes every frame and the image files of the folder; false when files stay behind.
+    bool clear(QString* error = nullptr);
 
     // Compresses what frames kept uncompressed (the frame being edited, when another is chosen).
     void pack();
@@ -88,8 +90,9 @@ private:
     Picture picture(const QImage& image) const;
     QImage decoded(int index, const Picture& picture) const;
     void remember(quint64 id, const QImage& image) const;
-    // Pictures of the frame that its file holds get their own bytes, before the file changes.
-    void detachFromFile(int index);
+    // Pictures of the frame that its file holds get their own bytes, before the file changes
+    // (read from the file at `filePosition`, by default the frame's own).
+    void detachFromFile(int index, int filePosition = -1);
     // The frame's file gets `png`; the picture is then the file's, else it keeps the bytes.
     bool store(int index, Picture& picture, const QByteArray& png, QString* error);
     bool placeStaged(int index, Picture& picture, const QString& staged, const QByteArray& png, QString* error);

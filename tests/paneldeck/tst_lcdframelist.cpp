@@ -7,11 +7,13 @@
 #include "paneldeck/screen/screenimage.h"
 
 #include "uitestenvironment.h"
+#include "unwritablefolder.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreensetframe.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -127,6 +129,13 @@ class TestLcdFrameList : public QObject
             }
         }
         return marked;
+    }
+    // The working folders made unwritable (read-only, or a full disk) while the object lives.
+    std::unique_ptr<storetest::UnwritableStore> unwritable(const QString& how)
+    {
+        return std::make_unique<storetest::UnwritableStore>(
+            how == "read-only" ? storetest::UnwritableStore::ReadOnly : storetest::UnwritableStore::FullDisk,
+            m_work->root(), QFileInfo(m_work->root()).path());
     }
     QColor shownBoardColour()
     {
@@ -475,6 +484,52 @@ private slots:
         QCOMPARE(thumbnailColours(), kColours.mid(0, 2));
     }
 
+    // Frames removed while the working folder cannot be changed: the page shows and sends the
+    // frames that are left, each with its own picture, and says that the folder could not follow,
+    // so the frames come back at the next start.
+    void removeInAReadOnlyFolder_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("first of three") << "remove" << 0;
+        QTest::newRow("middle of three") << "remove" << 1;
+        QTest::newRow("delete all") << "delete all" << 0;
+    }
+
+    void removeInAReadOnlyFolder()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, chosen);
+        writePictures(3);
+        start();
+        QTest::mouseClick(page().thumbnails().at(chosen), Qt::LeftButton);
+        QList<QColor> left;
+        {
+            const auto folder = unwritable("read-only");
+            QVERIFY(folder->isEffective());
+            if (action == "remove") {
+                QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+                left = kColours.mid(0, 3);
+                left.removeAt(chosen);
+                QCOMPARE(frameColours(0), left);
+                QCOMPARE(thumbnailColours(), left);
+                QCOMPARE(shownBoardColour(), left.at(chosen));
+                QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+                QCOMPARE(middleOf(page().drawingBoard()->canvas()), middleOf(page().adjustedImage(0, 1)));
+            } else {
+                QTest::mouseClick(ui().pushButton_delete, Qt::LeftButton);
+                QCOMPARE(page().frameCount(0), 0);
+            }
+        }
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_removed"), qPrintable(m_under->boxes.at(0).text));
+        // Nothing could be removed: the next start has every frame, in order.
+        m_under.reset();
+        start();
+        QCOMPARE(frameColours(0), kColours.mid(0, 3));
+    }
+
     // With no frame, the buttons that act on the current frame do nothing.
     void noCurrentFrame()
     {
@@ -570,28 +625,37 @@ private slots:
     void failedWriteKeepsTheFile_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("clear") << "clear";
-        QTest::newRow("reset") << "reset";
-        QTest::newRow("add") << "add";
+        QTest::addColumn<QString>("how");
+        for (const char* how : { "folder in the way", "full disk", "read-only" }) {
+            QTest::newRow(qPrintable(QString("clear, %1").arg(how))) << "clear" << how;
+            QTest::newRow(qPrintable(QString("reset, %1").arg(how))) << "reset" << how;
+            QTest::newRow(qPrintable(QString("add, %1").arg(how))) << "add" << how;
+        }
     }
 
     void failedWriteKeepsTheFile()
     {
         QFETCH(QString, action);
+        QFETCH(QString, how);
         writePictures(2);
         start();
         QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
         const int frame = action == "add" ? 2 : 0;
         if (action == "reset")
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
-        QVERIFY(QDir(m_work->folder(0)).mkdir("." + ScreenWorkFolder::frameFileName(0, frame) + ".part"));
         const QList<QColor> filesBefore = fileColours(0);
+        std::unique_ptr<storetest::UnwritableStore> folder;
+        if (how == "folder in the way")
+            QVERIFY(QDir(m_work->folder(0)).mkdir("." + ScreenWorkFolder::frameFileName(0, frame) + ".part"));
+        else
+            folder = unwritable(how);
         if (action == "clear")
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
         else if (action == "reset")
             QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
         else
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        folder.reset();
         QCOMPARE(m_under->boxes.size(), 1);
         QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
         QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_saved"), qPrintable(m_under->boxes.at(0).text));
