@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -330,7 +331,10 @@ void DeviceScreenSet::Get_set_Frame_ID(DeviceScreenSetFrame* frame)
     // The frame's board is linked before its record is applied again, so the board shows the
     // adjusted frame and hands that back (not the picture it showed before).
     loadAdjustControls(m_pageMode, position);
-    emit sgn_Get_Drawing_Pixmap();
+    {
+        const QScopedValueRollback<bool> asking(m_askingBoard, true);
+        emit sgn_Get_Drawing_Pixmap();
+    }
     for (QPushButton* b : { ui.pushButton_save_pic_to_device, ui.pushButton_clear, ui.pushButton_clear_gif,
                             ui.pushButton_prev_pic })
         b->setEnabled(true);

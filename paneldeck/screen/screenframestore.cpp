@@ -203,6 +203,41 @@ void ScreenFrameStore::setAdjusted(int index, const QImage& picture)
         m_frames[index].adjusted = this->picture(picture);
 }
 
+bool ScreenFrameStore::keepShown(int index, QString* error)
+{
+    if (!has(index))
+        return false;
+    Picture& shown = m_frames[index].adjusted;
+    if (shown.id == 0 || shown.inFile)
+        return true;
+    const QByteArray png = shown.raw.isNull() ? shown.png : screenimage::encode(shown.raw);
+    if (png.isEmpty())
+        return true;
+    detachFromFile(index);
+    if (!shown.raw.isNull()) {
+        remember(shown.id, shown.raw);
+        shown.raw = QImage();
+    }
+    return store(index, shown, png, error);
+}
+
+bool ScreenFrameStore::setDrawn(int index, const QImage& picture, QString* error)
+{
+    if (!has(index))
+        return false;
+    Picture drawn = this->picture(picture);
+    const QImage image = drawn.raw;
+    drawn.raw = QImage();
+    remember(drawn.id, image);
+    detachFromFile(index);
+    const bool ok = image.isNull() || store(index, drawn, screenimage::encode(image), error);
+    Frame& frame = m_frames[index];
+    frame.base = drawn;
+    frame.adjusted = drawn;
+    frame.record = IMAGE_ADJUST_INFO();
+    return ok;
+}
+
 bool ScreenFrameStore::resetToImported(int index, QString* error)
 {
     if (!has(index))
@@ -258,15 +293,17 @@ void ScreenFrameStore::pack()
     }
 }
 
-void ScreenFrameStore::keepHistory(int index, const QVector<QPixmap>& undoAbove, const QVector<QPixmap>& redo)
+void ScreenFrameStore::keepHistory(int index, const QVector<QPixmap>& undo, const QVector<QPixmap>& redo)
 {
     if (!has(index))
         return;
     Frame& frame = m_frames[index];
-    frame.undoAbove.clear();
+    frame.undo.clear();
     frame.redo.clear();
-    for (const QPixmap& state : undoAbove)
-        frame.undoAbove.append(screenimage::encode(state.toImage()));
+    if (undo.size() <= 1 && redo.isEmpty())
+        return;
+    for (const QPixmap& state : undo)
+        frame.undo.append(screenimage::encode(state.toImage()));
     for (const QPixmap& state : redo)
         frame.redo.append(screenimage::encode(state.toImage()));
 }
@@ -286,7 +323,7 @@ QVector<QPixmap> pixmapsOf(const QVector<QByteArray>& states)
 
 QVector<QPixmap> ScreenFrameStore::undoHistory(int index) const
 {
-    return has(index) ? pixmapsOf(m_frames.at(index).undoAbove) : QVector<QPixmap>();
+    return has(index) ? pixmapsOf(m_frames.at(index).undo) : QVector<QPixmap>();
 }
 
 QVector<QPixmap> ScreenFrameStore::redoHistory(int index) const
@@ -297,7 +334,7 @@ QVector<QPixmap> ScreenFrameStore::redoHistory(int index) const
 void ScreenFrameStore::forgetHistories()
 {
     for (Frame& frame : m_frames) {
-        frame.undoAbove.clear();
+        frame.undo.clear();
         frame.redo.clear();
     }
 }

@@ -524,6 +524,95 @@ private slots:
         QVERIFY(screen().frames[0].pixels == lcdBytesOf(solidFrame(Qt::red, QSize(16, 16))));
     }
 
+    // A drawing is part of its frame: choosing another frame and coming back, a filter clicked or
+    // a slider moved afterwards, or the next start, all keep it on the board, and the keyboard
+    // gets the board.
+    void drawingsStay_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another picture chosen and back") << 0 << "choose";
+        QTest::newRow("another animation frame chosen and back") << 1 << "choose";
+        QTest::newRow("grey scale clicked") << 0 << "grey";
+        QTest::newRow("brightness moved") << 0 << "bright";
+        QTest::newRow("undone, redone, chosen again") << 0 << "undo";
+        QTest::newRow("the next start") << 0 << "restart";
+        QTest::newRow("the next start, animation") << 1 << "restart";
+    }
+
+    void drawingsStay()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, then);
+        for (int i = 0; i < 2; ++i)
+            m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(i == 0 ? QColor(40, 60, 200) : Qt::red));
+        auto open = [this, mode] {
+            startPage();
+            page().resize(1264, 784);
+            page().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page()));
+            if (mode == 1)
+                enterAnimationMode();
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        };
+        open();
+        DeviceDrawingBoard* board = page().drawingBoard();
+        const QPoint onStroke(285, 160);
+        const QPoint beside(100, 160);
+        // Within the colour round trip the adjustments make.
+        auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+        };
+        board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
+        drawStroke(board, QPoint(285, 10), QPoint(285, 310));
+        QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
+        if (then == "choose") {
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        } else if (then == "grey") {
+            ui().checkBox_gray->click();
+            QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(100, 100, 100)));
+        } else if (then == "bright") {
+            ui().Slider_brigh->setValue(40);
+            emit ui().Slider_brigh->sliderReleased();
+            QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(80, 100, 240)));
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        } else if (then == "undo") {
+            // A second stroke, undone and redone; the steps stay with the frame when another is
+            // chosen and this one again.
+            const QPoint onSecond(100, 40);
+            drawStroke(board, QPoint(20, 40), QPoint(550, 40));
+            QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
+            QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
+            QTest::mouseClick(ui().pushButton_redo, Qt::LeftButton);
+            QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
+            QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
+            QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
+            QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
+        } else if (then == "restart") {
+            m_page.reset();
+            open();
+            board = page().drawingBoard();
+        }
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
+        QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::white));
+        if (mode == 0) {
+            QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+            QCOMPARE(screen().pictures.size(), size_t(1));
+            QVERIFY(boardIsSent(screen().pictures.front()));
+        } else {
+            QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
+            QCOMPARE(screen().frames.size(), size_t(2));
+            QVERIFY(boardIsSent(screen().frames[0].pixels));
+        }
+    }
+
     // The frame rate goes to the animation the box names: a drag of the handle sends once, when it
     // is released; a click on the track jumps there and sends at once; the page's own reset of the
     // slider sends nothing.
