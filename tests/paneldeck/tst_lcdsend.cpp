@@ -500,6 +500,62 @@ private slots:
         QVERIFY(boardIsSent(screen().pictures.front()));
     }
 
+    // A transparent pixel means black on this page, as the LCD shows it: a picture with
+    // transparent parts, stored in the working folder or imported filling the board, is black
+    // there on the board, its thumbnail, the preview and the keyboard.
+    void transparentIsBlackEverywhere_data()
+    {
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("stored frame") << false;
+        QTest::newRow("imported, filling the board") << true;
+    }
+
+    void transparentIsBlackEverywhere()
+    {
+        QFETCH(bool, imported);
+        QImage picture(570, 320, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() / 2; ++x)
+                picture.setPixel(x, y, qRgba(255, 255, 255, 0));
+        TempFolder files;
+        const QString path = files.path() + "/clear.png";
+        QVERIFY(picture.save(imported ? path : m_work->folder(0) + "/pic00.png", "PNG"));
+        startPage();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        if (imported) {
+            page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+            ui().comboBox_2->setCurrentIndex(1);
+            emit ui().comboBox_2->activated(1);
+            QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+        }
+        const QPoint clear(100, 160);
+        QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(clear), QColor(Qt::black));
+        QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(400, 160), QColor(Qt::blue));
+        QCOMPARE(page().thumbnails().at(0)->grab().toImage().pixelColor(20, 42), QColor(Qt::black));
+        QColor previewed;
+        page().setPreviewFunction([&previewed](ScreenPreview& preview) {
+            qint64 now = 0;
+            preview.setClock([&now] { return now; });
+            preview.refresh();
+            now = 60;
+            preview.refresh();
+            previewed = preview.label()->grab().toImage().pixelColor(60, 256);
+        });
+        QTest::mouseClick(ui().pushButton_prev_pic, Qt::LeftButton);
+        QCOMPARE(previewed, QColor(Qt::black));
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(screen().pictures.size(), size_t(1));
+        QVERIFY(boardIsSent(screen().pictures.front()));
+        // The pixel at the left of the middle row of the LCD frame: black.
+        const emu::Bytes lcd = screen().pictures.front();
+        QCOMPARE(lcd[2 * (64 * 128 + 10)], uint8_t(0));
+        QCOMPARE(lcd[2 * (64 * 128 + 10) + 1], uint8_t(0));
+    }
+
     // An animation frame with a stroke, across a switch of modes: the frame the keyboard gets is
     // the frame the board shows.
     void animationFramesAreSentAsShown()
