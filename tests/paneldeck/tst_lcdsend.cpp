@@ -146,6 +146,20 @@ class TestLcdSend : public QObject
         QCOMPARE(page().pageMode(), 1);
     }
 
+    // The page started and shown at a size its controls fit, in the given mode (0 pictures, 1
+    // animation), as a user sees it.
+    bool showPage(int mode)
+    {
+        startPage();
+        page().resize(1264, 784);
+        page().show();
+        if (!QTest::qWaitForWindowExposed(&page()))
+            return false;
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        return page().pageMode() == mode;
+    }
+
     static QList<QColor> colours(int n)
     {
         QList<QColor> out;
@@ -427,6 +441,18 @@ private slots:
         return received == lcdBytesOf(shown);
     }
 
+    // Sends the picture (mode 0) or the animation of `count` frames (mode 1) with the page's own
+    // button; true when the keyboard got it and its first frame is what the board shows.
+    bool firstFrameSentAsShown(int mode, size_t count)
+    {
+        QTest::mouseClick(mode == 0 ? ui().pushButton_save_pic_to_device : ui().pushButton_save_gif_to_device,
+                          Qt::LeftButton);
+        const emu::LcdScreen lcd = screen();
+        if (mode == 0)
+            return lcd.pictures.size() == 1 && boardIsSent(lcd.pictures.front());
+        return lcd.frames.size() == count && boardIsSent(lcd.frames.front().pixels);
+    }
+
     // A stroke on a picture, then the picture import's brightness: both start from what the board
     // showed, and the picture sent is the board.
     void picturesAreSentAsShown_data()
@@ -445,10 +471,7 @@ private slots:
         QImage wide(1000, 200, QImage::Format_RGB32);
         wide.fill(Qt::blue);
         m_work->writeFile(0, "pic00.png", solidFrame(QColor(200, 100, 30)));
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        QVERIFY(showPage(0));
         DeviceDrawingBoard* board = page().drawingBoard();
         const QPoint middle(285, 160);
 
@@ -521,10 +544,7 @@ private slots:
         TempFolder files;
         const QString path = files.path() + "/clear.png";
         QVERIFY(picture.save(imported ? path : m_work->folder(0) + "/pic00.png", "PNG"));
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        QVERIFY(showPage(0));
         if (imported) {
             page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
             ui().comboBox_2->setCurrentIndex(1);
@@ -556,16 +576,41 @@ private slots:
         QCOMPARE(lcd[2 * (64 * 128 + 10) + 1], uint8_t(0));
     }
 
+    // A stored frame smaller than the board (written by another program or an older version) is
+    // the picture the board shows, stretched to it: as chosen at the start and after a filter,
+    // the keyboard gets the board.
+    void smallStoredFrameIsSentAsShown_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("picture") << 0 << false;
+        QTest::newRow("picture, grey scale clicked") << 0 << true;
+        QTest::newRow("animation") << 1 << false;
+    }
+
+    void smallStoredFrameIsSentAsShown()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, grey);
+        // Thin stripes: stretched to the board and brought back to the LCD they are not the same.
+        QImage stripes(128, 128, QImage::Format_RGB32);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, (x % 3 == 0) ? qRgb(250, 250, 250) : qRgb(20, 40, 160));
+        m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, 0), stripes);
+        QVERIFY(showPage(mode));
+        QCOMPARE(page().currentFrameIndex(), 0);
+        if (grey)
+            ui().checkBox_gray->click();
+        QVERIFY(firstFrameSentAsShown(mode, 1));
+    }
+
     // An animation frame with a stroke, across a switch of modes: the frame the keyboard gets is
     // the frame the board shows.
     void animationFramesAreSentAsShown()
     {
         writeAnimation({ Qt::red, Qt::green, Qt::blue });
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
-        enterAnimationMode();
+        QVERIFY(showPage(1));
         QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
         DeviceDrawingBoard* board = page().drawingBoard();
         board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
@@ -603,12 +648,7 @@ private slots:
         for (int i = 0; i < 2; ++i)
             m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(i == 0 ? QColor(40, 60, 200) : Qt::red));
         auto open = [this, mode] {
-            startPage();
-            page().resize(1264, 784);
-            page().show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page()));
-            if (mode == 1)
-                enterAnimationMode();
+            QVERIFY(showPage(mode));
             QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
             QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
         };
@@ -658,15 +698,7 @@ private slots:
         QCOMPARE(page().currentFrameIndex(), 0);
         QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
         QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::white));
-        if (mode == 0) {
-            QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
-            QCOMPARE(screen().pictures.size(), size_t(1));
-            QVERIFY(boardIsSent(screen().pictures.front()));
-        } else {
-            QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
-            QCOMPARE(screen().frames.size(), size_t(2));
-            QVERIFY(boardIsSent(screen().frames[0].pixels));
-        }
+        QVERIFY(firstFrameSentAsShown(mode, 2));
     }
 
     // The frame rate goes to the animation the box names: a drag of the handle sends once, when it
@@ -675,11 +707,7 @@ private slots:
     void frameRate()
     {
         writeAnimation(colours(1));
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
-        enterAnimationMode();
+        QVERIFY(showPage(1));
         MySlider* slider = ui().horizontalSlider_set_frame_rate;
         QStyleOptionSlider option;
         option.initFrom(slider);
