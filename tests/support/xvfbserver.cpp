@@ -18,7 +18,7 @@ namespace {
 constexpr int StartTimeoutMs = 10000;
 }
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(const QByteArray& screen)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -27,7 +27,7 @@ XvfbServer::XvfbServer()
 
     const std::string fd = std::to_string(pipeFds[1]);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0",
-                                      "320x240x24", "-noreset"};
+                                      screen.toStdString(), "-noreset"};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

@@ -1,6 +1,6 @@
 #pragma once
 // A private Xvfb for one test: started on a display number the server picks itself (so parallel
-// tests never collide), ended when the object goes.
+// tests never collide), ended when the object goes. `screen` is the screen's width x height x depth.
 
 #include <QByteArray>
 
@@ -9,7 +9,7 @@
 class XvfbServer
 {
 public:
-    XvfbServer();
+    explicit XvfbServer(const QByteArray& screen = QByteArrayLiteral("320x240x24"));
     ~XvfbServer();
 
     XvfbServer(const XvfbServer&) = delete;
