@@ -8,6 +8,7 @@
 #include "mainwindowfixture.h"
 
 #include "fakeclock.h"
+#include "paintcounter.h"
 #include "uitestenvironment.h"
 #include "unwritablefolder.h"
 
@@ -769,6 +770,23 @@ private slots:
         QVERIFY(settings->isHidden() && settings->veil()->isHidden());
         QVERIFY(m_window->keyTestWindow()->isHidden());
         QVERIFY(m_window->aboutWindow()->isHidden());
+    }
+
+    // The window's first picture comes before a keyboard's page is built: a poll that comes before
+    // the window system showed the window waits for it.
+    void firstPictureComesBeforeTheKeyboardsPage()
+    {
+        PaintCounter paints;
+        paints.watch(m_window.get());
+        int paintedBeforePage = -1;
+        QObject context;
+        connect(m_control, &CSystemControl::sgnDeviceConnectStatus, &context,
+                [&] { paintedBeforePage = paints.count(m_window.get()); });
+        m_window->show();
+        m_window->onDeviceChangeTime(); // the poll's turn came first
+        QTRY_VERIFY(paintedBeforePage >= 0);
+        QVERIFY(paintedBeforePage > 0);
+        QTRY_COMPARE(m_window->currentView(), 1);
     }
 
     void closeButtonFollowsTheCloseWay()
