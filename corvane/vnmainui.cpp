@@ -31,6 +31,9 @@ VnMainUI::VnMainUI(QWidget* parent)
     , m_pInputHook(std::make_unique<InputTapHook>())
 {
     ui->setupUi(this);
+    // The developer panel keeps its place outside the window's width, and is hidden as well, so
+    // that no screen reader or test tool offers its buttons to the user.
+    ui->Testwidget->hide();
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("mainwnd"));
     setWidgetMove(true);
 }

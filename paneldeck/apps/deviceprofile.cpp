@@ -63,8 +63,6 @@ void DeviceProfile::setupUi()
         setObjectName(QStringLiteral("DeviceProfileClass"));
     setWindowTitle(QStringLiteral("DeviceProfile"));
     resize(275, 901);
-    // The window base paints nothing itself; let the style sheet paint the page's background.
-    setAttribute(Qt::WA_StyledBackground);
 
     auto* gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));

@@ -1,5 +1,6 @@
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/devicetestform.h"
+#include "paneldeck/pages/devicepagearea.h"
 
 #include "paneldeck/pages/pagesupport.h"
 #include "vnlanguagemanager.h"
@@ -11,6 +12,7 @@
 #include <QColorDialog>
 #include <QDebug>
 #include <QDomDocument>
+#include <QVBoxLayout>
 
 const char* const DeviceTest::DefaultLayoutPath = "./xml/RGB-108K-Keyboard.xml";
 
@@ -44,6 +46,16 @@ DeviceTest::DeviceTest(QWidget* parent, const QString& layoutPath)
     , m_colorChooser(defaultColorDialog)
 {
     ui->setupUi(this);
+    // The window fills the main window below its system buttons; where that is smaller than the
+    // keyboard and its controls, they scroll, centred where it is larger.
+    m_pArea = new DevicePageArea(this);
+    m_pArea->setObjectName(QStringLiteral("keyTestArea"));
+    m_pArea->setWidgetResizable(false);
+    m_pArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pArea->setPage(ui->centralWidget);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pArea);
     createKeys(layoutPath);
     initKeyRecords();
     initColors();
@@ -109,9 +121,11 @@ void DeviceTest::initColors()
     m_activeColor = m_defaultActiveColor = QColor(0, 255, 0);
     m_pressColor = m_defaultPressColor = QColor(0, 0, 255);
     // The colours of an unlit key come from the first key; without it, from the window.
-    const QWidget* source = m_mapKeyButtons.value(0, nullptr);
+    QWidget* source = m_mapKeyButtons.value(0, nullptr);
     if (source == nullptr)
         source = this;
+    // The colours the window's style sheet gives the key, not those of the palette before it.
+    source->ensurePolished();
     m_normalColor = m_defaultNormalColor = source->palette().color(QPalette::Window);
     m_textColor = m_defaultTextColor = source->palette().color(QPalette::Text);
     ui->pushButton_Active->setStyleSheet(colorStyle(m_defaultActiveColor));

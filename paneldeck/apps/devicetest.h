@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class DevicePageArea;
 class QPushButton;
 class Ui_DeviceTestClass;
 
@@ -78,6 +79,7 @@ private:
     void sendHookRequest(uint8_t start);
 
     Ui_DeviceTestClass* ui;
+    DevicePageArea* m_pArea = nullptr;
     QDomElement m_domRoot;
     QDomNodeList m_keyElements;
     QMap<int, QPushButton*> m_mapKeyButtons;

@@ -49,20 +49,22 @@ public:
         DeviceTestClass->resize(1693, 1297);
         DeviceTestClass->setWindowTitle(QStringLiteral("DeviceTest"));
 
-        centralWidget = child<QWidget>(DeviceTestClass, "centralWidget", QRect(0, 0, 1501, 821));
-        gridWidget_TestDevice = child<QWidget>(centralWidget, "gridWidget_TestDevice", QRect(0, 0, 1501, 401));
-        pushButton_return = button(gridWidget_TestDevice, "pushButton_return", QRect(1420, 10, 71, 23));
-        gridWidget_KB = child<QWidget>(gridWidget_TestDevice, "gridWidget_KB", QRect(229, 50, 1051, 301));
+        // The keyboard between the colour legend and the buttons, the counts and the captured
+        // actions below it: as narrow as the smallest screens allow (the window scrolls the rest).
+        centralWidget = child<QWidget>(DeviceTestClass, "centralWidget", QRect(0, 0, 1266, 821));
+        gridWidget_TestDevice = child<QWidget>(centralWidget, "gridWidget_TestDevice", QRect(0, 0, 1266, 401));
+        pushButton_return = button(gridWidget_TestDevice, "pushButton_return", QRect(1186, 10, 71, 23));
+        gridWidget_KB = child<QWidget>(gridWidget_TestDevice, "gridWidget_KB", QRect(127, 50, 1051, 301));
         gridLayout_keyboard = new QGridLayout(gridWidget_KB);
         gridLayout_keyboard->setObjectName(QStringLiteral("gridLayout_keyboard"));
         gridLayout_keyboard->setSpacing(6);
         gridLayout_keyboard->setContentsMargins(11, 11, 11, 11);
-        pushButton_Start = button(gridWidget_TestDevice, "pushButton_Start", QRect(1420, 122, 71, 31));
+        pushButton_Start = button(gridWidget_TestDevice, "pushButton_Start", QRect(1186, 122, 71, 31));
         pushButton_Start->setCheckable(true);
-        pushButton_Stop = button(gridWidget_TestDevice, "pushButton_Stop", QRect(1420, 180, 71, 31));
-        pushButton_reset = button(gridWidget_TestDevice, "pushButton_reset", QRect(1420, 240, 71, 31));
+        pushButton_Stop = button(gridWidget_TestDevice, "pushButton_Stop", QRect(1186, 180, 71, 31));
+        pushButton_reset = button(gridWidget_TestDevice, "pushButton_reset", QRect(1186, 240, 71, 31));
 
-        verticalWidget_tip = child<QWidget>(gridWidget_TestDevice, "verticalWidget_tip", QRect(69, 80, 111, 251));
+        verticalWidget_tip = child<QWidget>(gridWidget_TestDevice, "verticalWidget_tip", QRect(8, 80, 111, 251));
         verticalLayout_2 = new QVBoxLayout(verticalWidget_tip);
         verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
         verticalLayout_2->setSpacing(6);
@@ -71,10 +73,10 @@ public:
         colourRow("pushButton_Press", &pushButton_Press, "label_Press", &label_Press, "Press");
         colourRow("pushButton_Normal", &pushButton_Normal, "label_Normal", &label_Normal, "Normal");
         colourRow("pushButton_Text", &pushButton_Text, "label_Text", &label_Text, "Text");
-        pushButton_Default = button(gridWidget_TestDevice, "pushButton_Default", QRect(1420, 300, 71, 31));
+        pushButton_Default = button(gridWidget_TestDevice, "pushButton_Default", QRect(1186, 300, 71, 31));
 
-        horizontalWidget_Module = child<QWidget>(centralWidget, "horizontalWidget_Module", QRect(0, 400, 1501, 421));
-        verticalWidget_Output = child<QWidget>(horizontalWidget_Module, "verticalWidget_Output", QRect(230, 0, 1051, 411));
+        horizontalWidget_Module = child<QWidget>(centralWidget, "horizontalWidget_Module", QRect(0, 400, 1266, 421));
+        verticalWidget_Output = child<QWidget>(horizontalWidget_Module, "verticalWidget_Output", QRect(128, 0, 1051, 411));
         listWidget_Action = child<QListWidget>(verticalWidget_Output, "listWidget_Action", QRect(650, 0, 400, 411));
         verticalWidget_tip_2 = child<QWidget>(verticalWidget_Output, "verticalWidget_tip_2", QRect(0, 0, 160, 301));
         verticalLayout_3 = new QVBoxLayout(verticalWidget_tip_2);

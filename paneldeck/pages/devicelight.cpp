@@ -120,7 +120,7 @@ void DeviceLight::setupUi()
         s->setObjectName(QString::fromLatin1(name));
         s->setOrientation(Qt::Horizontal);
         s->setTracking(false);
-        s->setMinimumWidth(240);
+        s->setMinimumWidth(120);
         return s;
     };
     auto toolButton = [this](const QString& name, const QString& text = QString()) {
@@ -151,8 +151,8 @@ void DeviceLight::setupUi()
 
     auto* main = new QHBoxLayout(this);
     main->setObjectName(QStringLiteral("horizontalLayout_main"));
-    main->setContentsMargins(12, 10, 12, 10);
-    main->setSpacing(14);
+    main->setContentsMargins(8, 10, 8, 10);
+    main->setSpacing(10);
 
     // Modes.
     auto* modeColumn = new QVBoxLayout();
@@ -260,7 +260,7 @@ void DeviceLight::setupUi()
     pushButton_13->setCursor(Qt::CrossCursor);
     pushButton_danse = new QPushButton(this);
     pushButton_danse->setObjectName(QStringLiteral("pushButton_danse"));
-    pushButton_danse->setFixedWidth(50);
+    pushButton_danse->setFixedWidth(36);
     pushButton_danse->setMinimumHeight(140);
     pushButton_danse->setMaximumHeight(145);
     pushButton_danse->setFocusPolicy(Qt::NoFocus);
@@ -270,7 +270,7 @@ void DeviceLight::setupUi()
     pushButton_CurColor->setFixedSize(30, 30);
     lineEdit_Hex = lineEdit("lineEdit_Hex", 6);
     // Six bold hex digits must stay readable however narrow the colour panel gets.
-    lineEdit_Hex->setMinimumWidth(84);
+    lineEdit_Hex->setMinimumWidth(80);
     lineEdit_R = lineEdit("lineEdit_R", 3);
     lineEdit_G = lineEdit("lineEdit_G", 3);
     lineEdit_B = lineEdit("lineEdit_B", 3);
@@ -295,7 +295,7 @@ void DeviceLight::setupUi()
     fields->addWidget(lineEdit_B, 3, 1);
     fields->setRowStretch(4, 1);
     auto* pickers = new QHBoxLayout();
-    pickers->setSpacing(12);
+    pickers->setSpacing(8);
     pickers->addWidget(pushButton_13);
     pickers->addWidget(pushButton_danse);
     pickers->addLayout(fields);
@@ -386,7 +386,7 @@ void DeviceLight::ledModeInit()
 
     m_pModeScrollArea = new QScrollArea(widget_lightmodeArea);
     m_pModeScrollArea->setObjectName(QStringLiteral("scrollArea_lightmode"));
-    widget_lightmodeArea->setMinimumSize(420, 260);
+    widget_lightmodeArea->setMinimumSize(340, 260);
     m_pModeScrollArea->setGeometry(widget_lightmodeArea->x(), widget_lightmodeArea->y(), widget_lightmodeArea->width(),
                                    widget_lightmodeArea->height());
     m_pModeScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,9 +11,12 @@
 
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
+#include "paneldeck/apps/deviceprofile.h"
 #include "paneldeck/apps/selectdevice.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/devicefuncbut.h"
+#include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
 #include "paneldeck/screen/devicescreenset.h"
@@ -25,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -288,6 +292,53 @@ private slots:
         // A keyboard without a page changes nothing.
         m_host->onSelectView(KeyboardB, SELECT_VIEW_MACRO);
         QCOMPARE(!m_host->macroPage()->isHidden(), macro);
+    }
+
+    // The macro and LCD pages lie over the keyboard page's content, below its selector bar, in a
+    // place that scrolls; the bar stays uncovered; the profile page is the left column. At every
+    // size, the designed one and the laptops' alike.
+    void macroAndLcdPagesLieBelowTheSelectorBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("designed") << QSize(1500, 900);
+        QTest::newRow("1366 x 768") << QSize(1365, 768);
+        QTest::newRow("1280 x 720") << QSize(1279, 720);
+    }
+
+    void macroAndLcdPagesLieBelowTheSelectorBar()
+    {
+        QFETCH(QSize, size);
+        add(KeyboardA);
+        m_host->resize(size);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        VnDeviceUI* page = m_host->currentDevicePage();
+        QCOMPARE(page->geometry(), m_host->rect());
+        QWidget* bar = page->getFuncBar();
+        const QRect barRect(bar->mapTo(m_host.get(), QPoint(0, 0)), bar->size());
+        QVERIFY(m_host->rect().contains(barRect));
+        const QRect profile = m_host->profilePage()->geometry();
+        QCOMPARE(profile.left(), 0);
+        QVERIFY(profile.right() < barRect.left());
+        for (int view : { SELECT_VIEW_MACRO, SELECT_VIEW_PICTURE }) {
+            m_host->onSelectView(KeyboardA, selectView(view));
+            QWidget* shown = view == SELECT_VIEW_MACRO ? static_cast<QWidget*>(m_host->macroPage())
+                                                       : static_cast<QWidget*>(m_host->screenPage());
+            QVERIFY(shown->isVisible());
+            auto* area = qobject_cast<QScrollArea*>(shown->parentWidget()->parentWidget());
+            QVERIFY(area != nullptr);
+            QCOMPARE(area->widget(), shown);
+            QCOMPARE(area->geometry(), page->getContentArea()->geometry());
+            QVERIFY(area->geometry().top() > barRect.bottom());
+            QCOMPARE(area->geometry().right(), m_host->rect().right());
+            QCOMPARE(area->geometry().bottom(), m_host->rect().bottom());
+            // The bar's tabs still take the clicks on them.
+            for (QPushButton* tab : bar->findChildren<QPushButton*>()) {
+                if (tab->isVisible())
+                    QCOMPARE(m_host->childAt(tab->mapTo(m_host.get(), tab->rect().center())), tab);
+            }
+        }
+        m_host->hide();
     }
 
     void keyboardReportsReachThePagesAndOnlyTheLightingTheStore()

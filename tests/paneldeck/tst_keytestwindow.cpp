@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -98,6 +100,8 @@ private slots:
     void defaultColoursAndThemeChange();
     void textsComeFromTheLanguage();
     void hookThroughMacroControllerReachesTheWindow();
+    void unlitColoursAreThoseTheKeysShow();
+    void everyControlReachableInASmallWindow();
     void looksFinished_data();
     void looksFinished();
 
@@ -557,6 +561,52 @@ void TestKeyTestWindow::hookThroughMacroControllerReachesTheWindow()
     hook->injectAction(action(1, 1, 5)); // dropped by the stopped hook
     QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 2);
     hook->setBackend(nullptr);
+}
+
+// The colours an unlit key shows are those of the window's theme, and so are the swatches that
+// name them: in the dark theme no light grey from Qt's default palette.
+void TestKeyTestWindow::unlitColoursAreThoseTheKeysShow()
+{
+    m_env->setTheme(QStringLiteral("dark"));
+    DeviceTest window;
+    window.resize(1501, 821);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* esc = window.keyButtons().value(0);
+    QVERIFY(esc != nullptr);
+    const QImage shown = esc->grab().toImage();
+    const QColor face = shown.pixelColor(shown.width() / 2, 4);
+    const QString normal = child<QPushButton>(&window, "pushButton_Normal")->styleSheet();
+    QCOMPARE(normal, QStringLiteral("background-color:%1").arg(face.name()));
+    QVERIFY(face.lightness() < 128);
+    QVERIFY(QColor(child<QPushButton>(&window, "pushButton_Text")->styleSheet().section(':', 1)).lightness() > 128);
+    m_env->setTheme(QStringLiteral("light"));
+}
+
+// In a main window of a laptop's size the keyboard and every button of the window can be reached.
+void TestKeyTestWindow::everyControlReachableInASmallWindow()
+{
+    QVERIFY(m_env->loadEnglish());
+    QWidget main;
+    main.resize(1280, 720);
+    DeviceTest window(&main);
+    window.setGeometry(0, 56, 1280, 720 - 56);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* area = window.findChild<QScrollArea*>();
+    QVERIFY(area != nullptr);
+    QVERIFY(window.rect().contains(area->geometry()));
+    const QWidget* content = area->widget();
+    for (const char* name : {"pushButton_return", "pushButton_Start", "pushButton_Stop", "pushButton_reset",
+                             "pushButton_Default", "pushButton_Active", "listWidget_Action"}) {
+        const QWidget* control = window.findChild<QWidget*>(QLatin1String(name));
+        const QRect r(control->mapTo(content, QPoint(0, 0)), control->size());
+        QVERIFY2(content->rect().contains(r), name);
+        // Sideways the whole content shows: only the height scrolls.
+        QVERIFY2(r.right() < area->viewport()->width(), name);
+    }
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
 }
 
 void TestKeyTestWindow::looksFinished_data()
