@@ -100,11 +100,7 @@ QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid $border; bor
 QCheckBox::indicator:checked { background-color: $accent; border-color: $accent; image: url(./images/control/check.svg); }
 QCheckBox::indicator:disabled { background-color: $button_off; }
 """ + COMMON["SLIDER"] + """
-QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
-QScrollBar::handle:vertical { background: $border; border-radius: 2px; min-height: 30px; }
-QScrollBar::handle:vertical:hover { background: $muted; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }""",
+""" + COMMON["SCROLLBAR"],
     "devicemacro": """/* Macro page: the macro list on the left, the recorded actions and the recording controls on the right. */
 #DeviceMacroClass, QWidget#widget_Macro { background: transparent; }
 QWidget#widget_MacroName { background-color: $panel; border: 1px solid $border; border-radius: 10px; }
@@ -147,10 +143,7 @@ QWidget#CMacroActionItemClass QLabel#label { background: transparent; color: $mu
 QMenu { background-color: $panel; color: $text; border: 1px solid $border; border-radius: 6px; padding: 4px; }
 QMenu::item { padding: 6px 22px; border-radius: 4px; }
 QMenu::item:selected { background-color: $accent; color: $on_accent; }
-QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
-QScrollBar::handle:vertical { background: $border; border-radius: 3px; min-height: 30px; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }""",
+""" + COMMON["SCROLLBAR"],
     "deviceprofile": """/* Profile list beside a keyboard's page: the title with the add and import buttons, the list, the window buttons and the row menu. */
 DeviceProfile { background-color: $panel; }
 QWidget#Widget_DeviceProfile { background: transparent; }

@@ -244,6 +244,10 @@ void DeviceMacro::setupUi()
     m_pActionLayout->setObjectName(QStringLiteral("gridLayout"));
     setGridSpacing(m_pActionLayout, 6, 11);
     m_pActionLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The area scrolls sideways where the six rows of a line are wider than it.
+    auto* contentsLayout = new QVBoxLayout(scrollAreaWidgetContents);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    contentsLayout->addWidget(macroActionWidget);
     scrollArea->setWidget(scrollAreaWidgetContents);
 }
 

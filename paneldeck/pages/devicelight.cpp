@@ -36,6 +36,7 @@ const char* const kDirectionTrack = "QSlider:enabled { border-image:url(./images
 constexpr int kMusicMode = 32;
 constexpr int kFirstMusicPosition = 19;
 constexpr int kModeColumns = 3;
+constexpr int kLeastModeListWidth = 340;
 // Brightness and speed come in levels 0..4; the direction is 0 or 1.
 constexpr int kHighestLevel = 4;
 constexpr int kHighestDirection = 1;
@@ -217,11 +218,14 @@ void DeviceLight::setupUi()
         layout->addStretch(1);
         return layout;
     };
+    // The marks under a slider never run into each other, however long their words.
     auto* scale = new QHBoxLayout();
+    scale->setSpacing(8);
     scale->addWidget(label_6);
     scale->addWidget(label_7, 1);
     scale->addWidget(label_8);
     auto* ends = new QHBoxLayout();
+    ends->setSpacing(8);
     ends->addWidget(label_9);
     ends->addStretch(1);
     ends->addWidget(label_10);
@@ -386,7 +390,7 @@ void DeviceLight::ledModeInit()
 
     m_pModeScrollArea = new QScrollArea(widget_lightmodeArea);
     m_pModeScrollArea->setObjectName(QStringLiteral("scrollArea_lightmode"));
-    widget_lightmodeArea->setMinimumSize(340, 260);
+    widget_lightmodeArea->setMinimumSize(kLeastModeListWidth, 260);
     m_pModeScrollArea->setGeometry(widget_lightmodeArea->x(), widget_lightmodeArea->y(), widget_lightmodeArea->width(),
                                    widget_lightmodeArea->height());
     m_pModeScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -400,6 +404,22 @@ void DeviceLight::ledModeInit()
     widget_lightmodeArea->installEventFilter(this);
     connect(m_pModeScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &DeviceLight::snapModeRows);
     fitModeRows();
+    fitModeListWidth();
+}
+
+void DeviceLight::fitModeListWidth()
+{
+    // The list is as wide as its columns of mode buttons with their names whole, in the current
+    // language and style, and never narrower than its designed least width.
+    int widest = 0;
+    for (QPushButton* button : qAsConst(m_listModeButtons)) {
+        button->ensurePolished();
+        widest = qMax(widest, button->sizeHint().width());
+    }
+    const QMargins margins = gridLayout_lightmode->contentsMargins();
+    const int needed = kModeColumns * widest + (kModeColumns - 1) * gridLayout_lightmode->horizontalSpacing()
+        + margins.left() + margins.right() + m_pModeScrollArea->verticalScrollBar()->sizeHint().width();
+    widget_lightmodeArea->setMinimumWidth(qMax(kLeastModeListWidth, needed));
 }
 
 int DeviceLight::modeRowPitch() const
@@ -856,11 +876,13 @@ void DeviceLight::onUiLanguageChange()
     label_custom->setText(uiText("light_mode_custom"));
     label_color->setText(uiText("light_widget_color"));
     label_music_grooves->setText(uiText("light_widget_music_grooves"));
+    fitModeListWidth();
 }
 
 void DeviceLight::onUiWindowsColorChange()
 {
     VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+    fitModeListWidth();
 }
 
 void DeviceLight::mouseMoveEvent(QMouseEvent*)

@@ -19,6 +19,7 @@
 #include "vnmainui.h"
 
 #include "paneldeck/apps/aboutwindow.h"
+#include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
 #include "paneldeck/apps/deviceprofile.h"
 #include "paneldeck/apps/devicetest.h"
@@ -34,6 +35,8 @@
 #include "dialogkit/vneditnamewidget.h"
 #include "dialogkit/vnmsgwnd.h"
 #include "dialogkit/vntooltip.h"
+#include "widgetkit/cmacroactionitem.h"
+#include "widgetkit/vntablewidget.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -293,6 +296,27 @@ class TestWindowScreen : public QObject
         }
     }
 
+    // A page as the screen shows it, and scrolled to its far end where its place scrolls.
+    void lookAtPage(const QString& name)
+    {
+        look(name);
+        QAbstractScrollArea* area = page()->getContentArea();
+        for (QAbstractScrollArea* over : {static_cast<QAbstractScrollArea*>(host()->findChild<DevicePageArea*>("macroArea")),
+                                          static_cast<QAbstractScrollArea*>(host()->findChild<DevicePageArea*>("LCDArea"))}) {
+            if (over->isVisible())
+                area = over;
+        }
+        QScrollBar* down = area->verticalScrollBar();
+        QScrollBar* across = area->horizontalScrollBar();
+        if (down->maximum() == 0 && across->maximum() == 0)
+            return;
+        down->setValue(down->maximum());
+        across->setValue(across->maximum());
+        look(name + "-end");
+        down->setValue(0);
+        across->setValue(0);
+    }
+
     // Every visible, enabled control in the window (or in a part of it) can be reached.
     void reach(const QString& name, const QWidget* root)
     {
@@ -337,7 +361,8 @@ class TestWindowScreen : public QObject
         settle();
     }
 
-    // The tip of the widget, shown as the mouse over its anchor shows it; its picture on the screen.
+    // The tip of a button, shown as the mouse over the button shows it; its picture on the screen.
+    // It shows above the button, centred on it.
     QImage showTip(VnToolTip* tip)
     {
         QWidget* anchor = tip->parentWidget();
@@ -345,6 +370,14 @@ class TestWindowScreen : public QObject
         QCoreApplication::sendEvent(anchor, &enter);
         tip->elapseShowDelay();
         settle();
+        const QString where = QStringLiteral("tip \"%1\" of %2").arg(tip->getText(), describe(anchor));
+        [&]() { QVERIFY2(tip->isVisible(), qPrintable(where)); }();
+        const QRect button = globalRect(anchor);
+        const QRect shown = globalRect(tip);
+        [&]() {
+            QVERIFY2(qAbs(shown.center().x() - button.center().x()) <= 1 && shown.bottom() < button.top(),
+                     qPrintable(where));
+        }();
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(anchor, &leave);
@@ -446,7 +479,7 @@ class TestWindowScreen : public QObject
         settle();
 
         showView(SELECT_VIEW_LIGHT);
-        look("lighting");
+        lookAtPage("lighting");
         if (reachable) {
             tabsInView("lighting");
             reach("lighting", m_window.get());
@@ -462,17 +495,27 @@ class TestWindowScreen : public QObject
                 continue;
             b->click();
             const QString name = QStringLiteral("keys-") + QString::fromLatin1(category).mid(11);
-            look(name);
+            lookAtPage(name);
             if (reachable)
                 reach(name, m_window.get());
         }
+        // A macro chosen for a key shows how the key plays it.
+        QWidget* macroKeys = keys->findChild<QWidget*>(QStringLiteral("Widget_Macro"));
+        QVERIFY(macroKeys != nullptr);
+        const QList<QPushButton*> choices =
+            macroKeys->findChild<QWidget*>(QStringLiteral("macroWidget"))->findChildren<QPushButton*>();
+        QVERIFY(!choices.isEmpty());
+        QTest::mouseClick(choices.first(), Qt::LeftButton);
+        lookAtPage("keys-macro-play");
+        if (reachable)
+            reach("keys-macro-play", m_window.get());
         showView(SELECT_VIEW_OTHER);
-        look("settings");
+        lookAtPage("settings");
         if (reachable)
             reach("settings", m_window.get());
 
         showView(SELECT_VIEW_MACRO);
-        look("macros");
+        lookAtPage("macros");
         checkTips(host()->macroPage(), "macros");
         if (reachable) {
             tabsInView("macros");
@@ -480,13 +523,21 @@ class TestWindowScreen : public QObject
         }
         showView(SELECT_VIEW_PICTURE);
         DeviceScreenSet* lcd = host()->screenPage();
-        for (const char* mode : {"pushButton_Pic_Set", "pushButton_Other_Set", "pushButton_Frame_Set"}) {
-            look(QStringLiteral("lcd-") + QString::fromLatin1(mode).mid(11));
+        // Picture mode, then animation mode, the other settings and picture mode again.
+        const QList<QPair<const char*, const char*>> modes{{nullptr, "lcd-pictures"},
+                                                           {"pushButton_Pic_Set", "lcd-animation"},
+                                                           {"pushButton_Other_Set", "lcd-other"},
+                                                           {"pushButton_Frame_Set", nullptr}};
+        for (const auto& mode : modes) {
+            if (mode.first)
+                clickOnScreen(button(lcd, mode.first));
+            if (mode.second == nullptr)
+                continue;
+            lookAtPage(QString::fromLatin1(mode.second));
             if (reachable) {
-                tabsInView("lcd");
-                reach(QStringLiteral("lcd-") + QString::fromLatin1(mode), m_window.get());
+                tabsInView(QString::fromLatin1(mode.second));
+                reach(QString::fromLatin1(mode.second), m_window.get());
             }
-            clickOnScreen(button(lcd, mode));
         }
         if (reachable) {
             // After the pages laid over the keyboard's page, every tab click still shows its page.
@@ -571,6 +622,22 @@ private slots:
         m_window->onDeviceChangeTime();
         QTRY_VERIFY(page() != nullptr);
         QTRY_COMPARE(m_window->currentView(), 1);
+
+        // A few recorded macros fill the macro page and the macro keys of the key page.
+        CMacroUiCtrl* macros = m_window->macroCtrl();
+        for (int i = 0; i < 3; ++i) {
+            macros->OnUIAddMacroModeInfo();
+            macros->OnUIMacroModeSelect(i);
+            VN_MACRO_FILE_DATA_INFO data;
+            for (int a = 0; a < 14 + 6 * i; ++a)
+                data.macroActions.macroActionInfo.push_back({a % 2 == 0 ? 1 : 0, 1, 0x04 + a / 2, 20 + a});
+            macros->OnUISaveMacroActionInfo(data);
+        }
+        auto* list = host()->macroPage()->findChild<VnTableWidget*>(QStringLiteral("macroNameTableWidget"));
+        QVERIFY(list != nullptr);
+        list->SelectRowIndex(0);
+        list->SelectRowIndex(2);
+        QCOMPARE(host()->macroPage()->findChildren<CMacroActionItem*>().size(), 26);
     }
 
     void cleanupTestCase()
