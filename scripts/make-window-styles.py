@@ -51,7 +51,7 @@ STYLES = {
         "#HidLinkUIClass { background-color: $window; }",
         "#deviceSelectWidget { background: transparent; }",
         "/* The macro and LCD pages show their own panels on the background of the place they scroll in. */",
-        "#macroWidget, #LCDWidget { background: transparent; }",
+        "DeviceMacro#macroWidget, DeviceScreenSet#LCDWidget { background: transparent; }",
         WIDGETS["PAGE_AREA"],
     ]),
     "NoDeviceWidget": "\n".join([

@@ -16,6 +16,7 @@
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/devicefuncbut.h"
+#include "paneldeck/pages/devicekeyset.h"
 #include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
@@ -337,6 +338,27 @@ private slots:
                 if (tab->isVisible())
                     QCOMPARE(m_host->childAt(tab->mapTo(m_host.get(), tab->rect().center())), tab);
             }
+        }
+        m_host->hide();
+    }
+
+    // The host's rules for its macro page reach no other widget of that name: the empty list of
+    // macros of the key page shows nothing (no stray ring).
+    void keyPageMacroListShowsNothingWhenEmpty()
+    {
+        add(KeyboardA);
+        m_host->resize(1500, 900);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        DeviceKeySet* keys = m_host->currentDevicePage()->getDeviceKeySet();
+        m_host->currentDevicePage()->getFuncBar()->findChild<QPushButton*>(QStringLiteral("pushButton_DeviceKeySet"))->click();
+        keys->findChild<QPushButton*>(QStringLiteral("pushButton_macro"))->click();
+        QWidget* list = keys->findChild<QWidget*>(QStringLiteral("Widget_Macro"))->findChild<QWidget*>(QStringLiteral("macroWidget"));
+        QVERIFY(list != nullptr && list->isVisible());
+        const QImage shown = m_host->grab(QRect(list->mapTo(m_host.get(), QPoint(0, 0)), list->size())).toImage();
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(shown.pixel(x, y), shown.pixel(0, 0));
         }
         m_host->hide();
     }
