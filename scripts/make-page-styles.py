@@ -87,6 +87,9 @@ QPushButton#pushButton_tip { image: url(./images/screen/tip_$theme.svg); backgro
 QPushButton#pushButton_default_pic, QPushButton#pushButton_default_gif { image: url(./images/screen/reset_$theme.svg); padding: 5px; }
 QPushButton#pushButton_prev_pic, QPushButton#pushButton_prev_gif { image: url(./images/screen/preview_$theme.svg); padding: 5px; }
 
+/* The page's message boxes. */
+QMessageBox { background-color: $panel; border: 1px solid $border; }
+
 /* Fields. */
 QComboBox { background-color: $panel; color: $text; border: 1px solid $border; border-radius: 6px; padding: 2px 8px; font-size: 13px; }
 QComboBox:hover { border-color: $accent; }

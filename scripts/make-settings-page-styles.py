@@ -196,7 +196,7 @@ QToolButton#toolButton_color_6:disabled, QToolButton#toolButton_color_7:disabled
 $swatches_off
 
 QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
-QScrollBar::handle:vertical { background: $border; border-radius: 3px; min-height: 30px; }
+QScrollBar::handle:vertical { background: $scroll; border-radius: 3px; min-height: 30px; }
 QScrollBar::handle:vertical:hover { background: $muted; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"""

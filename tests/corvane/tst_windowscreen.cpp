@@ -539,6 +539,9 @@ class TestWindowScreen : public QObject
                 reach(QString::fromLatin1(mode.second), m_window.get());
             }
         }
+        // The page's question before it sends an animation, answered with Cancel.
+        whileModal([&]() { QMetaObject::invokeMethod(lcd, "on_pushButton_GIF_Startup_Animation_clicked"); },
+                   [&](QWidget* box) { look("lcd-message", {box}); });
         if (reachable) {
             // After the pages laid over the keyboard's page, every tab click still shows its page.
             for (int round = 0; round < 2; ++round) {
