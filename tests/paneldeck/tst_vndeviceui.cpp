@@ -703,7 +703,7 @@ private slots:
         KeyboardPage kb;
         QDir::setCurrent(previous);
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);
-        QCOMPARE(kb.page->getDeviceModule()->geometry(), QRect(230, 140, 1271, 411));
+        QCOMPARE(pictureOnPage(*kb.page), QRect(230, 140, 1271, 411));
     }
     void malformedLayoutIsReported()
     {
