@@ -1,5 +1,7 @@
 #include "vntooltip.h"
 
+#include "widgetkit/windowtranslucency.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,7 +25,7 @@ VnToolTip::VnToolTip(QString text, QWidget* parent, bool bAlignLeft)
     m_pLabel->setText(text);
     m_pLabel->adjustSize();
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    windowtranslucency::makeTranslucent(this);
     hide();
 }
 

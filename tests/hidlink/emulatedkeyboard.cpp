@@ -64,6 +64,16 @@ EmulatedKeyboard setUpKeyboard(emu::PathModel model, bool withReceiver, const em
     return k;
 }
 
+int setUpShippedKeyboard()
+{
+    emu::Emulator& e = emu::Emulator::instance();
+    e.reset();
+    emu::DeviceConfig keyboard;
+    keyboard.vendorId = 0x3151;
+    keyboard.productId = 0x0920;
+    return e.addKeyboard(keyboard, keyboardWithKeys(scrambledPositions({})));
+}
+
 HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId)
 {
     emu::Emulator& e = emu::Emulator::instance();
