@@ -653,6 +653,23 @@ private slots:
         QVERIFY(m_window->aboutWindow()->isHidden());
     }
 
+    // The key test window covers the main window below its top strip (logo and system buttons):
+    // no part of the keyboard's page, such as the top of its profile column, shows between them.
+    void keyTestWindowCoversThePageBelowTheTopStrip()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->onShowChildWindow(SHOW_CHILD_KEYTEST);
+        const QWidget* column = m_window->pageHost()->profilePage();
+        QVERIFY(column != nullptr);
+        const QRect test = m_window->keyTestWindow()->geometry();
+        QCOMPARE(test.top(), column->mapTo(m_window.get(), QPoint(0, 0)).y());
+        QCOMPARE(test.left(), 0);
+        QCOMPARE(test.width(), m_window->width());
+        QCOMPARE(test.bottom(), m_window->rect().bottom());
+        m_window->keyTestWindow()->close();
+    }
+
     void closeButtonFollowsTheCloseWay()
     {
         m_window->show();
