@@ -27,7 +27,7 @@ MySlider* slider(QWidget* parent, const char* name)
 {
     auto* s = make<MySlider>(parent, name);
     s->setOrientation(Qt::Horizontal);
-    s->setFixedWidth(170);
+    s->setFixedWidth(140);
     s->setCursor(Qt::PointingHandCursor);
     return s;
 }
@@ -62,7 +62,7 @@ QVBoxLayout* attributeColumn(QWidget* parent, const AttributeWidgets& w, const c
     column->addLayout(top);
 
     auto* body = new QHBoxLayout();
-    body->setSpacing(18);
+    body->setSpacing(14);
     auto* checks = new QGridLayout();
     checks->setVerticalSpacing(12);
     for (int i = 0; i < 3; ++i) {
@@ -223,7 +223,7 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     fillPage(page, layoutWidget_4);
     auto* pictureRow = new QHBoxLayout(layoutWidget_4);
     pictureRow->setContentsMargins(0, 0, 0, 0);
-    pictureRow->setSpacing(20);
+    pictureRow->setSpacing(14);
     gridLayout_3 = new QGridLayout();
     gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     gridLayout_3->setSpacing(12);
@@ -266,7 +266,7 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     fillPage(page_2, layoutWidget_3);
     auto* animationRow = new QHBoxLayout(layoutWidget_3);
     animationRow->setContentsMargins(0, 0, 0, 0);
-    animationRow->setSpacing(20);
+    animationRow->setSpacing(14);
     gridLayout_5 = new QGridLayout();
     gridLayout_5->setObjectName(QStringLiteral("gridLayout_5"));
     gridLayout_5->setSpacing(12);
