@@ -149,7 +149,7 @@ void DeviceLight::setupUi()
         w->setObjectName(QString::fromLatin1(name));
         w->setAttribute(Qt::WA_StyledBackground, true);
         auto* layout = new QVBoxLayout(w);
-        layout->setContentsMargins(18, 14, 18, 14);
+        layout->setContentsMargins(12, 14, 12, 14);
         layout->addLayout(content);
         return w;
     };
@@ -157,7 +157,7 @@ void DeviceLight::setupUi()
     auto* main = new QHBoxLayout(this);
     main->setObjectName(QStringLiteral("horizontalLayout_main"));
     main->setContentsMargins(8, 10, 8, 10);
-    main->setSpacing(10);
+    main->setSpacing(8);
 
     // Modes.
     auto* modeColumn = new QVBoxLayout();
@@ -237,9 +237,14 @@ void DeviceLight::setupUi()
     ends->addStretch(1);
     ends->addWidget(label_10);
 
+    // The brightness figure beside its slider, not in a column of its own that would widen every
+    // row of the panel.
+    auto* brightness = new QHBoxLayout();
+    brightness->setSpacing(8);
+    brightness->addWidget(horizontalSlider_light, 1);
+    brightness->addWidget(label_lighnessPercent);
     settings->addWidget(label_light, 0, 0);
-    settings->addWidget(horizontalSlider_light, 0, 1);
-    settings->addWidget(label_lighnessPercent, 0, 2);
+    settings->addLayout(brightness, 0, 1);
     settings->addWidget(label_speed, 1, 0);
     settings->addWidget(horizontalSlider_speed, 1, 1);
     settings->addLayout(scale, 2, 1);
