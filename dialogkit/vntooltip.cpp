@@ -163,6 +163,10 @@ bool VnToolTip::eventFilter(QObject* watched, QEvent* event)
             showTip(m_pAnchor);
         else if (event->type() == QEvent::Leave)
             hideTip();
+        else if (event->type() == QEvent::Hide)
+            // The anchor (or the page it is on) left the screen while the mouse rested on it: no
+            // leave follows, so the tip goes now instead of staying over whatever shows there.
+            onHideDelay();
     }
     return QObject::eventFilter(watched, event);
 }
