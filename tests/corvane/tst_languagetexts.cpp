@@ -386,6 +386,14 @@ class TestLanguageTexts : public QObject
                                      "pushButton_basekey"}) {
             click(child(keys, category));
             look(keys, QStringLiteral("key category ") + QLatin1String(category));
+            if (qstrcmp(category, "pushButton_macro") == 0) {
+                // A macro chosen for the key shows the ways the key can play it.
+                auto* macros = child<QWidget>(child<QWidget>(keys, "Widget_Macro"), "macroWidget");
+                const QList<QPushButton*> choices =
+                    macros ? macros->findChildren<QPushButton*>() : QList<QPushButton*>();
+                click(choices.value(0));
+                look(keys, QStringLiteral("play styles of a macro key"));
+            }
         }
         if (everything)
             lookAtTips(m_window.get(), QStringLiteral("tips of the keys page"));
