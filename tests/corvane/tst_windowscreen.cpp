@@ -358,6 +358,10 @@ class TestWindowScreen : public QObject
         info.theme = theme;
         info.language = language;
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onSettingInfoChanged", Q_ARG(settingInfo, info)));
+        // The settings window, made in an earlier round, shows the settings as a user would have
+        // chosen them there.
+        if (SettingWindow* settings = m_window->settingWindow())
+            settings->setWidgetInfo(m_window->currentSettingInfo());
         settle();
     }
 
