@@ -67,13 +67,16 @@ void BM_KeyMatrixRoundTrip(benchmark::State& state)
 BENCHMARK(BM_KeyMatrixRoundTrip);
 
 // One discovery pass over a keyboard configured with collections 2, 3 and 6 wired and through the
-// receiver. Argument 1: the wired keyboard is present (its three collections are probed, the
-// receiver's ids enumerated); 0: nothing is plugged in (both ids enumerated).
+// receiver. First argument 1: the wired keyboard is present (without a watcher its three
+// collections are probed, the receiver's ids enumerated); 0: nothing is plugged in (both ids
+// enumerated). Second argument 1: a watcher of the device nodes reports changes, and none came
+// since the last pass.
 void BM_DiscoveryPass(benchmark::State& state)
 {
     emu::Emulator& e = emu::Emulator::instance();
     e.reset(emu::PathModel::Hidraw);
     const bool present = state.range(0) != 0;
+    const bool watched = state.range(1) != 0;
     const uint16_t vid = 0x3151;
     const uint16_t keyboardPid = 0x4011;
     const uint16_t receiverPid = 0x4012;
@@ -100,6 +103,7 @@ void BM_DiscoveryPass(benchmark::State& state)
         }
     }
     HidLink link;
+    link.SetHidChangeWatched(watched);
     link.setDeviceInfo({ configured });
     int found = 0;
     QObject::connect(&link, &HidLink::sgnLinkDeviceNum, [&found](int count) { found = count; });
@@ -108,11 +112,12 @@ void BM_DiscoveryPass(benchmark::State& state)
         state.SkipWithError("discovery did not find what is plugged in");
         return;
     }
+    const int callsBefore = e.apiCalls();
     for (auto _ : state)
         link.OnDeviceChanged();
     state.counters["hidapi_calls_per_pass"] =
-        benchmark::Counter(double(e.apiCalls()), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(e.apiCalls() - callsBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DiscoveryPass)->Arg(1)->Arg(0)->ArgName("keyboard_present");
+BENCHMARK(BM_DiscoveryPass)->ArgsProduct({ { 1, 0 }, { 0, 1 } })->ArgNames({ "keyboard_present", "watched" });
 
 } // namespace

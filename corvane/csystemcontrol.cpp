@@ -173,6 +173,11 @@ void CSystemControl::setHidChangeWatched(bool watched)
         m_pHidLink->SetHidChangeWatched(watched);
 }
 
+bool CSystemControl::discoveryPending() const
+{
+    return m_pHidLink != nullptr && m_pHidLink->HidPassPending();
+}
+
 // ---- device events ----
 
 void CSystemControl::onDeviceChanged()
@@ -517,4 +522,10 @@ void CSystemControl::onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
     if (m_pGlowForge != nullptr)
         m_pGlowForge->onLightFrameRequest(n_stuDeviceInfo);
+}
+
+void CSystemControl::onLightFramesUnseen(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (m_pGlowForge != nullptr)
+        m_pGlowForge->onLightFramesUnseen(n_stuDeviceInfo);
 }

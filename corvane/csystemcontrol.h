@@ -51,6 +51,8 @@ public:
     // Whether the window's device-change monitor watches the machine's HID devices and reports
     // each change through onHidDevicesChanged; then a poll looks for new keyboards only after one.
     void setHidChangeWatched(bool watched);
+    // Whether the next discovery pass has anything to look at (HidLink::HidPassPending).
+    bool discoveryPending() const;
 
 signals:
     void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
@@ -139,6 +141,7 @@ public slots:
     void onSpectrumChanged(const FrequencySpectrum& spectrum);
     // One fresh lighting frame of the keyboard, for a picture that changed while its effect is still.
     void onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo);
+    void onLightFramesUnseen(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 protected:
     HidLink* m_pHidLink = nullptr;

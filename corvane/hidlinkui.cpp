@@ -167,10 +167,22 @@ void HidLinkUI::layoutPages()
     ui->LCDArea->setGeometry(frame.content);
 }
 
+bool HidLinkUI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        for (VnDeviceUI* page : qAsConst(m_listDevicePages)) {
+            if (page == watched)
+                emit sgnLightFrameRequest(page->getDeviceInfo());
+        }
+    }
+    return MyWindow::eventFilter(watched, event);
+}
+
 VnDeviceUI* HidLinkUI::createDevicePage(HID_DEVICE_LNFO info)
 {
     auto* page = new VnDeviceUI(this);
     page->setDeviceInfo(info);
+    page->installEventFilter(this);
     auto* ctrl = new VnDeviceUiCtrl(this);
     ctrl->setDeviceInfo(info);
     ctrl->setMacroMemoryCheck(m_pMacroMemoryCheck);

@@ -78,6 +78,8 @@ signals:
     void sgnAxisCalibrationToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, bool t_bAxisSetStartOrStop);
     // A keyboard picture wants a fresh lighting frame.
     void sgnLightFrameRequest(HID_DEVICE_LNFO t_stuDeviceInfo);
+    // A frame came for a keyboard whose page nobody sees.
+    void sgnLightFramesUnseen(HID_DEVICE_LNFO t_stuDeviceInfo);
     void sgnShowChildWindow(showChildWindow e_showChildWindow);
 
     // Macro relays to every device controller.
@@ -160,6 +162,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A device page that shows again (its view chosen, the window back from the tray) asks its
+    // keyboard's effect for a fresh frame: hidden, it painted none.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Places the device pages, the profile column and the macro and LCD pages for the host's size.

@@ -97,8 +97,16 @@ void HidLinkUI::onAxisKeyInfoToModule(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KE
 
 void HidLinkUI::onLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData)
 {
-    if (VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo))
+    // A page nobody sees (another keyboard's page is chosen, the window is in the tray) paints no
+    // frames, and its keyboard's effect may rest; when it shows again it asks for a fresh frame
+    // (eventFilter).
+    VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo);
+    if (page == nullptr)
+        return;
+    if (page->isVisible())
         page->setLightColorData(n_vecLightColorData);
+    else
+        emit sgnLightFramesUnseen(stuDeviceLinkInfo);
 }
 
 void HidLinkUI::onDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,

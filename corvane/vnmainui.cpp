@@ -141,6 +141,7 @@ void VnMainUI::connectPageHost()
             SLOT(onAxisKeyInfoToModule(HID_DEVICE_LNFO, DEVICE_KEY_SYNC_INFO)));
     connect(host, SIGNAL(sgnDeviceSelectChange(HID_DEVICE_LNFO)), c, SLOT(OnDeviceSelectChange(HID_DEVICE_LNFO)));
     connect(host, SIGNAL(sgnLightFrameRequest(HID_DEVICE_LNFO)), c, SLOT(onLightFrameRequest(HID_DEVICE_LNFO)));
+    connect(host, SIGNAL(sgnLightFramesUnseen(HID_DEVICE_LNFO)), c, SLOT(onLightFramesUnseen(HID_DEVICE_LNFO)));
 }
 
 void VnMainUI::onInitTime()

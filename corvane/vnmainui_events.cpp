@@ -32,6 +32,10 @@ void VnMainUI::startPlatformEvents()
 void VnMainUI::onDeviceChangeTime()
 {
     emit sgnDeviceChanged();
+    // With the device nodes watched, the poll rests once a pass leaves nothing to look at; the
+    // next reported change starts it again (handleDeviceChange).
+    if (m_pSystemControl && !m_pSystemControl->discoveryPending())
+        m_deviceChangeTimer.stop();
 }
 
 void VnMainUI::handleDeviceChange(int event)

@@ -112,6 +112,12 @@ void GlowForge::onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo)
         ctrl->requestLightFrame();
 }
 
+void GlowForge::onLightFramesUnseen(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    if (VnLightCtrl* ctrl = findLightCtrl(n_stuDeviceInfo))
+        ctrl->restUnseen();
+}
+
 void GlowForge::onSpectrographData(QVector<Bar> n_bars)
 {
     QVector<qreal> values;

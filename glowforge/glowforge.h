@@ -46,6 +46,8 @@ public slots:
     // The keyboard picture shows something of its own at the next frame (its view, calibration
     // marks or working colours): the keyboard's next frame comes even when nothing in it changed.
     void onLightFrameRequest(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // Nobody sees the keyboard's picture: its effect rests unless its frames go to the keyboard.
+    void onLightFramesUnseen(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 signals:
     void sgnLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData,

@@ -136,6 +136,8 @@ void VnLightCtrl::setLightInfo(LIGHT_INFO n_stuLightInfo)
     m_synTimer.setInterval(SYNC_INTERVAL_MS);
 
     m_bRunning = true;
+    m_bResting = false;
+    m_bAlphaOwnPace = alpha != step;
     // The keyboard picture shows some modes its own way, from the next frame on: that frame comes
     // even when it is unchanged.
     m_bFrameWanted = true;
@@ -204,7 +206,21 @@ void VnLightCtrl::onLightCountTimer()
 void VnLightCtrl::requestLightFrame()
 {
     m_bFrameWanted = true;
+    if (m_bResting) {
+        m_bResting = false;
+        if (m_bAlphaOwnPace)
+            m_alphaTimer.start();
+    }
     wakeFrameTimer();
+}
+
+void VnLightCtrl::restUnseen()
+{
+    if (!m_bRunning || m_stuLightInfo.byLedmode == MUSIC_MODE)
+        return;
+    m_bResting = true;
+    m_dataTimer.stop();
+    m_alphaTimer.stop();
 }
 
 void VnLightCtrl::onLightAlphaTimer()
@@ -281,6 +297,9 @@ void VnLightCtrl::deliverQueuedSteps()
 
 void VnLightCtrl::onFrameTick()
 {
+    // A wake-up ticks at the moment of the schedule; from there on the timer keeps the frame's pace.
+    if (m_dataTimer.interval() != m_nFrameInterval)
+        m_dataTimer.setInterval(m_nFrameInterval);
     deliverQueuedSteps();
     const uint8_t mode = m_stuLightInfo.byLedmode;
     if (mode == MUSIC_MODE)
@@ -309,6 +328,9 @@ void VnLightCtrl::onCountTick()
 
 void VnLightCtrl::wakeFrameTimer()
 {
+    // A resting effect stays at rest: only a frame asked for wakes it (requestLightFrame).
+    if (m_bResting)
+        return;
     if (!m_bRunning || m_dataTimer.isActive() || m_nFrameInterval <= 0)
         return;
     const qint64 elapsed = std::max<qint64>(0, m_clock() - m_nFrameOrigin);

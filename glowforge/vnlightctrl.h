@@ -58,6 +58,11 @@ public:
     // view or its working colours): that frame is delivered even when it equals the last one, and
     // in a mode whose picture does not move the frame timer ticks once for it.
     void requestLightFrame();
+    // Nobody sees the frames (the keyboard picture is hidden) and, outside music mode, the keyboard
+    // takes none: the frame and brightness timers rest until a frame is asked for again
+    // (requestLightFrame) or a new lighting record comes. In music mode nothing rests.
+    void restUnseen();
+    bool isResting() const { return m_bResting; }
 
 signals:
     void sgnLightInfoChange(LIGHT_INFO stuLightInfo);
@@ -120,6 +125,8 @@ protected:
     qint64 m_nFrameOrigin = 0;      // when the frame timer's schedule began
     int m_nFrameInterval = 0;
     bool m_bFrameWanted = false;    // deliver the next frame even when it is unchanged
+    bool m_bAlphaOwnPace = false;   // the brightness timer runs apart from the frame timer
+    bool m_bResting = false;        // no one sees the frames: the timers rest (restUnseen)
     bool m_bDelivered = false;      // m_lastFrame holds the last frame delivered
     std::vector<LIGHT_COLOR> m_lastFrame;
 };

@@ -112,6 +112,11 @@ void HidLink::SetHidChangeWatched(bool watched)
     m_bHidDevicesChanged = true;
 }
 
+bool HidLink::HidPassPending() const
+{
+    return !m_bHidChangeWatched || m_bHidDevicesChanged || m_bUnopenedMatch;
+}
+
 void HidLink::OnDeviceChanged()
 {
     SearchHidDevice();
@@ -124,9 +129,13 @@ void HidLink::OnHidDevicesChanged()
 
 void HidLink::SearchHidDevice()
 {
+    // While a watcher reports every change of the machine's devices, collections come and go only
+    // with a reported change: a pass without one has nothing to do and asks hidapi nothing. A
+    // collection found but not openable yet is still looked for at every pass.
+    const bool probe = !m_bHidChangeWatched || m_bHidDevicesChanged;
+    if (!HidPassPending())
+        return;
     corvane::hidapi_session::ensureStarted();
-    // Absent collections can only turn up when the devices changed, as far as a watcher tells.
-    const bool look = !m_bHidChangeWatched || m_bHidDevicesChanged || m_bUnopenedMatch;
     m_bHidDevicesChanged = false;
     bool unopenedMatch = false;
     PassEnumerations enumerations;
@@ -136,8 +145,6 @@ void HidLink::SearchHidDevice()
         // Each collection is changed in place: nothing in this loop can hand over a new list.
         for (HID_COLUM_INFO& colum : m_deviceList[d].DeviceInfo.ColumList) {
             if (colum.Present == 0) {
-                if (!look)
-                    continue;
                 for (const hid_device_info* node = enumerations.list(colum.VendorId, colum.ProductId); node;
                      node = node->next) {
                     if (!matches(*node, colum))
@@ -156,7 +163,7 @@ void HidLink::SearchHidDevice()
                     }
                     break;
                 }
-            } else if (!probeOpen(colum.Path)) {
+            } else if (probe && !probeOpen(colum.Path)) {
                 colum.Present = 0;
                 colum.ReleaseNumber = 0;
                 colum.Path.clear();
@@ -168,8 +175,7 @@ void HidLink::SearchHidDevice()
             emit sgnDeviceChange(info);
         }
     }
-    if (look)
-        m_bUnopenedMatch = unopenedMatch;
+    m_bUnopenedMatch = unopenedMatch;
 }
 
 VnHidDevice* HidLink::GetHidDevice(HID_DEVICE_LNFO info)

@@ -29,11 +29,15 @@ public:
     void setDeviceInfo(std::vector<HID_DEVICE_FIlE_LNFO> deviceList);
 
     // Whether something watches the machine's HID devices and reports their changes through
-    // OnHidDevicesChanged (the main window's udev monitor). While one does, a discovery pass looks
-    // for absent collections only after a reported change (or while a collection it found could
-    // not be opened yet); without one, every pass looks. Present collections are probed at every
-    // pass either way. Starting to watch counts as a change.
+    // OnHidDevicesChanged (the main window's device-change monitor). While one does, a discovery
+    // pass looks for absent collections and probes the present ones only after a reported change
+    // (absent ones also while a collection it found could not be opened yet), and does nothing at
+    // all otherwise; without one, every pass does both. Starting to watch counts as a change.
     void SetHidChangeWatched(bool watched);
+    // Whether the next discovery pass has anything to look at: nothing watches the devices, a
+    // change was reported, or a collection was found that does not open yet. Otherwise a pass does
+    // nothing until the next reported change.
+    bool HidPassPending() const;
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
     // handed to the keyboards present and to those found later.
@@ -75,7 +79,10 @@ public slots:
 
     // Each slot acts only on a keyboard that is present and usable (status 2); otherwise it does
     // nothing at all. setMacroDataToDevice needs the keyboard present only.
-    void OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData);
+    // Virtual so that a test can see what the program hands over (the profile switch carries only
+    // its type and the profile).
+    virtual void OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
+                                    std::string n_strData);
     void OnSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> lightColorData);
     void OnSendTestDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* TestFrameData);
     void OnSendGifDataToDevice(HID_DEVICE_LNFO t_stuDeviceInfo, uint16_t* GifFrameData, int frame_index, int set_pos);

@@ -694,8 +694,12 @@ int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
 {
     if (!validProfile(profile))
         return ResultBadProfile;
-    if (!KeyLayoutKnown())
+    if (!KeyLayoutKnown() || UsableKeyCount() == 0) {
+        // No position stands for a key of the keyboard (its layout is not known, or it has no
+        // keys): every entry is its table row, whatever the keyboard's matrix holds.
+        data = KeyDataFromMatrix(std::array<uint8_t, MatrixBufferSize>{}, false);
         return ResultNotReachable;
+    }
     std::array<uint8_t, MatrixBufferSize> matrix{};
     const int result = HidReadKeyMatrix(profile, matrix.data(), m_matrixSize);
     if (result != ResultDone)
@@ -708,7 +712,8 @@ int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
     return ResultDone;
 }
 
-DEVICE_KEY_DATA VnHidDevice::KeyDataFromMatrix(const std::array<uint8_t, MatrixBufferSize>& matrix) const
+DEVICE_KEY_DATA VnHidDevice::KeyDataFromMatrix(const std::array<uint8_t, MatrixBufferSize>& matrix,
+                                               bool mapped) const
 {
     DEVICE_KEY_DATA read;
     read.DeviceKeyDataInfo.resize(MaxKeys);
@@ -722,7 +727,7 @@ DEVICE_KEY_DATA VnHidDevice::KeyDataFromMatrix(const std::array<uint8_t, MatrixB
             entry.KeyData.KeyCodeh = entry.DefaultKeyData.KeyCodeh = row.usage;
         }
     }
-    for (int j = 0; j < KeyPositionCount; ++j) {
+    for (int j = 0; mapped && j < KeyPositionCount; ++j) {
         const int k = m_keyPositionMap[size_t(j)];
         if (k == NoKey)
             continue;

@@ -90,10 +90,11 @@ public:
     DEVICE_CONNECTION_STATUS DeviceConnectStatus();
 
     // The settings blocks. Reads leave the record as it was when the keyboard's answer is missing
-    // and return the code of the failing exchange.
+    // and return the code of the failing exchange. A key read of a keyboard whose key layout is
+    // not known (or that has no keys) gives every position its table row and returns 0.
     // The key, colour and lighting-frame operations need the keyboard's basic information and
     // default key matrix: until both have been read whole they return 0, send nothing and leave the
-    // record as it was. The key and colour operations (not the lighting frames, which are dropped
+    // record as it was (but for the key read, above). The key and colour operations (not the lighting frames, which are dropped
     // at once) try those reads again first when the retry wait has passed.
     int WriteDeviceBasicInfoData(int profile, HID_BASIC_INFO info);
     int WriteDeviceResetKeyData(int profile);
@@ -289,8 +290,9 @@ private:
     int PrepareFunctionWrite(int profile);
     void FillLight(LIGHT_INFO& light) const;
     void FillSystem(SYSTEM_DATA_INFO& system) const;
-    // The key record and the colour record as the keyboard's block bytes give them.
-    DEVICE_KEY_DATA KeyDataFromMatrix(const std::array<uint8_t, MatrixBufferSize>& matrix) const;
+    // The key record and the colour record as the keyboard's block bytes give them. Without
+    // `mapped` the key record holds the table rows alone.
+    DEVICE_KEY_DATA KeyDataFromMatrix(const std::array<uint8_t, MatrixBufferSize>& matrix, bool mapped = true) const;
     CUSTOM_MODE_COLOR_DATA ColoursFromBlock(const std::array<uint8_t, MatrixBufferSize>& colours) const;
     // Forgets the stored blocks the keyboard may have changed on its own.
     void ForgetStoredBlocks();

@@ -9,7 +9,9 @@ bash scripts/build-shipped.sh Corvane KeyboardEmulator corvane_programemulator
 try=$(pwd)/build/try
 mkdir -p "$try/data" "$try/config" "$try/cache"
 # The emulator's hidapi functions come before the system's; the second library puts the keyboard in.
+# It takes the tests' commands on standard input: here it gets none, so a terminal's input never
+# reaches it (nor stops the program when started in the background).
 exec env XDG_DATA_HOME="$try/data" XDG_CONFIG_HOME="$try/config" XDG_CACHE_HOME="$try/cache" \
     CORVANE_EMULATED_KEYBOARDS=1 \
     LD_PRELOAD="$(pwd)/build/lib/libKeyboardEmulator.so $(pwd)/build/lib/libcorvane_programemulator.so" \
-    build/bin/Corvane "$@"
+    build/bin/Corvane "$@" </dev/null

@@ -47,10 +47,7 @@ int main(int argc, char** argv)
 
     emu::Emulator& emulator = emu::Emulator::instance();
     emulator.reset();
-    emu::DeviceConfig keyboard;
-    keyboard.vendorId = 0x3151;
-    keyboard.productId = 0x0920;
-    emulator.addKeyboard(keyboard);
+    emulator.addKeyboard(emu::shipped::keyboard(), emu::shipped::memory());
 
     corvane::StartupPlatform platform = corvane::StartupPlatform::system();
     if (qEnvironmentVariableIsSet("CORVANE_PROBE_COM_RESULT")) {

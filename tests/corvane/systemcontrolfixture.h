@@ -48,6 +48,14 @@ public:
     CDeviceProfileManage* store() const { return m_pDeviceProfileManage; }
     GlowForge* glowForge() const { return m_pGlowForge; }
 
+    // Puts a device library of the test's own in place of the controller's, which is deleted with
+    // its keyboards; the controller then calls the new one directly, as it did the old one.
+    void replaceHidLink(HidLink* link)
+    {
+        delete m_pHidLink;
+        m_pHidLink = link;
+    }
+
     // Ends the store early, as a failed creation would leave the controller.
     void dropStore()
     {

@@ -66,6 +66,19 @@ signals:
     void calculationComplete(const FrequencySpectrum& spectrum);
 };
 
+// A device library that notes the type and value of every settings record handed to it.
+class HandedOverLink : public HidLink
+{
+public:
+    QList<QPair<int, int>> handedOver;
+
+    void OnSendDataToDevice(HID_DEVICE_LNFO info, deviceDataInfo data, std::string text) override
+    {
+        handedOver << qMakePair(data.DataType, data.DataValue);
+        HidLink::OnSendDataToDevice(std::move(info), data, std::move(text));
+    }
+};
+
 } // namespace
 
 class TestSystemControl : public QObject
@@ -386,6 +399,29 @@ private slots:
             QCOMPARE(selected, 3);
         // The switch's own record never reaches the store: profile 3 keeps what it held.
         QCOMPARE(encodeSettingsJson(storedRecord()), encodeSettingsJson(storedDefaults()));
+    }
+
+    // The device library is told which profile was chosen, whichever it is.
+    void profileSwitchNamesTheChosenProfile_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("fifth") << 4;
+    }
+
+    void profileSwitchNamesTheChosenProfile()
+    {
+        QFETCH(int, profile);
+        storeWholeRecord();
+        haveProfiles(5);
+        if (QTest::currentTestFailed())
+            return;
+        auto* link = new HandedOverLink;
+        m_control->replaceHidLink(link);
+        m_control->onDeviceModeSelect(m_keyboard, profile);
+        QCOMPARE(link->handedOver, (QList<QPair<int, int>> { { 10, profile } }));
+        QCOMPARE(m_control->selectedProfile(m_keyboard), profile);
     }
 
     void keyboardReadAnswersThePagesAndTheProfileList()

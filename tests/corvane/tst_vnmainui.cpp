@@ -44,6 +44,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QDomDocument>
 #include <QMenu>
@@ -103,24 +104,14 @@ int commandsOf(int deviceId, uint8_t command)
     return int(emu::Emulator::instance().commandsReceived(deviceId, command).size());
 }
 
-// The key codes of the actions of each macro in a keyboard's macro memory, by macro index (the
-// block: "AA 55", size, count, two spare bytes, an offset per macro; a macro: its action count,
-// two spare bytes, then delay, code and type per action).
-QList<QList<int>> macroMemoryCodes(const emu::Bytes& block)
+// The key codes of the actions of each macro in a keyboard's macro memory, by macro index.
+QList<QList<int>> macroMemoryCodes(const emu::KeyboardMemory& memory)
 {
-    auto word = [&block](size_t at) { return at + 1 < block.size() ? int(block[at] | block[at + 1] << 8) : -1; };
     QList<QList<int>> macros;
-    if (block.size() < 8 || block[0] != 0xAA || block[1] != 0x55)
-        return macros;
-    const int count = word(4);
-    for (int k = 0; k < count; ++k) {
-        const int offset = word(8 + 2 * size_t(k));
+    for (const std::vector<emu::MacroAction>& macro : memory.macros().macros) {
         QList<int> codes;
-        const int actions = offset < 0 ? 0 : word(size_t(offset));
-        for (int a = 0; a < actions; ++a) {
-            const size_t at = size_t(offset) + 4 + 4 * size_t(a) + 2;
-            codes << (at < block.size() ? int(block[at]) : -1);
-        }
+        for (const emu::MacroAction& action : macro)
+            codes << action.code;
         macros << codes;
     }
     return macros;
@@ -176,6 +167,22 @@ class TestVnMainUI : public QObject
         QTRY_COMPARE(read.count(), 1);
     }
 
+    // Shows the window with the keyboard's page; the emulated keyboard is not the shipped one, so
+    // its picture has no layout: it gets one key, whose light is returned (null when the page does
+    // not show).
+    RGBLed* showOneKeyPicture()
+    {
+        m_window->show(); // the picture paints only what is seen
+        if (!QTest::qWaitForWindowExposed(m_window.get()) || !QTest::qWaitFor([this] { return page()->isVisible(); }))
+            return nullptr;
+        DeviceModule* picture = page()->getDeviceModule();
+        QDomDocument layout;
+        layout.setContent(QStringLiteral(
+            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)"));
+        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
+        return picture->getKeyLed(0);
+    }
+
     QStringList storeFiles() const
     {
         QStringList files;
@@ -199,6 +206,10 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<SystemControlFixture>();
+        // The machine's udev and device folder are not the test's: a folder of its own stands in.
+        QDir(m_fixture->folder().path()).mkpath("dev");
+        qputenv("CORVANE_UDEV_CONTROL", QFile::encodeName(m_fixture->folder().filePath("udev-control")));
+        qputenv("CORVANE_DEVICE_FOLDER", QFile::encodeName(m_fixture->folder().filePath("dev")));
         makeWindow();
     }
 
@@ -207,6 +218,8 @@ private slots:
         emulator().setWriteObserver(nullptr);
         m_window.reset();
         m_fixture.reset();
+        qunsetenv("CORVANE_UDEV_CONTROL");
+        qunsetenv("CORVANE_DEVICE_FOLDER");
     }
 
     void startsOnTheNoDevicePageWithTheRecorderRunning()
@@ -408,7 +421,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(ctrl(), "onSetKeyData", Q_ARG(DEVICE_KEY_DATA, keys)));
         ctrl()->macroKeyChange();
         const QList<QList<int>> assigned{ { 0x04 }, {}, { 0x06, 0x06, 0x06 } };
-        QTRY_COMPARE(macroMemoryCodes(emulator().memory(m_fixture->keyboardId()).macro), assigned);
+        QTRY_COMPARE(macroMemoryCodes(emulator().memory(m_fixture->keyboardId())), assigned);
 
         // Macro 0 is deleted on the macro page; the user confirms, since a key plays it.
         int questions = 0;
@@ -428,7 +441,7 @@ private slots:
         QCOMPARE(int(after.DeviceKeyDataInfo[1].KeyData.KeyType), int(KEY_TYPE_MACRO_MODE));
         QCOMPARE(int(after.DeviceKeyDataInfo[1].KeyData.KeyCodel), 1);
         const QList<QList<int>> renumbered{ {}, { 0x06, 0x06, 0x06 } };
-        QTRY_COMPARE(macroMemoryCodes(emulator().memory(m_fixture->keyboardId()).macro), renumbered);
+        QTRY_COMPARE(macroMemoryCodes(emulator().memory(m_fixture->keyboardId())), renumbered);
     }
 
     void removalReturnsToTheNoDevicePageAndStopsTheHook()
@@ -439,6 +452,7 @@ private slots:
         m_hook->calls.clear();
         m_recorder->calls.clear();
         emulator().unplug(m_fixture->keyboardId());
+        m_control->onHidDevicesChanged(); // as the device-change monitor reports the removed node
         m_window->onDeviceChangeTime();
         QTRY_COMPARE(m_window->currentView(), 0);
         QCOMPARE(m_window->pageHost()->devicePages().size(), 0);
@@ -472,8 +486,8 @@ private slots:
     }
 
     // A udev add or remove reaches the device library before the poll's next pass. With the
-    // monitor running, a pass looks for a new keyboard only after such a change; without udev
-    // nothing is watched and every pass looks, as before.
+    // monitor running, a pass looks for a new keyboard only after such a change; where nothing
+    // can be watched every pass looks.
     void udevChangesReachTheDeviceLibraryBeforeTheNextPass()
     {
         QSignalSpy status(m_control, &CSystemControl::sgnDeviceConnectStatus);
@@ -500,6 +514,107 @@ private slots:
         QCOMPARE(status.count(), 1);
     }
 
+    // A keyboard plugged in half a second after the start is found within the second, whether
+    // the udev daemon reports it, the kernel's new node in the device folder does, or nothing
+    // watches and every pass looks; between changes the watched paths poll nothing.
+    void keyboardArrivingLaterIsFound_data()
+    {
+        QTest::addColumn<QString>("watch"); // udev, folder, none
+        QTest::newRow("udev daemon") << "udev";
+        QTest::newRow("no udev daemon: the device folder") << "folder";
+        QTest::newRow("nothing to watch") << "none";
+    }
+
+    void keyboardArrivingLaterIsFound()
+    {
+        QFETCH(QString, watch);
+        m_window.reset();
+        const TempFolder& folder = m_fixture->folder();
+        if (watch == "udev")
+            folder.write("udev-control", "");
+        else if (watch == "none")
+            QDir(folder.filePath("dev")).removeRecursively();
+        emulator().unplug(m_fixture->keyboardId());
+        makeWindow();
+        const_cast<QTimer&>(m_window->deviceChangeTimer()).start(); // the window's own poll runs
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        const DeviceChangeMonitor::Watch expected = watch == "udev" ? DeviceChangeMonitor::Watch::Udev
+            : watch == "folder"                                      ? DeviceChangeMonitor::Watch::DeviceFolder
+                                                                     : DeviceChangeMonitor::Watch::None;
+        QCOMPARE(m_window->deviceChangeMonitor()->watch(), expected);
+
+        // Found: the device library opened the keyboard's command collection and asks it for its
+        // basic information.
+        qint64 foundAt = -1;
+        emulator().setWriteObserver([&](int, const emu::Bytes& report) {
+            if (foundAt < 0 && report.size() > 1 && report[1] == 0x12)
+                foundAt = sinceStart.elapsed();
+        });
+        // Watched, the poll rests once a pass found nothing to look at; otherwise every pass looks.
+        QTest::qWait(qMax<qint64>(0, 300 - sinceStart.elapsed()));
+        QCOMPARE(m_window->deviceChangeTimer().isActive(), watch == "none");
+        if (watch != "none") {
+            const int calls = emulator().apiCalls();
+            QTest::qWait(100);
+            QCOMPARE(emulator().apiCalls(), calls);
+        }
+        QTest::qWait(qMax<qint64>(0, 500 - sinceStart.elapsed()));
+        emulator().plug(m_fixture->keyboardId());
+        if (watch == "udev")
+            m_window->deviceChangeMonitor()->handleAction("add"); // what the daemon sends
+        else if (watch == "folder")
+            folder.write("dev/hidraw0", ""); // what the kernel makes
+        QTRY_VERIFY_WITH_TIMEOUT(foundAt >= 0, 2000);
+        QVERIFY2(foundAt <= 1000, qPrintable(QString::number(foundAt)));
+        QTRY_COMPARE(m_window->currentView(), 1);
+        emulator().setWriteObserver(nullptr);
+    }
+
+    // While the window is in the tray the keyboard's picture paints no frames and its effect rests;
+    // shown again, it gets a fresh frame at once, even in a lighting mode that sends none of its
+    // own, and a moving effect moves again.
+    void hiddenPicturePaintsNothingAndCatchesUpWhenShown()
+    {
+        arrive();
+        RGBLed* led = showOneKeyPicture();
+        QVERIFY(led != nullptr);
+        auto light = [this](uint8_t red) {
+            LIGHT_INFO still = lighting(10, red); // a still light: one frame, then the effect rests
+            still.by7color = 0;
+            still.bycolorG = still.bycolorB = 0;
+            emit m_control->sgnLightInfoToLightManage(m_keyboard, still);
+        };
+        light(255);
+        QTRY_COMPARE(led->getLedColor().red(), 255);
+
+        m_window->hide();
+        QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
+        light(100);
+        QTRY_VERIFY(frames.count() > 0);
+        QTest::qWait(100);
+        QCOMPARE(led->getLedColor().red(), 255); // not painted while hidden
+
+        frames.clear();
+        m_window->show();
+        QTRY_COMPARE(led->getLedColor().red(), 100);
+        QCOMPARE(frames.count(), 1); // asked for once it showed
+
+        // A moving effect that nobody sees rests until the picture shows again.
+        m_window->hide();
+        frames.clear();
+        LIGHT_INFO wave = lighting(0, 60);
+        wave.byspeed = 4;
+        emit m_control->sgnLightInfoToLightManage(m_keyboard, wave);
+        QTRY_VERIFY(frames.count() > 0);
+        QTest::qWait(50);
+        const int whileHidden = frames.count();
+        QTest::qWait(200);
+        QCOMPARE(frames.count(), whileHidden);
+        m_window->show();
+        QTRY_VERIFY(frames.count() > whileHidden + 5);
+    }
+
     // In a lighting mode whose picture does not move the effect sends no frames of its own; a view
     // chosen on the keyboard page still reaches the picture with the next frame.
     void viewChangeBringsAFrameInAStillMode_data()
@@ -513,18 +628,11 @@ private slots:
     {
         QFETCH(int, mode);
         arrive();
-        page()->show();
         QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
         const LIGHT_INFO still = lighting(uint8_t(mode), 200);
         ctrl()->getLightCtrl()->setLightInfo(still);
         emit m_control->sgnLightInfoToLightManage(m_keyboard, still);
-        // The emulated keyboard is not the shipped one, so its picture has no layout: it gets one key.
-        DeviceModule* picture = page()->getDeviceModule();
-        QDomDocument layout;
-        QVERIFY(layout.setContent(QStringLiteral(
-            R"(<Layout><key key_index="0" name="Esc" rect_left="10" rect_top="20" rect_width="50" rect_height="40"/></Layout>)")));
-        picture->setKeyLedUI(QString(), QSize(200, 150), layout.documentElement().elementsByTagName("key"));
-        RGBLed* led = picture->getKeyLed(0);
+        RGBLed* led = showOneKeyPicture();
         QVERIFY(led != nullptr);
         QTRY_VERIFY(frames.count() > 0);
         // The frames of the change itself come; then the effect rests: no frame without a reason.

@@ -47,6 +47,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -271,6 +272,20 @@ class TestWindowScreen : public QObject
 
     // Grabs the screen and checks the windows' rectangles on it: no pixel of the root window, none
     // of Qt's default palette, no black in a translucent window, and in the dark theme no white bar.
+    // The screen with the lighting page's fields that show the chosen colour itself (which may well
+    // be white) blacked out.
+    QImage withoutChosenColour(QImage screen) const
+    {
+        QPainter painter(&screen);
+        for (const char* name : {"lineEdit_Hex", "pushButton_danse"}) {
+            for (const QWidget* w : m_window->findChildren<QWidget*>(QLatin1String(name))) {
+                if (w->isVisible())
+                    painter.fillRect(globalRect(w), Qt::black);
+            }
+        }
+        return screen;
+    }
+
     void look(const QString& name, QList<const QWidget*> windows = {})
     {
         const QImage screen = grabScreen();
@@ -291,7 +306,7 @@ class TestWindowScreen : public QObject
                 QVERIFY2(countColour(screen, area, 0xff000000, &at) == 0,
                          qPrintable(QStringLiteral("%1: black at %2,%3").arg(where).arg(at.x()).arg(at.y())));
             if (m_theme == QLatin1String("dark"))
-                QVERIFY2(!hasWhiteBar(screen, area, 40, &at),
+                QVERIFY2(!hasWhiteBar(withoutChosenColour(screen), area, 40, &at),
                          qPrintable(QStringLiteral("%1: white bar at %2,%3").arg(where).arg(at.x()).arg(at.y())));
         }
     }

@@ -112,6 +112,7 @@ struct State
     std::deque<PendingReport> pending;              // in the order they were sent
     std::function<void(int, const Bytes&)> writeObserver;
     Emulator::ReplyHook replyHook;
+    std::string deviceFolder; // where plugged-in devices have their nodes (empty: nowhere)
 };
 
 // Never destroyed: the device library may call hid_exit from its own static destructors, after
@@ -204,9 +205,24 @@ void answerLocked(State& s, const Device& d, const std::string& path, const Byte
     s.changed.notify_all();
 }
 
+// Makes or removes the device node of a device in the device folder, if there is one.
+void setNodeLocked(const State& s, const Device& d, bool present)
+{
+    if (s.deviceFolder.empty())
+        return;
+    const std::string path = s.deviceFolder + "/hidraw" + std::to_string(d.id);
+    if (present) {
+        if (std::FILE* node = std::fopen(path.c_str(), "a"))
+            std::fclose(node);
+    } else {
+        std::remove(path.c_str());
+    }
+}
+
 void unplugLocked(State& s, Device& d)
 {
     d.plugged = false;
+    setNodeLocked(s, d, false);
     for (hid_device_* h : s.handles) {
         if (h->deviceId == d.id) {
             h->dead = true;
@@ -752,7 +768,183 @@ wchar_t* wideCopy(const std::wstring& text)
     return out;
 }
 
+// The keys of a matrix of `count` keys, three bytes each.
+std::vector<Key> keysOf(const Bytes& matrix, size_t from, int count)
+{
+    std::vector<Key> keys;
+    for (int k = 0; k < count && from + 3 * size_t(k) + 2 < matrix.size(); ++k) {
+        const size_t at = from + 3 * size_t(k);
+        keys.push_back({ matrix[at], matrix[at + 1], matrix[at + 2] });
+    }
+    return keys;
+}
+
+// An ordinary key sends a HID keyboard usage; a modifier key sets its bit of the modifier byte;
+// the Fn keys are 1 (left) and 2 (right).
+Key usageKey(uint8_t usage)
+{
+    return { 16, 0, usage };
+}
+
+Key modifierKey(uint8_t bit)
+{
+    return { 16, bit, 0 };
+}
+
+Key fnKey(uint8_t side)
+{
+    return { 96, side, 0 };
+}
+
+// The shipped keyboard's default key matrix, row by row from the top left.
+std::vector<Key> shippedKeys()
+{
+    std::vector<Key> keys;
+    const auto usages = [&keys](std::initializer_list<uint8_t> list) {
+        for (uint8_t usage : list)
+            keys.push_back(usageKey(usage));
+    };
+    usages({ 41, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72 }); // Esc, F1-F12, PrtSc, ScrLk, Pause
+    usages({ 53, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 45, 46, 42, 73, 74, 75 }); // `, 1-0, -, =, Bksp, Ins, Home, PgUp
+    usages({ 43, 20, 26, 8, 21, 23, 28, 24, 12, 18, 19, 47, 48, 49, 76, 77, 78 }); // Tab, Q-P, [, ], \, Del, End, PgDn
+    usages({ 57, 4, 22, 7, 9, 10, 11, 13, 14, 15, 51, 52, 40 });                   // Caps, A-L, ;, ', Enter
+    keys.push_back(modifierKey(0x02));                                             // left Shift
+    usages({ 29, 27, 6, 25, 5, 17, 16, 54, 55, 56 });                              // Z-M, comma, period, slash
+    keys.push_back(modifierKey(0x20));                                             // right Shift
+    usages({ 82 });                                                                // Up
+    for (uint8_t bit : { 0x01, 0x08, 0x04 })                                       // left Ctrl, Win, Alt
+        keys.push_back(modifierKey(bit));
+    usages({ 44 });                                                                // Space
+    keys.push_back(modifierKey(0x40));                                             // right Alt
+    keys.push_back(fnKey(1));                                                      // Fn
+    usages({ 101 });                                                               // Menu
+    keys.push_back(modifierKey(0x10));                                             // right Ctrl
+    usages({ 80, 81, 79 });                                                        // Left, Down, Right
+    return keys;
+}
+
 } // namespace
+
+std::vector<Key> KeyboardMemory::defaultKeys() const
+{
+    return keysOf(defaultMatrix, 0, keyCount());
+}
+
+std::vector<Key> KeyboardMemory::keys(int profile) const
+{
+    if (profile < 0 || profile >= Profiles)
+        return {};
+    return keysOf(keyMatrix, size_t(profile) * MatrixCapacity, keyCount());
+}
+
+int KeyboardMemory::keyIndexOf(const Key& key) const
+{
+    const std::vector<Key> all = defaultKeys();
+    const auto it = std::find(all.begin(), all.end(), key);
+    return it == all.end() ? -1 : int(it - all.begin());
+}
+
+MacroMemory readMacroMemory(const std::vector<uint8_t>& block)
+{
+    MacroMemory memory;
+    const auto word = [&block](size_t at) { return int(block[at] | (block[at + 1] << 8)); };
+    if (block.size() < 8) {
+        memory.problem = "a macro memory of " + std::to_string(block.size()) + " bytes";
+        return memory;
+    }
+    memory.marked = block[0] == 0xAA && block[1] == 0x55;
+    if (!memory.marked) {
+        memory.problem = "no mark AA 55";
+        return memory;
+    }
+    memory.usedSize = word(2);
+    const size_t used = size_t(memory.usedSize);
+    const size_t count = size_t(word(4));
+    if (used > block.size() || 8 + 2 * count > used) {
+        memory.problem = "used size " + std::to_string(used) + " does not hold " + std::to_string(count)
+            + " macros in " + std::to_string(block.size()) + " bytes";
+        return memory;
+    }
+    for (size_t m = 0; m < count; ++m) {
+        const size_t offset = size_t(word(8 + 2 * m));
+        if (offset < 8 + 2 * count || offset + 4 > used) {
+            memory.problem = "macro " + std::to_string(m) + " at offset " + std::to_string(offset);
+            return memory;
+        }
+        const size_t actions = size_t(word(offset));
+        if (offset + 4 + 4 * actions > used) {
+            memory.problem = "macro " + std::to_string(m) + " with " + std::to_string(actions)
+                + " actions runs past the used size";
+            return memory;
+        }
+        std::vector<MacroAction> macro;
+        for (size_t a = 0; a < actions; ++a) {
+            const size_t at = offset + 4 + 4 * a;
+            macro.push_back({ word(at), block[at + 2], block[at + 3] & 0x7F, (block[at + 3] & 0x80) != 0 });
+        }
+        memory.macros.push_back(macro);
+    }
+    return memory;
+}
+
+void setLighting(KeyboardMemory& memory, const Lighting& lighting, int profile)
+{
+    const size_t base = size_t(profile) * KeyboardMemory::FunctionStride;
+    if (profile < 0 || profile >= KeyboardMemory::Profiles || base + function::SpeedDown >= memory.function.size())
+        return;
+    memory.function[base + function::Mode] = uint8_t(lighting.mode);
+    memory.function[base + function::Brightness] = uint8_t(lighting.brightness);
+    memory.function[base + function::SpeedDown] = uint8_t(4 - lighting.speed);
+}
+
+Lighting lightingOf(const KeyboardMemory& memory, int profile)
+{
+    const size_t base = size_t(profile) * KeyboardMemory::FunctionStride;
+    if (profile < 0 || profile >= KeyboardMemory::Profiles || base + function::SpeedDown >= memory.function.size())
+        return {};
+    return { memory.function[base + function::Mode], memory.function[base + function::Brightness],
+             4 - memory.function[base + function::SpeedDown] };
+}
+
+namespace shipped {
+
+DeviceConfig keyboard()
+{
+    DeviceConfig config;
+    config.vendorId = VendorId;
+    config.productId = ProductId;
+    return config;
+}
+
+DeviceConfig receiver()
+{
+    DeviceConfig config;
+    config.vendorId = VendorId;
+    config.productId = ReceiverProductId;
+    return config;
+}
+
+KeyboardMemory memory()
+{
+    KeyboardMemory m;
+    const std::vector<Key> keys = shippedKeys();
+    m.basicInfo[4] = uint8_t(keys.size());
+    m.basicInfo[5] = uint8_t(MacroPages);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        m.defaultMatrix[3 * k] = keys[k].type;
+        m.defaultMatrix[3 * k + 1] = keys[k].first;
+        m.defaultMatrix[3 * k + 2] = keys[k].second;
+    }
+    for (int p = 0; p < KeyboardMemory::Profiles; ++p)
+        std::copy(m.defaultMatrix.begin(), m.defaultMatrix.end(), m.keyMatrix.begin() + p * KeyboardMemory::MatrixCapacity);
+    m.macro.assign(size_t(MacroPages) * 256, 0);
+    setLighting(m, { 0, 4, 2 });
+    m.function[function::OwnColours] = 1; // the effects' own colours, white when they are off
+    m.function[function::Red] = m.function[function::Green] = m.function[function::Blue] = 255;
+    return m;
+}
+
+} // namespace shipped
 
 std::vector<CollectionConfig> defaultCollections()
 {
@@ -797,6 +989,9 @@ void Emulator::reset(PathModel model)
         h->queue.clear();
     }
     s.model = model;
+    for (const auto& device : s.devices)
+        setNodeLocked(s, device.second, false);
+    s.deviceFolder.clear();
     s.devices.clear();
     s.memories.clear();
     s.log.clear();
@@ -833,6 +1028,7 @@ int Emulator::addKeyboard(const DeviceConfig& config, const KeyboardMemory& memo
     s.screens[d.id] = LcdScreen();
     s.lcdProgress[d.id] = LcdProgress();
     s.devices[d.id] = d;
+    setNodeLocked(s, d, true);
     return d.id;
 }
 
@@ -848,6 +1044,7 @@ int Emulator::addReceiver(const DeviceConfig& config, int keyboardId)
     d.config = config;
     d.keyboardId = keyboardId;
     s.devices[d.id] = d;
+    setNodeLocked(s, d, true);
     return d.id;
 }
 
@@ -856,8 +1053,21 @@ void Emulator::plug(int deviceId)
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = s.devices.find(deviceId);
-    if (it != s.devices.end())
+    if (it != s.devices.end()) {
         it->second.plugged = true;
+        setNodeLocked(s, it->second, true);
+    }
+}
+
+void Emulator::setDeviceFolder(const std::string& folder)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.deviceFolder = folder;
+    for (const auto& device : s.devices) {
+        if (device.second.plugged)
+            setNodeLocked(s, device.second, true);
+    }
 }
 
 void Emulator::unplug(int deviceId)

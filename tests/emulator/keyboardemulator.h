@@ -67,6 +67,43 @@ struct DeviceConfig
     std::vector<CollectionConfig> collections; // empty: collections 2, 3 and 6 on interface 1
 };
 
+// One key of a key matrix as the keyboard keeps it: its type and two codes (for an ordinary key
+// type 16, the modifier bits and the HID keyboard usage).
+struct Key
+{
+    uint8_t type = 0;
+    uint8_t first = 0;
+    uint8_t second = 0;
+
+    bool operator==(const Key& other) const
+    {
+        return type == other.type && first == other.first && second == other.second;
+    }
+    bool operator!=(const Key& other) const { return !(*this == other); }
+};
+
+// One action of a macro in the keyboard's macro memory.
+struct MacroAction
+{
+    int delay = 0;        // milliseconds
+    int code = 0;         // the key or button code
+    int type = 0;         // the action type, without the press bit
+    bool pressed = false; // the press bit (bit 7 of the type byte)
+};
+
+// The keyboard's macro memory read the way the keyboard plays it: the mark AA 55, the used size,
+// the number of macros, an offset per macro, then each macro's action count and its actions
+// (delay, code, type). `problem` says what does not hold together (empty when all does); the
+// macros read up to that point are kept.
+struct MacroMemory
+{
+    bool marked = false;
+    int usedSize = 0;
+    std::vector<std::vector<MacroAction>> macros;
+    std::string problem;
+};
+MacroMemory readMacroMemory(const std::vector<uint8_t>& block);
+
 // The settings blocks a keyboard keeps. Sizes are the keyboard's capacity.
 struct KeyboardMemory
 {
@@ -94,7 +131,55 @@ struct KeyboardMemory
     int axisTest = 0;        // last start (1) or stop (0) of the travel test
     int calibration = 0;     // last start (1) or stop (0) of the calibration
     int resets = 0;          // key assignment resets received
+
+    int keyCount() const { return basicInfo.size() > 4 ? basicInfo[4] : 0; }
+    int macroPages() const { return basicInfo.size() > 5 ? basicInfo[5] : 0; }
+    // The keys of the default matrix and of a profile's key matrix, key index by key index.
+    std::vector<Key> defaultKeys() const;
+    std::vector<Key> keys(int profile = 0) const;
+    // The key index of a key in the default matrix; -1 when the keyboard has no such key.
+    int keyIndexOf(const Key& key) const;
+    MacroMemory macros() const { return readMacroMemory(macro); }
 };
+
+// The function block of a profile as the keyboard keeps it (64 bytes a profile): byte 0 the
+// profile, lighting in bytes 1 to 11, system settings in bytes 12 to 26.
+namespace function {
+constexpr size_t Mode = 1;        // lighting mode: 0 the wave, 10 a still light, 18 off, 32 music
+constexpr size_t Brightness = 2;  // 0 to 4 (full)
+constexpr size_t SpeedDown = 3;   // 4 - speed: 0 at the top speed, 4 at the slowest
+constexpr size_t Direction = 4;
+constexpr size_t OwnColours = 5;  // non-zero: the effect's own colours, 0: the colour below
+constexpr size_t Red = 6;
+constexpr size_t Green = 7;
+constexpr size_t Blue = 8;
+} // namespace function
+
+// The lighting of a profile in the terms the pages use (speed 0 slowest to 4 fastest).
+struct Lighting
+{
+    int mode = 0;
+    int brightness = 0;
+    int speed = 0;
+};
+void setLighting(KeyboardMemory& memory, const Lighting& lighting, int profile = 0);
+Lighting lightingOf(const KeyboardMemory& memory, int profile = 0);
+
+// The keyboard of the shipped device list (data/config/DeviceList.json), with the 87 keys its
+// layout file draws (data/xml/RGB-87K-Keyboard-LCD.xml) in the keyboard's own order, four pages
+// (1 KiB) of macro memory and an LCD: every profile's key matrix starts as the default one, and
+// profile 0 lights the wave in its own colours at full brightness and middle speed (white when its
+// own colours are switched off).
+namespace shipped {
+constexpr uint16_t VendorId = 0x3151;
+constexpr uint16_t ProductId = 0x0920;
+constexpr uint16_t ReceiverProductId = 0x0921;
+constexpr int KeyCount = 87;
+constexpr int MacroPages = 4;
+DeviceConfig keyboard();
+DeviceConfig receiver();
+KeyboardMemory memory();
+} // namespace shipped
 
 // The events a keyboard reports (the event byte of its input report, with the value it carries).
 namespace event {
@@ -177,6 +262,11 @@ public:
 
     void plug(int deviceId);
     void unplug(int deviceId);
+    // The folder in which every plugged-in device has a device node "hidraw<device id>", as the
+    // kernel makes one in /dev: made when the device comes (added or plugged in), removed when it
+    // goes (pulled out, also by a fault, or removed by a reset). Nodes of the devices already
+    // plugged in are made at once. Empty (the default): no nodes. A reset empties it.
+    void setDeviceFolder(const std::string& folder);
     bool isPlugged(int deviceId) const;
     // The keyboard behind a receiver switched on or off.
     void setKeyboardOn(int receiverId, bool on);

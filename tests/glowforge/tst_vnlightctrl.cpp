@@ -87,6 +87,8 @@ private slots:
     void restingFrameTimerWakesAtItsNextTick_data();
     void restingFrameTimerWakesAtItsNextTick();
     void unchangedFramesAreNotDeliveredAgain();
+    void unseenEffectRestsUntilAFrameIsAsked_data();
+    void unseenEffectRestsUntilAFrameIsAsked();
     void stoneAndLaserStartWithOneMillisecond_data();
     void stoneAndLaserStartWithOneMillisecond();
     void musicFlagFollowsTheLatestSpectrum();
@@ -281,6 +283,62 @@ void TestVnLightCtrl::restingFrameTimerWakesAtItsNextTick()
     ctrl.onFrameTick();
     QCOMPARE(frames.count(), 2);
     QVERIFY(!ctrl.m_dataTimer.isActive());
+}
+
+void TestVnLightCtrl::unseenEffectRestsUntilAFrameIsAsked_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("rests");
+    QTest::newRow("wave") << 0 << true;
+    QTest::newRow("stone, with its own brightness pace") << 11 << true;
+    QTest::newRow("custom colours") << 17 << true;
+    QTest::newRow("music: its frames go to the keyboard") << 32 << false;
+}
+
+// Nobody sees the frames: the timers rest, other inputs do not wake them, a frame asked for does,
+// at the effect's own pace from then on; a new record ends the rest too.
+void TestVnLightCtrl::unseenEffectRestsUntilAFrameIsAsked()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, rests);
+    FakeClock clock;
+    CtrlProbe ctrl;
+    ctrl.m_clock = [&clock] { return clock.now(); };
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    ctrl.setLightEffectTab(matrixTab(2, 2));
+    ctrl.restUnseen(); // nothing runs yet: nothing to rest
+    QVERIFY(!ctrl.isResting());
+    ctrl.setLightInfo(speedInfo(mode, 2));
+    const int interval = ctrl.m_dataTimer.interval();
+    const bool ownPace = ctrl.m_alphaTimer.isActive();
+    ctrl.onFrameTick();
+    QCOMPARE(frames.count(), 1);
+
+    ctrl.restUnseen();
+    QCOMPARE(ctrl.isResting(), rests);
+    if (!rests) {
+        QVERIFY(ctrl.m_dataTimer.isActive());
+        return;
+    }
+    QVERIFY(!ctrl.m_dataTimer.isActive());
+    QVERIFY(!ctrl.m_alphaTimer.isActive());
+    ctrl.setCustomColorData(customColours(90));
+    QVERIFY(!ctrl.m_dataTimer.isActive());
+
+    clock.advance(5);
+    ctrl.requestLightFrame(); // the picture shows again
+    QVERIFY(!ctrl.isResting());
+    QVERIFY(ctrl.m_dataTimer.isActive());
+    QCOMPARE(ctrl.m_alphaTimer.isActive(), ownPace);
+    ctrl.onFrameTick();
+    QCOMPARE(frames.count(), 2); // asked for: delivered whatever it shows
+    QCOMPARE(ctrl.m_dataTimer.isActive(), mode != 17);
+    QCOMPARE(ctrl.m_dataTimer.interval(), interval);
+
+    ctrl.restUnseen();
+    ctrl.setLightInfo(speedInfo(mode, 2));
+    QVERIFY(!ctrl.isResting());
+    QVERIFY(ctrl.m_dataTimer.isActive());
 }
 
 void TestVnLightCtrl::unchangedFramesAreNotDeliveredAgain()

@@ -68,10 +68,7 @@ int setUpShippedKeyboard()
 {
     emu::Emulator& e = emu::Emulator::instance();
     e.reset();
-    emu::DeviceConfig keyboard;
-    keyboard.vendorId = 0x3151;
-    keyboard.productId = 0x0920;
-    return e.addKeyboard(keyboard, keyboardWithKeys(scrambledPositions({})));
+    return e.addKeyboard(emu::shipped::keyboard(), emu::shipped::memory());
 }
 
 HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId)

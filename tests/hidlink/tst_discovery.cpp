@@ -4,6 +4,7 @@
 #include "emulatedkeyboard.h"
 
 #include "common/metatypes.h"
+#include "tempfolder.h"
 
 #include <QtTest>
 
@@ -307,8 +308,8 @@ private slots:
             QCOMPARE(int(c.Present), 0);
     }
 
-    // While a watcher reports the devices' changes, a pass looks for absent collections only
-    // after a reported change; present ones are probed at every pass, so a removal is seen anyway.
+    // While a watcher reports the devices' changes, a pass looks for absent collections and probes
+    // present ones only after a reported change; between changes it asks hidapi nothing at all.
     void watchedDevicesAreLookedForAfterAChange()
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
@@ -319,38 +320,48 @@ private slots:
         DiscoveryLog log(link);
         auto enumerated = [this] { return emulator().enumerations().size(); };
 
+        QVERIFY(link.HidPassPending());
         link.OnDeviceChanged(); // the start of the watch counts as a change
         QCOMPARE(enumerated(), size_t(1));
+        QVERIFY(!link.HidPassPending());
+        int calls = emulator().apiCalls();
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(1));
+        QCOMPARE(emulator().apiCalls(), calls);
 
         emulator().plug(k.keyboardId);
         link.OnDeviceChanged(); // not reported yet: not looked for
-        QCOMPARE(enumerated(), size_t(1));
+        QCOMPARE(emulator().apiCalls(), calls);
         QCOMPARE(log.lines, QStringList{});
 
         link.OnHidDevicesChanged();
+        QVERIFY(link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(enumerated(), size_t(2));
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 1" }));
+        QVERIFY(!link.HidPassPending());
 
+        // Found and linked: its collections are not opened again and again.
+        calls = emulator().apiCalls();
         const int opens = emulator().openCalls();
-        link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(2));
-        QCOMPARE(emulator().openCalls() - opens, 3);
+        for (int i = 0; i < 20; ++i)
+            link.OnDeviceChanged();
+        QCOMPARE(emulator().openCalls(), opens);
+        QCOMPARE(emulator().apiCalls(), calls);
 
         emulator().unplug(k.keyboardId);
-        link.OnDeviceChanged(); // the probes find it gone before any report
+        link.OnHidDevicesChanged();
+        link.OnDeviceChanged(); // the reported removal: the probes find it gone
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 1", "status 0 while present", "count 0" }));
 
         // A new list of keyboards is looked for at once; so is everything when the watch ends.
         link.setDeviceInfo({ configuredKeyboard() });
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(3));
+        QCOMPARE(enumerated(), size_t(4));
         link.SetHidChangeWatched(false);
         link.OnDeviceChanged();
+        QVERIFY(link.HidPassPending()); // unwatched, every pass looks
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), size_t(5));
+        QCOMPARE(enumerated(), size_t(6));
     }
 
     // A collection that enumerates but does not open yet (its node's permissions come a moment
@@ -364,11 +375,13 @@ private slots:
         link.setDeviceInfo({ configuredKeyboard() });
         DiscoveryLog log(link);
         link.OnDeviceChanged();
+        QVERIFY(link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(emulator().enumerations().size(), size_t(2));
         emulator().setOpenDenied(k.keyboardId, 2, false);
         link.OnDeviceChanged();
         QCOMPARE(log.lines, (QStringList{ "status 2", "count 0", "status 3", "count 1" }));
+        QVERIFY(!link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(emulator().enumerations().size(), size_t(3));
     }
@@ -387,6 +400,31 @@ private slots:
         QVERIFY(link.GetHidDevice(info)); // collections and nature do not count
         info.DeviceId = "another-keyboard";
         QVERIFY(!link.GetHidDevice(info));
+    }
+
+    // Given a device folder, the emulator makes a device's node there while the device is plugged
+    // in, as the kernel makes one in /dev: what watches that folder sees keyboards come and go,
+    // also when a test pulls one out.
+    void pluggedDevicesHaveTheirNodes()
+    {
+        TempFolder folder;
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::Hidraw, true);
+        const QString keyboardNode = folder.filePath(QStringLiteral("hidraw%1").arg(k.keyboardId));
+        const QString receiverNode = folder.filePath(QStringLiteral("hidraw%1").arg(k.receiverId));
+        emulator().unplug(k.receiverId);
+        emulator().setDeviceFolder(QFile::encodeName(folder.path()).toStdString());
+        QVERIFY(QFile::exists(keyboardNode));
+        QVERIFY(!QFile::exists(receiverNode));
+        emulator().unplug(k.keyboardId);
+        emulator().plug(k.receiverId);
+        QVERIFY(!QFile::exists(keyboardNode));
+        QVERIFY(QFile::exists(receiverNode));
+        const int added = emulator().addKeyboard(emu::DeviceConfig());
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("hidraw%1").arg(added))));
+        emulator().reset();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        emulator().addKeyboard(emu::DeviceConfig());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList()); // the reset forgot the folder
     }
 };
 

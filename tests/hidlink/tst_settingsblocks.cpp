@@ -718,12 +718,81 @@ private slots:
         QCOMPARE(int(received.LightInfo.bylight), 2);
         QCOMPARE(int(received.LightInfo.byLedmode), 4);
         QCOMPARE(int(received.SystemInfo.WinFlag), 112);
-        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.empty(), keys == 0);
+        // Without keys every position keeps its table row.
+        QCOMPARE(int(received.KeySetInfo.DeviceKeyDataInfo.size()), 170);
+        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo[67].KeyData.KeyCodeh, 4); // A
+    }
+
+    // A keyboard whose key layout is not known (its basic information or its default key matrix
+    // did not come) or that has no keys: no position stands for one of its keys, so a key read,
+    // alone or in a read of all settings, gives every position its table row.
+    void unknownLayoutGivesTheTableKeys_data()
+    {
+        QTest::addColumn<int>("failing"); // the first-connection read that fails; 0: none, no keys
+        QTest::addColumn<bool>("readAll");
+        for (int failing : { 0x12, 0x16, 0 }) {
+            for (bool readAll : { false, true })
+                QTest::addRow("%s, %s", failing ? qPrintable(QString("0x%1 fails").arg(failing, 2, 16)) : "no keys",
+                              readAll ? "read all" : "key read")
+                    << failing << readAll;
+        }
+    }
+
+    void unknownLayoutGivesTheTableKeys()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, readAll);
+        emu::KeyboardMemory memory = standardKeyboard();
+        if (failing == 0)
+            memory.basicInfo[4] = 0;
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, false, memory);
+        const int id = m_keyboard.keyboardId;
+        if (failing)
+            emulator().setFault(id, uint8_t(failing), failing == 0x16 ? emu::Fault::NoReply : emu::Fault::Status0F, -1);
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, deviceInfoFor(id, 0));
+
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(3);
+        keys.DeviceKeyDataInfo[1].KeyData.KeyType = 42;
+        if (readAll) {
+            ReadAllRecorder all(*m_device);
+            m_device->DeviceLinkReadAllData();
+            QCOMPARE(all.emitted, 1);
+            keys = all.received.KeySetInfo;
+        } else {
+            QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        }
+        QCOMPARE(int(keys.DeviceKeyDataInfo.size()), 170);
+        // Type, modifier and usage of the key each position sends by default.
+        const struct { int position; int type; int modifier; int usage; } rows[] = {
+            { 0, 16, 0, 41 },     // Esc
+            { 1, 16, 0, 58 },     // F1
+            { 16, 16, 0, 0 },     // no key
+            { 67, 16, 0, 4 },     // A
+            { 88, 16, 2, 0 },     // left Shift
+            { 109, 96, 1, 0 },    // left Fn
+            { 125, 208, 162, 1 }, // M1
+            { 130, 16, 128, 0 },  // right Win
+        };
+        for (const auto& row : rows) {
+            const DEVICE_KEY_INFO& entry = keys.DeviceKeyDataInfo[size_t(row.position)];
+            QCOMPARE(entry.KeyData.KeyIndex, row.position);
+            for (const KEY_INFO& key : { entry.KeyData, entry.DefaultKeyData }) {
+                QCOMPARE(key.KeyType, row.type);
+                QCOMPARE(key.KeyCodel, row.modifier);
+                QCOMPARE(key.KeyCodeh, row.usage);
+            }
+        }
+        QCOMPARE(keys.DeviceKeyDataInfo[169].KeyData.KeyIndex, 169);
+        QVERIFY(sent(id, 0x17).empty());
     }
 
     // The first connection could not read the basic information or the default key matrix: the
-    // key, colour and frame operations send nothing rather than blocks built from zeros, reads
-    // leave their records alone, and the macro write does not guess the size of the macro memory.
+    // key, colour and frame operations send nothing rather than blocks built from zeros, the colour
+    // read leaves its record alone (the key read gives the table's keys, above), and the macro
+    // write does not guess the size of the macro memory.
     // Once the keyboard has been read they go through.
     void unreadKeyLayoutSendsNothing_data()
     {
@@ -806,10 +875,10 @@ private slots:
         QVERIFY(after.keyColours == before.keyColours);
         QVERIFY(after.lightingFrame == before.lightingFrame);
         QVERIFY(after.macro == before.macro);
-        // Read-all hands on what it could read, without keys or colours.
+        // Read-all hands on what it could read, without colours.
         QCOMPARE(emitted, operation == 5 ? 1 : 0);
-        QCOMPARE(int(keys.DeviceKeyDataInfo.size()), 3);
-        QCOMPARE(keys.DeviceKeyDataInfo[1].KeyData.KeyType, 42);
+        QCOMPARE(int(keys.DeviceKeyDataInfo.size()), operation == 3 ? 170 : 3);
+        QCOMPARE(keys.DeviceKeyDataInfo[1].KeyData.KeyType, operation == 3 ? 16 : 42);
         QCOMPARE(colours.CustomModeSelect, 5);
         QCOMPARE(int(colours.ColorData.size()), 1);
 

@@ -4,7 +4,7 @@
 
 #include "soundprobe/soundprobe.h"
 
-#include "tempfolder.h"
+#include "pulseserver.h"
 
 #include <QtTest>
 
@@ -16,64 +16,17 @@ namespace {
 constexpr double SpeakerTone = 440.0;
 constexpr double MicrophoneTone = 300.0;
 
-// A PulseAudio server of the test's own, reached at socketPath().
-class PulseServer
+// The private server with a microphone playing its own tone, and the speakers playing theirs when
+// asked.
+QString serverScript(bool playTone)
 {
-public:
-    explicit PulseServer(bool playTone)
-    {
-        QString script = QStringLiteral(
-                             "load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                             "load-module module-null-sink sink_name=speakers\n"
-                             "load-module module-sine-source source_name=microphone frequency=%2\n"
-                             "set-default-sink speakers\n"
-                             "set-default-source microphone\n")
-                             .arg(socketPath())
-                             .arg(MicrophoneTone);
-        if (playTone)
-            script += QStringLiteral("load-module module-sine sink=speakers frequency=%1\n").arg(SpeakerTone);
-        const QString scriptPath = m_folder.write("test.pa", script.toUtf8());
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_folder.path());
-        environment.insert("XDG_RUNTIME_DIR", m_folder.path());
-        environment.insert("PULSE_RUNTIME_PATH", m_folder.path());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start("pulseaudio", {"-n", "-F", scriptPath, "--daemonize=no", "--exit-idle-time=-1",
-                                       "--use-pid-file=no", "--log-target=stderr"});
-        if (!m_process.waitForStarted(5000))
-            return;
-        // Ready once its socket takes connections.
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-            if (QFile::exists(socketPath())) {
-                m_running = true;
-                return;
-            }
-            m_process.waitForReadyRead(50);
-        }
-    }
-
-    ~PulseServer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool isRunning() const { return m_running; }
-    QString socketPath() const { return m_folder.filePath("native"); }
-
-private:
-    TempFolder m_folder;
-    QProcess m_process;
-    bool m_running = false;
-};
+    QString script = QStringLiteral("load-module module-sine-source source_name=microphone frequency=%1\n"
+                                    "set-default-source microphone\n")
+                         .arg(MicrophoneTone);
+    if (playTone)
+        script += PulseServer::tone(SpeakerTone);
+    return script;
+}
 
 // Collects the spectra on this thread (they come queued from the capture thread).
 struct Spectra
@@ -136,7 +89,7 @@ void TestPulseCapture::cleanupTestCase()
 
 void TestPulseCapture::pointAt(const PulseServer& server)
 {
-    qputenv("PULSE_SERVER", ("unix:" + server.socketPath()).toUtf8());
+    qputenv("PULSE_SERVER", server.serverAddress().toUtf8());
 }
 
 void TestPulseCapture::hearsTheSpeakersNotTheMicrophone_data()
@@ -149,7 +102,7 @@ void TestPulseCapture::hearsTheSpeakersNotTheMicrophone_data()
 void TestPulseCapture::hearsTheSpeakersNotTheMicrophone()
 {
     QFETCH(bool, tonePlaying);
-    PulseServer server(tonePlaying);
+    PulseServer server(serverScript(tonePlaying));
     if (!server.isRunning())
         QSKIP("pulseaudio does not start here");
     pointAt(server);
@@ -178,7 +131,7 @@ void TestPulseCapture::hearsTheSpeakersNotTheMicrophone()
 
 void TestPulseCapture::startsAndStopsRepeatedly()
 {
-    PulseServer server(true);
+    PulseServer server(serverScript(true));
     if (!server.isRunning())
         QSKIP("pulseaudio does not start here");
     pointAt(server);

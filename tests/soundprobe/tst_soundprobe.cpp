@@ -58,6 +58,7 @@ private slots:
     void silenceGivesZeroBars();
     void startAndStopInAnyOrder_data();
     void startAndStopInAnyOrder();
+    void restartForgetsTheSoundBefore();
     void unavailableSourceSaysSoOnce();
     void noAudioServerSaysSoOnce();
     void spectraFromTheCaptureThreadArriveQueued();
@@ -138,6 +139,27 @@ void TestSoundProbe::startAndStopInAnyOrder()
     QSignalSpy spectra(recorder.probe.get(), &SoundProbe::calculationComplete);
     recorder.source->feed(SyntheticSource::sine(200.0, 0.5, SpectrumAnalyser::HopSize));
     QCOMPARE(spectra.size(), recording ? 1 : 0);
+}
+
+// A tone, a stop, and after the next start nothing but silence: the first spectrum is silent, as
+// the sound before the stop is not what plays now.
+void TestSoundProbe::restartForgetsTheSoundBefore()
+{
+    Recorder recorder;
+    QSignalSpy spectra(recorder.probe.get(), &SoundProbe::calculationComplete);
+    recorder.probe->startRecord();
+    recorder.source->feed(SyntheticSource::sine(440.0, 0.8, SpectrumAnalyser::SampleRate / 2 + 150));
+    recorder.probe->stopRecord();
+    recorder.probe->startRecord();
+    spectra.clear();
+
+    // The 150 samples after the last spectrum before the stop do not count toward the next one.
+    recorder.source->feed(std::vector<float>(SpectrumAnalyser::HopSize - 1, 0.0f));
+    QCOMPARE(spectra.size(), 0);
+    recorder.source->feed(std::vector<float>(1, 0.0f));
+    QCOMPARE(spectra.size(), 1);
+    for (const FrequencySpectrum::Element& element : spectra.first().at(0).value<FrequencySpectrum>())
+        QVERIFY(element.amplitude == 0.0); // exactly
 }
 
 void TestSoundProbe::unavailableSourceSaysSoOnce()

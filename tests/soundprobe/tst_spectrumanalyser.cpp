@@ -37,6 +37,23 @@ int loudest(const FrequencySpectrum& spectrum)
 // last WindowSize samples.
 constexpr int FullWindow = (SpectrumAnalyser::WindowSize / SpectrumAnalyser::HopSize + 5) * SpectrumAnalyser::HopSize;
 
+// The amplitude of component k of a window of samples (oldest first) under the Hann weights, as
+// the analysis scales it, by the plain sum of the discrete Fourier transform.
+double windowedAmplitude(const std::vector<float>& window, int k)
+{
+    constexpr double Pi = 3.14159265358979323846;
+    const int n = int(window.size());
+    double re = 0.0;
+    double im = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double weight = 0.5 * (1.0 - std::cos(2.0 * Pi * i / n));
+        const double angle = 2.0 * Pi * k * i / n;
+        re += window[std::size_t(i)] * weight * std::cos(angle);
+        im -= window[std::size_t(i)] * weight * std::sin(angle);
+    }
+    return std::hypot(re, im) / (n / 2.0) * (k == 0 ? 1.0 : 2.0);
+}
+
 std::vector<float> squareWave(double frequency, double amplitude, int count)
 {
     std::vector<float> samples = SyntheticSource::sine(frequency, 1.0, count);
@@ -57,6 +74,8 @@ private slots:
     void sineGivesItsAmplitudeAtItsFrequency();
     void silenceGivesExactZeros();
     void soundLeavesTheWindowAfterOneWindowOfSilence();
+    void burstAfterSilenceIsHeardWhereItLies_data();
+    void burstAfterSilenceIsHeardWhereItLies();
     void clipping_data();
     void clipping();
     void oneSpectrumPerHopWhateverTheSplit_data();
@@ -149,6 +168,45 @@ void TestSpectrumAnalyser::soundLeavesTheWindowAfterOneWindowOfSilence()
     QVERIFY(fading[loudest(fading)].amplitude > 0.0);
     for (const FrequencySpectrum::Element& element : spectra.last())
         QVERIFY(element.amplitude == 0.0); // exactly
+}
+
+void TestSpectrumAnalyser::burstAfterSilenceIsHeardWhereItLies_data()
+{
+    QTest::addColumn<int>("silence"); // samples of silence before the burst, whole hops
+    QTest::newRow("burst at once") << 0;
+    QTest::newRow("after one hop") << SpectrumAnalyser::HopSize;
+    QTest::newRow("after three hops") << 3 * SpectrumAnalyser::HopSize;
+    QTest::newRow("after more than a window") << 6 * SpectrumAnalyser::HopSize;
+    QTest::newRow("after a second") << SpectrumAnalyser::SampleRate;
+}
+
+// One hop of a tone between silences: the spectrum taken two hops later hears it in the middle of
+// its window, where the window weighs it most, whatever came before.
+void TestSpectrumAnalyser::burstAfterSilenceIsHeardWhereItLies()
+{
+    QFETCH(int, silence);
+    constexpr int Hop = SpectrumAnalyser::HopSize;
+    constexpr int Window = SpectrumAnalyser::WindowSize;
+    constexpr double Tone = 250.0;
+    const int component = int(Tone / SpectrumAnalyser::componentSpacing());
+
+    std::vector<float> samples(std::size_t(silence), 0.0f);
+    const std::vector<float> burst = SyntheticSource::sine(Tone, 0.8, Hop);
+    samples.insert(samples.end(), burst.begin(), burst.end());
+    samples.insert(samples.end(), std::size_t(2 * Hop), 0.0f);
+    SpectrumAnalyser analyser;
+    const QVector<FrequencySpectrum> spectra = analyse(analyser, samples);
+    QCOMPARE(spectra.size(), int(samples.size()) / Hop);
+    const FrequencySpectrum& heard = spectra.last();
+
+    // The window, oldest first: silence, the burst, two hops of silence.
+    std::vector<float> window(std::size_t(Window - 3 * Hop), 0.0f);
+    window.insert(window.end(), burst.begin(), burst.end());
+    window.insert(window.end(), std::size_t(2 * Hop), 0.0f);
+    const double expected = windowedAmplitude(window, component);
+    QCOMPARE(loudest(heard), component);
+    QVERIFY2(std::fabs(heard[component].amplitude - expected) < 1e-4,
+             qPrintable(QStringLiteral("%1, expected %2").arg(heard[component].amplitude).arg(expected)));
 }
 
 void TestSpectrumAnalyser::clipping_data()
