@@ -468,6 +468,30 @@ private slots:
         verifyKeyboardIsTheStore("after");
     }
 
+    // Macros that fill the keyboard's 1024 bytes of macro memory exactly are written whole, without
+    // a message: M0 (2 actions) and M1 (249 actions) need 8 + 2 * 6 + 251 * 4 bytes.
+    void macrosThatFillTheMemoryExactlyAreWritten()
+    {
+        arrive();
+        recordMacro({ 0x04 });
+        recordMacro({ 0x05 });
+        VN_MACRO_FILE_DATA_INFO longMacro;
+        for (int i = 0; i < 249; ++i)
+            longMacro.macroActions.macroActionInfo.push_back(macroAction((i + 1) % 2, 1, 0x04 + i % 20, 10));
+        CMacroUiCtrl* macroCtrl = m_window->macroCtrl();
+        macroCtrl->OnUIMacroModeSelect(1);
+        macroCtrl->OnUISaveMacroActionInfo(longMacro);
+        QCOMPARE(storedMacro(1).size(), 249);
+        assignMacro(position("kb_key_F1"), "M0");
+        assignMacro(position("kb_key_F2"), "M1");
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(playedOnScreen(), (QList<int> { 0, 1 }));
+        verifyKeyboardIsTheStore("the memory filled");
+        int used = -1;
+        QCOMPARE(macroMemory(emulator().memory(keyboardId()).macro, &used).size(), 2);
+        QCOMPARE(used, 1024);
+    }
+
     void theRefusalLooksRightInEveryTheme_data()
     {
         UiTestEnvironment::addThemeRows();

@@ -434,6 +434,60 @@ private slots:
         QVERIFY(onlyTheStoresFiles(entriesOf(keyboardFolder()), 1));
     }
 
+    void aListThatCannotBeReplacedKeepsTheNewRecordOut_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : { "add profile", "copy profile", "import profile", "add macro", "copy macro", "import macro" })
+            QTest::newRow(operation) << QString(operation);
+    }
+
+    // The new record's file is written but the list that names it cannot be: the record is not
+    // listed, not kept in the running program and its file is gone again.
+    void aListThatCannotBeReplacedKeepsTheNewRecordOut()
+    {
+        QFETCH(QString, operation);
+        makeProfiles();
+        makeMacros();
+        const std::string exported = m_temp.filePath("exported").toStdString();
+        const bool profiles = operation.endsWith("profile");
+        CDeviceProfileManage store;
+        openProfiles(store);
+        CMacroMode macros;
+        QVERIFY(macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+        QVERIFY(profiles ? store.exportDeviceModeInfo(kKeyboard, 0, exported) : macros.exportMacroModeInfo(0, exported));
+        const QString folder = profiles ? keyboardFolder() : m_temp.filePath(kMacroFolder);
+        // A folder in the list's place cannot be replaced by a file.
+        damage(folder + (profiles ? "deviceMode.mode" : "macroMode.mode"), "a folder");
+        const QStringList before = entriesOf(folder);
+
+        bool done = true;
+        if (operation == "add profile")
+            done = store.addDeviceModeInfo(kKeyboard, named("New"));
+        else if (operation == "copy profile")
+            done = store.copyDeviceModeInfo(kKeyboard, named("New"), 0);
+        else if (operation == "import profile")
+            done = store.importDeviceModeInfo(kKeyboard, named("New"), exported + ".mode");
+        else if (operation == "add macro")
+            done = !macros.addMacroModeInfo({ "New", "" }).modeKey.empty();
+        else if (operation == "copy macro") {
+            MacroModeInfo copy{ "New", "" };
+            done = macros.copyMacroModeInfo(copy, 0);
+        } else
+            done = macros.importMacroModeInfo(exported + ".macro", { "New", "New" }) == 1;
+
+        QVERIFY(!done);
+        QCOMPARE((profiles ? store.lastError() : macros.lastError()).kind, StoreError::Unwritable);
+        if (profiles) {
+            CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+            QCOMPARE(namesOf(mode), QStringList({ "Profile0", "Game", "Work" }));
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(textOf(mode->getDeviceDataInfo(i)), textOf(deviceData(i + 1)));
+            QCOMPARE(mode->getModeSelect(), 1);
+        } else
+            verifyMacros(macros, { "M0", "Fire", "M2" });
+        QCOMPARE(entriesOf(folder), before);
+    }
+
     // Exports into folders beside the store's own, whose names only start like them, are written.
     void exportsBesideTheStoresFoldersAreWritten()
     {
