@@ -112,8 +112,10 @@ protected:
     int stepsDue();
 
     static constexpr int COUNT_INTERVAL_MS = 200;
-    // The shortest time between two frames the keyboard picture alone takes: about 30 a second.
-    static constexpr int PICTURE_INTERVAL_MS = 33;
+    // The shortest time between two frames the keyboard picture alone takes: about 30 a second,
+    // a little longer than the picture's own shortest time between two paints (33 ms), so that a
+    // frame never waits for the picture's previous paint and each frame is shown as it comes.
+    static constexpr int PICTURE_INTERVAL_MS = 34;
     // A tick runs no more steps than this: after a long stall of the event loop (or a rest) the
     // effect goes on from where its pace has got to, not through every step it missed.
     static constexpr int MAX_STEPS_PER_TICK = 8;

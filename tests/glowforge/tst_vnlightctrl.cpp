@@ -121,21 +121,21 @@ void TestVnLightCtrl::intervalsByModeAndSpeed_data()
     // frame's pace and the sync rule in music mode; the count only matters to the trigger effect.
     // A moving effect only the picture sees ticks no faster than the picture shows it.
 
-    QTest::newRow("wave, fastest") << 0 << 4 << 13 << 13 << 33;
+    QTest::newRow("wave, fastest") << 0 << 4 << 13 << 13 << 34;
     QTest::newRow("wave, slowest") << 0 << 0 << 65 << 65 << 65;
     QTest::newRow("off, speed 2") << 18 << 2 << 39 << 39 << 39;
-    QTest::newRow("waveBar, fastest") << 5 << 4 << 23 << 23 << 33;
+    QTest::newRow("waveBar, fastest") << 5 << 4 << 23 << 23 << 34;
     QTest::newRow("waveBar, slowest") << 5 << 0 << 115 << 115 << 115;
-    QTest::newRow("center") << 14 << 0 << 26 << 26 << 33;
+    QTest::newRow("center") << 14 << 0 << 26 << 26 << 34;
     QTest::newRow("scan") << 15 << 3 << 46 << 46 << 46;
-    QTest::newRow("triger") << 16 << 1 << 20 << 20 << 33;
+    QTest::newRow("triger") << 16 << 1 << 20 << 20 << 34;
     QTest::newRow("custom") << 17 << 0 << 20 << 20 << 20;
     QTest::newRow("music") << 32 << 0 << 30 << 30 << 30;
     QTest::newRow("stone starts at 1 ms") << 11 << 1 << 1 << 52 << 52;
-    QTest::newRow("laser starts at 1 ms") << 12 << 4 << 1 << 13 << 33;
+    QTest::newRow("laser starts at 1 ms") << 12 << 4 << 1 << 13 << 34;
     QTest::newRow("a mode that draws nothing") << 25 << 3 << 26 << 26 << 26;
-    QTest::newRow("speed 5 runs at the fastest") << 0 << 5 << 13 << 13 << 33;
-    QTest::newRow("speed 255 runs at the fastest") << 5 << 255 << 23 << 23 << 33;
+    QTest::newRow("speed 5 runs at the fastest") << 0 << 5 << 13 << 13 << 34;
+    QTest::newRow("speed 255 runs at the fastest") << 5 << 255 << 23 << 23 << 34;
 }
 
 void TestVnLightCtrl::intervalsByModeAndSpeed()
@@ -205,7 +205,7 @@ void TestVnLightCtrl::framesKeepTheEffectsSpeed()
     }
     // The timer never ticks faster than the picture shows frames, nor slower than the effect's
     // own pace; over the whole run the effect made every step of its pace.
-    QCOMPARE(ctrl.m_dataTimer.interval(), qMax(step, mode == 32 ? step : 33));
+    QCOMPARE(ctrl.m_dataTimer.interval(), qMax(step, mode == 32 ? step : 34));
     QVERIFY(ticks * ctrl.m_dataTimer.interval() >= steps * step);
 
     // Far behind (the event loop stalled for a second): at most a few steps, then the pace again.

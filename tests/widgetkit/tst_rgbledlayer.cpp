@@ -317,6 +317,25 @@ void TestRGBLedLayer::coloursAtTheIntervalsPaceDoNotWait()
     clock.advance(-1);
     led->setColor(QColor(1, 2, 3));
     QCOMPARE(scene.layer->pendingDelay(), 1);
+    clock.advance(1);
+    scene.layer->paintChanges();
+
+    // Colours a little slower than the interval whose first had to wait: each waits less than the
+    // one before, until they are painted as they come.
+    clock.advance(10);
+    qint64 arrival = clock.now();
+    int waited = RGBLedLayer::kIntervalMs - 10;
+    for (int frame = 1; waited > 0; ++frame) {
+        QVERIFY(frame < RGBLedLayer::kIntervalMs);
+        clock.advance(arrival - clock.now());
+        led->setColor(QColor(frame, 0, 0));
+        const int wait = scene.layer->pendingDelay();
+        QCOMPARE(wait, frame == 1 ? waited : waited - 1);
+        waited = wait;
+        clock.advance(wait);
+        scene.layer->paintChanges();
+        arrival += RGBLedLayer::kIntervalMs + 1;
+    }
 }
 
 void TestRGBLedLayer::stepByStepPaintingLeavesTheWholePicture_data()
