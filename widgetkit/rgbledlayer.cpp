@@ -227,6 +227,7 @@ void RGBLedLayer::relayout()
     // The outlines' pixels are kept packed, rectangle by rectangle of their region, so that a
     // paint pass reads and writes little memory.
     m_packs.clear();
+    m_packImages.clear(); // they show the old rectangles: made again with the canvas
     int offset = 0;
     for (const QRect& rect : m_allOutlines) {
         m_packs.append({rect, offset});
