@@ -466,24 +466,31 @@ void RGBLedLayer::paintEvent(QPaintEvent* event)
     const QRegion& area = event->region();
     if (m_opaque) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Each copy is clipped to its own rectangle, which lies in the area asked for: the painter
+        // then copies rows as they are, instead of fitting every row to the many rectangles of
+        // the paint event's own clip.
+        const auto copy = [&painter](const QRect& to, const QImage& from, const QRect& source) {
+            painter.setClipRect(to);
+            painter.drawImage(to.topLeft(), from, source);
+        };
         // The outlines from their packed pixels, and anything else asked for from the backdrop.
         const bool outlinesOnly = area == m_allOutlines;
         for (int i = 0; i < m_packs.size(); ++i) {
             const Pack& pack = m_packs.at(i);
             const QImage& pixels = m_packImages.at(i);
             if (outlinesOnly || area.contains(pack.rect)) {
-                painter.drawImage(pack.rect.topLeft(), pixels);
+                copy(pack.rect, pixels, pixels.rect());
                 continue;
             }
             for (const QRect& rect : area) {
                 const QRect part = rect & pack.rect;
                 if (!part.isEmpty())
-                    painter.drawImage(part.topLeft(), pixels, part.translated(-pack.rect.topLeft()));
+                    copy(part, pixels, part.translated(-pack.rect.topLeft()));
             }
         }
         if (!outlinesOnly) {
             for (const QRect& rect : area - m_allOutlines)
-                painter.drawImage(rect.topLeft(), m_backdrop, rect);
+                copy(rect, m_backdrop, rect);
         }
         return;
     }
