@@ -147,6 +147,8 @@ void DeviceScreenSet::connectControls()
 
 void DeviceScreenSet::DevicePicture_Init(int mode)
 {
+    // The page's own reset of its controls is no choice of the user: it sends and keeps nothing.
+    const QScopedValueRollback<bool> own(m_settingControls, true);
     if (mode == 0) {
         for (MySlider* s : { ui.Slider_brigh, ui.Slider_Warm_tone, ui.Slider_Cool_tone, ui.Slider_saturation }) {
             s->setRange(-255, 255);
@@ -159,12 +161,8 @@ void DeviceScreenSet::DevicePicture_Init(int mode)
         s->setRange(-255, 255);
         s->setValue(0);
     }
-    {
-        // The page's own reset of the rate is no choice of the user: it sends nothing.
-        const QScopedValueRollback<bool> own(m_settingFrameRate, true);
-        ui.horizontalSlider_set_frame_rate->setRange(1, 60);
-        ui.horizontalSlider_set_frame_rate->setValue(12);
-    }
+    ui.horizontalSlider_set_frame_rate->setRange(1, 60);
+    ui.horizontalSlider_set_frame_rate->setValue(12);
     ui.horizontalSlider_set_frame_rate->setEnabled(true);
     for (QPushButton* b : { ui.pushButton_prev_gif, ui.pushButton_save_gif_to_device, ui.pushButton_set_boot_anima,
                             ui.pushButton_clear_gif, ui.pushButton_default_gif })
@@ -302,8 +300,9 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         connectBoard(true);
         connect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame,
                 Qt::UniqueConnection);
-        QVector<QPixmap> undo{ boardPixmap(frames.base(index)) };
-        undo += frames.undoHistory(index);
+        QVector<QPixmap> undo = frames.undoHistory(index);
+        if (undo.isEmpty())
+            undo = { boardPixmap(frames.base(index)) };
         m_board->restore(undo, frames.redoHistory(index), boardPixmap(frames.adjusted(index)));
         m_linkedIndex = index;
         m_boardStack->setCurrentWidget(m_boardContainer);
@@ -311,8 +310,7 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         disconnect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame);
         if (index != m_linkedIndex)
             return;
-        const QVector<QPixmap>& undo = m_board->undoStates();
-        frames.keepHistory(index, undo.size() > 1 ? undo.mid(1) : QVector<QPixmap>(), m_board->redoStates());
+        frames.keepHistory(index, m_board->undoStates(), m_board->redoStates());
         frames.pack();
         connectBoard(false);
         m_linkedIndex = -1;

@@ -206,6 +206,14 @@ protected:
     // A frame becomes current: its adjustment record goes into the mode's controls, which are
     // enabled, and the record is applied to the frame again.
     void loadAdjustControls(int mode, int index);
+    // The mode's controls show a record; `runHandlers` false sets them without running a handler.
+    void showRecord(int mode, const IMAGE_ADJUST_INFO& record, bool runHandlers);
+    // A slider changed by the user without a drag (a click on its track) settles as a release.
+    void settleJump(QObject* slider);
+    // What the current frame shows, once the user settled a change, is kept as its file.
+    void keepShownFrame();
+    // A frame kept or not: a failure is told once, until a frame is kept again.
+    void noteSaved(bool saved, const QString& error);
     bool comparePixmaps(const QPixmap& a, const QPixmap& b);
     // A check box: sets the filter's field and rebuilds the frame from its base image.
     void setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value);
@@ -224,6 +232,8 @@ protected:
     void endImport();
     void finishGifImport(int taken);
     void reportUnsaved(int frames, const QString& error);
+    // Frames removed on the page whose files the working folder kept.
+    void reportNotRemoved(const QString& error);
 
     // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
     static QPixmap boardPixmap(const QImage& image);
@@ -272,8 +282,12 @@ protected:
     int m_newestIndex = 0;
     int m_rememberedIndex[2] = { 0, 0 };
     bool m_fillFlag = false;
-    // True while the page itself sets the frame-rate slider.
-    bool m_settingFrameRate = false;
+    // True while the page itself sets its sliders (no choice of the user: nothing is sent or kept).
+    bool m_settingControls = false;
+    // True while the page asks the board for its picture (no drawing of the user).
+    bool m_askingBoard = false;
+    // A frame that could not be kept was reported; told again only after a frame was kept.
+    bool m_unsavedTold = false;
     CDeviceScreenSetControl* m_pCtrl = nullptr;
 
     ScreenFrameStore m_pictures { 0 };

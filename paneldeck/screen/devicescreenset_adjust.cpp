@@ -7,6 +7,8 @@
 #include "widgetkit/myslider.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <array>
 
@@ -67,17 +69,56 @@ void DeviceScreenSet::loadAdjustControls(int mode, int index)
     const ScreenFrameStore& frames = framesOf(mode);
     if (!frames.has(index))
         return;
-    const IMAGE_ADJUST_INFO record = frames.record(index);
-    const bool picture = mode == 0;
-    (picture ? ui.checkBox_gray : ui.checkBox_gray_gif)->setChecked(record.grayScale == 11);
-    (picture ? ui.checkBox_vague : ui.checkBox_vague_gif)->setChecked(record.vague == 22);
-    (picture ? ui.checkBox_sharpening : ui.checkBox_sharpening_gif)->setChecked(record.sharpening == 33);
-    (picture ? ui.Slider_brigh : ui.Slider_brigh_gif)->setValue(record.bright);
-    (picture ? ui.Slider_Warm_tone : ui.Slider_Warm_tone_gif)->setValue(record.warm);
-    (picture ? ui.Slider_Cool_tone : ui.Slider_Cool_tone_gif)->setValue(record.cool);
-    (picture ? ui.Slider_saturation : ui.Slider_saturation_gif)->setValue(record.saturation);
+    showRecord(mode, frames.record(index), true);
     Picture_Control_Ctrl(false, mode);
     Image_Adjust_Ctrl(true, true);
+}
+
+void DeviceScreenSet::showRecord(int mode, const IMAGE_ADJUST_INFO& record, bool runHandlers)
+{
+    const QScopedValueRollback<bool> own(m_settingControls, true);
+    const bool picture = mode == 0;
+    (picture ? ui.checkBox_gray : ui.checkBox_gray_gif)->setChecked(record.grayScale == imageadjust::kGrayOn);
+    (picture ? ui.checkBox_vague : ui.checkBox_vague_gif)->setChecked(record.vague == imageadjust::kVagueOn);
+    (picture ? ui.checkBox_sharpening : ui.checkBox_sharpening_gif)->setChecked(record.sharpening
+                                                                                 == imageadjust::kSharpeningOn);
+    const std::pair<MySlider*, int> sliders[] = {
+        { picture ? ui.Slider_brigh : ui.Slider_brigh_gif, record.bright },
+        { picture ? ui.Slider_Warm_tone : ui.Slider_Warm_tone_gif, record.warm },
+        { picture ? ui.Slider_Cool_tone : ui.Slider_Cool_tone_gif, record.cool },
+        { picture ? ui.Slider_saturation : ui.Slider_saturation_gif, record.saturation },
+    };
+    for (const auto& s : sliders) {
+        const QSignalBlocker quiet(runHandlers ? nullptr : s.first);
+        s.first->setValue(s.second);
+    }
+}
+
+void DeviceScreenSet::settleJump(QObject* slider)
+{
+    auto* moved = qobject_cast<QAbstractSlider*>(slider);
+    if (moved && !m_settingControls && !moved->isSliderDown())
+        on_Slider_Modify_Released();
+}
+
+void DeviceScreenSet::keepShownFrame()
+{
+    if (!hasCurrentFrame())
+        return;
+    QString error;
+    noteSaved(framesOf(m_pageMode).keepShown(m_currentIndex, &error), error);
+}
+
+void DeviceScreenSet::noteSaved(bool saved, const QString& error)
+{
+    if (saved) {
+        m_unsavedTold = false;
+        return;
+    }
+    if (m_unsavedTold)
+        return;
+    m_unsavedTold = true;
+    reportUnsaved(1, error);
 }
 
 void DeviceScreenSet::Image_Adjust_Ctrl(bool applyChain, bool fromBase)
@@ -105,6 +146,7 @@ void DeviceScreenSet::setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t v
     record.*field = value;
     frames.setRecord(m_currentIndex, record);
     Image_Adjust_Ctrl(true, true);
+    keepShownFrame();
 }
 
 void DeviceScreenSet::on_checkBox_Grayscale_toggled(bool checked)
@@ -147,26 +189,31 @@ void DeviceScreenSet::previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value
 void DeviceScreenSet::on_Slider_brigh_ValueChanged(int value)
 {
     previewOffset(&IMAGE_ADJUST_INFO::bright, value, false);
+    settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_Warm_tone_ValueChanged(int value)
 {
     previewOffset(&IMAGE_ADJUST_INFO::warm, value, false);
+    settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_Cool_tone_ValueChanged(int value)
 {
     previewOffset(&IMAGE_ADJUST_INFO::cool, value, true);
+    settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_saturation_ValueChanged(int value)
 {
     previewOffset(&IMAGE_ADJUST_INFO::saturation, value, true);
+    settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_Modify_Released()
 {
     Image_Adjust_Ctrl(false, false);
+    keepShownFrame();
 }
 
 void DeviceScreenSet::on_pushButton_Default_Image_clicked()
@@ -185,8 +232,11 @@ void DeviceScreenSet::on_pushButton_Default_Image_clicked()
                                                ui.Slider_saturation_gif };
     for (QCheckBox* box : boxes)
         box->setChecked(false);
-    for (MySlider* slider : sliders)
-        slider->setValue(0);
+    {
+        const QScopedValueRollback<bool> own(m_settingControls, true);
+        for (MySlider* slider : sliders)
+            slider->setValue(0);
+    }
     if (picture)
         Image_Adjust_Ctrl(true, false);
     if (!hasCurrentFrame())
@@ -205,8 +255,19 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
 {
     if (!hasCurrentFrame())
         return;
+    ScreenFrameStore& frames = framesOf(m_pageMode);
     m_sendImage = pixmap.toImage();
-    setCurrentAdjusted(m_sendImage);
+    if (m_askingBoard) {
+        setCurrentAdjusted(m_sendImage);
+    } else if (!comparePixmaps(pixmap, boardPixmap(frames.adjusted(m_currentIndex)))) {
+        // A drawing step of the user (a stroke, an undo, a redo) is part of the frame: what was
+        // drawn on becomes what the frame starts from, so choosing another frame, a filter or the
+        // next start keep it. The adjustments it was drawn on are in the picture now, and the
+        // controls show none.
+        QString error;
+        noteSaved(frames.setDrawn(m_currentIndex, m_sendImage, &error), error);
+        showRecord(m_pageMode, IMAGE_ADJUST_INFO(), false);
+    }
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl(false, false);
     emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -330,7 +331,10 @@ void DeviceScreenSet::Get_set_Frame_ID(DeviceScreenSetFrame* frame)
     // The frame's board is linked before its record is applied again, so the board shows the
     // adjusted frame and hands that back (not the picture it showed before).
     loadAdjustControls(m_pageMode, position);
-    emit sgn_Get_Drawing_Pixmap();
+    {
+        const QScopedValueRollback<bool> asking(m_askingBoard, true);
+        emit sgn_Get_Drawing_Pixmap();
+    }
     for (QPushButton* b : { ui.pushButton_save_pic_to_device, ui.pushButton_clear, ui.pushButton_clear_gif,
                             ui.pushButton_prev_pic })
         b->setEnabled(true);
@@ -366,7 +370,8 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
             --m_newestIndex;
         Set_Signal_Slot_Link_State(0, removed);
         delete m_thumbnails.takeAt(removed);
-        framesOf(mode).remove(removed);
+        QString error;
+        const bool removedFile = framesOf(mode).remove(removed, &error);
 
         if (wasNewest) {
             --m_newestIndex;
@@ -381,6 +386,8 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
                 b->setEnabled(false);
         }
         updateAddButtons();
+        if (!removedFile)
+            reportNotRemoved(error);
     }
     if (mode == 0)
         ui.label_Frame_num->hide();
@@ -407,7 +414,8 @@ void DeviceScreenSet::deleteAllFrames(int mode)
     m_rememberedIndex[0] = 0;
     m_rememberedIndex[1] = 0;
 
-    framesOf(mode).clear();
+    QString error;
+    const bool removedFiles = framesOf(mode).clear(&error);
     m_currentImage = QImage();
     m_sendImage = QImage();
     if (mode == 0)
@@ -423,6 +431,8 @@ void DeviceScreenSet::deleteAllFrames(int mode)
     emit sgnScreenClearPen();
     updateAddButtons();
     giveMemoryBack();
+    if (!removedFiles)
+        reportNotRemoved(error);
 }
 
 void DeviceScreenSet::on_Ctrl_CleanUp_Button()

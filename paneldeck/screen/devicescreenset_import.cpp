@@ -121,6 +121,13 @@ void DeviceScreenSet::reportUnsaved(int frames, const QString& error)
                 QMessageBox::Ok);
 }
 
+void DeviceScreenSet::reportNotRemoved(const QString& error)
+{
+    showMessage(QMessageBox::Warning,
+                textWith("ScreenSet_frame_not_removed", { error.isEmpty() ? ScreenWorkFolder::root() : error }),
+                QMessageBox::Ok);
+}
+
 void DeviceScreenSet::on_upload_btn_clicked()
 {
     if (isImporting())

@@ -167,7 +167,7 @@ void DeviceScreenSet::on_Slider_set_frame_rate_ValueChanged(int value)
     Q_UNUSED(value)
     // A drag sends once, at its release. Every other change by the user (a click on the track,
     // which jumps there without pressing the handle) sends at once, as a release does.
-    if (m_settingFrameRate || ui.horizontalSlider_set_frame_rate->isSliderDown())
+    if (m_settingControls || ui.horizontalSlider_set_frame_rate->isSliderDown())
         return;
     on_Slider_set_frame_rate_Released();
 }

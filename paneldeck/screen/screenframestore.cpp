@@ -4,6 +4,7 @@
 #include "paneldeck/screen/screenworkfolder.h"
 
 #include <QDebug>
+#include <QDir>
 
 namespace {
 
@@ -100,7 +101,7 @@ void ScreenFrameStore::setRecord(int index, const IMAGE_ADJUST_INFO& record)
         m_frames[index].record = record;
 }
 
-void ScreenFrameStore::detachFromFile(int index)
+void ScreenFrameStore::detachFromFile(int index, int filePosition)
 {
     Frame& frame = m_frames[index];
     QByteArray bytes;
@@ -109,7 +110,7 @@ void ScreenFrameStore::detachFromFile(int index)
         if (!p->inFile)
             continue;
         if (!read) {
-            bytes = ScreenWorkFolder::readFrame(m_kind, index);
+            bytes = ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition);
             read = true;
         }
         p->inFile = false;
@@ -202,6 +203,41 @@ void ScreenFrameStore::setAdjusted(int index, const QImage& picture)
         m_frames[index].adjusted = this->picture(picture);
 }
 
+bool ScreenFrameStore::keepShown(int index, QString* error)
+{
+    if (!has(index))
+        return false;
+    Picture& shown = m_frames[index].adjusted;
+    if (shown.id == 0 || shown.inFile)
+        return true;
+    const QByteArray png = shown.raw.isNull() ? shown.png : screenimage::encode(shown.raw);
+    if (png.isEmpty())
+        return true;
+    detachFromFile(index);
+    if (!shown.raw.isNull()) {
+        remember(shown.id, shown.raw);
+        shown.raw = QImage();
+    }
+    return store(index, shown, png, error);
+}
+
+bool ScreenFrameStore::setDrawn(int index, const QImage& picture, QString* error)
+{
+    if (!has(index))
+        return false;
+    Picture drawn = this->picture(picture);
+    const QImage image = drawn.raw;
+    drawn.raw = QImage();
+    remember(drawn.id, image);
+    detachFromFile(index);
+    const bool ok = image.isNull() || store(index, drawn, screenimage::encode(image), error);
+    Frame& frame = m_frames[index];
+    frame.base = drawn;
+    frame.adjusted = drawn;
+    frame.record = IMAGE_ADJUST_INFO();
+    return ok;
+}
+
 bool ScreenFrameStore::resetToImported(int index, QString* error)
 {
     if (!has(index))
@@ -221,18 +257,23 @@ bool ScreenFrameStore::resetToImported(int index, QString* error)
     return ok;
 }
 
-bool ScreenFrameStore::remove(int index)
+bool ScreenFrameStore::remove(int index, QString* error)
 {
     if (!has(index))
         return true;
-    const bool ok = ScreenWorkFolder::removeFrame(m_kind, index, m_frames.size());
+    bool ok = true;
+    const int unmoved = ScreenWorkFolder::removeFrame(m_kind, index, m_frames.size(), &ok, error);
     m_frames.remove(index);
+    // The frames whose files did not move down are read from where their files still are.
+    for (int i = qMax(index, unmoved - 1); i < m_frames.size(); ++i)
+        detachFromFile(i, i + 1);
     return ok;
 }
 
-bool ScreenFrameStore::clear()
+bool ScreenFrameStore::clear(QString* error)
 {
-    const bool ok = ScreenWorkFolder::deleteImageFiles(ScreenWorkFolder::folderOf(m_kind));
+    const QString folder = ScreenWorkFolder::folderOf(m_kind);
+    const bool ok = !QDir(folder).exists() || ScreenWorkFolder::deleteImageFiles(folder, error);
     m_frames.clear();
     m_frames.squeeze();
     m_decoded.clear();
@@ -252,15 +293,17 @@ void ScreenFrameStore::pack()
     }
 }
 
-void ScreenFrameStore::keepHistory(int index, const QVector<QPixmap>& undoAbove, const QVector<QPixmap>& redo)
+void ScreenFrameStore::keepHistory(int index, const QVector<QPixmap>& undo, const QVector<QPixmap>& redo)
 {
     if (!has(index))
         return;
     Frame& frame = m_frames[index];
-    frame.undoAbove.clear();
+    frame.undo.clear();
     frame.redo.clear();
-    for (const QPixmap& state : undoAbove)
-        frame.undoAbove.append(screenimage::encode(state.toImage()));
+    if (undo.size() <= 1 && redo.isEmpty())
+        return;
+    for (const QPixmap& state : undo)
+        frame.undo.append(screenimage::encode(state.toImage()));
     for (const QPixmap& state : redo)
         frame.redo.append(screenimage::encode(state.toImage()));
 }
@@ -280,7 +323,7 @@ QVector<QPixmap> pixmapsOf(const QVector<QByteArray>& states)
 
 QVector<QPixmap> ScreenFrameStore::undoHistory(int index) const
 {
-    return has(index) ? pixmapsOf(m_frames.at(index).undoAbove) : QVector<QPixmap>();
+    return has(index) ? pixmapsOf(m_frames.at(index).undo) : QVector<QPixmap>();
 }
 
 QVector<QPixmap> ScreenFrameStore::redoHistory(int index) const
@@ -291,7 +334,7 @@ QVector<QPixmap> ScreenFrameStore::redoHistory(int index) const
 void ScreenFrameStore::forgetHistories()
 {
     for (Frame& frame : m_frames) {
-        frame.undoAbove.clear();
+        frame.undo.clear();
         frame.redo.clear();
     }
 }

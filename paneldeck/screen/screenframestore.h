@@ -4,7 +4,8 @@
 // shown and sent) and its adjustment record. The picture a frame starts from lives in its file in
 // the working folder; the other two, where they differ from it, are kept as PNG bytes in memory.
 // Pictures are decoded when they are shown, sent or adjusted; a few decoded ones are cached.
-// The file of frame i always holds frame i's starting picture: every change of it is written.
+// The file of frame i holds what frame i starts from, or what it shows once the user has settled
+// a change of it (a drawing, an adjustment): the next start shows the frame as it was left.
 
 #include "paneldeck/screen/screentypes.h"
 
@@ -49,19 +50,29 @@ public:
     bool setBase(int index, const QImage& picture, QString* error = nullptr);
     // ... and what it shows: kept uncompressed until the frame is packed.
     void setAdjusted(int index, const QImage& picture);
+    // What the frame shows becomes its file (a change the user settled); the pictures it starts
+    // from stay as they are for the adjustments and the reset.
+    bool keepShown(int index, QString* error = nullptr);
+    // A drawing on the frame: the picture drawn on (with whatever adjustments it showed) becomes
+    // what the frame starts from and shows, its record zero, written as its file. The imported
+    // picture stays for the reset.
+    bool setDrawn(int index, const QImage& picture, QString* error = nullptr);
     // Back to the imported picture: the other two become it and the record zero.
     bool resetToImported(int index, QString* error = nullptr);
-    // Removes a frame and its file; the files after it move one place down.
-    bool remove(int index);
-    // Removes every frame and the image files of the folder.
-    bool clear();
+    // Removes a frame and its file; the files after it move one place down. When the folder
+    // cannot follow (false, `error` says why), the frames keep their own pictures in memory, and
+    // the folder keeps its frames in order: the next start shows the frames it could not remove.
+    bool remove(int index, QString* error = nullptr);
+    // Removes every frame and the image files of the folder; false when files stay behind.
+    bool clear(QString* error = nullptr);
 
     // Compresses what frames kept uncompressed (the frame being edited, when another is chosen).
     void pack();
 
-    // The drawing board's strokes of a frame (the states above its picture and those undone),
-    // kept compressed while another frame is edited.
-    void keepHistory(int index, const QVector<QPixmap>& undoAbove, const QVector<QPixmap>& redo);
+    // The drawing board's steps of a frame (its undo states, the picture it started from at the
+    // bottom, and those undone), kept compressed while another frame is edited. A board without
+    // steps keeps nothing: it starts again from the frame's picture.
+    void keepHistory(int index, const QVector<QPixmap>& undo, const QVector<QPixmap>& redo);
     QVector<QPixmap> undoHistory(int index) const;
     QVector<QPixmap> redoHistory(int index) const;
     void forgetHistories();
@@ -81,15 +92,16 @@ private:
         Picture base;
         Picture adjusted;
         IMAGE_ADJUST_INFO record;
-        QVector<QByteArray> undoAbove;
+        QVector<QByteArray> undo;
         QVector<QByteArray> redo;
     };
 
     Picture picture(const QImage& image) const;
     QImage decoded(int index, const Picture& picture) const;
     void remember(quint64 id, const QImage& image) const;
-    // Pictures of the frame that its file holds get their own bytes, before the file changes.
-    void detachFromFile(int index);
+    // Pictures of the frame that its file holds get their own bytes, before the file changes
+    // (read from the file at `filePosition`, by default the frame's own).
+    void detachFromFile(int index, int filePosition = -1);
     // The frame's file gets `png`; the picture is then the file's, else it keeps the bytes.
     bool store(int index, Picture& picture, const QByteArray& png, QString* error);
     bool placeStaged(int index, Picture& picture, const QString& staged, const QByteArray& png, QString* error);

@@ -172,7 +172,12 @@ QImage decode(const QByteArray& bytes, bool* reduced)
         if (reduced)
             *reduced = true;
     }
-    return opaque(reader.read());
+    // A smaller picture is the one the board shows: stretched to it, as it is drawn there. The
+    // thumbnail, the preview and the keyboard then get what the board shows.
+    QImage image = opaque(reader.read());
+    if (!image.isNull() && image.size() != board)
+        image = image.scaled(board, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 } // namespace screenimage

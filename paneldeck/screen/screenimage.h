@@ -41,8 +41,8 @@ bool withinBound(const QSize& size);
 QImage opaque(const QImage& image);
 
 // A frame picture as PNG bytes (fast compression), and back. Decoding checks the declared size
-// first: beyond the bound gives a null image, beyond the board the picture is read at the board's
-// size (as the board shows it). The result is opaque.
+// first: beyond the bound gives a null image, any other size than the board's is read at the
+// board's size (as the board shows it). The result is opaque.
 // `reduced` (when given) tells whether the picture was read smaller than it is stored.
 QByteArray encode(const QImage& image);
 QImage decode(const QByteArray& bytes, bool* reduced = nullptr);

@@ -189,28 +189,40 @@ QByteArray ScreenWorkFolder::readFrame(int kind, int index)
     return content;
 }
 
-bool ScreenWorkFolder::removeFrame(int kind, int index, int count)
+int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QString* error)
 {
-    if (index < 0 || index >= count)
-        return true;
+    bool good = true;
+    int unmoved = count;
     QDir dir(folderOf(kind));
-    if (!dir.exists())
-        return true;
-    bool ok = !dir.exists(frameFileName(kind, index)) || dir.remove(frameFileName(kind, index));
-    for (int i = index + 1; i < count; ++i) {
-        if (!dir.exists(frameFileName(kind, i)))
-            continue;
-        const QByteArray from = QFile::encodeName(dir.filePath(frameFileName(kind, i)));
-        const QByteArray to = QFile::encodeName(dir.filePath(frameFileName(kind, i - 1)));
-        if (::rename(from.constData(), to.constData()) != 0) {
-            qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
-            ok = false;
+    if (index >= 0 && index < count && dir.exists()) {
+        // A frame file that stays is replaced by the next one's move, when that can be made.
+        QFile removed(dir.filePath(frameFileName(kind, index)));
+        if (removed.exists() && !removed.remove()) {
+            good = false;
+            if (error)
+                *error = removed.errorString();
+        }
+        for (int i = index + 1; i < count; ++i) {
+            if (!dir.exists(frameFileName(kind, i)))
+                continue;
+            const QByteArray from = QFile::encodeName(dir.filePath(frameFileName(kind, i)));
+            const QByteArray to = QFile::encodeName(dir.filePath(frameFileName(kind, i - 1)));
+            if (::rename(from.constData(), to.constData()) != 0) {
+                if (error)
+                    *error = QString::fromLocal8Bit(strerror(errno));
+                qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
+                good = false;
+                unmoved = i;
+                break;
+            }
         }
     }
-    return ok;
+    if (ok)
+        *ok = good;
+    return unmoved;
 }
 
-bool ScreenWorkFolder::deleteImageFiles(const QString& folder)
+bool ScreenWorkFolder::deleteImageFiles(const QString& folder, QString* error)
 {
     QDir dir(folder);
     if (!dir.exists()) {
@@ -223,7 +235,10 @@ bool ScreenWorkFolder::deleteImageFiles(const QString& folder)
     for (const QFileInfo& file : files) {
         if (!suffixes.contains(file.suffix().toLower()))
             continue;
-        if (!QFile::remove(file.absoluteFilePath())) {
+        QFile image(file.absoluteFilePath());
+        if (!image.remove()) {
+            if (error)
+                *error = image.errorString();
             qWarning() << "Failed to delete file:" << file.absoluteFilePath();
             return false;
         }

@@ -186,7 +186,9 @@ private:
     {
         m_sinceShown.start();
         say(QStringLiteral("shown"));
-        if (!s_keyboards.ids.isEmpty())
+        // On a display server the first exposure may come after the keyboard's settings were read
+        // and the window was hidden: no page is then looked for.
+        if (!s_keyboards.ids.isEmpty() && !m_hidden)
             m_pageTimer.start();
         if (qEnvironmentVariableIsSet("CORVANE_EMULATED_ARRIVAL_MS"))
             QTimer::singleShot(environmentInt("CORVANE_EMULATED_ARRIVAL_MS", 0), this, &Watcher::plugIn);
@@ -280,6 +282,8 @@ private:
         // hidden as the tray would hide it.
         if (window->isVisible())
             window->hide();
+        m_hidden = true;
+        m_pageTimer.stop();
         say(QStringLiteral("hidden"));
     }
 
@@ -367,6 +371,7 @@ private:
     }
 
     QTimer m_pageTimer;
+    bool m_hidden = false; // the window was hidden on request
     QElapsedTimer m_sinceShown;
     QSocketNotifier* m_input = nullptr;
     QByteArray m_command;

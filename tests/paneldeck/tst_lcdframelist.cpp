@@ -7,11 +7,14 @@
 #include "paneldeck/screen/screenimage.h"
 
 #include "uitestenvironment.h"
+#include "unwritablefolder.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreensetframe.h"
+#include "widgetkit/myslider.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -127,6 +130,13 @@ class TestLcdFrameList : public QObject
             }
         }
         return marked;
+    }
+    // The working folders made unwritable (read-only, or a full disk) while the object lives.
+    std::unique_ptr<storetest::UnwritableStore> unwritable(const QString& how)
+    {
+        return std::make_unique<storetest::UnwritableStore>(
+            how == "read-only" ? storetest::UnwritableStore::ReadOnly : storetest::UnwritableStore::FullDisk,
+            m_work->root(), QFileInfo(m_work->root()).path());
     }
     QColor shownBoardColour()
     {
@@ -475,6 +485,52 @@ private slots:
         QCOMPARE(thumbnailColours(), kColours.mid(0, 2));
     }
 
+    // Frames removed while the working folder cannot be changed: the page shows and sends the
+    // frames that are left, each with its own picture, and says that the folder could not follow,
+    // so the frames come back at the next start.
+    void removeInAReadOnlyFolder_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("first of three") << "remove" << 0;
+        QTest::newRow("middle of three") << "remove" << 1;
+        QTest::newRow("delete all") << "delete all" << 0;
+    }
+
+    void removeInAReadOnlyFolder()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, chosen);
+        writePictures(3);
+        start();
+        QTest::mouseClick(page().thumbnails().at(chosen), Qt::LeftButton);
+        QList<QColor> left;
+        {
+            const auto folder = unwritable("read-only");
+            QVERIFY(folder->isEffective());
+            if (action == "remove") {
+                QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+                left = kColours.mid(0, 3);
+                left.removeAt(chosen);
+                QCOMPARE(frameColours(0), left);
+                QCOMPARE(thumbnailColours(), left);
+                QCOMPARE(shownBoardColour(), left.at(chosen));
+                QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+                QCOMPARE(middleOf(page().drawingBoard()->canvas()), middleOf(page().adjustedImage(0, 1)));
+            } else {
+                QTest::mouseClick(ui().pushButton_delete, Qt::LeftButton);
+                QCOMPARE(page().frameCount(0), 0);
+            }
+        }
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_removed"), qPrintable(m_under->boxes.at(0).text));
+        // Nothing could be removed: the next start has every frame, in order.
+        m_under.reset();
+        start();
+        QCOMPARE(frameColours(0), kColours.mid(0, 3));
+    }
+
     // With no frame, the buttons that act on the current frame do nothing.
     void noCurrentFrame()
     {
@@ -564,34 +620,125 @@ private slots:
         QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
     }
 
+    // What a frame shows when the user leaves it is what the next start shows: adjustments that
+    // were settled (a slider released or clicked on its track, a filter clicked) and the reset are
+    // written; a frame only chosen is not written again.
+    void shownFrameStaysAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("brightness released") << "released";
+        QTest::newRow("brightness clicked on its track") << "track";
+        QTest::newRow("grey scale") << "grey";
+        QTest::newRow("reset after brightness") << "reset";
+        QTest::newRow("only chosen") << "chosen";
+    }
+
+    void shownFrameStaysAtTheNextStart()
+    {
+        QFETCH(QString, action);
+        writePictures(2);
+        start();
+        page().resize(1264, 784);
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        QFile file(m_work->folder(0) + "/pic00.png");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        file.close();
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        int jumped = 0;
+        if (action == "released" || action == "reset") {
+            ui().Slider_brigh->setValue(-100);
+            emit ui().Slider_brigh->sliderReleased();
+            if (action == "reset")
+                QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
+        } else if (action == "track") {
+            QTest::mouseClick(ui().Slider_brigh, Qt::LeftButton, Qt::NoModifier, QPoint(2, ui().Slider_brigh->height() / 2));
+            QVERIFY(ui().Slider_brigh->value() < -240);
+            jumped = ui().Slider_brigh->value();
+        } else if (action == "grey") {
+            ui().checkBox_gray->click();
+        }
+        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        const QColor shown = middleOf(page().adjustedImage(0, 0));
+        const QColor expected = action == "released" ? QColor(155, 0, 0)
+            : action == "track"                      ? QColor(255 + jumped, 0, 0)
+            : action == "grey"                       ? QColor(85, 85, 85)
+                                                     : kColours[0];
+        QVERIFY2(qAbs(shown.red() - expected.red()) <= 2 && qAbs(shown.green() - expected.green()) <= 2
+                     && qAbs(shown.blue() - expected.blue()) <= 2,
+                 qPrintable(shown.name()));
+        QCOMPARE(m_under->boxes.size(), 0);
+
+        m_under.reset();
+        if (action == "chosen") {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), stored);
+        }
+        start();
+        QCOMPARE(middleOf(page().adjustedImage(0, 0)), action == "chosen" ? kColours[0] : shown);
+        QCOMPARE(middleOf(page().adjustedImage(0, 1)), kColours[1]);
+    }
+
+    // A click on the board that draws nothing leaves the frame and its adjustments as they are.
+    void clickWithoutDrawingChangesNothing()
+    {
+        writePictures(2);
+        start();
+        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        ui().checkBox_gray->click();
+        const QImage shown = page().adjustedImage(0, 0);
+        QTest::mouseClick(page().drawingBoard(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QCOMPARE(page().adjustRecords(0).at(0).grayScale, 11);
+        QVERIFY(ui().checkBox_gray->isChecked());
+        QCOMPARE(page().adjustedImage(0, 0), shown);
+        ui().checkBox_gray->click();
+        QCOMPARE(middleOf(page().adjustedImage(0, 0)).red(), 255);
+    }
+
     // A frame file that cannot be written (here a folder stands where it is written first, as a
     // full disk would stop it) keeps the file it had, whole, and the user is told; the page keeps
     // the frame as it is meant to be until the program ends.
     void failedWriteKeepsTheFile_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("clear") << "clear";
-        QTest::newRow("reset") << "reset";
-        QTest::newRow("add") << "add";
+        QTest::addColumn<QString>("how");
+        for (const char* how : { "folder in the way", "full disk", "read-only" }) {
+            QTest::newRow(qPrintable(QString("clear, %1").arg(how))) << "clear" << how;
+            QTest::newRow(qPrintable(QString("reset, %1").arg(how))) << "reset" << how;
+            QTest::newRow(qPrintable(QString("add, %1").arg(how))) << "add" << how;
+            QTest::newRow(qPrintable(QString("two strokes, %1").arg(how))) << "strokes" << how;
+        }
     }
 
     void failedWriteKeepsTheFile()
     {
         QFETCH(QString, action);
+        QFETCH(QString, how);
         writePictures(2);
         start();
         QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
         const int frame = action == "add" ? 2 : 0;
         if (action == "reset")
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
-        QVERIFY(QDir(m_work->folder(0)).mkdir("." + ScreenWorkFolder::frameFileName(0, frame) + ".part"));
         const QList<QColor> filesBefore = fileColours(0);
+        std::unique_ptr<storetest::UnwritableStore> folder;
+        if (how == "folder in the way")
+            QVERIFY(QDir(m_work->folder(0)).mkdir("." + ScreenWorkFolder::frameFileName(0, frame) + ".part"));
+        else
+            folder = unwritable(how);
         if (action == "clear")
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
         else if (action == "reset")
             QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
-        else
+        else if (action == "add")
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        else {
+            // Told once, not at every stroke.
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 9 });
+            drawStroke(page().drawingBoard(), QPoint(285, 10), QPoint(285, 310));
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        }
+        folder.reset();
         QCOMPARE(m_under->boxes.size(), 1);
         QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
         QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_saved"), qPrintable(m_under->boxes.at(0).text));
@@ -600,7 +747,7 @@ private slots:
             QCOMPARE(m_work->files(0).size(), 2);
         else
             QCOMPARE(fileColours(0).mid(0, 2), filesBefore.mid(0, 2));
-        const QColor meant = action == "reset" ? kColours[0] : QColor(Qt::black);
+        const QColor meant = action == "reset" ? kColours[0] : action == "strokes" ? QColor(Qt::white) : QColor(Qt::black);
         QCOMPARE(middleOf(page().adjustedImage(0, frame)), meant);
         QCOMPARE(shownBoardColour(), meant);
     }

@@ -146,6 +146,20 @@ class TestLcdSend : public QObject
         QCOMPARE(page().pageMode(), 1);
     }
 
+    // The page started and shown at a size its controls fit, in the given mode (0 pictures, 1
+    // animation), as a user sees it.
+    bool showPage(int mode)
+    {
+        startPage();
+        page().resize(1264, 784);
+        page().show();
+        if (!QTest::qWaitForWindowExposed(&page()))
+            return false;
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+        return page().pageMode() == mode;
+    }
+
     static QList<QColor> colours(int n)
     {
         QList<QColor> out;
@@ -427,6 +441,18 @@ private slots:
         return received == lcdBytesOf(shown);
     }
 
+    // Sends the picture (mode 0) or the animation of `count` frames (mode 1) with the page's own
+    // button; true when the keyboard got it and its first frame is what the board shows.
+    bool firstFrameSentAsShown(int mode, size_t count)
+    {
+        QTest::mouseClick(mode == 0 ? ui().pushButton_save_pic_to_device : ui().pushButton_save_gif_to_device,
+                          Qt::LeftButton);
+        const emu::LcdScreen lcd = screen();
+        if (mode == 0)
+            return lcd.pictures.size() == 1 && boardIsSent(lcd.pictures.front());
+        return lcd.frames.size() == count && boardIsSent(lcd.frames.front().pixels);
+    }
+
     // A stroke on a picture, then the picture import's brightness: both start from what the board
     // showed, and the picture sent is the board.
     void picturesAreSentAsShown_data()
@@ -445,10 +471,7 @@ private slots:
         QImage wide(1000, 200, QImage::Format_RGB32);
         wide.fill(Qt::blue);
         m_work->writeFile(0, "pic00.png", solidFrame(QColor(200, 100, 30)));
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        QVERIFY(showPage(0));
         DeviceDrawingBoard* board = page().drawingBoard();
         const QPoint middle(285, 160);
 
@@ -500,16 +523,94 @@ private slots:
         QVERIFY(boardIsSent(screen().pictures.front()));
     }
 
+    // A transparent pixel means black on this page, as the LCD shows it: a picture with
+    // transparent parts, stored in the working folder or imported filling the board, is black
+    // there on the board, its thumbnail, the preview and the keyboard.
+    void transparentIsBlackEverywhere_data()
+    {
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("stored frame") << false;
+        QTest::newRow("imported, filling the board") << true;
+    }
+
+    void transparentIsBlackEverywhere()
+    {
+        QFETCH(bool, imported);
+        QImage picture(570, 320, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() / 2; ++x)
+                picture.setPixel(x, y, qRgba(255, 255, 255, 0));
+        TempFolder files;
+        const QString path = files.path() + "/clear.png";
+        QVERIFY(picture.save(imported ? path : m_work->folder(0) + "/pic00.png", "PNG"));
+        QVERIFY(showPage(0));
+        if (imported) {
+            page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+            ui().comboBox_2->setCurrentIndex(1);
+            emit ui().comboBox_2->activated(1);
+            QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+        }
+        const QPoint clear(100, 160);
+        QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(clear), QColor(Qt::black));
+        QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(400, 160), QColor(Qt::blue));
+        QCOMPARE(page().thumbnails().at(0)->grab().toImage().pixelColor(20, 42), QColor(Qt::black));
+        QColor previewed;
+        page().setPreviewFunction([&previewed](ScreenPreview& preview) {
+            qint64 now = 0;
+            preview.setClock([&now] { return now; });
+            preview.refresh();
+            now = 60;
+            preview.refresh();
+            previewed = preview.label()->grab().toImage().pixelColor(60, 256);
+        });
+        QTest::mouseClick(ui().pushButton_prev_pic, Qt::LeftButton);
+        QCOMPARE(previewed, QColor(Qt::black));
+        QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
+        QCOMPARE(screen().pictures.size(), size_t(1));
+        QVERIFY(boardIsSent(screen().pictures.front()));
+        // The pixel at the left of the middle row of the LCD frame: black.
+        const emu::Bytes lcd = screen().pictures.front();
+        QCOMPARE(lcd[2 * (64 * 128 + 10)], uint8_t(0));
+        QCOMPARE(lcd[2 * (64 * 128 + 10) + 1], uint8_t(0));
+    }
+
+    // A stored frame smaller than the board (written by another program or an older version) is
+    // the picture the board shows, stretched to it: as chosen at the start and after a filter,
+    // the keyboard gets the board.
+    void smallStoredFrameIsSentAsShown_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("picture") << 0 << false;
+        QTest::newRow("picture, grey scale clicked") << 0 << true;
+        QTest::newRow("animation") << 1 << false;
+    }
+
+    void smallStoredFrameIsSentAsShown()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, grey);
+        // Thin stripes: stretched to the board and brought back to the LCD they are not the same.
+        QImage stripes(128, 128, QImage::Format_RGB32);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, (x % 3 == 0) ? qRgb(250, 250, 250) : qRgb(20, 40, 160));
+        m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, 0), stripes);
+        QVERIFY(showPage(mode));
+        QCOMPARE(page().currentFrameIndex(), 0);
+        if (grey)
+            ui().checkBox_gray->click();
+        QVERIFY(firstFrameSentAsShown(mode, 1));
+    }
+
     // An animation frame with a stroke, across a switch of modes: the frame the keyboard gets is
     // the frame the board shows.
     void animationFramesAreSentAsShown()
     {
         writeAnimation({ Qt::red, Qt::green, Qt::blue });
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
-        enterAnimationMode();
+        QVERIFY(showPage(1));
         QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
         DeviceDrawingBoard* board = page().drawingBoard();
         board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
@@ -524,17 +625,89 @@ private slots:
         QVERIFY(screen().frames[0].pixels == lcdBytesOf(solidFrame(Qt::red, QSize(16, 16))));
     }
 
+    // A drawing is part of its frame: choosing another frame and coming back, a filter clicked or
+    // a slider moved afterwards, or the next start, all keep it on the board, and the keyboard
+    // gets the board.
+    void drawingsStay_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another picture chosen and back") << 0 << "choose";
+        QTest::newRow("another animation frame chosen and back") << 1 << "choose";
+        QTest::newRow("grey scale clicked") << 0 << "grey";
+        QTest::newRow("brightness moved") << 0 << "bright";
+        QTest::newRow("undone, redone, chosen again") << 0 << "undo";
+        QTest::newRow("the next start") << 0 << "restart";
+        QTest::newRow("the next start, animation") << 1 << "restart";
+    }
+
+    void drawingsStay()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, then);
+        for (int i = 0; i < 2; ++i)
+            m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(i == 0 ? QColor(40, 60, 200) : Qt::red));
+        auto open = [this, mode] {
+            QVERIFY(showPage(mode));
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        };
+        open();
+        DeviceDrawingBoard* board = page().drawingBoard();
+        const QPoint onStroke(285, 160);
+        const QPoint beside(100, 160);
+        // Within the colour round trip the adjustments make.
+        auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+        };
+        board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
+        drawStroke(board, QPoint(285, 10), QPoint(285, 310));
+        QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
+        if (then == "choose") {
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        } else if (then == "grey") {
+            ui().checkBox_gray->click();
+            QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(100, 100, 100)));
+        } else if (then == "bright") {
+            ui().Slider_brigh->setValue(40);
+            emit ui().Slider_brigh->sliderReleased();
+            QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(80, 100, 240)));
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        } else if (then == "undo") {
+            // A second stroke, undone and redone; the steps stay with the frame when another is
+            // chosen and this one again.
+            const QPoint onSecond(100, 40);
+            drawStroke(board, QPoint(20, 40), QPoint(550, 40));
+            QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
+            QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
+            QTest::mouseClick(ui().pushButton_redo, Qt::LeftButton);
+            QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
+            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
+            QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
+            QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
+            QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
+        } else if (then == "restart") {
+            m_page.reset();
+            open();
+            board = page().drawingBoard();
+        }
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
+        QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::white));
+        QVERIFY(firstFrameSentAsShown(mode, 2));
+    }
+
     // The frame rate goes to the animation the box names: a drag of the handle sends once, when it
     // is released; a click on the track jumps there and sends at once; the page's own reset of the
     // slider sends nothing.
     void frameRate()
     {
         writeAnimation(colours(1));
-        startPage();
-        page().resize(1264, 784);
-        page().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page()));
-        enterAnimationMode();
+        QVERIFY(showPage(1));
         MySlider* slider = ui().horizontalSlider_set_frame_rate;
         QStyleOptionSlider option;
         option.initFrom(slider);
