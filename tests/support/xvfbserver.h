@@ -3,13 +3,15 @@
 // tests never collide), ended when the object goes.
 
 #include <QByteArray>
+#include <QSize>
 
 #include <sys/types.h>
 
 class XvfbServer
 {
 public:
-    XvfbServer();
+    // A screen of the given size (24-bit colour).
+    explicit XvfbServer(const QSize& screen = QSize(320, 240));
     ~XvfbServer();
 
     XvfbServer(const XvfbServer&) = delete;
