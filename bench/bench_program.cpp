@@ -171,7 +171,7 @@ void BM_ProgramStartOffscreen(benchmark::State& state)
 
 void BM_ProgramStartOnDisplay(benchmark::State& state)
 {
-    const XvfbServer server(QByteArrayLiteral("1920x1080x24"));
+    const XvfbServer server(QSize(1920, 1080));
     if (!server.isRunning()) {
         state.SkipWithError("no Xvfb");
         return;

@@ -6,6 +6,7 @@
 #include "paneldeck/apps/cdeviceselectcontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/pages/vndeviceui.h"
+#include "paneldeck/pages/pageframe.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 
@@ -29,9 +30,10 @@ HidLinkUI::HidLinkUI(QWidget* parent)
     m_pSelectDevice = ui->deviceSelectWidget;
     m_pMacroPage->hide();
     m_pScreenPage->hide();
+    ui->macroArea->hide();
+    ui->LCDArea->hide();
     m_pSelectDevice->hide();
-
-    findWidgetsChildren();
+    layoutPages();
 }
 
 HidLinkUI::~HidLinkUI()
@@ -150,7 +152,19 @@ SelectDevice* HidLinkUI::selector() const
 
 void HidLinkUI::resizeEvent(QResizeEvent* event)
 {
+    layoutPages();
     MyWindow::resizeEvent(event);
+}
+
+void HidLinkUI::layoutPages()
+{
+    // The device pages fill the host; the profile page is their left column; the macro and LCD
+    // pages lie over a device page's content, below its selector bar, which stays in view.
+    const PageFrame frame = PageFrame::of(size());
+    ui->stackedWidget->setGeometry(rect());
+    ui->profileWidget->setGeometry(frame.column);
+    ui->macroArea->setGeometry(frame.content);
+    ui->LCDArea->setGeometry(frame.content);
 }
 
 bool HidLinkUI::eventFilter(QObject* watched, QEvent* event)
@@ -382,10 +396,14 @@ void HidLinkUI::onSelectView(HID_DEVICE_LNFO n_stuDeviceInfo, selectView e_selec
     const int view = static_cast<int>(e_selectView);
     if (view < 1 || view > 7)
         return;
-    if (m_pMacroPage)
+    if (m_pMacroPage) {
         m_pMacroPage->setVisible(view == 6);
-    if (m_pScreenPage)
+        ui->macroArea->setVisible(view == 6);
+    }
+    if (m_pScreenPage) {
         m_pScreenPage->setVisible(view == 7);
+        ui->LCDArea->setVisible(view == 7);
+    }
 }
 
 void HidLinkUI::onUiLanguageChange()
@@ -395,5 +413,7 @@ void HidLinkUI::onUiLanguageChange()
 
 void HidLinkUI::onUiWindowsColorChange()
 {
+    // The host's own background and the rules it gives the pages follow the theme as well.
+    VnStyleQssUI::loadQssStyle(this, QStringLiteral("devicemanage"));
     emit sgnUiWindowsColorChange();
 }

@@ -167,6 +167,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the device pages, the profile column and the macro and LCD pages for the host's size.
+    void layoutPages();
     VnDeviceUI* createDevicePage(HID_DEVICE_LNFO info);
     VnDeviceUI* findDevicePage(const HID_DEVICE_LNFO& info) const;
     VnDeviceUiCtrl* findDeviceCtrl(const HID_DEVICE_LNFO& info) const;

@@ -1,6 +1,7 @@
 #pragma once
-// The page host's form: the device selector strip, the device pages' stack in its scrolling page
-// area, the macro page, the profile page and the LCD page.
+// The page host's form: the device selector strip, the device pages' stack, the macro page and the
+// LCD page (each in a place that scrolls, laid over a device page's content below its selector
+// bar) and the profile page.
 
 #include "paneldeck/apps/devicemacro.h"
 #include "paneldeck/apps/deviceprofile.h"
@@ -17,10 +18,11 @@ class Ui_HidLinkUIClass
 {
 public:
     SelectDevice* deviceSelectWidget = nullptr;
-    DevicePageArea* deviceArea = nullptr;
     QStackedWidget* stackedWidget = nullptr;
+    DevicePageArea* macroArea = nullptr;
     DeviceMacro* macroWidget = nullptr;
     DeviceProfile* profileWidget = nullptr;
+    DevicePageArea* LCDArea = nullptr;
     DeviceScreenSet* LCDWidget = nullptr;
 
     void setupUi(QWidget* HidLinkUIClass)
@@ -34,33 +36,32 @@ public:
         deviceSelectWidget->setGeometry(QRect(240, 29, 1150, 31));
         deviceSelectWidget->setStyleSheet(QString());
 
-        // The stack of device pages scrolls inside its area where the window is smaller than a page.
-        deviceArea = new DevicePageArea(HidLinkUIClass);
-        deviceArea->setObjectName(QStringLiteral("deviceArea"));
-        deviceArea->setGeometry(QRect(0, 0, 1500, 900));
-        stackedWidget = new QStackedWidget;
+        stackedWidget = new QStackedWidget(HidLinkUIClass);
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-        deviceArea->setPage(stackedWidget);
+        stackedWidget->setGeometry(QRect(0, 0, 1500, 900));
 
+        macroArea = new DevicePageArea(HidLinkUIClass);
+        macroArea->setObjectName(QStringLiteral("macroArea"));
         macroWidget = new DeviceMacro(HidLinkUIClass);
         macroWidget->setObjectName(QStringLiteral("macroWidget"));
-        macroWidget->setGeometry(QRect(220, 119, 1281, 791));
+        macroArea->setPage(macroWidget);
 
         profileWidget = new DeviceProfile(HidLinkUIClass);
         profileWidget->setObjectName(QStringLiteral("profileWidget"));
-        profileWidget->setGeometry(QRect(0, 60, 241, 840));
         profileWidget->setMinimumSize(QSize(200, 0));
         profileWidget->setMaximumSize(QSize(16777215, 16777215));
 
+        LCDArea = new DevicePageArea(HidLinkUIClass);
+        LCDArea->setObjectName(QStringLiteral("LCDArea"));
         LCDWidget = new DeviceScreenSet(HidLinkUIClass);
         LCDWidget->setObjectName(QStringLiteral("LCDWidget"));
-        LCDWidget->setGeometry(QRect(220, 119, 1281, 791));
+        LCDArea->setPage(LCDWidget);
 
-        deviceArea->raise();
+        stackedWidget->raise();
         deviceSelectWidget->raise();
-        macroWidget->raise();
+        macroArea->raise();
         profileWidget->raise();
-        LCDWidget->raise();
+        LCDArea->raise();
 
         retranslateUi(HidLinkUIClass);
         QMetaObject::connectSlotsByName(HidLinkUIClass);

@@ -37,6 +37,9 @@ VnMainUI::VnMainUI(QWidget* parent)
     connect(ui->pushButton_max, SIGNAL(clicked()), this, SLOT(on_pushButton_max_clicked()));
     connect(ui->pushButton_min, SIGNAL(clicked()), this, SLOT(on_pushButton_min_clicked()));
     connect(ui->pushButton_close, SIGNAL(clicked()), this, SLOT(on_pushButton_close_clicked()));
+    // The developer panel keeps its place outside the window's width, and is hidden as well, so
+    // that no screen reader or test tool offers its buttons to the user.
+    ui->Testwidget->hide();
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("mainwnd"));
     setWidgetMove(true);
 }

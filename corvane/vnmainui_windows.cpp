@@ -10,6 +10,7 @@
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/settingwindow.h"
 #include "paneldeck/apps/upgradewindow.h"
+#include "paneldeck/pages/pageframe.h"
 
 #include "vnlanguagemanager.h"
 
@@ -139,7 +140,9 @@ void VnMainUI::onWinTestShow()
     if (m_pKeyTestWindow == nullptr) {
         m_pKeyTestWindow = new DeviceTest(this);
         connectThemeAndLanguage(m_pKeyTestWindow);
-        const int top = ui->horizontalWidget_sysButton->height();
+        // It covers everything below the top strip that holds the logo and the system buttons:
+        // no part of the keyboard's page shows between the two.
+        const int top = PageFrame::of(size()).strip.height();
         m_pKeyTestWindow->setGeometry(0, top, width(), height() - top);
         if (m_pMacroUiCtrl) {
             connect(m_pKeyTestWindow, SIGNAL(sgnKeysTestHookStatus(RedioInfo)), m_pMacroUiCtrl,

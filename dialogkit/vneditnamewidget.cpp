@@ -4,6 +4,7 @@
 
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
+#include "widgetkit/windowplacement.h"
 
 #include <QKeyEvent>
 
@@ -15,8 +16,8 @@ VnEditNameWidget::VnEditNameWidget(QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_ShowModal);
-    // The window base paints nothing itself; let the style sheet paint the box's background.
-    setAttribute(Qt::WA_StyledBackground);
+    // In the middle of the window the box belongs to, not at the screen's corner.
+    windowplacement::centreWhenShown(this);
 
     setEditViewType(EDIT_VIEW_DEFAULT);
     ui->tipLabel->setText(VnLanguageManager::getInstance()->getText("rename_widget_new_name_sake", QString()));

@@ -1,5 +1,7 @@
 #include "vntooltip.h"
 
+#include "widgetkit/windowtranslucency.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,7 +25,7 @@ VnToolTip::VnToolTip(QString text, QWidget* parent, bool bAlignLeft)
     m_pLabel->setText(text);
     m_pLabel->adjustSize();
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    windowtranslucency::makeTranslucent(this);
     hide();
 }
 
@@ -161,6 +163,10 @@ bool VnToolTip::eventFilter(QObject* watched, QEvent* event)
             showTip(m_pAnchor);
         else if (event->type() == QEvent::Leave)
             hideTip();
+        else if (event->type() == QEvent::Hide)
+            // The anchor (or the page it is on) left the screen while the mouse rested on it: no
+            // leave follows, so the tip goes now instead of staying over whatever shows there.
+            onHideDelay();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The system's own hover tip: a small frameless, translucent window with one label, tied to an
 // anchor widget. Shown 100 ms after the mouse enters the anchor, centred above it with a 3-pixel
-// gap, and hidden 150 ms after the mouse leaves.
+// gap, and hidden 150 ms after the mouse leaves, or at once when the anchor is hidden.
 
 #include <QBasicTimer>
 #include <QDialog>

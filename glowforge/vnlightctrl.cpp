@@ -129,9 +129,13 @@ void VnLightCtrl::setLightInfo(LIGHT_INFO n_stuLightInfo)
         break;
     default: break;
     }
+    // A moving effect whose frames only the picture takes ticks at the picture's pace.
+    const uint8_t mode = m_stuLightInfo.byLedmode;
+    const bool pictureOnly = mode != MUSIC_MODE && !isStillMode(mode);
+    m_nTickInterval = pictureOnly ? std::max(step, int(PICTURE_INTERVAL_MS)) : step;
     m_alphaTimer.setInterval(alpha);
     m_colorTimer.setInterval(step);
-    m_dataTimer.setInterval(step);
+    m_dataTimer.setInterval(m_nTickInterval);
     m_countTimer.setInterval(COUNT_INTERVAL_MS);
     m_synTimer.setInterval(SYNC_INTERVAL_MS);
 
@@ -143,6 +147,7 @@ void VnLightCtrl::setLightInfo(LIGHT_INFO n_stuLightInfo)
     m_bFrameWanted = true;
     m_nFrameInterval = step;
     m_nFrameOrigin = m_clock();
+    m_nStepsRun = 0;
     m_dataTimer.start();
     if (alpha != step)
         m_alphaTimer.start();
@@ -298,19 +303,32 @@ void VnLightCtrl::deliverQueuedSteps()
 void VnLightCtrl::onFrameTick()
 {
     // A wake-up ticks at the moment of the schedule; from there on the timer keeps the frame's pace.
-    if (m_dataTimer.interval() != m_nFrameInterval)
-        m_dataTimer.setInterval(m_nFrameInterval);
+    if (m_dataTimer.interval() != m_nTickInterval)
+        m_dataTimer.setInterval(m_nTickInterval);
     deliverQueuedSteps();
     const uint8_t mode = m_stuLightInfo.byLedmode;
     if (mode == MUSIC_MODE)
         onSynLightDataTimer();
-    if (!m_alphaTimer.isActive())
-        m_pLight->onUpdateLightAlpha();
-    m_pLight->onUpdateLightColor();
+    for (int steps = stepsDue(); steps > 0; --steps) {
+        if (!m_alphaTimer.isActive())
+            m_pLight->onUpdateLightAlpha();
+        m_pLight->onUpdateLightColor();
+    }
     // Rests before the relay, so a receiver that asks for the next frame wakes it again.
     if (isStillMode(mode))
         m_dataTimer.stop();
     relayFrame(static_cast<FrameEngine*>(m_pLight)->frame());
+}
+
+int VnLightCtrl::stepsDue()
+{
+    if (m_nTickInterval == m_nFrameInterval || m_nFrameInterval <= 0)
+        return 1;
+    const qint64 due = std::max<qint64>(0, m_clock() - m_nFrameOrigin) / m_nFrameInterval;
+    // A tick makes at least one step; a tick late by more than a few steps skips the rest.
+    const qint64 steps = std::clamp<qint64>(due - m_nStepsRun, 1, MAX_STEPS_PER_TICK);
+    m_nStepsRun = std::max(m_nStepsRun + steps, due);
+    return int(steps);
 }
 
 void VnLightCtrl::onAlphaTick()

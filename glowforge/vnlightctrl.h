@@ -12,6 +12,12 @@
 // move lets its frame timer rest after the first frame, and wakes it for one tick, at the moment the
 // timer would have ticked, when something can change the picture. A frame equal to the last one
 // delivered is not delivered again unless a receiver asked for the next frame.
+//
+// Outside music mode the frames only feed the keyboard picture (the keyboard runs its effect
+// itself), which shows no more than PICTURE_INTERVAL_MS apart: there the frame timer ticks no
+// faster than that and each tick runs every step the effect's own pace has made due since the
+// last, so the effect keeps its speed and the picture gets the frame it would have shown. In music
+// mode every frame goes to the keyboard, one step a tick at the effect's pace.
 
 #include "glowforge/glowforge_global.h"
 #include "glowforge/lighteffecttab.h"
@@ -102,7 +108,17 @@ protected:
     // In a still mode whose frame timer rests: one tick at the next moment of its schedule.
     void wakeFrameTimer();
 
+    // The steps one frame tick runs (see above): one where the tick keeps the step's pace.
+    int stepsDue();
+
     static constexpr int COUNT_INTERVAL_MS = 200;
+    // The shortest time between two frames the keyboard picture alone takes: about 30 a second,
+    // a little longer than the picture's own shortest time between two paints (33 ms), so that a
+    // frame never waits for the picture's previous paint and each frame is shown as it comes.
+    static constexpr int PICTURE_INTERVAL_MS = 34;
+    // A tick runs no more steps than this: after a long stall of the event loop (or a rest) the
+    // effect goes on from where its pace has got to, not through every step it missed.
+    static constexpr int MAX_STEPS_PER_TICK = 8;
     static constexpr int SYNC_INTERVAL_MS = 30;
     static constexpr int MUSIC_MODE = 32;
 
@@ -123,7 +139,9 @@ protected:
     std::function<qint64()> m_clock;
     bool m_bRunning = false;        // a lighting record has been applied
     qint64 m_nFrameOrigin = 0;      // when the frame timer's schedule began
-    int m_nFrameInterval = 0;
+    int m_nFrameInterval = 0;       // the effect's step
+    int m_nTickInterval = 0;        // the frame timer's pace: the step, or the picture's
+    qint64 m_nStepsRun = 0;         // steps run since m_nFrameOrigin
     bool m_bFrameWanted = false;    // deliver the next frame even when it is unchanged
     bool m_bAlphaOwnPace = false;   // the brightness timer runs apart from the frame timer
     bool m_bResting = false;        // no one sees the frames: the timers rest (restUnseen)

@@ -8,6 +8,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     qttranslations5-l10n    # the toolkit's own dialogs and buttons in the user's language
+    libqt5x11extras5-dev    # whether a compositing manager runs (translucent windows)
     libqt5gui5              # its image-format plug-ins read the JPEG and GIF files the LCD page imports
     libhidapi-dev rapidjson-dev libudev-dev
     libx11-dev libxtst-dev libpulse-dev libfftw3-dev
@@ -15,6 +16,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth pulseaudio fonts-dejavu-core
     fonts-wqy-microhei
+    python3                 # the style sheet generators, which a test runs to see the sheets match them
 )
 
 missing=()

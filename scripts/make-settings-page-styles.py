@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the style sheets of a keyboard's settings pages (lighting, key assignment, other settings,
-travel, advanced keys), of its container page and of the scrolling area the page is shown in, for the
-three colour themes, and the switch pictures their check boxes use.
+travel, advanced keys) and of its container page, for the three colour themes, and the switch
+pictures their check boxes use.
 
 The palettes and the shared pieces (buttons, fields, scroll bars) are those of the common widgets
 (make-widget-styles.py), so every window of the program looks alike. The result goes to
@@ -119,21 +119,16 @@ QLabel:disabled, QLabel#label_lighnessPercent:disabled { color: $off; }
 /* Mode buttons: the mode's picture above its name; the current mode is the one that cannot be pressed. */
 QWidget#Widget_LightModeList QPushButton { background-color: $button; background-repeat: no-repeat; background-position: top center;
   background-origin: border; color: $text; border: 1px solid $border; border-radius: 8px; font-size: 13px;
-  padding: 40px 4px 6px 4px; min-width: 110px; min-height: 26px; }
+  padding: 40px 4px 6px 4px; min-width: 96px; min-height: 26px; }
 QWidget#Widget_LightModeList QPushButton:hover { border-color: $accent; }
 QWidget#Widget_LightModeList QPushButton:pressed, QWidget#Widget_LightModeList QPushButton:disabled { background-color: $current;
   color: $accent; border: 2px solid $accent; font-weight: bold; }
 
-QSlider::groove:horizontal { height: 6px; background: $border; border-radius: 3px; }
-QSlider::sub-page:horizontal { background: $accent; border-radius: 3px; }
-QSlider::add-page:horizontal { background: $border; border-radius: 3px; }
-QSlider::handle:horizontal { width: 18px; height: 18px; margin: -7px 0; background: $panel; border: 3px solid $accent; border-radius: 9px; }
-QSlider::sub-page:horizontal:disabled { background: $off; }
-QSlider::handle:horizontal:disabled { border-color: $off; }
+""" + COMMON["SLIDER"] + """
 QSlider#horizontalSlider_fx { min-height: 24px; }
 QSlider#horizontalSlider_fx::groove:horizontal { height: 24px; background: transparent; }
 QSlider#horizontalSlider_fx::sub-page:horizontal, QSlider#horizontalSlider_fx::add-page:horizontal { background: transparent; }
-QSlider#horizontalSlider_fx::handle:horizontal { width: 18px; height: 18px; margin: 0; background: $panel; border: 3px solid $accent; border-radius: 9px; }
+QSlider#horizontalSlider_fx::handle:horizontal { width: 12px; height: 12px; margin: 3px 0; background: $panel; border: 3px solid $accent; border-radius: 9px; }
 QSlider#horizontalSlider_fx::handle:horizontal:disabled { border-color: $off; }
 /* The page gives the track only to the enabled slider; a disabled one shows it greyed. */
 QSlider#horizontalSlider_fx:disabled { border-image: url(./images/control/fx_off_$theme.png); }
@@ -201,7 +196,7 @@ QToolButton#toolButton_color_6:disabled, QToolButton#toolButton_color_7:disabled
 $swatches_off
 
 QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
-QScrollBar::handle:vertical { background: $border; border-radius: 3px; min-height: 30px; }
+QScrollBar::handle:vertical { background: $scroll; border-radius: 3px; min-height: 30px; }
 QScrollBar::handle:vertical:hover { background: $muted; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"""
@@ -218,11 +213,9 @@ STYLES = {
         "QLabel#Lab_PowerStatus { background: transparent; border: none; }",
         "QLabel#Lab_Power { background: transparent; border: none; color: $text; font-size: 13px; font-weight: bold; }",
         rule("QPushButton#pushButton_FN1, QPushButton#pushButton_FN2", CHOICE),
-    ]),
-    "DevicePageArea": "\n".join([
-        "/* The place a keyboard's page is shown in: it scrolls where the screen is smaller than the page. */",
-        "QScrollArea#DevicePageArea, QWidget#DevicePageAreaViewport { background-color: $window; border: none; }",
-        SCROLLBAR.replace("QScrollBar", "QScrollBar#pageAreaScrollBar"),
+        "/* The content below the selector bar scrolls where the screen is smaller than the page. */",
+        "QWidget#pageContent { background: transparent; }",
+        COMMON["PAGE_AREA"],
     ]),
     "devicekeyset": "\n".join([
         "/* Key assignment: the categories on the left, the functions of the chosen one on the right. */",
@@ -249,7 +242,6 @@ STYLES = {
         "QWidget#Widget_Combo QPushButton:hover { border-color: $accent; background-color: $hover; }",
         "QWidget#Widget_Combo QPushButton:checked, QWidget#Widget_Combo QPushButton:pressed"
         " { background-color: $accent; color: $on_accent; border-color: $accent; }",
-        "VnToolTip QLabel { background-color: $text; color: $panel; border-radius: 4px; padding: 4px 8px; font-size: 12px; }",
         SCROLLBAR,
     ]),
     "deviceadvance": "\n".join([

@@ -15,15 +15,15 @@ PALETTES = {
     "light": dict(window="#f4f5f7", panel="#ffffff", text="#1f2329", muted="#6b7280", border="#dcdfe4",
                   hover="#eef1f5", accent="#2f6fed", accent_hover="#2459c9", accent_soft="#e3ecfd",
                   on_accent="#ffffff", input="#ffffff", danger="#d93f3f", disabled="#c3c7ce",
-                  scroll="#c9cdd4"),
+                  scroll="#c9cdd4", tip="#1f2329", on_tip="#ffffff", tip_edge="#1f2329"),
     "dark": dict(window="#1b1d22", panel="#25282e", text="#e7e9ec", muted="#9aa1ab", border="#3a3f48",
                  hover="#2f333b", accent="#4f8cff", accent_hover="#6b9fff", accent_soft="#2c3a55",
                  on_accent="#ffffff", input="#1d2025", danger="#ff6b6b", disabled="#4a4f58",
-                 scroll="#4a4f58"),
+                 scroll="#4a4f58", tip="#0f1114", on_tip="#e7e9ec", tip_edge="#4a4f58"),
     "pink": dict(window="#fff5f8", panel="#ffffff", text="#4b2334", muted="#9b6b7e", border="#f2c9d7",
                  hover="#ffe9f0", accent="#e8588c", accent_hover="#d4467a", accent_soft="#fde0ea",
                  on_accent="#ffffff", input="#ffffff", danger="#d63a5a", disabled="#e9c3d0",
-                 scroll="#efbfd0"),
+                 scroll="#efbfd0", tip="#4b2334", on_tip="#ffffff", tip_edge="#4b2334"),
 }
 
 # Shared pieces: a primary (filled) and a secondary (outlined) button, a text field, a scroll bar.
@@ -46,6 +46,26 @@ QScrollBar::handle:horizontal { background: $scroll; border-radius: 2px; min-wid
 QScrollBar::handle:horizontal:hover { background: $muted; }
 QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }
 QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"""
+# A horizontal slider: a thin groove filled with the accent up to a round handle that stays whole at
+# both ends; greyed ($off) while disabled.
+SLIDER = """QSlider::groove:horizontal { height: 6px; background: $border; border-radius: 3px; }
+QSlider::sub-page:horizontal { background: $accent; border-radius: 3px; }
+QSlider::add-page:horizontal { background: $border; border-radius: 3px; }
+QSlider:horizontal { min-height: 22px; }
+QSlider::handle:horizontal { width: 12px; height: 12px; margin: -6px 0; background: $panel; border: 3px solid $accent; border-radius: 9px; }
+QSlider::sub-page:horizontal:disabled { background: $off; }
+QSlider::handle:horizontal:disabled { border-color: $off; }"""
+
+# A place that scrolls a page (DevicePageArea): the window's background around the page and thin
+# scroll bars. Part of the sheet of every window that holds one, so it follows the window's theme.
+PAGE_AREA = "\n".join([
+    "DevicePageArea, QWidget#DevicePageAreaViewport { background-color: $window; border: none; }",
+    SCROLLBAR.replace("QScrollBar", "QScrollBar#pageAreaScrollBar"),
+])
+
+
+# The key test window's buttons: a smaller text, kept clear of the borders (the buttons grow to it).
+KEY_TEST_BUTTON_TEXT = "font-size: 13px; padding: 0 10px;"
 
 
 def piece(selector, body):
@@ -138,6 +158,7 @@ STYLES = {
     "devicetest": "\n".join([
         "/* Key test window: the keyboard with its controls above, the counts and the captured actions below. */",
         "#DeviceTestClass { background-color: $window; }",
+        PAGE_AREA,
         "QWidget#centralWidget, QWidget#gridWidget_TestDevice, QWidget#horizontalWidget_Module,"
         " QWidget#verticalWidget_Output { background: transparent; }",
         "QWidget#gridWidget_KB { border-image: url(./images/keyboard/RGB-108K-Keyboard.svg); }",
@@ -145,12 +166,12 @@ STYLES = {
         " border-radius: 5px; font-size: 11px; }",
         "QWidget#gridWidget_KB QPushButton:pressed { background-color: #2f6fed; }",
         "QWidget#gridWidget_KB QPushButton:checked { background-color: #21b35b; color: #ffffff; }",
-        piece("QPushButton#pushButton_Start", PRIMARY.replace("14px", "13px")),
+        piece("QPushButton#pushButton_Start", PRIMARY.replace("font-size: 14px;", KEY_TEST_BUTTON_TEXT)),
         "QPushButton#pushButton_Start:checked { background-color: $accent_hover; border-color: $accent_hover; }",
-        piece("QPushButton#pushButton_Stop", SECONDARY.replace("14px", "13px")),
-        piece("QPushButton#pushButton_reset", SECONDARY.replace("14px", "13px")),
-        piece("QPushButton#pushButton_Default", SECONDARY.replace("14px", "13px")),
-        piece("QPushButton#pushButton_return", SECONDARY.replace("14px", "13px")),
+        piece("QPushButton#pushButton_Stop", SECONDARY.replace("font-size: 14px;", KEY_TEST_BUTTON_TEXT)),
+        piece("QPushButton#pushButton_reset", SECONDARY.replace("font-size: 14px;", KEY_TEST_BUTTON_TEXT)),
+        piece("QPushButton#pushButton_Default", SECONDARY.replace("font-size: 14px;", KEY_TEST_BUTTON_TEXT)),
+        piece("QPushButton#pushButton_return", SECONDARY.replace("font-size: 14px;", KEY_TEST_BUTTON_TEXT)),
         "QWidget#verticalWidget_tip { background-color: $panel; border: 1px solid $border; border-radius: 8px; }",
         "QWidget#verticalWidget_tip QPushButton { border: 1px solid $border; border-radius: 4px; min-width: 22px;"
         " max-width: 22px; min-height: 22px; max-height: 22px; }",

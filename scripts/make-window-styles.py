@@ -21,8 +21,12 @@ SYSTEM_BUTTONS = """#horizontalWidget_sysButton { background: transparent; }
 #horizontalWidget_sysButton QPushButton:hover { background-color: $hover; color: $text; }
 #horizontalWidget_sysButton QPushButton#pushButton_close:hover { background-color: $danger; color: $on_accent; }"""
 
-# The panel of an application dialog: its frame, texts and the close button.
-DIALOG_PANEL = """#$panel_name { background-color: $panel; border: 1px solid $border; border-radius: 12px; }
+# The panel of an application dialog: its frame, texts and the close button. Where no compositor
+# blends the dialog's see-through band and corners with the screen, the window shows only its panel,
+# square and opaque.
+DIALOG_PANEL = """$window_class[composited="false"] { background-color: $panel; }
+#$panel_name { background-color: $panel; border: 1px solid $border; border-radius: 12px; }
+$window_class[composited="false"] #$panel_name { border-radius: 0; }
 #$panel_name QLabel { color: $text; font-size: 14px; background: transparent; border: none; }
 #$panel_name QLabel#label_Title { font-size: 17px; font-weight: bold; }
 #$panel_name QPushButton#pushButton_close { background: transparent; border: none; border-radius: 6px;
@@ -36,12 +40,19 @@ STYLES = {
         "#stackedWidget_MainUI { background-color: $window; }",
         "#label_logo { image: url(./images/logo.png); image-position: left; padding: 8px 0; background: transparent; }",
         SYSTEM_BUTTONS,
+        "/* The tips of every page; where no compositor runs the tip's window is painted with its label. */",
+        "VnToolTip { background: transparent; }",
+        "VnToolTip[composited=\"false\"] { background-color: $tip; }",
+        "VnToolTip QLabel { background-color: $tip; color: $on_tip; border: 1px solid $tip_edge; border-radius: 6px; padding: 6px 10px;"
+        " font-size: 13px; }",
     ]),
     "devicemanage": "\n".join([
         "/* The page host: the device pages' background and the selector strip. */",
         "#HidLinkUIClass { background-color: $window; }",
         "#deviceSelectWidget { background: transparent; }",
-        "#macroWidget, #LCDWidget { background-color: $panel; border: 1px solid $border; border-radius: 8px; }",
+        "/* The macro and LCD pages show their own panels on the background of the place they scroll in. */",
+        "DeviceMacro#macroWidget, DeviceScreenSet#LCDWidget { background: transparent; }",
+        WIDGETS["PAGE_AREA"],
     ]),
     "NoDeviceWidget": "\n".join([
         "/* The page shown while no keyboard is usable: one large line in the middle. */",
@@ -52,7 +63,7 @@ STYLES = {
     ]),
     "settingwindow": "\n".join([
         "/* The settings window: a panel over the veil with the theme, language, start and close choices. */",
-        Template(DIALOG_PANEL).safe_substitute(panel_name="Widget_Setting"),
+        Template(DIALOG_PANEL).safe_substitute(window_class="SettingWindow", panel_name="Widget_Setting"),
         "#Widget_Setting QLabel#label_Title_img { image: url(./images/dialog/settings_$theme.svg); }",
         "#Widget_Setting QLabel#label_img { image: url(./images/dialog/theme_$theme.svg); }",
         "#Widget_Setting QLabel#label_4_img { image: url(./images/dialog/language_$theme.svg); }",
@@ -75,18 +86,21 @@ STYLES = {
         "#Widget_Setting QComboBox:hover { border-color: $accent; }",
         "#Widget_Setting QComboBox::drop-down { border: none; width: 24px; }",
         "#Widget_Setting QComboBox::down-arrow { image: url(./images/dialog/arrow_$theme.svg); width: 12px; height: 12px; }",
+        "/* The list drops below the box, painted whole in the theme (no bars of the default palette). */",
+        "#Widget_Setting QComboBox { combobox-popup: 0; }",
+        "#Widget_Setting QComboBox QFrame { background-color: $panel; border: 1px solid $border; }",
         "#Widget_Setting QComboBox QAbstractItemView { color: $text; background-color: $panel; border: 1px solid $border;\n"
         "  selection-background-color: $accent_soft; selection-color: $accent; outline: 0; }",
     ]),
     "upgradewindow": "\n".join([
         "/* The upgrade window: a panel over the veil with one line of news. */",
-        Template(DIALOG_PANEL).safe_substitute(panel_name="Widget_Update"),
+        Template(DIALOG_PANEL).safe_substitute(window_class="UpgradeWindow", panel_name="Widget_Update"),
         "#Widget_Update QLabel#label_icon { image: url(./images/dialog/upgrade_$theme.svg); }",
         "#Widget_Update QLabel#label_tips { font-size: 16px; }",
     ]),
     "aboutwindow": "\n".join([
         "/* The about window: a panel over the veil with the logo, the company line and the version. */",
-        Template(DIALOG_PANEL).safe_substitute(panel_name="Widget_About"),
+        Template(DIALOG_PANEL).safe_substitute(window_class="AboutWindow", panel_name="Widget_About"),
         "#Widget_About QLabel#label_icon { image: url(./images/dialog/info_$theme.svg); }",
         "#Widget_About QLabel#label_logo { image: url(./images/logo.png); }",
         "#Widget_About QLabel#label_company { font-size: 15px; }",
@@ -100,10 +114,6 @@ STYLES = {
         "QPushButton:hover { color: $text; background-color: $hover; }",
         "QPushButton:disabled { color: $accent; border-bottom: 2px solid $accent; }",
         "QPushButton:pressed { color: $accent; }",
-    ]),
-    "devicetest": "\n".join([
-        "/* The key test window inside the main window. */",
-        "#DeviceTest { background-color: $window; }",
     ]),
 }
 

@@ -16,6 +16,9 @@ MyWindow::MyWindow(QWidget* parent)
     : QWidget(parent)
 {
     setWindowFlags(Qt::FramelessWindowHint);
+    // The window's own style rule (its background, border and corners) is painted before its
+    // children; paintEvent adds nothing to it.
+    setAttribute(Qt::WA_StyledBackground);
 }
 
 MyWindow::~MyWindow()

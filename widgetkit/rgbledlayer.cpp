@@ -227,6 +227,7 @@ void RGBLedLayer::relayout()
     // The outlines' pixels are kept packed, rectangle by rectangle of their region, so that a
     // paint pass reads and writes little memory.
     m_packs.clear();
+    m_packImages.clear(); // they show the old rectangles: made again with the canvas
     int offset = 0;
     for (const QRect& rect : m_allOutlines) {
         m_packs.append({rect, offset});
@@ -305,10 +306,14 @@ void RGBLedLayer::renderBackdrop()
                 std::copy(from, from + pack.rect.width(), to);
             }
         }
+        // Every pixel the layer shows is opaque: kept without alpha, they are copied to the
+        // screen as they are.
+        m_backdrop = m_backdrop.convertToFormat(QImage::Format_RGB32);
     } else {
         m_backdrop = QImage();
         m_packedBackdrop.clear();
         m_packedCanvas.clear();
+        m_packImages.clear();
     }
     if (opaque != m_opaque) {
         m_opaque = opaque;
@@ -379,6 +384,15 @@ void RGBLedLayer::composeAll()
         for (const Piece& piece : entry.pieces)
             blendPiece(piece, color, false);
     }
+    // The pictures the paint passes copy from, over the canvas's pixels (which stay where they
+    // are until the canvas is made again, here).
+    m_packImages.clear();
+    m_packImages.reserve(m_packs.size());
+    for (const Pack& pack : qAsConst(m_packs)) {
+        m_packImages.append(QImage(reinterpret_cast<const uchar*>(m_packedCanvas.constData() + pack.offset),
+                                   pack.rect.width(), pack.rect.height(), pack.rect.width() * 4,
+                                   QImage::Format_RGB32));
+    }
 }
 
 void RGBLedLayer::refresh()
@@ -386,21 +400,26 @@ void RGBLedLayer::refresh()
     // A layer nobody sees paints nothing; it takes every colour when it is shown again.
     if (m_pending || !isVisible())
         return;
+    const qint64 now = m_clock();
     qint64 wait = 0;
     if (m_lastPass >= 0)
-        wait = qBound<qint64>(0, m_lastPass + kIntervalMs - m_clock(), kIntervalMs);
+        wait = qBound<qint64>(0, m_lastPass + kIntervalMs - now, kIntervalMs);
     // Even with no wait, the pass runs from the event loop, after every LED of the frame is set.
     m_pending = true;
+    m_passDue = now + wait;
     m_timer->start(int(wait));
 }
 
 void RGBLedLayer::paintChanges()
 {
+    // Passes are spaced from the moment each was due, not from when the event loop got to it:
+    // colours that come at the pace of the interval are painted at that pace, with no extra wait.
+    const qint64 pass = m_pending ? qMin(m_passDue, m_clock()) : m_clock();
     m_timer->stop();
     m_pending = false;
     if (ledsMoved() || m_stale) {
         relayout();
-        m_lastPass = m_clock();
+        m_lastPass = pass;
         return;
     }
     QVector<int> changed;
@@ -419,7 +438,7 @@ void RGBLedLayer::paintChanges()
         for (int index : qAsConst(changed))
             compose(m_entries.at(index));
     }
-    m_lastPass = m_clock();
+    m_lastPass = pass;
     update(dirty);
 }
 
@@ -437,29 +456,41 @@ void RGBLedLayer::showEvent(QShowEvent* event)
 
 void RGBLedLayer::paintEvent(QPaintEvent* event)
 {
+    if (m_opaque && m_packImages.size() != m_packs.size()) {
+        // Laid out anew while nobody saw it: the canvas is made for the new outlines first.
+        renderBackdrop();
+        takeColours(true, nullptr);
+        composeAll();
+    }
     QPainter painter(this);
     const QRegion& area = event->region();
     if (m_opaque) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Each copy is clipped to its own rectangle, which lies in the area asked for: the painter
+        // then copies rows as they are, instead of fitting every row to the many rectangles of
+        // the paint event's own clip.
+        const auto copy = [&painter](const QRect& to, const QImage& from, const QRect& source) {
+            painter.setClipRect(to);
+            painter.drawImage(to.topLeft(), from, source);
+        };
         // The outlines from their packed pixels, and anything else asked for from the backdrop.
         const bool outlinesOnly = area == m_allOutlines;
-        for (const Pack& pack : qAsConst(m_packs)) {
-            const QImage pixels(reinterpret_cast<const uchar*>(m_packedCanvas.constData() + pack.offset),
-                                pack.rect.width(), pack.rect.height(), pack.rect.width() * 4,
-                                QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < m_packs.size(); ++i) {
+            const Pack& pack = m_packs.at(i);
+            const QImage& pixels = m_packImages.at(i);
             if (outlinesOnly || area.contains(pack.rect)) {
-                painter.drawImage(pack.rect.topLeft(), pixels);
+                copy(pack.rect, pixels, pixels.rect());
                 continue;
             }
             for (const QRect& rect : area) {
                 const QRect part = rect & pack.rect;
                 if (!part.isEmpty())
-                    painter.drawImage(part.topLeft(), pixels, part.translated(-pack.rect.topLeft()));
+                    copy(part, pixels, part.translated(-pack.rect.topLeft()));
             }
         }
         if (!outlinesOnly) {
             for (const QRect& rect : area - m_allOutlines)
-                painter.drawImage(rect.topLeft(), m_backdrop, rect);
+                copy(rect, m_backdrop, rect);
         }
         return;
     }

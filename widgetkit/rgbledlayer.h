@@ -114,11 +114,13 @@ private:
     QImage m_backdrop;                // the backdrop's picture under the layer, while it is opaque
     QVector<quint32> m_packedBackdrop; // the same under the outlines, packed
     QVector<quint32> m_packedCanvas;   // the outlines over it: what the layer shows
+    QVector<QImage> m_packImages;      // the canvas's packed rectangles as pictures, in order
     bool m_opaque = false;
     bool m_pending = false;
     bool m_relayoutScheduled = false;
     bool m_stale = false; // the backdrop and colours wait for the layer to be shown
     QTimer* m_timer = nullptr;
     std::function<qint64()> m_clock;
-    qint64 m_lastPass = -1;
+    qint64 m_lastPass = -1; // when the last pass was due
+    qint64 m_passDue = 0;   // when the pending pass is due
 };

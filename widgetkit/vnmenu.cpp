@@ -1,5 +1,7 @@
 #include "vnmenu.h"
 
+#include "windowtranslucency.h"
+
 #include "vnstyleqssui.h"
 
 #include <QEvent>
@@ -27,7 +29,7 @@ void VnMenu::setUp()
     m_pLayout->setSpacing(1);
     setLayout(m_pLayout);
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    windowtranslucency::makeTranslucent(this);
     QString name = QStringLiteral("BaseKitMenu");
     m_sStyleSheet = VnStyleQssUI::getQssStyle(name);
     setStyleSheet(m_sStyleSheet);

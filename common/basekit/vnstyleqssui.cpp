@@ -4,6 +4,7 @@
 
 #include "common/regularfile.h"
 
+#include <QStyle>
 #include <QWidget>
 
 QString VnStyleQssUI::m_sQssStyleFolder = QStringLiteral("./UiResources/");
@@ -46,7 +47,19 @@ bool VnStyleQssUI::loadQssStyle(QWidget* widget, QString name)
     const QString text = getQssStyle(name);
     if (text.isEmpty())
         return false;
-    if (widget)
+    if (widget) {
         widget->setStyleSheet(text);
+        // Qt applies a sheet set on a window that is not polished yet (not shown yet) only to the
+        // widgets below it that are polished later; those polished already (a button shown
+        // earlier, a page measured by its scroll area) would keep the rules they had before.
+        if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+            for (QWidget* below : widget->findChildren<QWidget*>()) {
+                if (below->testAttribute(Qt::WA_WState_Polished)) {
+                    below->style()->unpolish(below);
+                    below->style()->polish(below);
+                }
+            }
+        }
+    }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "paneldeck/pages/pagesupport.h"
 
 #include "vnstyleqssui.h"
+#include "widgetkit/windowplacement.h"
+#include "widgetkit/windowtranslucency.h"
 
 AboutWindow::AboutWindow(QWidget* parent)
     : MyWindow(parent)
@@ -13,7 +15,10 @@ AboutWindow::AboutWindow(QWidget* parent)
     ui->setupUi(this);
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("aboutwindow"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    windowtranslucency::makeTranslucent(this);
+    // Like the other dialogs, in the middle of the main window rather than where the window system
+    // puts a new window (the screen's corner).
+    windowplacement::centreWhenShown(this);
     m_pMengbanWidget = nullptr;
     onUiLanguageChange();
 }

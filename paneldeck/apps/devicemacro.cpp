@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -143,13 +145,22 @@ void DeviceMacro::setupUi()
     widget_Macro->setObjectName(QStringLiteral("widget_Macro"));
     pageGrid->addWidget(widget_Macro, 0, 0);
 
+    // The macro list on the left, the action area taking the rest; both lists fill the height the
+    // page gets.
+    auto* columns = new QHBoxLayout(widget_Macro);
+    columns->setContentsMargins(9, 9, 9, 9);
+    columns->setSpacing(5);
     widget_MacroName = new QWidget(widget_Macro);
     widget_MacroName->setObjectName(QStringLiteral("widget_MacroName"));
-    widget_MacroName->setGeometry(9, 9, 221, 751);
-    widget_MacroName->setMaximumWidth(250);
+    widget_MacroName->setFixedWidth(221);
+    columns->addWidget(widget_MacroName);
+    auto* nameColumn = new QVBoxLayout(widget_MacroName);
+    nameColumn->setContentsMargins(0, 0, 10, 10);
+    nameColumn->setSpacing(9);
     auto* widget_3 = new QWidget(widget_MacroName);
     widget_3->setObjectName(QStringLiteral("widget_3"));
-    widget_3->setGeometry(0, 0, 211, 41);
+    widget_3->setFixedHeight(41);
+    nameColumn->addWidget(widget_3);
     auto* nameGrid = new QGridLayout(widget_3);
     nameGrid->setObjectName(QStringLiteral("gridLayout_4"));
     setGridSpacing(nameGrid, 6, 11);
@@ -165,14 +176,21 @@ void DeviceMacro::setupUi()
     nameGrid->addWidget(importMacroModeBtn, 0, 3);
     macroNameTableWidget = new VnTableWidget(widget_MacroName);
     macroNameTableWidget->setObjectName(QStringLiteral("macroNameTableWidget"));
-    macroNameTableWidget->setGeometry(10, 50, 201, 691);
+    auto* listRow = new QHBoxLayout();
+    listRow->setContentsMargins(10, 0, 0, 0);
+    listRow->addWidget(macroNameTableWidget);
+    nameColumn->addLayout(listRow, 1);
 
     widget_MacroActon = new QWidget(widget_Macro);
     widget_MacroActon->setObjectName(QStringLiteral("widget_MacroActon"));
-    widget_MacroActon->setGeometry(235, 9, 1017, 751);
+    columns->addWidget(widget_MacroActon, 1);
+    auto* actionColumn = new QVBoxLayout(widget_MacroActon);
+    actionColumn->setContentsMargins(2, 0, 4, 10);
+    actionColumn->setSpacing(0);
     auto* widget_5 = new QWidget(widget_MacroActon);
     widget_5->setObjectName(QStringLiteral("widget_5"));
-    widget_5->setGeometry(0, 0, 1021, 51);
+    widget_5->setFixedHeight(51);
+    actionColumn->addWidget(widget_5);
     auto* toolGrid = new QGridLayout(widget_5);
     toolGrid->setObjectName(QStringLiteral("gridLayout_5"));
     setGridSpacing(toolGrid, 6, 11);
@@ -213,8 +231,8 @@ void DeviceMacro::setupUi()
 
     scrollArea = new QScrollArea(widget_MacroActon);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setGeometry(2, 50, 1011, 691);
     scrollArea->setWidgetResizable(true);
+    actionColumn->addWidget(scrollArea, 1);
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     scrollAreaWidgetContents->setGeometry(0, 0, 1009, 689);
@@ -226,6 +244,10 @@ void DeviceMacro::setupUi()
     m_pActionLayout->setObjectName(QStringLiteral("gridLayout"));
     setGridSpacing(m_pActionLayout, 6, 11);
     m_pActionLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The area scrolls sideways where the six rows of a line are wider than it.
+    auto* contentsLayout = new QVBoxLayout(scrollAreaWidgetContents);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    contentsLayout->addWidget(macroActionWidget);
     scrollArea->setWidget(scrollAreaWidgetContents);
 }
 

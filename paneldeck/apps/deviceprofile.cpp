@@ -40,9 +40,10 @@ DeviceProfile::DeviceProfile(QWidget* parent)
     initProfileModeTable();
     if (m_pMenu == nullptr)
         initProfileMenu();
-    m_pAddTip = new VnToolTip(QString(), this);
+    // Each tip belongs to its button, so that it shows centred over the button.
+    m_pAddTip = new VnToolTip(QString(), pushButton_AddProfile);
     m_pAddTip->anchorTarget(pushButton_AddProfile);
-    m_pImportTip = new VnToolTip(QString(), this);
+    m_pImportTip = new VnToolTip(QString(), pushButton_ImportProfile);
     m_pImportTip->anchorTarget(pushButton_ImportProfile);
     pushButton_KeyTest->hide();
     label_3->hide();
@@ -63,8 +64,6 @@ void DeviceProfile::setupUi()
         setObjectName(QStringLiteral("DeviceProfileClass"));
     setWindowTitle(QStringLiteral("DeviceProfile"));
     resize(275, 901);
-    // The window base paints nothing itself; let the style sheet paint the page's background.
-    setAttribute(Qt::WA_StyledBackground);
 
     auto* gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));

@@ -1,5 +1,6 @@
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/devicetestform.h"
+#include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/pagesupport.h"
 
 #include "vnlanguagemanager.h"
@@ -11,7 +12,7 @@
 #include <QColorDialog>
 #include <QDebug>
 #include <QDomDocument>
-#include <QLayout>
+#include <QVBoxLayout>
 
 const char* const DeviceTest::DefaultLayoutPath = "./xml/RGB-108K-Keyboard.xml";
 
@@ -45,6 +46,16 @@ DeviceTest::DeviceTest(QWidget* parent, const QString& layoutPath)
     , m_colorChooser(defaultColorDialog)
 {
     ui->setupUi(this);
+    // The window fills the main window below its system buttons; where that is smaller than the
+    // keyboard and its controls, they scroll, centred where it is larger.
+    m_pArea = new DevicePageArea(this);
+    m_pArea->setObjectName(QStringLiteral("keyTestArea"));
+    m_pArea->setWidgetResizable(false);
+    m_pArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pArea->setPage(ui->centralWidget);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pArea);
     createKeys(layoutPath);
     initKeyRecords();
     initColors();
@@ -107,9 +118,11 @@ void DeviceTest::initColors()
     m_activeColor = m_defaultActiveColor = QColor(0, 255, 0);
     m_pressColor = m_defaultPressColor = QColor(0, 0, 255);
     // The colours of an unlit key come from the first key; without it, from the window.
-    const QWidget* source = m_mapKeyButtons.value(0, nullptr);
+    QWidget* source = m_mapKeyButtons.value(0, nullptr);
     if (source == nullptr)
         source = this;
+    // The colours the window's style sheet gives the key, not those of the palette before it.
+    source->ensurePolished();
     m_normalColor = m_defaultNormalColor = source->palette().color(QPalette::Window);
     m_textColor = m_defaultTextColor = source->palette().color(QPalette::Text);
     ui->pushButton_Active->setStyleSheet(colorStyle(m_defaultActiveColor));
@@ -312,22 +325,19 @@ void DeviceTest::onUiLanguageChange()
 
 void DeviceTest::fitToTexts()
 {
-    // The buttons beside the keyboard keep their right edge and grow to the left as far as the
-    // longest text of the language needs, all to one width; the colour legend keeps its right
-    // edge beside the keyboard and grows to the left likewise. Their sizes depend on the style
-    // sheet's padding: before the sheet is loaded nothing is measured (a widget polished without
-    // it would keep measuring without it).
+    // The test's buttons take one width, that of the longest text of the language; Back and the
+    // colour legend take their own. Their sizes depend on the style sheet's padding: before the
+    // sheet is loaded nothing is measured (a widget polished without it would keep measuring
+    // without it).
     if (styleSheet().isEmpty())
         return;
-    const QList<QPushButton*> buttons = {ui->pushButton_return, ui->pushButton_Start, ui->pushButton_Stop,
-                                         ui->pushButton_reset, ui->pushButton_Default};
-    int width = kButtonWidth;
-    for (QPushButton* button : buttons) {
+    auto widthFor = [](QPushButton* button) {
         button->ensurePolished();
-        width = qMax(width, button->sizeHint().width());
-    }
-    for (QPushButton* button : buttons)
-        button->setGeometry(kButtonsRight - width, button->y(), width, button->height());
+        return qMax(Ui_DeviceTestClass::ButtonWidth, button->sizeHint().width());
+    };
+    int buttonWidth = 0;
+    for (QPushButton* button : {ui->pushButton_Start, ui->pushButton_Stop, ui->pushButton_reset, ui->pushButton_Default})
+        buttonWidth = qMax(buttonWidth, widthFor(button));
     QWidget* legend = ui->verticalWidget_tip;
     legend->ensurePolished();
     // The rows' layouts still hold the sizes of the earlier texts.
@@ -338,8 +348,8 @@ void DeviceTest::fitToTexts()
         }
         rows->invalidate();
     }
-    const int legendWidth = qMax(kLegendWidth, legend->sizeHint().width());
-    legend->setGeometry(kLegendRight - legendWidth, legend->y(), legendWidth, legend->height());
+    const int legendWidth = qMax(Ui_DeviceTestClass::LegendWidth, legend->sizeHint().width());
+    ui->arrange(legendWidth, buttonWidth, widthFor(ui->pushButton_return));
 }
 
 void DeviceTest::onUiWindowsColorChange()

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class DevicePageArea;
 class QPushButton;
 class Ui_DeviceTestClass;
 
@@ -79,13 +80,8 @@ private:
     // Widens the buttons and the colour legend to their texts in the current language.
     void fitToTexts();
 
-    // The form's button column and colour legend: their right edges and least widths.
-    static constexpr int kButtonsRight = 1491;
-    static constexpr int kButtonWidth = 71;
-    static constexpr int kLegendRight = 180;
-    static constexpr int kLegendWidth = 111;
-
     Ui_DeviceTestClass* ui;
+    DevicePageArea* m_pArea = nullptr;
     QDomElement m_domRoot;
     QDomNodeList m_keyElements;
     QMap<int, QPushButton*> m_mapKeyButtons;

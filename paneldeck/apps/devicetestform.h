@@ -1,6 +1,6 @@
 #pragma once
-// The form of the key test window: the keyboard area with its start, stop, reset and colour
-// buttons above, the counts and the list of captured actions below.
+// The form of the key test window: the keyboard with its colour legend beside it and its start,
+// stop, reset, colour and back buttons above it, the counts and the list of captured actions below.
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,20 +49,20 @@ public:
         DeviceTestClass->resize(1693, 1297);
         DeviceTestClass->setWindowTitle(QStringLiteral("DeviceTest"));
 
-        centralWidget = child<QWidget>(DeviceTestClass, "centralWidget", QRect(0, 0, 1501, 821));
-        gridWidget_TestDevice = child<QWidget>(centralWidget, "gridWidget_TestDevice", QRect(0, 0, 1501, 401));
-        pushButton_return = button(gridWidget_TestDevice, "pushButton_return", QRect(1420, 10, 71, 23));
-        gridWidget_KB = child<QWidget>(gridWidget_TestDevice, "gridWidget_KB", QRect(229, 50, 1051, 301));
+        centralWidget = child<QWidget>(DeviceTestClass, "centralWidget");
+        gridWidget_TestDevice = child<QWidget>(centralWidget, "gridWidget_TestDevice");
+        pushButton_return = button(gridWidget_TestDevice, "pushButton_return");
+        gridWidget_KB = child<QWidget>(gridWidget_TestDevice, "gridWidget_KB");
         gridLayout_keyboard = new QGridLayout(gridWidget_KB);
         gridLayout_keyboard->setObjectName(QStringLiteral("gridLayout_keyboard"));
         gridLayout_keyboard->setSpacing(6);
         gridLayout_keyboard->setContentsMargins(11, 11, 11, 11);
-        pushButton_Start = button(gridWidget_TestDevice, "pushButton_Start", QRect(1420, 122, 71, 31));
+        pushButton_Start = button(gridWidget_TestDevice, "pushButton_Start");
         pushButton_Start->setCheckable(true);
-        pushButton_Stop = button(gridWidget_TestDevice, "pushButton_Stop", QRect(1420, 180, 71, 31));
-        pushButton_reset = button(gridWidget_TestDevice, "pushButton_reset", QRect(1420, 240, 71, 31));
+        pushButton_Stop = button(gridWidget_TestDevice, "pushButton_Stop");
+        pushButton_reset = button(gridWidget_TestDevice, "pushButton_reset");
 
-        verticalWidget_tip = child<QWidget>(gridWidget_TestDevice, "verticalWidget_tip", QRect(69, 80, 111, 251));
+        verticalWidget_tip = child<QWidget>(gridWidget_TestDevice, "verticalWidget_tip");
         verticalLayout_2 = new QVBoxLayout(verticalWidget_tip);
         verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
         verticalLayout_2->setSpacing(6);
@@ -71,10 +71,10 @@ public:
         colourRow("pushButton_Press", &pushButton_Press, "label_Press", &label_Press, "Press");
         colourRow("pushButton_Normal", &pushButton_Normal, "label_Normal", &label_Normal, "Normal");
         colourRow("pushButton_Text", &pushButton_Text, "label_Text", &label_Text, "Text");
-        pushButton_Default = button(gridWidget_TestDevice, "pushButton_Default", QRect(1420, 300, 71, 31));
+        pushButton_Default = button(gridWidget_TestDevice, "pushButton_Default");
 
-        horizontalWidget_Module = child<QWidget>(centralWidget, "horizontalWidget_Module", QRect(0, 400, 1501, 421));
-        verticalWidget_Output = child<QWidget>(horizontalWidget_Module, "verticalWidget_Output", QRect(230, 0, 1051, 411));
+        horizontalWidget_Module = child<QWidget>(centralWidget, "horizontalWidget_Module");
+        verticalWidget_Output = child<QWidget>(horizontalWidget_Module, "verticalWidget_Output");
         listWidget_Action = child<QListWidget>(verticalWidget_Output, "listWidget_Action", QRect(650, 0, 400, 411));
         verticalWidget_tip_2 = child<QWidget>(verticalWidget_Output, "verticalWidget_tip_2", QRect(0, 0, 160, 301));
         verticalLayout_3 = new QVBoxLayout(verticalWidget_tip_2);
@@ -94,21 +94,60 @@ public:
         pushButton_Stop->setText(QString::fromUtf8("\u505c\u6b62\u6d4b\u8bd5"));
         pushButton_reset->setText(QString::fromUtf8("\u91cd\u7f6e\u6d4b\u8bd5"));
         pushButton_Default->setText(QString::fromUtf8("\u9ed8\u8ba4\u989c\u8272"));
+        arrange(LegendWidth, ButtonWidth, ButtonWidth);
+    }
+
+    // The least widths of the colour legend and of the buttons.
+    static constexpr int LegendWidth = 111;
+    static constexpr int ButtonWidth = 71;
+
+    // Places the parts for a legend and buttons of these widths. The colour legend stands left of
+    // the keyboard, the buttons in a row above it, ending at its right edge: Back there, the
+    // test's buttons left of it, so a longer text makes a row grow to the left and the window
+    // only grows by the legend's width, whatever the language. The counts and the captured
+    // actions lie below the keyboard, in line with it.
+    void arrange(int legendWidth, int buttonWidth, int backWidth)
+    {
+        const int keyboardLeft = Margin + legendWidth + Gap;
+        const int keyboardRight = keyboardLeft + KeyboardWidth;
+        const int width = keyboardRight + Margin;
+        centralWidget->resize(width, 821);
+        gridWidget_TestDevice->setGeometry(0, 0, width, 401);
+        verticalWidget_tip->setGeometry(Margin, 80, legendWidth, 251);
+        gridWidget_KB->setGeometry(keyboardLeft, 50, KeyboardWidth, 301);
+        int right = keyboardRight - backWidth;
+        pushButton_return->setGeometry(right, 10, backWidth, ButtonHeight);
+        right -= BackGap;
+        for (QPushButton* b : {pushButton_Default, pushButton_reset, pushButton_Stop, pushButton_Start}) {
+            right -= buttonWidth;
+            b->setGeometry(right, 10, buttonWidth, ButtonHeight);
+            right -= Gap;
+        }
+        horizontalWidget_Module->setGeometry(0, 400, width, 421);
+        verticalWidget_Output->setGeometry(keyboardLeft, 0, KeyboardWidth, 411);
     }
 
 private:
+    static constexpr int Margin = 8;
+    static constexpr int Gap = 8;
+    static constexpr int BackGap = 24;
+    static constexpr int KeyboardWidth = 1051;
+    static constexpr int ButtonHeight = 31;
+
+    // A child widget; one without a geometry is placed by arrange().
     template <class W>
-    static W* child(QWidget* parent, const char* name, const QRect& geometry)
+    static W* child(QWidget* parent, const char* name, const QRect& geometry = QRect())
     {
         auto* widget = new W(parent);
         widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(geometry);
+        if (geometry.isValid())
+            widget->setGeometry(geometry);
         return widget;
     }
 
-    static QPushButton* button(QWidget* parent, const char* name, const QRect& geometry)
+    static QPushButton* button(QWidget* parent, const char* name)
     {
-        auto* b = child<QPushButton>(parent, name, geometry);
+        auto* b = child<QPushButton>(parent, name);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     }

@@ -1,5 +1,7 @@
 #include "paneldeck/apps/dialogveil.h"
 
+#include "widgetkit/windowplacement.h"
+
 namespace dialogveil {
 
 QWidget* show(QWidget* dialog, QWidget* veil)
@@ -28,11 +30,7 @@ void close(QWidget* veil)
 
 void centreOverParent(QWidget* dialog)
 {
-    if (QWidget* owner = dialog->parentWidget()) {
-        const QPoint corner = owner->mapToGlobal(QPoint(0, 0));
-        dialog->move(corner.x() + (owner->width() - dialog->width()) / 2,
-                     corner.y() + (owner->height() - dialog->height()) / 2);
-    }
+    windowplacement::centreOnParentWindow(dialog);
     dialog->show();
 }
 

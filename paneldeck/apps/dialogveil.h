@@ -14,7 +14,7 @@ QWidget* show(QWidget* dialog, QWidget* veil);
 // Closes the veil when there is one.
 void close(QWidget* veil);
 
-// Moves the dialog to the middle of its parent (in screen coordinates) and shows it.
+// Moves the dialog to the middle of its parent's window, within that window's screen, and shows it.
 void centreOverParent(QWidget* dialog);
 
 } // namespace dialogveil

@@ -12,7 +12,6 @@ NoDeviceWindow::NoDeviceWindow(QWidget* parent)
     , ui(new Ui_NoDeviceWindowClass)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_StyledBackground);
     MyWindow::findWidgetsChildren();
     ui->pushButton->hide();
     ui->NoDeviceText->setEnabled(false);

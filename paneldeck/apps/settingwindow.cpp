@@ -5,6 +5,7 @@
 #include "paneldeck/pages/pagesupport.h"
 
 #include "vnstyleqssui.h"
+#include "widgetkit/windowtranslucency.h"
 
 #include <QButtonGroup>
 
@@ -16,7 +17,7 @@ SettingWindow::SettingWindow(QWidget* parent)
     ui->setupUi(this);
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("settingwindow"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    windowtranslucency::makeTranslucent(this);
     m_pMengbanWidget = nullptr;
 
     m_pThemeGroup = new QButtonGroup(this);

@@ -5,6 +5,7 @@
 #include "paneldeck/pages/pagesupport.h"
 
 #include "vnstyleqssui.h"
+#include "widgetkit/windowtranslucency.h"
 
 UpgradeWindow::UpgradeWindow(QWidget* parent)
     : MyWindow(parent)
@@ -13,7 +14,7 @@ UpgradeWindow::UpgradeWindow(QWidget* parent)
     ui->setupUi(this);
     VnStyleQssUI::loadQssStyle(this, QStringLiteral("upgradewindow"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    windowtranslucency::makeTranslucent(this);
     m_pMengbanWidget = nullptr;
     onUiLanguageChange();
 }

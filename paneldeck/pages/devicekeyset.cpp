@@ -354,7 +354,7 @@ void DeviceKeySet::showCategory(Category category)
             m_pKeyPanelScrollArea->setStyleSheet(QStringLiteral("QScrollArea {background-color:transparent;}"));
             stackedWidget->insertWidget(index, m_pKeyPanelScrollArea);
         }
-        stackedWidget->setMinimumSize(1000, 100);
+        stackedWidget->setMinimumSize(820, 100);
         stackedWidget->setCurrentWidget(m_pKeyPanelScrollArea);
         Widget_BaseKey->show();
         m_pKeyPanelScrollArea->show();

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDomDocument>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -36,6 +37,10 @@ const char* const kDirectionTrack = "QSlider:enabled { border-image:url(./images
 constexpr int kMusicMode = 32;
 constexpr int kFirstMusicPosition = 19;
 constexpr int kModeColumns = 3;
+constexpr int kLeastModeListWidth = 340;
+// The current mode's button draws its name in bold inside a 2 px border and 4 px of padding on
+// each side (the style sheets' rule for it).
+constexpr int kCurrentModeFrame = 2 * (2 + 4);
 // Brightness and speed come in levels 0..4; the direction is 0 or 1.
 constexpr int kHighestLevel = 4;
 constexpr int kHighestDirection = 1;
@@ -120,7 +125,7 @@ void DeviceLight::setupUi()
         s->setObjectName(QString::fromLatin1(name));
         s->setOrientation(Qt::Horizontal);
         s->setTracking(false);
-        s->setMinimumWidth(240);
+        s->setMinimumWidth(120);
         return s;
     };
     auto toolButton = [this](const QString& name, const QString& text = QString()) {
@@ -144,15 +149,15 @@ void DeviceLight::setupUi()
         w->setObjectName(QString::fromLatin1(name));
         w->setAttribute(Qt::WA_StyledBackground, true);
         auto* layout = new QVBoxLayout(w);
-        layout->setContentsMargins(18, 14, 18, 14);
+        layout->setContentsMargins(12, 14, 12, 14);
         layout->addLayout(content);
         return w;
     };
 
     auto* main = new QHBoxLayout(this);
     main->setObjectName(QStringLiteral("horizontalLayout_main"));
-    main->setContentsMargins(12, 10, 12, 10);
-    main->setSpacing(14);
+    main->setContentsMargins(8, 10, 8, 10);
+    main->setSpacing(8);
 
     // Modes.
     auto* modeColumn = new QVBoxLayout();
@@ -220,7 +225,9 @@ void DeviceLight::setupUi()
         layout->addStretch(1);
         return layout;
     };
+    // The marks under a slider never run into each other, however long their words.
     auto* scale = new QHBoxLayout();
+    scale->setSpacing(8);
     scale->addWidget(label_6);
     scale->addWidget(label_7, 1);
     scale->addWidget(label_8);
@@ -230,9 +237,14 @@ void DeviceLight::setupUi()
     ends->addStretch(1);
     ends->addWidget(label_10);
 
+    // The brightness figure beside its slider, not in a column of its own that would widen every
+    // row of the panel.
+    auto* brightness = new QHBoxLayout();
+    brightness->setSpacing(8);
+    brightness->addWidget(horizontalSlider_light, 1);
+    brightness->addWidget(label_lighnessPercent);
     settings->addWidget(label_light, 0, 0);
-    settings->addWidget(horizontalSlider_light, 0, 1);
-    settings->addWidget(label_lighnessPercent, 0, 2);
+    settings->addLayout(brightness, 0, 1);
     settings->addWidget(label_speed, 1, 0);
     settings->addWidget(horizontalSlider_speed, 1, 1);
     settings->addLayout(scale, 2, 1);
@@ -264,7 +276,7 @@ void DeviceLight::setupUi()
     pushButton_13->setCursor(Qt::CrossCursor);
     pushButton_danse = new QPushButton(this);
     pushButton_danse->setObjectName(QStringLiteral("pushButton_danse"));
-    pushButton_danse->setFixedWidth(50);
+    pushButton_danse->setFixedWidth(36);
     pushButton_danse->setMinimumHeight(140);
     pushButton_danse->setMaximumHeight(145);
     pushButton_danse->setFocusPolicy(Qt::NoFocus);
@@ -274,7 +286,7 @@ void DeviceLight::setupUi()
     pushButton_CurColor->setFixedSize(30, 30);
     lineEdit_Hex = lineEdit("lineEdit_Hex", 6);
     // Six bold hex digits must stay readable however narrow the colour panel gets.
-    lineEdit_Hex->setMinimumWidth(84);
+    lineEdit_Hex->setMinimumWidth(80);
     lineEdit_R = lineEdit("lineEdit_R", 3);
     lineEdit_G = lineEdit("lineEdit_G", 3);
     lineEdit_B = lineEdit("lineEdit_B", 3);
@@ -299,7 +311,7 @@ void DeviceLight::setupUi()
     fields->addWidget(lineEdit_B, 3, 1);
     fields->setRowStretch(4, 1);
     auto* pickers = new QHBoxLayout();
-    pickers->setSpacing(12);
+    pickers->setSpacing(8);
     pickers->addWidget(pushButton_13);
     pickers->addWidget(pushButton_danse);
     pickers->addLayout(fields);
@@ -385,7 +397,7 @@ void DeviceLight::ledModeInit()
 
     m_pModeScrollArea = new QScrollArea(widget_lightmodeArea);
     m_pModeScrollArea->setObjectName(QStringLiteral("scrollArea_lightmode"));
-    widget_lightmodeArea->setMinimumSize(420, 260);
+    widget_lightmodeArea->setMinimumSize(kLeastModeListWidth, 260);
     m_pModeScrollArea->setGeometry(widget_lightmodeArea->x(), widget_lightmodeArea->y(), widget_lightmodeArea->width(),
                                    widget_lightmodeArea->height());
     m_pModeScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -399,6 +411,26 @@ void DeviceLight::ledModeInit()
     widget_lightmodeArea->installEventFilter(this);
     connect(m_pModeScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &DeviceLight::snapModeRows);
     fitModeRows();
+    fitModeListWidth();
+}
+
+void DeviceLight::fitModeListWidth()
+{
+    // The list is as wide as its columns of mode buttons with their names whole, in the current
+    // language and style, also where the button shows the current mode in bold, and never
+    // narrower than its designed least width.
+    int widest = 0;
+    for (QPushButton* button : qAsConst(m_listModeButtons)) {
+        button->ensurePolished();
+        QFont bold = button->font();
+        bold.setBold(true);
+        const int boldName = int(std::ceil(QFontMetricsF(bold).horizontalAdvance(button->text())));
+        widest = qMax(widest, qMax(button->sizeHint().width(), boldName + kCurrentModeFrame));
+    }
+    const QMargins margins = gridLayout_lightmode->contentsMargins();
+    const int needed = kModeColumns * widest + (kModeColumns - 1) * gridLayout_lightmode->horizontalSpacing()
+        + margins.left() + margins.right() + m_pModeScrollArea->verticalScrollBar()->sizeHint().width();
+    widget_lightmodeArea->setMinimumWidth(qMax(kLeastModeListWidth, needed));
 }
 
 int DeviceLight::modeRowPitch() const
@@ -865,11 +897,13 @@ void DeviceLight::onUiLanguageChange()
     label_custom->setText(uiText("light_mode_custom"));
     label_color->setText(uiText("light_widget_color"));
     label_music_grooves->setText(uiText("light_widget_music_grooves"));
+    fitModeListWidth();
 }
 
 void DeviceLight::onUiWindowsColorChange()
 {
     VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
+    fitModeListWidth();
 }
 
 void DeviceLight::mouseMoveEvent(QMouseEvent*)

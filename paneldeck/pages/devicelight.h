@@ -95,6 +95,7 @@ private:
     // The height of a row of mode buttons with the space below it; 0 without buttons.
     int modeRowPitch() const;
     void fitModeRows();
+    void fitModeListWidth();
     void snapModeRows(int value);
     // Checks the swatch of the trigger effect's colour family (none for a family without one).
     void markTriggerFamily(int id);

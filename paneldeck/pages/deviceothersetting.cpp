@@ -95,7 +95,7 @@ QWidget* DeviceOtherSetting::buildTimeRow(QWidget* parent, const char* labelName
         buttons[i]->setFocusPolicy(Qt::NoFocus);
         buttons[i]->setCheckable(true);
         buttons[i]->setText(QString::fromLatin1(kPresetTexts[i]));
-        buttons[i]->setFixedSize(72, 34);
+        buttons[i]->setFixedSize(64, 34);
         buttons[i]->setCursor(Qt::PointingHandCursor);
         row->addWidget(buttons[i]);
     }
@@ -103,7 +103,7 @@ QWidget* DeviceOtherSetting::buildTimeRow(QWidget* parent, const char* labelName
     (*edit)->setObjectName(QString::fromLatin1(editName));
     (*edit)->setFocusPolicy(Qt::ClickFocus);
     (*edit)->setContextMenuPolicy(Qt::NoContextMenu);
-    (*edit)->setFixedSize(150, 34);
+    (*edit)->setFixedSize(124, 34);
     (*edit)->setAlignment(Qt::AlignCenter);
     row->addWidget(*edit);
     row->addStretch(1);

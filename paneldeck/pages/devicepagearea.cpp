@@ -1,14 +1,6 @@
 #include "paneldeck/pages/devicepagearea.h"
 
-#include "vnstyleqssui.h"
-
 #include <QScrollBar>
-
-namespace {
-
-const char* const kStyleName = "DevicePageArea";
-
-} // namespace
 
 DevicePageArea::DevicePageArea(QWidget* parent)
     : QScrollArea(parent)
@@ -18,24 +10,23 @@ DevicePageArea::DevicePageArea(QWidget* parent)
     horizontalScrollBar()->setObjectName(QStringLiteral("pageAreaScrollBar"));
     verticalScrollBar()->setObjectName(QStringLiteral("pageAreaScrollBar"));
     setFrameShape(QFrame::NoFrame);
+    // The view starts at the area's corner at once, not only once the area is first shown.
+    setViewportMargins(0, 0, 0, 0);
     // The page is resized to the viewport, but never below its own minimum size.
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
 }
 
 void DevicePageArea::setPage(QWidget* page)
 {
     setWidget(page);
+    // The area's own background shows around and behind the page, not the page's palette.
+    if (page)
+        page->setAutoFillBackground(false);
 }
 
 QWidget* DevicePageArea::page() const
 {
     return widget();
-}
-
-void DevicePageArea::onUiWindowsColorChange()
-{
-    VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
 }

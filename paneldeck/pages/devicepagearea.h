@@ -1,8 +1,10 @@
 #pragma once
-// The place a keyboard's page is shown in. Where the place is at least as large as the page's
-// smallest size, the page fills it (and its keyboard picture grows with it); on a smaller screen,
-// or with a large display scaling, the page keeps its smallest size and the place scrolls, so every
-// control stays reachable while the window still fits the screen.
+// A place that shows a page at no less than the page's smallest size: where the place is at least
+// that large, the page fills it (and may grow with it); on a smaller screen, or with a large display
+// scaling, the page keeps its smallest size and the place scrolls, so every control stays reachable
+// while the window still fits the screen. It holds the content of a keyboard's page below its
+// selector bar, and the macro and LCD pages the page host lays over that content. Its look (the
+// background around the page, its scroll bars) comes from the style sheet of the window it is in.
 
 #include <QScrollArea>
 
@@ -16,7 +18,4 @@ public:
     // Shows this page (the area takes ownership, as QScrollArea::setWidget does).
     void setPage(QWidget* page);
     QWidget* page() const;
-
-public slots:
-    void onUiWindowsColorChange();
 };

@@ -8,6 +8,8 @@
 #include "paneldeck/pages/devicelight.h"
 #include "paneldeck/pages/devicemodule.h"
 #include "paneldeck/pages/deviceothersetting.h"
+#include "paneldeck/pages/devicepagearea.h"
+#include "paneldeck/pages/pageframe.h"
 #include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
 
@@ -17,6 +19,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -54,37 +57,43 @@ void VnDeviceUI::setupUi()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("VnDeviceUIClass"));
     setWindowTitle(QStringLiteral("VnDeviceUI"));
-    resize(1500, 900);
-    setMinimumSize(1500, 900);
+    resize(PageFrame::DesignWidth, PageFrame::DesignHeight);
+    // The page takes the place its host gives it; its content scrolls where that is small.
+    setMinimumSize(PageFrame::LeastColumnWidth + 400, PageFrame::StripHeight + PageFrame::BarHeight + 200);
     setMaximumSize(16777215, 16777215);
 
     widget_5 = new QWidget(this);
     widget_5->setObjectName(QStringLiteral("widget_5"));
-    widget_5->setGeometry(0, 0, 1500, 60);
-    widget_5->setFixedHeight(60);
 
     profileWidget = new DeviceProfile(this);
     profileWidget->setObjectName(QStringLiteral("profileWidget"));
-    profileWidget->setGeometry(0, 60, 231, 840);
-    profileWidget->setMinimumWidth(200);
-    profileWidget->setAttribute(Qt::WA_StyledBackground, true);
+    profileWidget->setMinimumWidth(PageFrame::LeastColumnWidth);
 
-    stackedWidget = new QStackedWidget(this);
+    funcWidget = new DeviceFuncBut(this);
+    funcWidget->setObjectName(QStringLiteral("funcWidget"));
+    funcWidget->setMinimumHeight(PageFrame::BarHeight);
+
+    // Below the selector bar: the keyboard picture over the settings pages, at their designed
+    // places in a content that scrolls where the page is smaller than designed.
+    contentArea = new DevicePageArea(this);
+    contentArea->setObjectName(QStringLiteral("contentArea"));
+    pageContent = new QWidget();
+    pageContent->setObjectName(QStringLiteral("pageContent"));
+    pageContent->resize(PageFrame::ContentWidth, PageFrame::ContentHeight);
+    pageContent->setMinimumSize(PageFrame::ContentWidth, PageFrame::ContentHeight);
+    pageContent->installEventFilter(this);
+
+    stackedWidget = new QStackedWidget(pageContent);
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    stackedWidget->setGeometry(229, 550, 1271, 350);
+    stackedWidget->setGeometry(0, 410, 1271, 350);
     stackedWidget->setMinimumHeight(350);
     page = new QWidget();
     page->setObjectName(QStringLiteral("page"));
     stackedWidget->addWidget(page);
 
-    funcWidget = new DeviceFuncBut(this);
-    funcWidget->setObjectName(QStringLiteral("funcWidget"));
-    funcWidget->setGeometry(229, 60, 1271, 80);
-    funcWidget->setMinimumHeight(80);
-
-    devicekeyWidget = new DeviceModule(this);
+    devicekeyWidget = new DeviceModule(pageContent);
     devicekeyWidget->setObjectName(QStringLiteral("devicekeyWidget"));
-    devicekeyWidget->setGeometry(230, 140, 1271, 411);
+    devicekeyWidget->setGeometry(1, 0, 1271, 411);
     devicekeyWidget->setMinimumHeight(300);
 
     verticalLayoutWidget_2 = new QWidget(devicekeyWidget);
@@ -103,9 +112,9 @@ void VnDeviceUI::setupUi()
     pushButton_FN2->setText(QStringLiteral("FN层"));
     verticalLayout_Fn->addWidget(pushButton_FN2);
 
-    verticalLayoutWidget = new QWidget(this);
+    verticalLayoutWidget = new QWidget(pageContent);
     verticalLayoutWidget->setObjectName(QStringLiteral("verticalLayoutWidget"));
-    verticalLayoutWidget->setGeometry(1370, 139, 131, 111);
+    verticalLayoutWidget->setGeometry(1141, 0, 131, 111);
     auto* horizontalLayout = new QHBoxLayout(verticalLayoutWidget);
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(6);
@@ -121,14 +130,77 @@ void VnDeviceUI::setupUi()
     Lab_Power->setWordWrap(true);
     horizontalLayout->addWidget(Lab_Power);
 
+    contentArea->setPage(pageContent);
+    m_pictureRect = devicekeyWidget->geometry();
+    m_batteryRect = verticalLayoutWidget->geometry();
+    layoutFrame();
+
     // The form has no slots named after its objects: the layer buttons are connected with the
     // pages' relays (createConnect).
     stackedWidget->setCurrentIndex(0);
 }
 
+void VnDeviceUI::layoutFrame()
+{
+    const PageFrame frame = PageFrame::of(size());
+    widget_5->setGeometry(frame.strip);
+    profileWidget->setGeometry(frame.column);
+    funcWidget->setGeometry(frame.bar);
+    contentArea->setGeometry(frame.content);
+}
+
 void VnDeviceUI::resizeEvent(QResizeEvent* event)
 {
+    layoutFrame();
     MyWindow::resizeEvent(event);
+}
+
+bool VnDeviceUI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pageContent && event->type() == QEvent::Resize)
+        layoutContent();
+    return MyWindow::eventFilter(watched, event);
+}
+
+void VnDeviceUI::layoutContent()
+{
+    const int w = pageContent->width();
+    const int h = pageContent->height();
+    const int designWidth = PageFrame::ContentWidth;
+    const int designHeight = PageFrame::ContentHeight;
+    // A content larger than designed (a maximised window) grows every part with it, the picture
+    // with its keys from its place at the designed size. A narrower one keeps the picture whole in
+    // its middle, the settings pages as wide as the content and the battery at its right.
+    const double sx = qMax(1.0, double(w) / designWidth);
+    const double sy = qMax(1.0, double(h) / designHeight);
+    auto scaledY = [sy](int y) { return qRound(y * sy); };
+    const QRect stack(0, 410, designWidth, 350);
+    if (w >= designWidth) {
+        auto scaled = [sx, sy](const QRect& r) {
+            return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx), qRound(r.height() * sy));
+        };
+        devicekeyWidget->setGeometry(scaled(m_pictureRect));
+        stackedWidget->setGeometry(scaled(stack));
+        verticalLayoutWidget->setGeometry(scaled(m_batteryRect));
+        return;
+    }
+    const int shift = designWidth - w;
+    devicekeyWidget->setGeometry(qMax(0, m_pictureRect.x() - shift / 2), scaledY(m_pictureRect.y()),
+                                 m_pictureRect.width(), qRound(m_pictureRect.height() * sy));
+    stackedWidget->setGeometry(0, scaledY(stack.y()), w, h - scaledY(stack.y()));
+    verticalLayoutWidget->setGeometry(m_batteryRect.translated(-shift, 0));
+}
+
+void VnDeviceUI::fitContentWidth()
+{
+    // The content is as narrow as the picture and the settings page shown allow; below that its
+    // place scrolls sideways.
+    int least = m_pictureRect.right() + 1 - m_pictureRect.x();
+    if (QWidget* shown = stackedWidget->currentWidget()) {
+        // A page laid out by hand (fixed places) needs the room its parts take.
+        least = qMax(least, shown->layout() ? shown->minimumSizeHint().width() : shown->childrenRect().right() + 1);
+    }
+    pageContent->setMinimumWidth(qMin(least, PageFrame::ContentWidth));
 }
 
 void VnDeviceUI::setDeviceInfo(HID_DEVICE_LNFO t_stuDeviceInfo)
@@ -157,7 +229,6 @@ void VnDeviceUI::init()
     stackedWidget->addWidget(m_pDeviceOtherSetting);
     stackedWidget->addWidget(m_pDeviceAxisSet);
     stackedWidget->addWidget(m_pDeviceAdvance);
-    findWidgetsChildren();
     createConnect();
 }
 
@@ -183,7 +254,7 @@ void VnDeviceUI::DeviceUIInit()
             const int width = layoutNumber(keyboard, "rect_width", 0);
             const int height = layoutNumber(keyboard, "rect_height", 0);
             // Centre the picture on the place the form gives it.
-            const QRect current = devicekeyWidget->geometry();
+            const QRect current = m_pictureRect;
             devicekeyWidget->setGeometry(current.x() + (current.width() - width) / 2,
                                          current.y() + (current.height() - height) / 2, width, height);
             keys = m_layoutRoot.elementsByTagName(QStringLiteral("key"));
@@ -192,6 +263,9 @@ void VnDeviceUI::DeviceUIInit()
     }
     m_pDeviceModule = devicekeyWidget;
     m_pDeviceModule->setKeyLedUI(background, pictureSize, keys);
+    // The picture's place at the designed size, from which the content lays it out.
+    m_pictureRect = devicekeyWidget->geometry();
+    layoutContent();
 }
 
 void VnDeviceUI::createConnect()
@@ -230,6 +304,7 @@ void VnDeviceUI::setDeviceCtrl(VnDeviceUiCtrl* ctrl)
     m_eSelectView = SELECT_VIEW_LIGHT;
     if (QWidget* lighting = pageOfView(SELECT_VIEW_LIGHT))
         stackedWidget->setCurrentWidget(lighting);
+    fitContentWidth();
     if (m_pDeviceModule)
         m_pDeviceModule->setSelectView(SELECT_VIEW_LIGHT);
 }
@@ -252,6 +327,7 @@ void VnDeviceUI::onSelectView(selectView e_selectView)
     // The macro (6) and LCD (7) pages belong to the page host; the stack stays where it is.
     if (QWidget* shown = pageOfView(e_selectView))
         stackedWidget->setCurrentWidget(shown);
+    fitContentWidth();
     emit sgnSelectView(e_selectView);
     if (m_pDeviceModule)
         m_pDeviceModule->setSelectView(e_selectView);
@@ -333,12 +409,14 @@ void VnDeviceUI::onUiLanguageChange()
     pushButton_FN1->setText(uiText("Default_key_Text"));
     pushButton_FN2->setText(uiText("FN_key_Text"));
     emit sgnUiLanguageChange();
+    fitContentWidth();
 }
 
 void VnDeviceUI::onUiWindowsColorChange()
 {
     VnStyleQssUI::loadQssStyle(this, QString::fromLatin1(kStyleName));
     emit sgnUiWindowsColorChange();
+    fitContentWidth();
 }
 
 DeviceModule* VnDeviceUI::getDeviceModule() const { return m_pDeviceModule; }
@@ -348,3 +426,4 @@ DeviceAxisSet* VnDeviceUI::getDeviceAxisSet() const { return m_pDeviceAxisSet; }
 DeviceOtherSetting* VnDeviceUI::getDeviceOtherSetting() const { return m_pDeviceOtherSetting; }
 DeviceAdvance* VnDeviceUI::getDeviceAdvance() const { return m_pDeviceAdvance; }
 DeviceFuncBut* VnDeviceUI::getFuncBar() const { return funcWidget; }
+DevicePageArea* VnDeviceUI::getContentArea() const { return contentArea; }

@@ -1,7 +1,8 @@
 #pragma once
 // The page of one connected keyboard: the page selector bar, the keyboard picture, the keyboard's
 // profile list, a stack with the five settings pages and a battery indicator for a keyboard on the
-// 2.4 GHz receiver. It builds the settings pages, binds each to its controller, switches the stack
+// 2.4 GHz receiver. The selector bar stays in view; the picture and the settings pages below it lie
+// in a place that scrolls where the screen is smaller than the page was designed for. It builds the settings pages, binds each to its controller, switches the stack
 // when the selector bar reports a view and loads the keyboard layout for the picture.
 
 #include "common/corvane_types.h"
@@ -9,6 +10,7 @@
 
 #include <QDomElement>
 #include <QDomNodeList>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
@@ -20,6 +22,7 @@ class DeviceLight;
 class DeviceModule;
 class DeviceOtherSetting;
 class DeviceProfile;
+class DevicePageArea;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -56,6 +59,8 @@ public:
     DeviceOtherSetting* getDeviceOtherSetting() const;
     DeviceAdvance* getDeviceAdvance() const;
     DeviceFuncBut* getFuncBar() const;
+    // The place below the selector bar that scrolls the picture and the settings pages.
+    DevicePageArea* getContentArea() const;
 
 signals:
     void sgnSelectView(selectView e_selectView);
@@ -77,9 +82,16 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupUi();
+    // Places the strip, the profile column, the selector bar and the content area for the page's size.
+    void layoutFrame();
+    // Places the picture, the settings pages and the battery in the content for its size.
+    void layoutContent();
+    // The content's least width for the settings page shown.
+    void fitContentWidth();
     void init();
     void DeviceUIInit();
     void createConnect();
@@ -100,6 +112,11 @@ private:
     QStackedWidget* stackedWidget = nullptr;
     QWidget* page = nullptr;
     DeviceFuncBut* funcWidget = nullptr;
+    DevicePageArea* contentArea = nullptr;
+    QWidget* pageContent = nullptr;
+    // The places of the picture and of the battery at the designed size.
+    QRect m_pictureRect;
+    QRect m_batteryRect;
     DeviceModule* devicekeyWidget = nullptr;
     QWidget* verticalLayoutWidget_2 = nullptr;
     QPushButton* pushButton_FN1 = nullptr;

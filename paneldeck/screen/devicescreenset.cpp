@@ -71,7 +71,8 @@ QMessageBox::StandardButton DeviceScreenSet::showMessage(QMessageBox::Icon icon,
     const QString caption = uiText("ScreenSet_message_caption");
     if (m_message)
         return m_message(icon, caption, text, buttons);
-    QMessageBox box(icon, caption, text, buttons);
+    // The box belongs to the page: it opens over the main window, in the page's theme.
+    QMessageBox box(icon, caption, text, buttons, this);
     box.setDefaultButton(QMessageBox::NoButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -27,7 +27,7 @@ MySlider* slider(QWidget* parent, const char* name)
 {
     auto* s = make<MySlider>(parent, name);
     s->setOrientation(Qt::Horizontal);
-    s->setFixedWidth(170);
+    s->setFixedWidth(140);
     s->setCursor(Qt::PointingHandCursor);
     return s;
 }
@@ -62,7 +62,7 @@ QVBoxLayout* attributeColumn(QWidget* parent, const AttributeWidgets& w, const c
     column->addLayout(top);
 
     auto* body = new QHBoxLayout();
-    body->setSpacing(18);
+    body->setSpacing(14);
     auto* checks = new QGridLayout();
     checks->setVerticalSpacing(12);
     for (int i = 0; i < 3; ++i) {
@@ -88,6 +88,15 @@ QVBoxLayout* attributeColumn(QWidget* parent, const AttributeWidgets& w, const c
     return column;
 }
 
+// A mode's page shows its row of controls from the top, as wide as the page.
+void fillPage(QWidget* page, QWidget* row)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(row);
+    layout->addStretch(1);
+}
+
 } // namespace
 
 void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
@@ -101,29 +110,47 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     gridLayout_2->setContentsMargins(11, 11, 11, 11);
     Widget_Picture = make<QWidget>(root, "Widget_Picture");
     gridLayout_2->addWidget(Widget_Picture, 0, 0);
+    // The editing area over the mode area; each lays its parts out side by side, so the page asks
+    // for the room its parts need (in every language) and its place scrolls where it has less.
+    auto* areas = new QVBoxLayout(Widget_Picture);
+    areas->setContentsMargins(0, 0, 0, 0);
+    areas->setSpacing(11);
 
-    // Editing area.
+    // Editing area: the thumbnails, the board with the frame counter below it, the fit box and the
+    // pen tools.
     widget_2 = make<QWidget>(Widget_Picture, "widget_2");
-    // The two areas keep within the page's 1242-pixel cell so their frames show whole.
-    widget_2->setGeometry(7, 0, 1228, 429);
+    areas->addWidget(widget_2);
+    auto* editing = new QHBoxLayout(widget_2);
+    editing->setContentsMargins(16, 16, 16, 16);
+    editing->setSpacing(16);
     verticalLayoutWidget = make<QWidget>(widget_2, "verticalLayoutWidget");
-    verticalLayoutWidget->setGeometry(110, 30, 191, 371);
+    verticalLayoutWidget->setFixedSize(191, 371);
     pic_list_widget = new QVBoxLayout(verticalLayoutWidget);
     pic_list_widget->setObjectName(QStringLiteral("pic_list_widget"));
     pic_list_widget->setContentsMargins(0, 0, 0, 0);
+    editing->addWidget(verticalLayoutWidget, 0, Qt::AlignTop);
+    auto* boardColumn = new QVBoxLayout();
+    boardColumn->setSpacing(8);
     layoutWidget = make<QWidget>(widget_2, "layoutWidget");
-    layoutWidget->setGeometry(330, 30, 591, 321);
+    layoutWidget->setFixedSize(591, 321);
     verticalLayout_center_wid = new QVBoxLayout(layoutWidget);
     verticalLayout_center_wid->setObjectName(QStringLiteral("verticalLayout_center_wid"));
     verticalLayout_center_wid->setContentsMargins(0, 0, 0, 0);
     label_Frame_num = make<QLabel>(widget_2, "label_Frame_num");
-    label_Frame_num->setGeometry(570, 370, 111, 31);
+    label_Frame_num->setMinimumSize(111, 31);
+    label_Frame_num->setAlignment(Qt::AlignCenter);
     label_Frame_num->setFont(QFont(QStringLiteral("Arial"), 14));
-    pushButton_tip = button(widget_2, "pushButton_tip", 0);
-    pushButton_tip->setGeometry(950, 40, 25, 25);
+    boardColumn->addWidget(layoutWidget);
+    boardColumn->addWidget(label_Frame_num, 0, Qt::AlignHCenter);
+    boardColumn->addStretch(1);
+    editing->addLayout(boardColumn);
 
+    auto* tools = new QVBoxLayout();
+    tools->setSpacing(16);
+    pushButton_tip = button(widget_2, "pushButton_tip", 0);
+    pushButton_tip->setFixedSize(25, 25);
+    tools->addWidget(pushButton_tip);
     layoutWidget2 = make<QWidget>(widget_2, "layoutWidget2");
-    layoutWidget2->setGeometry(960, 70, 211, 53);
     auto* fit = new QVBoxLayout(layoutWidget2);
     fit->setContentsMargins(0, 0, 0, 0);
     label_2 = make<QLabel>(layoutWidget2, "label_2");
@@ -132,17 +159,18 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     comboBox_2->addItems({ QString(), QString() });
     fit->addWidget(label_2);
     fit->addWidget(comboBox_2);
+    tools->addWidget(layoutWidget2);
 
     layoutWidget1 = make<QWidget>(widget_2, "layoutWidget1");
-    layoutWidget1->setGeometry(960, 150, 211, 145);
     auto* pen = new QGridLayout(layoutWidget1);
     pen->setContentsMargins(0, 0, 0, 0);
+    pen->setVerticalSpacing(12);
     label_pen_color = make<QLabel>(layoutWidget1, "label_pen_color");
     pushButton_pen = button(layoutWidget1, "pushButton_pen");
     pushButton_pen->setFixedSize(40, 30);
     label_pen_size = make<QLabel>(layoutWidget1, "label_pen_size");
     comboBox_Pen_Size = make<QComboBox>(layoutWidget1, "comboBox_Pen_Size");
-    comboBox_Pen_Size->setFixedSize(40, 30);
+    comboBox_Pen_Size->setFixedSize(52, 30);
     comboBox_Pen_Size->setFont(QFont(QStringLiteral("Arial"), 12));
     comboBox_Pen_Size->addItems({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                   QStringLiteral("5") });
@@ -159,16 +187,21 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     history->addWidget(pushButton_redo);
     history->addStretch(1);
     pen->addLayout(history, 2, 0, 1, 2);
+    pen->setColumnStretch(0, 1);
+    tools->addWidget(layoutWidget1);
+    tools->addStretch(1);
+    editing->addLayout(tools, 1);
 
-    // Mode area.
+    // Mode area: the mode buttons in a row over the pages of the modes.
     Screen_Set_Widget = make<QWidget>(Widget_Picture, "Screen_Set_Widget");
-    Screen_Set_Widget->setGeometry(7, 440, 1228, 320);
-    Screen_Set_Widget->setMinimumSize(1110, 273);
+    areas->addWidget(Screen_Set_Widget, 1);
+    auto* modeArea = new QVBoxLayout(Screen_Set_Widget);
+    modeArea->setContentsMargins(16, 12, 16, 12);
+    modeArea->setSpacing(10);
     layoutWidget_6 = make<QWidget>(Screen_Set_Widget, "layoutWidget_6");
-    layoutWidget_6->setGeometry(20, 20, 161, 271);
-    auto* modes = new QVBoxLayout(layoutWidget_6);
+    auto* modes = new QHBoxLayout(layoutWidget_6);
     modes->setContentsMargins(0, 0, 0, 0);
-    modes->addStretch(1);
+    modes->setSpacing(8);
     for (auto [slot, name] : { std::pair<QPushButton**, const char*>{ &pushButton_Frame_Set, "pushButton_Frame_Set" },
                                { &pushButton_Pic_Set, "pushButton_Pic_Set" },
                                { &pushButton_File_Upload, "pushButton_File_Upload" },
@@ -176,19 +209,21 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
         *slot = button(layoutWidget_6, name);
         (*slot)->setCheckable(true);
         (*slot)->setAutoRepeat(true);
+        (*slot)->setMinimumWidth(130);
         modes->addWidget(*slot);
     }
     modes->addStretch(1);
+    modeArea->addWidget(layoutWidget_6);
     stackedWidget = make<QStackedWidget>(Screen_Set_Widget, "stackedWidget");
-    stackedWidget->setGeometry(190, 0, 1030, 320);
+    modeArea->addWidget(stackedWidget, 1);
 
     // Picture mode.
     page = make<QWidget>(stackedWidget, "page");
     layoutWidget_4 = make<QWidget>(page, "layoutWidget_4");
-    layoutWidget_4->setGeometry(20, 20, 995, 281);
+    fillPage(page, layoutWidget_4);
     auto* pictureRow = new QHBoxLayout(layoutWidget_4);
     pictureRow->setContentsMargins(0, 0, 0, 0);
-    pictureRow->setSpacing(24);
+    pictureRow->setSpacing(14);
     gridLayout_3 = new QGridLayout();
     gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     gridLayout_3->setSpacing(12);
@@ -228,10 +263,10 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     // Animation mode.
     page_2 = make<QWidget>(stackedWidget, "page_2");
     layoutWidget_3 = make<QWidget>(page_2, "layoutWidget_3");
-    layoutWidget_3->setGeometry(20, 20, 995, 281);
+    fillPage(page_2, layoutWidget_3);
     auto* animationRow = new QHBoxLayout(layoutWidget_3);
     animationRow->setContentsMargins(0, 0, 0, 0);
-    animationRow->setSpacing(24);
+    animationRow->setSpacing(14);
     gridLayout_5 = new QGridLayout();
     gridLayout_5->setObjectName(QStringLiteral("gridLayout_5"));
     gridLayout_5->setSpacing(12);
@@ -308,7 +343,12 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     page_4 = make<QWidget>(stackedWidget, "page_4");
     layoutWidget_7 = make<QWidget>(page_4, "layoutWidget_7");
     // Wide enough for the longest names of the six commands in every language.
-    layoutWidget_7->setGeometry(240, 50, 660, 221);
+    layoutWidget_7->setMinimumWidth(660);
+    auto* otherPage = new QHBoxLayout(page_4);
+    otherPage->setContentsMargins(0, 10, 0, 10);
+    otherPage->addStretch(1);
+    otherPage->addWidget(layoutWidget_7);
+    otherPage->addStretch(1);
     gridLayout_6 = new QGridLayout(layoutWidget_7);
     gridLayout_6->setObjectName(QStringLiteral("gridLayout_6"));
     gridLayout_6->setContentsMargins(0, 0, 0, 0);

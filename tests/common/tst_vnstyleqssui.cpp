@@ -6,6 +6,7 @@
 #include "vnproductsettings.h"
 #include "vnstyleqssui.h"
 
+#include <QPushButton>
 #include <QWidget>
 #include <QtTest>
 
@@ -27,6 +28,7 @@ private slots:
     void switchingThemesRereadsOnlyWhatChanged();
     void latin1Decoding();
     void applyToWidget();
+    void reachesWidgetsShownBefore();
     void applyToNoWidget();
 
 private:
@@ -172,6 +174,26 @@ void TestVnStyleQssUI::applyToWidget()
     QWidget widget;
     QVERIFY(VnStyleQssUI::loadQssStyle(&widget, "VnTableWidget"));
     QCOMPARE(widget.styleSheet(), QStringLiteral("QWidget { background: #fff; }"));
+}
+
+// A window inside a styled main window gets its sheet before it is shown, after some of its
+// widgets were shown (a message box shows the buttons it needs first): those follow the sheet too.
+void TestVnStyleQssUI::reachesWidgetsShownBefore()
+{
+    m_styles.write(QStringLiteral("round%1/light/VnMsgWnd.qss").arg(m_round),
+                   "QPushButton#okBtn { background-color: #123456; color: #fedcba; }");
+    QWidget main;
+    main.setStyleSheet(QStringLiteral("QLabel { color: #010203; }"));
+    auto* box = new QWidget(&main, Qt::Tool);
+    auto* ok = new QPushButton(box);
+    ok->setObjectName(QStringLiteral("okBtn"));
+    ok->setVisible(true);
+    QVERIFY(ok->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!box->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(VnStyleQssUI::loadQssStyle(box, "VnMsgWnd"));
+    box->ensurePolished();
+    QCOMPARE(ok->palette().color(QPalette::Button), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(ok->palette().color(QPalette::ButtonText), QColor(0xfe, 0xdc, 0xba));
 }
 
 void TestVnStyleQssUI::applyToNoWidget()

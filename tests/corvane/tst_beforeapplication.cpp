@@ -34,9 +34,7 @@ private slots:
             qunsetenv(name);
 
         // The keyboard of the shipped device list.
-        emu::Emulator& emulator = emu::Emulator::instance();
-        emulator.reset();
-        emulator.addKeyboard(emu::shipped::keyboard(), emu::shipped::memory());
+        hidtest::setUpShippedKeyboard();
 
         MessageRecorder messages;
         auto control = std::make_unique<CSystemControl>();
@@ -68,7 +66,7 @@ private slots:
             QTRY_VERIFY(frames.count() > 0); // the keyboard's software effect runs
             control.reset();
         }
-        QCOMPARE(emulator.openHandles(), 0);
+        QCOMPARE(emu::Emulator::instance().openHandles(), 0);
     }
 };
 

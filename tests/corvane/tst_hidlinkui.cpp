@@ -13,11 +13,15 @@
 
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
+#include "paneldeck/apps/deviceprofile.h"
 #include "paneldeck/apps/selectdevice.h"
 #include "paneldeck/apps/storenotice.h"
 #include "paneldeck/pages/cdevicekeysetcontrol.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
+#include "paneldeck/pages/devicefuncbut.h"
+#include "paneldeck/pages/devicekeyset.h"
+#include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
 #include "paneldeck/screen/devicescreenset.h"
@@ -31,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -294,6 +299,74 @@ private slots:
         // A keyboard without a page changes nothing.
         m_host->onSelectView(KeyboardB, SELECT_VIEW_MACRO);
         QCOMPARE(!m_host->macroPage()->isHidden(), macro);
+    }
+
+    // The macro and LCD pages lie over the keyboard page's content, below its selector bar, in a
+    // place that scrolls; the bar stays uncovered; the profile page is the left column. At every
+    // size, the designed one and the laptops' alike.
+    void macroAndLcdPagesLieBelowTheSelectorBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("designed") << QSize(1500, 900);
+        QTest::newRow("1366 x 768") << QSize(1365, 768);
+        QTest::newRow("1280 x 720") << QSize(1279, 720);
+    }
+
+    void macroAndLcdPagesLieBelowTheSelectorBar()
+    {
+        QFETCH(QSize, size);
+        add(KeyboardA);
+        m_host->resize(size);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        VnDeviceUI* page = m_host->currentDevicePage();
+        QCOMPARE(page->geometry(), m_host->rect());
+        QWidget* bar = page->getFuncBar();
+        const QRect barRect(bar->mapTo(m_host.get(), QPoint(0, 0)), bar->size());
+        QVERIFY(m_host->rect().contains(barRect));
+        const QRect profile = m_host->profilePage()->geometry();
+        QCOMPARE(profile.left(), 0);
+        QVERIFY(profile.right() < barRect.left());
+        for (int view : { SELECT_VIEW_MACRO, SELECT_VIEW_PICTURE }) {
+            m_host->onSelectView(KeyboardA, selectView(view));
+            QWidget* shown = view == SELECT_VIEW_MACRO ? static_cast<QWidget*>(m_host->macroPage())
+                                                       : static_cast<QWidget*>(m_host->screenPage());
+            QVERIFY(shown->isVisible());
+            auto* area = qobject_cast<QScrollArea*>(shown->parentWidget()->parentWidget());
+            QVERIFY(area != nullptr);
+            QCOMPARE(area->widget(), shown);
+            QCOMPARE(area->geometry(), page->getContentArea()->geometry());
+            QVERIFY(area->geometry().top() > barRect.bottom());
+            QCOMPARE(area->geometry().right(), m_host->rect().right());
+            QCOMPARE(area->geometry().bottom(), m_host->rect().bottom());
+            // The bar's tabs still take the clicks on them.
+            for (QPushButton* tab : bar->findChildren<QPushButton*>()) {
+                if (tab->isVisible())
+                    QCOMPARE(m_host->childAt(tab->mapTo(m_host.get(), tab->rect().center())), tab);
+            }
+        }
+        m_host->hide();
+    }
+
+    // The host's rules for its macro page reach no other widget of that name: the empty list of
+    // macros of the key page shows nothing (no stray ring).
+    void keyPageMacroListShowsNothingWhenEmpty()
+    {
+        add(KeyboardA);
+        m_host->resize(1500, 900);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        DeviceKeySet* keys = m_host->currentDevicePage()->getDeviceKeySet();
+        m_host->currentDevicePage()->getFuncBar()->findChild<QPushButton*>(QStringLiteral("pushButton_DeviceKeySet"))->click();
+        keys->findChild<QPushButton*>(QStringLiteral("pushButton_macro"))->click();
+        QWidget* list = keys->findChild<QWidget*>(QStringLiteral("Widget_Macro"))->findChild<QWidget*>(QStringLiteral("macroWidget"));
+        QVERIFY(list != nullptr && list->isVisible());
+        const QImage shown = m_host->grab(QRect(list->mapTo(m_host.get(), QPoint(0, 0)), list->size())).toImage();
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(shown.pixel(x, y), shown.pixel(0, 0));
+        }
+        m_host->hide();
     }
 
     void keyboardReportsReachThePagesAndOnlyTheLightingTheStore()

@@ -18,9 +18,14 @@
 // without a desktop theme gives it, at a fixed pixel size, so the result does not depend on the
 // platform plugin or the screen's resolution, and checks that the fonts are the ones installed.
 //
-// Run time: about 4 s a language under ASan, 40 s in all: the tour is the point of the test (the
-// faults it finds show in one language and one state only), and every effect, category, window and
-// message is visited once per language.
+// Sizes: the tour runs with the main window at its designed size, then its pages run again at the
+// common laptop screen size, where the page area scrolls and the pages' parts shrink towards their
+// least sizes (the windows, dialogs, messages and tips keep their own sizes and are seen once).
+// There the texts of no language make a page wider than the screen: only heights scroll.
+//
+// Run time: about 5 s a language under ASan, 50 s in all: the tour is the point of the test (the
+// faults it finds show in one language, one state and one size only), and every effect, category,
+// window and message is visited once per language, every page once per size.
 
 #include "systemcontrolfixture.h"
 
@@ -43,6 +48,7 @@
 #include "paneldeck/pages/devicekeyset.h"
 #include "paneldeck/pages/devicelight.h"
 #include "paneldeck/pages/devicemodule.h"
+#include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/deviceothersetting.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/screen/devicescreenset.h"
@@ -64,6 +70,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -73,6 +80,10 @@ namespace {
 const char* const Languages[] = {"Chinese", "English", "Japanese", "German", "French",
                                  "Italian", "Spanish", "Korean",  "Ukrainian"};
 constexpr int EnglishIndex = 1;
+
+// The main window's designed size, and the screen sizes at which its pages are seen again.
+const QSize DesignedSize(1501, 900);
+const QSize LaptopSizes[] = {QSize(1366, 768)};
 
 // One text seen on the tour, with the step that showed it.
 struct Seen
@@ -234,7 +245,9 @@ class TestLanguageTexts : public QObject
     QList<Seen> m_seen;
     QList<Seen> m_english;
     QString m_language;
+    QString m_size; // the screen size the pages are seen at; empty at the designed size
     QStringList m_unreachable; // controls the tour could not use
+    QStringList m_sideways;    // pages that scroll sideways at a laptop's size
     VnDeviceUI* page() const { return m_window->pageHost()->currentDevicePage(); }
     DeviceProfile* profile() const { return m_window->pageHost()->findChild<DeviceProfile*>(QStringLiteral("profileWidget")); }
 
@@ -260,18 +273,29 @@ class TestLanguageTexts : public QObject
         QCoreApplication::processEvents();
     }
 
-    // Notes every text the widget and its visible children show, once the layouts have settled;
-    // with CORVANE_SCREENSHOT_DIR set the window is written out as well.
-    void look(QWidget* root, const QString& step)
+    // Notes every text the widgets and their visible children show, once the layouts have settled;
+    // with CORVANE_SCREENSHOT_DIR set their window is written out as well.
+    void look(const QList<QWidget*>& roots, const QString& seenStep)
     {
+        const QString step = m_size.isEmpty() ? seenStep : m_size + QStringLiteral(": ") + seenStep;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        for (const ShownText& shown : shownTexts(root))
-            m_seen.append({step, shown, false});
+        for (QWidget* root : roots) {
+            for (const ShownText& shown : shownTexts(root))
+                m_seen.append({step, shown, false});
+        }
+        if (!m_size.isEmpty()) {
+            for (const DevicePageArea* area : m_window->findChildren<DevicePageArea*>()) {
+                if (area->isVisible() && area->horizontalScrollBar()->maximum() > 0)
+                    m_sideways << QStringLiteral("%1 %2: %3 by %4 px").arg(m_language, step, widgetPath(area))
+                                      .arg(area->horizontalScrollBar()->maximum());
+            }
+        }
         QString name = m_language + QLatin1Char('-') + step;
         name.replace(QLatin1Char(' '), QLatin1Char('-'));
-        QVERIFY(UiTestEnvironment::saveScreenshot(root->window(), name));
+        QVERIFY(UiTestEnvironment::saveScreenshot(roots.first()->window(), name));
     }
+    void look(QWidget* root, const QString& step) { look(QList<QWidget*>{root}, step); }
 
     // Shows each tip of the visible widgets under the root in turn, as hovering does.
     void lookAtTips(QWidget* root, const QString& step)
@@ -329,23 +353,28 @@ class TestLanguageTexts : public QObject
         QVERIFY(!settings->isVisible());
     }
 
-    // The keyboard's pages, each as the page selector bar shows it, with their states.
-    void tourPages()
+    // The keyboard's pages, each as the page selector bar shows it, with their states; with
+    // `everything` also the tips, dialogs and boxes they open, which keep their own sizes.
+    void tourPages(bool everything)
     {
         VnDeviceUI* device = page();
         QVERIFY(device);
         DeviceFuncBut* bar = device->getFuncBar();
-        // Right after the language change, before anything on the page is clicked: a text set in
-        // an earlier state must have followed the language too.
+        // At the designed size right after the language change, before anything on the page is
+        // clicked: a text set in an earlier state must have followed the language too.
         click(child(bar, "pushButton_DeviceLight"));
         look(m_window.get(), QStringLiteral("lighting page"));
 
         DeviceLight* light = device->getDeviceLight();
         const QList<QPushButton*> modes = light->modeButtons();
         QVERIFY(modes.size() > 1);
+        // What an effect changes: the rows and the names of the effect panel, and its own button,
+        // which shows the current effect in bold.
+        auto* effects = child<QWidget>(light, "widget_effectPanel");
+        QVERIFY(effects);
         for (QPushButton* mode : modes) {
             click(mode, true);
-            look(light, QStringLiteral("lighting effect ") + mode->objectName());
+            look({effects, mode}, QStringLiteral("lighting effect ") + mode->objectName());
         }
 
         click(child(bar, "pushButton_DeviceKeySet"));
@@ -357,12 +386,22 @@ class TestLanguageTexts : public QObject
                                      "pushButton_basekey"}) {
             click(child(keys, category));
             look(keys, QStringLiteral("key category ") + QLatin1String(category));
+            if (qstrcmp(category, "pushButton_macro") == 0) {
+                // A macro chosen for the key shows the ways the key can play it.
+                auto* macros = child<QWidget>(child<QWidget>(keys, "Widget_Macro"), "macroWidget");
+                const QList<QPushButton*> choices =
+                    macros ? macros->findChildren<QPushButton*>() : QList<QPushButton*>();
+                click(choices.value(0));
+                look(keys, QStringLiteral("play styles of a macro key"));
+            }
         }
-        lookAtTips(m_window.get(), QStringLiteral("tips of the keys page"));
+        if (everything)
+            lookAtTips(m_window.get(), QStringLiteral("tips of the keys page"));
 
         click(child(bar, "pushButton_DeviceMacro"));
         look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page"));
-        lookAtTips(m_window->pageHost(), QStringLiteral("tips of the macro page"));
+        if (everything)
+            lookAtTips(m_window->pageHost(), QStringLiteral("tips of the macro page"));
 
         click(child(bar, "pushButton_DeviceOther"));
         look(device->getDeviceOtherSetting(), QStringLiteral("settings page"));
@@ -374,6 +413,16 @@ class TestLanguageTexts : public QObject
             click(child(screen, mode));
             look(screen, QStringLiteral("screen page ") + QLatin1String(mode));
         }
+        if (everything)
+            tourPageDialogs(screen);
+
+        // The lighting page is left on an effect without a direction, after effects with one.
+        click(child(bar, "pushButton_DeviceLight"));
+        click(modes.last(), true);
+    }
+
+    void tourPageDialogs(DeviceScreenSet* screen)
+    {
         // The picture import: its file dialog, and the box that tells a file is no picture.
         lookAtDialog<QFileDialog>(child(screen, "pushButton_upload"), QStringLiteral("picture import dialog"));
         const QString noPicture = UiTestEnvironment::dataFolder() + QStringLiteral("/language/English.xml");
@@ -394,10 +443,6 @@ class TestLanguageTexts : public QObject
         }
         QVERIFY(renamed);
         lookAtDialog<QFileDialog>(child(profile(), "pushButton_ImportProfile"), QStringLiteral("import dialog"));
-
-        // The lighting page is left on an effect without a direction, after effects with one.
-        click(child(bar, "pushButton_DeviceLight"));
-        click(modes.last(), true);
     }
 
     void tourWindows()
@@ -464,10 +509,18 @@ class TestLanguageTexts : public QObject
     QList<Seen> tour(int language)
     {
         m_seen.clear();
+        m_sideways.clear();
         m_language = QString::fromLatin1(Languages[language]);
         chooseLanguage(language);
-        tourPages();
+        tourPages(true);
         tourWindows();
+        for (const QSize& size : LaptopSizes) {
+            m_size = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            m_window->resize(size);
+            tourPages(false);
+        }
+        m_size.clear();
+        m_window->resize(DesignedSize);
         return m_seen;
     }
 
@@ -590,7 +643,7 @@ private slots:
         macros->OnUISaveMacroActionInfo(data);
         macros->OnUIMacroModeSelect(0);
 
-        m_window->resize(1501, 900);
+        m_window->resize(DesignedSize);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -622,6 +675,9 @@ private slots:
         const QList<Seen> seen = language == EnglishIndex ? m_english : tour(language);
         QVERIFY(seen.size() > 300);
         QCOMPARE(m_unreachable, QStringList());
+        for (const QString& page : qAsConst(m_sideways))
+            qInfo().noquote() << page;
+        QVERIFY2(m_sideways.isEmpty(), qPrintable(QStringLiteral("%1 pages scroll sideways").arg(m_sideways.size())));
         QStringList faults = misfits(seen);
         if (language != EnglishIndex)
             faults += strayEnglish(seen, QString::fromLatin1(Languages[language]));

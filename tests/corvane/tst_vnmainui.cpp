@@ -234,6 +234,21 @@ private slots:
         QVERIFY(!m_window->windowIcon().isNull());
     }
 
+    // The developer panel lies outside the window's width and is hidden: nothing offers its
+    // buttons to the user.
+    void developerPanelIsHidden()
+    {
+        arrive();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QWidget* panel = m_window->findChild<QWidget*>(QStringLiteral("Testwidget"));
+        QVERIFY(panel != nullptr);
+        QCOMPARE(panel->geometry(), QRect(1520, 480, 20, 421));
+        QVERIFY(panel->isHidden());
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            QVERIFY(!button->isVisible());
+    }
+
     void arrivalShowsThePageReadsTheKeyboardAndStoresIt()
     {
         arrive();
@@ -789,6 +804,23 @@ private slots:
         QTRY_COMPARE(m_window->currentView(), 1);
     }
 
+    // The key test window covers the main window below its top strip (logo and system buttons):
+    // no part of the keyboard's page, such as the top of its profile column, shows between them.
+    void keyTestWindowCoversThePageBelowTheTopStrip()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->onShowChildWindow(SHOW_CHILD_KEYTEST);
+        const QWidget* column = m_window->pageHost()->profilePage();
+        QVERIFY(column != nullptr);
+        const QRect test = m_window->keyTestWindow()->geometry();
+        QCOMPARE(test.top(), column->mapTo(m_window.get(), QPoint(0, 0)).y());
+        QCOMPARE(test.left(), 0);
+        QCOMPARE(test.width(), m_window->width());
+        QCOMPARE(test.bottom(), m_window->rect().bottom());
+        m_window->keyTestWindow()->close();
+    }
+
     void closeButtonFollowsTheCloseWay()
     {
         m_window->show();
@@ -810,8 +842,8 @@ private slots:
         QVERIFY(m_window->isHidden());
     }
 
-    // The window fits the screen's free area, and the keyboard's page scrolls inside it, so every
-    // control can be reached.
+    // The window fits the screen's free area, and the keyboard's page fits the window: the content
+    // below its selector bar scrolls, so every control can be reached.
     void windowFitsTheScreenAndThePageScrolls()
     {
         arrive();
@@ -820,15 +852,16 @@ private slots:
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(m_window->width() <= available.width());
         QVERIFY(m_window->height() <= available.height());
-        auto* area = m_window->pageHost()->findChild<DevicePageArea*>();
+        QVERIFY(QRect(QPoint(0, 0), m_window->size()).contains(QRect(page()->mapTo(m_window.get(), QPoint(0, 0)), page()->size())));
+        DevicePageArea* area = page()->getContentArea();
         QVERIFY(area != nullptr);
-        // The page keeps its smallest size; its far corner can be scrolled into view.
-        QWidget* pages = area->widget();
-        QVERIFY(pages->width() >= page()->minimumWidth());
-        QVERIFY(pages->height() >= page()->minimumHeight());
+        // The content keeps its smallest size; its far corner can be scrolled into view.
+        QWidget* content = area->widget();
+        QVERIFY(content->width() >= content->minimumWidth());
+        QVERIFY(content->height() >= content->minimumHeight());
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        const QPoint corner = pages->mapTo(area->viewport(), QPoint(pages->width() - 1, pages->height() - 1));
+        const QPoint corner = content->mapTo(area->viewport(), QPoint(content->width() - 1, content->height() - 1));
         QVERIFY(area->viewport()->rect().contains(corner));
     }
 

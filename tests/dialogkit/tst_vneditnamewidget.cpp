@@ -49,6 +49,7 @@ private slots:
     void keysAcceptAndCancel_data();
     void keysAcceptAndCancel();
     void enterOnEmptyFieldShowsTheTip();
+    void opensInTheMiddleOfItsWindow();
 };
 
 void TestVnEditNameWidget::setUp()
@@ -180,6 +181,25 @@ void TestVnEditNameWidget::enterOnEmptyFieldShowsTheTip()
     QCOMPARE(spy.count(), 0);
     QVERIFY(!label(box, "tipLabelEmpty")->isHidden());
     QVERIFY(box.isVisible());
+}
+
+// The pages make the box with the main window's page host as its parent: it opens in the middle of
+// the main window, not at the screen's corner.
+void TestVnEditNameWidget::opensInTheMiddleOfItsWindow()
+{
+    QWidget main;
+    main.setGeometry(40, 30, 700, 500);
+    auto* host = new QWidget(&main);
+    host->setGeometry(0, 60, 700, 440);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    VnEditNameWidget box(host);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QRect frame = box.frameGeometry();
+    QVERIFY2(qAbs(frame.center().x() - main.geometry().center().x()) <= 1
+                 && qAbs(frame.center().y() - main.geometry().center().y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
 }
 
 QTEST_MAIN(TestVnEditNameWidget)

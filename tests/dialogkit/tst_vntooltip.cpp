@@ -93,6 +93,8 @@ private slots:
     void propertiesNotifyOnChange();
     void anchorTwiceInstallsOnce();
     void goesWithItsAnchor();
+    void goesWhenItsAnchorIsHidden_data();
+    void goesWhenItsAnchorIsHidden();
 };
 
 void TestVnToolTip::construction()
@@ -319,6 +321,44 @@ void TestVnToolTip::goesWithItsAnchor()
     delete other;
     survivor.showTip(QPoint(50, 50));
     QCOMPARE(survivor.pos(), QPoint(50, 50 - survivor.height() - 3));
+}
+
+void TestVnToolTip::goesWhenItsAnchorIsHidden_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown") << true;
+    QTest::newRow("about to show") << false;
+}
+
+void TestVnToolTip::goesWhenItsAnchorIsHidden()
+{
+    // A key's tip on a page that goes away under the resting mouse (the keyboard is unplugged):
+    // the mouse never leaves the key, yet the tip goes with the page.
+    QFETCH(bool, shown);
+    QWidget window;
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 300, 200);
+    auto* anchor = new QWidget(page);
+    anchor->setGeometry(20, 20, 100, 40);
+    QVERIFY(showAnchor(window, QRect(200, 300, 300, 200)));
+    QPointer<VnToolTip> tip = new VnToolTip("Hello", anchor);
+    tip->anchorTarget(anchor);
+    enter(anchor);
+    if (shown) {
+        tip->elapseShowDelay();
+        QVERIFY(tip->isVisible());
+    }
+    page->hide();
+    QVERIFY(tip->isHidden());
+    QVERIFY(!tip->isShowPending());
+    tip->elapseShowDelay();
+    QVERIFY(tip->isHidden());
+
+    // Back on screen, the key shows its tip when the mouse comes to it again.
+    page->show();
+    enter(anchor);
+    tip->elapseShowDelay();
+    QVERIFY(tip->isVisible());
 }
 
 QTEST_MAIN(TestVnToolTip)

@@ -80,6 +80,8 @@ private slots:
     void nothingTicksBeforeTheFirstRecord();
     void intervalsByModeAndSpeed_data();
     void intervalsByModeAndSpeed();
+    void framesKeepTheEffectsSpeed_data();
+    void framesKeepTheEffectsSpeed();
     void frameTickRunsTheStepsAfterWhatWasQueued();
     void separateTicksOfStoneAndTriger();
     void stillModesRestAfterTheirFirstFrame_data();
@@ -113,25 +115,27 @@ void TestVnLightCtrl::intervalsByModeAndSpeed_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("alpha");
-    QTest::addColumn<int>("step"); // colour and frame
+    QTest::addColumn<int>("step");  // colour
+    QTest::addColumn<int>("frame"); // the frame timer
     // The frame timer's tick also runs the colour step, the brightness step where it has the
     // frame's pace and the sync rule in music mode; the count only matters to the trigger effect.
+    // A moving effect only the picture sees ticks no faster than the picture shows it.
 
-    QTest::newRow("wave, fastest") << 0 << 4 << 13 << 13;
-    QTest::newRow("wave, slowest") << 0 << 0 << 65 << 65;
-    QTest::newRow("off, speed 2") << 18 << 2 << 39 << 39;
-    QTest::newRow("waveBar, fastest") << 5 << 4 << 23 << 23;
-    QTest::newRow("waveBar, slowest") << 5 << 0 << 115 << 115;
-    QTest::newRow("center") << 14 << 0 << 26 << 26;
-    QTest::newRow("scan") << 15 << 3 << 46 << 46;
-    QTest::newRow("triger") << 16 << 1 << 20 << 20;
-    QTest::newRow("custom") << 17 << 0 << 20 << 20;
-    QTest::newRow("music") << 32 << 0 << 30 << 30;
-    QTest::newRow("stone starts at 1 ms") << 11 << 1 << 1 << 52;
-    QTest::newRow("laser starts at 1 ms") << 12 << 4 << 1 << 13;
-    QTest::newRow("a mode that draws nothing") << 25 << 3 << 26 << 26;
-    QTest::newRow("speed 5 runs at the fastest") << 0 << 5 << 13 << 13;
-    QTest::newRow("speed 255 runs at the fastest") << 5 << 255 << 23 << 23;
+    QTest::newRow("wave, fastest") << 0 << 4 << 13 << 13 << 34;
+    QTest::newRow("wave, slowest") << 0 << 0 << 65 << 65 << 65;
+    QTest::newRow("off, speed 2") << 18 << 2 << 39 << 39 << 39;
+    QTest::newRow("waveBar, fastest") << 5 << 4 << 23 << 23 << 34;
+    QTest::newRow("waveBar, slowest") << 5 << 0 << 115 << 115 << 115;
+    QTest::newRow("center") << 14 << 0 << 26 << 26 << 34;
+    QTest::newRow("scan") << 15 << 3 << 46 << 46 << 46;
+    QTest::newRow("triger") << 16 << 1 << 20 << 20 << 34;
+    QTest::newRow("custom") << 17 << 0 << 20 << 20 << 20;
+    QTest::newRow("music") << 32 << 0 << 30 << 30 << 30;
+    QTest::newRow("stone starts at 1 ms") << 11 << 1 << 1 << 52 << 52;
+    QTest::newRow("laser starts at 1 ms") << 12 << 4 << 1 << 13 << 34;
+    QTest::newRow("a mode that draws nothing") << 25 << 3 << 26 << 26 << 26;
+    QTest::newRow("speed 5 runs at the fastest") << 0 << 5 << 13 << 13 << 34;
+    QTest::newRow("speed 255 runs at the fastest") << 5 << 255 << 23 << 23 << 34;
 }
 
 void TestVnLightCtrl::intervalsByModeAndSpeed()
@@ -140,11 +144,12 @@ void TestVnLightCtrl::intervalsByModeAndSpeed()
     QFETCH(int, speed);
     QFETCH(int, alpha);
     QFETCH(int, step);
+    QFETCH(int, frame);
     CtrlProbe ctrl;
     ctrl.setLightInfo(speedInfo(mode, speed));
     QCOMPARE(ctrl.m_alphaTimer.interval(), alpha);
     QCOMPARE(ctrl.m_colorTimer.interval(), step);
-    QCOMPARE(ctrl.m_dataTimer.interval(), step);
+    QCOMPARE(ctrl.m_dataTimer.interval(), frame);
     QCOMPARE(ctrl.m_countTimer.interval(), 200);
     QCOMPARE(ctrl.m_synTimer.interval(), 30);
     QVERIFY(ctrl.m_dataTimer.isActive());
@@ -153,6 +158,61 @@ void TestVnLightCtrl::intervalsByModeAndSpeed()
     QCOMPARE(ctrl.m_countTimer.isActive(), mode == 16);
     QVERIFY(!ctrl.m_synTimer.isActive());
     QCOMPARE(int(ctrl.getLightInfo().byLedmode), mode);
+}
+
+void TestVnLightCtrl::framesKeepTheEffectsSpeed_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("step");
+    QTest::newRow("wave, fastest: two or three steps a frame") << 0 << 4 << 13;
+    QTest::newRow("waveBar, fastest") << 5 << 4 << 23;
+    QTest::newRow("wave, slowest: a step a frame") << 0 << 0 << 65;
+    QTest::newRow("music: every step is a frame for the keyboard") << 32 << 2 << 30;
+}
+
+// Whatever the frame timer's pace, each frame is the picture the effect has reached at that
+// moment at its own speed, as the engine shows it after that many steps.
+void TestVnLightCtrl::framesKeepTheEffectsSpeed()
+{
+    QFETCH(int, mode);
+    QFETCH(int, speed);
+    QFETCH(int, step);
+    FakeClock clock;
+    CtrlProbe ctrl;
+    ctrl.m_clock = [&clock] { return clock.now(); };
+    QSignalSpy frames(&ctrl, &VnLightCtrl::sgnLightColorData);
+    const LIGHT_EFFECT_TAB tab = matrixTab(8, 3);
+    ctrl.setLightEffectTab(tab);
+    ctrl.setLightInfo(speedInfo(mode, speed));
+    LightProbe engine;
+    engine.onEffectTab(tab);
+    engine.start(speedInfo(mode, speed));
+    int steps = 0;
+    const auto engineAt = [&](int wanted) {
+        for (; steps < wanted; ++steps) {
+            engine.alphaTick();
+            engine.colorTick();
+        }
+        return engine.frame();
+    };
+    int ticks = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        clock.advance(ctrl.m_dataTimer.interval());
+        ctrl.onFrameTick();
+        ++ticks;
+        QVERIFY(sameFrame(frameAt(frames, frames.count() - 1), engineAt(int(clock.now() / step))));
+    }
+    // The timer never ticks faster than the picture shows frames, nor slower than the effect's
+    // own pace; over the whole run the effect made every step of its pace.
+    QCOMPARE(ctrl.m_dataTimer.interval(), qMax(step, mode == 32 ? step : 34));
+    QVERIFY(ticks * ctrl.m_dataTimer.interval() >= steps * step);
+
+    // Far behind (the event loop stalled for a second): at most a few steps, then the pace again.
+    clock.advance(1000);
+    ctrl.onFrameTick();
+    const int catchUp = steps + (ctrl.m_dataTimer.interval() == step ? 1 : 8);
+    QVERIFY(sameFrame(frameAt(frames, frames.count() - 1), engineAt(catchUp)));
 }
 
 void TestVnLightCtrl::frameTickRunsTheStepsAfterWhatWasQueued()

@@ -64,6 +64,13 @@ EmulatedKeyboard setUpKeyboard(emu::PathModel model, bool withReceiver, const em
     return k;
 }
 
+int setUpShippedKeyboard()
+{
+    emu::Emulator& e = emu::Emulator::instance();
+    e.reset();
+    return e.addKeyboard(emu::shipped::keyboard(), emu::shipped::memory());
+}
+
 HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId)
 {
     emu::Emulator& e = emu::Emulator::instance();

@@ -35,6 +35,11 @@ struct EmulatedKeyboard
 EmulatedKeyboard setUpKeyboard(emu::PathModel model, bool withReceiver,
                                const emu::KeyboardMemory& memory = emu::KeyboardMemory());
 
+// Resets the emulator and adds one wired keyboard of the shipped device list (the keyboard with a
+// layout file), as it comes from the factory: its keys, macro pages and LCD; returns its id in the
+// emulator.
+int setUpShippedKeyboard();
+
 // The keyboard's record with collections 2, 3 and 6 on each link present; a link whose device id
 // is 0 gets absent entries (empty paths).
 HID_DEVICE_LNFO deviceInfoFor(int keyboardId, int receiverId);

@@ -14,8 +14,9 @@ class WindowBroadcaster : public QWidget
 public:
     WindowBroadcaster()
     {
-        resize(900, 640);
-        move(40, 30);
+        // Within the 800 x 600 screen of the offscreen platform, as a main window lies on its screen.
+        resize(760, 580);
+        move(20, 10);
     }
 
     // Connects a window's language and theme slots to the broadcasts.

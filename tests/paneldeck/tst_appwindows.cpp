@@ -168,10 +168,10 @@ private slots:
         QWidget* first = veil();
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->geometry(), main.rect());
-        if (upgrade) {
-            const QPoint corner = main.mapToGlobal(QPoint(0, 0));
-            QCOMPARE(w->pos(), QPoint(corner.x() + (900 - 600) / 2, corner.y() + (640 - 400) / 2));
-        }
+        // Both open in the middle of the main window (the about window too, not where the window
+        // system would put it).
+        const QPoint corner = main.mapToGlobal(QPoint(0, 0));
+        QCOMPARE(w->pos(), QPoint(corner.x() + (760 - 600) / 2, corner.y() + (580 - 400) / 2));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("pushButton_close")), Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QVERIFY(!first->isVisible());

@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -102,6 +104,9 @@ private slots:
     void buttonsAndLegendHoldTheirTexts_data();
     void buttonsAndLegendHoldTheirTexts();
     void hookThroughMacroControllerReachesTheWindow();
+    void unlitColoursAreThoseTheKeysShow();
+    void everyControlReachableInASmallWindow_data();
+    void everyControlReachableInASmallWindow();
     void looksFinished_data();
     void looksFinished();
 
@@ -531,9 +536,9 @@ void TestKeyTestWindow::textsComeFromTheLanguage()
     QVERIFY(child<QLabel>(&window, "label_Active_Number")->text().isEmpty());
 }
 
-// The buttons beside the keyboard and the colour legend grow to the longest text of the language
-// (the buttons to the left, keeping their right edge), so every text shows whole, clear of the
-// buttons' borders.
+// The buttons above the keyboard and the colour legend beside it grow to the longest text of the
+// language (the row of buttons to the left, ending at the keyboard's right edge), so every text
+// shows whole, clear of the buttons' borders, and nothing runs into the keyboard.
 void TestKeyTestWindow::buttonsAndLegendHoldTheirTexts_data()
 {
     QTest::addColumn<QString>("file");
@@ -554,12 +559,24 @@ void TestKeyTestWindow::buttonsAndLegendHoldTheirTexts()
     window.resize(1501, 821);
     QVERIFY(UiTestEnvironment::showAndSave(&window, QStringLiteral("keytestwindow-") + file));
     QCOMPARE(child<QLabel>(&window, "label_Text")->text(), text);
-    for (const char* name : {"pushButton_return", "pushButton_Start", "pushButton_Stop", "pushButton_reset",
-                             "pushButton_Default"}) {
+    const QRect keyboard = child<QWidget>(&window, "gridWidget_KB")->geometry();
+    const QRect legend = child<QWidget>(&window, "verticalWidget_tip")->geometry();
+    QVERIFY(legend.left() >= 0 && legend.right() < keyboard.left());
+    QCOMPARE(child<QPushButton>(&window, "pushButton_return")->geometry().right(), keyboard.right());
+    // Right to left: Back, then the test's buttons, these of one width, each clear of the next.
+    int left = keyboard.right() + 1;
+    QSet<int> testWidths;
+    for (const char* name : {"pushButton_return", "pushButton_Default", "pushButton_reset", "pushButton_Stop",
+                             "pushButton_Start"}) {
         auto* button = child<QPushButton>(&window, name);
-        QCOMPARE(button->geometry().right() + 1, 1491);
+        const QRect r = button->geometry();
+        QVERIFY2(r.right() < left && r.left() >= keyboard.left() && r.bottom() < keyboard.top(), name);
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 2 * 6 <= button->width(), name);
+        if (qstrcmp(name, "pushButton_return") != 0)
+            testWidths.insert(r.width());
+        left = r.left();
     }
+    QCOMPARE(testWidths.size(), 1);
     QStringList misfits;
     for (const ShownText& shown : shownTexts(&window)) {
         if (!shown.fits())
@@ -601,6 +618,63 @@ void TestKeyTestWindow::hookThroughMacroControllerReachesTheWindow()
     hook->injectAction(action(1, 1, 5)); // dropped by the stopped hook
     QCOMPARE(child<QListWidget>(&window, "listWidget_Action")->count(), 2);
     hook->setBackend(nullptr);
+}
+
+// The colours an unlit key shows are those of the window's theme, and so are the swatches that
+// name them: in the dark theme no light grey from Qt's default palette.
+void TestKeyTestWindow::unlitColoursAreThoseTheKeysShow()
+{
+    m_env->setTheme(QStringLiteral("dark"));
+    DeviceTest window;
+    window.resize(1501, 821);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* esc = window.keyButtons().value(0);
+    QVERIFY(esc != nullptr);
+    const QImage shown = esc->grab().toImage();
+    const QColor face = shown.pixelColor(shown.width() / 2, 4);
+    const QString normal = child<QPushButton>(&window, "pushButton_Normal")->styleSheet();
+    QCOMPARE(normal, QStringLiteral("background-color:%1").arg(face.name()));
+    QVERIFY(face.lightness() < 128);
+    QVERIFY(QColor(child<QPushButton>(&window, "pushButton_Text")->styleSheet().section(':', 1)).lightness() > 128);
+    m_env->setTheme(QStringLiteral("light"));
+}
+
+// In a main window of a laptop's size the keyboard and every button of the window can be reached,
+// in the languages with the longest texts as in English.
+void TestKeyTestWindow::everyControlReachableInASmallWindow_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* file : {"English.xml", "German.xml", "French.xml", "Spanish.xml", "Ukrainian.xml"})
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+void TestKeyTestWindow::everyControlReachableInASmallWindow()
+{
+    QFETCH(QString, file);
+    QVERIFY(VnLanguageManager::getInstance()->loadLanguage(UiTestEnvironment::dataFolder() + QStringLiteral("/language/")
+                                                           + file));
+    QWidget main;
+    main.resize(1280, 720);
+    DeviceTest window(&main);
+    window.setGeometry(0, 56, 1280, 720 - 56);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* area = window.findChild<QScrollArea*>();
+    QVERIFY(area != nullptr);
+    QVERIFY(window.rect().contains(area->geometry()));
+    const QWidget* content = area->widget();
+    for (const char* name : {"pushButton_return", "pushButton_Start", "pushButton_Stop", "pushButton_reset",
+                             "pushButton_Default", "pushButton_Active", "listWidget_Action"}) {
+        const QWidget* control = window.findChild<QWidget*>(QLatin1String(name));
+        const QRect r(control->mapTo(content, QPoint(0, 0)), control->size());
+        QVERIFY2(content->rect().contains(r), name);
+        // Sideways the whole content shows: only the height scrolls.
+        QVERIFY2(r.right() < area->viewport()->width(), name);
+    }
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
+    QVERIFY(m_env->loadEnglish());
 }
 
 void TestKeyTestWindow::looksFinished_data()

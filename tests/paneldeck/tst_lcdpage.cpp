@@ -7,6 +7,7 @@
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 
+#include "paneldeck/pages/pageframe.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 #include "paneldeck/screen/devicescreensetframe.h"
 #include "widgetkit/myslider.h"
@@ -75,6 +76,34 @@ private slots:
         QVERIFY(UiTestEnvironment::showAndSave(&page, "lcdpage-animation-" + theme));
         QTest::mouseClick(page.form().pushButton_Other_Set, Qt::LeftButton);
         QVERIFY(UiTestEnvironment::showAndSave(&page, "lcdpage-screen-" + theme));
+        VnLanguageManager::getInstance()->loadLanguage(QString());
+    }
+
+    // In every language the page is no wider than the place a main window on a 1280 x 720 screen
+    // gives it beside the profile column, less a scroll bar: only its height scrolls there.
+    void fitsTheWidthOfASmallScreen_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QDir languages(UiTestEnvironment::dataFolder() + QStringLiteral("/language"));
+        for (const QString& file : languages.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            QTest::newRow(qPrintable(file)) << languages.filePath(file);
+    }
+
+    void fitsTheWidthOfASmallScreen()
+    {
+        QFETCH(QString, file);
+        QVERIFY(VnLanguageManager::getInstance()->loadLanguage(file));
+        PageUnderTest under;
+        DeviceScreenSet& page = under.page();
+        page.onUiLanguageChange();
+        const int room = PageFrame::of(QSize(1280, 720)).content.width() - 16;
+        for (QPushButton* mode : {page.form().pushButton_Frame_Set, page.form().pushButton_Pic_Set,
+                                  page.form().pushButton_Other_Set}) {
+            QTest::mouseClick(mode, Qt::LeftButton);
+            page.adjustSize();
+            QVERIFY2(page.minimumSizeHint().width() <= room,
+                     qPrintable(QStringLiteral("%1 wide, %2 room").arg(page.minimumSizeHint().width()).arg(room)));
+        }
         VnLanguageManager::getInstance()->loadLanguage(QString());
     }
 

@@ -207,12 +207,12 @@ private slots:
         QWidget* veil = w.veil();
         QVERIFY(veil != nullptr);
         QCOMPARE(veil->parentWidget(), &main);
-        QCOMPARE(veil->geometry(), QRect(0, 0, 900, 640));
+        QCOMPARE(veil->geometry(), QRect(0, 0, 760, 580));
         QVERIFY(veil->styleSheet().contains(QStringLiteral("rgba(0, 0, 0,40%)")));
         w.setCenterShow();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QPoint corner = main.mapToGlobal(QPoint(0, 0));
-        QCOMPARE(w.pos(), QPoint(corner.x() + (900 - 625) / 2, corner.y() + (640 - 570) / 2));
+        QCOMPARE(w.pos(), QPoint(corner.x() + (760 - 625) / 2, corner.y() + (580 - 570) / 2));
         QVERIFY(veil->isVisible());
 
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("pushButton_close")), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "common/metatypes.h"
 #include "glowforge/lighteffecttab.h"
 #include "glowforge/vnlight.h"
+#include "tempfolder.h"
 #include "uitestenvironment.h"
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
@@ -19,9 +20,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <algorithm>
@@ -375,7 +378,7 @@ private slots:
         QTest::addColumn<QString>("style");
         for (const QString& theme : UiTestEnvironment::themes()) {
             for (const char* style : {"devicefuncbut", "devicemodule", "devicelight", "devicekeyset", "deviceother",
-                                      "deviceaxisset", "deviceadvance", "Vndeviceui", "DevicePageArea", "settingwindow",
+                                      "deviceaxisset", "deviceadvance", "Vndeviceui", "settingwindow",
                                       "aboutwindow", "upgradewindow", "NoDeviceWidget", "selectdevice"})
                 QTest::newRow(qPrintable(theme + "/" + style)) << theme << QString::fromLatin1(style);
         }
@@ -393,6 +396,46 @@ private slots:
         QVERIFY(!sheet.trimmed().isEmpty());
         for (const QString& url : styleUrls(sheet))
             QVERIFY2(existsExactly(url), qPrintable(url));
+    }
+
+    // Every style sheet is what its generator writes (scripts/make-*-styles.py): the three themes
+    // stay alike, and a change made to one file by hand is caught.
+    void styleSheetsAreThoseTheScriptsWrite()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        TempFolder copy;
+        const QDir source(UiTestEnvironment::dataFolder() + QStringLiteral("/../scripts"));
+        QDir target(copy.path());
+        QVERIFY(target.mkpath(QStringLiteral("scripts")));
+        for (const QString& name : source.entryList({QStringLiteral("*.py")}, QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), target.filePath(QStringLiteral("scripts/") + name)));
+        for (const char* folder : {"data/images/setting", "data/images/control"})
+            QVERIFY(target.mkpath(QString::fromLatin1(folder)));
+        const QStringList generators{QStringLiteral("make-widget-styles.py"), QStringLiteral("make-window-styles.py"),
+                                     QStringLiteral("make-settings-page-styles.py"),
+                                     QStringLiteral("make-page-styles.py")};
+        for (const QString& generator : generators) {
+            QProcess run;
+            run.setWorkingDirectory(target.filePath(QStringLiteral("scripts")));
+            run.start(python, {generator});
+            QVERIFY(run.waitForFinished(60000));
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                     qPrintable(generator + QLatin1Char(' ') + QString::fromLocal8Bit(run.readAllStandardError())));
+        }
+        for (const QString& theme : UiTestEnvironment::themes()) {
+            const QDir shipped(UiTestEnvironment::dataFolder() + QStringLiteral("/UiResources/") + theme);
+            const QDir written(target.filePath(QStringLiteral("data/UiResources/") + theme));
+            const QStringList names = shipped.entryList({QStringLiteral("*.qss")}, QDir::Files);
+            QCOMPARE(written.entryList({QStringLiteral("*.qss")}, QDir::Files), names);
+            for (const QString& name : names) {
+                QFile a(shipped.filePath(name));
+                QFile b(written.filePath(name));
+                QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+                QVERIFY2(a.readAll() == b.readAll(), qPrintable(theme + QLatin1Char('/') + name));
+            }
+        }
     }
 
     void picturesNamedByThePages()

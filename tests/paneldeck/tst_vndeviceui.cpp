@@ -44,6 +44,13 @@
 
 namespace {
 
+// The keyboard picture's place on its page (it lies in the page's scrolling content).
+QRect pictureOnPage(const VnDeviceUI& page)
+{
+    const QWidget* picture = page.getDeviceModule();
+    return QRect(picture->mapTo(&page, QPoint(0, 0)), picture->size());
+}
+
 HID_DEVICE_LNFO keyboard(uint16_t productId = VnDeviceUI::kLayoutProductId)
 {
     return keyboardIdentity(0x3151, productId, "emulated-keyboard");
@@ -469,7 +476,7 @@ private slots:
         QDir::setCurrent(folder.path());
         KeyboardPage kb{uint16_t(productId)};
         QDir::setCurrent(previous);
-        QCOMPARE(kb.page->getDeviceModule()->geometry(), geometry);
+        QCOMPARE(pictureOnPage(*kb.page), geometry);
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), keys);
     }
 
@@ -553,9 +560,10 @@ private slots:
         kb.page->hide();
     }
 
-    // Where the screen's area is smaller than the page (a 1366 x 768 laptop, 1920 x 1080 at 150 %
-    // scaling, each less a panel), the page keeps its size inside its area, which scrolls to every
-    // control; where the area is larger, the page fills it without scroll bars.
+    // Where the screen's area is smaller than the page was designed for (a 1366 x 768 laptop,
+    // 1920 x 1080 at 150 % scaling, each less a panel), the page takes the area's size: its selector
+    // bar stays whole in view and the content below it scrolls to every control; where the area is
+    // larger, nothing scrolls.
     void pageAreaScrollsOnSmallScreens_data()
     {
         QTest::addColumn<QSize>("areaSize");
@@ -569,28 +577,27 @@ private slots:
     {
         QFETCH(QSize, areaSize);
         QFETCH(bool, scrolls);
-        if (!m_area) {
-            m_area.reset(new DevicePageArea);
+        if (!m_areaPage) {
             m_areaPage.reset(new KeyboardPage);
             m_areaPage->bind();
-            m_area->setPage(m_areaPage->page.release());
         }
-        DevicePageArea& area = *m_area;
-        auto* page = static_cast<VnDeviceUI*>(area.page());
-        // The area asks for no more than any screen has.
-        QVERIFY(area.minimumSizeHint().width() <= 1280 && area.minimumSizeHint().height() <= 680);
-        area.resize(areaSize);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        VnDeviceUI* page = m_areaPage->page.get();
+        // The page asks for no more than any screen has.
+        QVERIFY(page->minimumSizeHint().width() <= 1280 && page->minimumSizeHint().height() <= 680);
+        QVERIFY(page->minimumWidth() <= 1280 && page->minimumHeight() <= 680);
+        page->resize(areaSize);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
         QCoreApplication::processEvents();
-        QCOMPARE(area.size(), areaSize);
-        const QSize viewport = area.viewport()->size();
+        QCOMPARE(page->size(), areaSize);
+        DevicePageArea& area = *page->getContentArea();
+        // The selector bar lies whole on the page, above the content.
+        const QRect bar(page->getFuncBar()->mapTo(page, QPoint(0, 0)), page->getFuncBar()->size());
+        QVERIFY(page->rect().contains(bar));
+        QVERIFY(bar.bottom() < area.geometry().top());
         if (scrolls) {
-            QCOMPARE(page->size(), QSize(1500, 900));
-            QVERIFY(area.horizontalScrollBar()->maximum() > 0);
             QVERIFY(area.verticalScrollBar()->maximum() > 0);
         } else {
-            QCOMPARE(page->size(), viewport);
             QCOMPARE(area.horizontalScrollBar()->maximum(), 0);
             QCOMPARE(area.verticalScrollBar()->maximum(), 0);
         }
@@ -599,9 +606,9 @@ private slots:
             QVERIFY(showView(*page, view));
             QCoreApplication::processEvents();
             QList<QWidget*> controls;
-            for (QWidget* w : page->findChildren<QWidget*>()) {
+            for (QWidget* w : area.widget()->findChildren<QWidget*>()) {
                 // A scroll bar belongs to the list it scrolls, which is reachable itself.
-                if (w->isVisible() && w->window() == &area && !qobject_cast<QScrollBar*>(w)
+                if (w->isVisible() && w->window() == page && !qobject_cast<QScrollBar*>(w)
                     && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w)
                         || qobject_cast<QLineEdit*>(w)))
                     controls << w;
@@ -631,36 +638,34 @@ private slots:
                 }
             }
         }
-        area.hide();
+        page->hide();
     }
 
     // The look of a maximised page and of a page scrolled on a small screen, in every theme.
     void sizesInEveryTheme()
     {
-        DevicePageArea area;
         auto kb = std::make_unique<KeyboardPage>();
         kb->bind();
         kb->ctrl->setDeviceDataInfo(emulatedKeyboardRecord(), false);
-        area.setPage(kb->page.release());
-        auto* page = static_cast<VnDeviceUI*>(area.page());
+        VnDeviceUI* page = kb->page.get();
+        DevicePageArea& area = *page->getContentArea();
         for (const QString& theme : UiTestEnvironment::themes()) {
             m_env.setTheme(theme);
             page->onUiWindowsColorChange();
-            area.onUiWindowsColorChange();
-            area.resize(1920, 1040);
-            area.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&area));
+            page->resize(1920, 1040);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page));
             page->setLightColorData(rainbowFrame());
             QCoreApplication::processEvents();
             QCOMPARE(page->size(), QSize(1920, 1040));
-            QVERIFY(UiTestEnvironment::saveScreenshot(&area, QStringLiteral("vndeviceui-1920-") + theme));
-            area.resize(1366, 728);
+            QVERIFY(UiTestEnvironment::saveScreenshot(page, QStringLiteral("vndeviceui-1920-") + theme));
+            page->resize(1366, 728);
             QCoreApplication::processEvents();
-            QVERIFY(UiTestEnvironment::saveScreenshot(&area, QStringLiteral("pagearea-1366-top-") + theme));
+            QVERIFY(UiTestEnvironment::saveScreenshot(page, QStringLiteral("pagearea-1366-top-") + theme));
             area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
             area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
             QCoreApplication::processEvents();
-            QVERIFY(UiTestEnvironment::saveScreenshot(&area, QStringLiteral("pagearea-1366-bottom-") + theme));
+            QVERIFY(UiTestEnvironment::saveScreenshot(page, QStringLiteral("pagearea-1366-bottom-") + theme));
             area.horizontalScrollBar()->setValue(0);
             area.verticalScrollBar()->setValue(0);
         }
@@ -698,7 +703,7 @@ private slots:
         KeyboardPage kb;
         QDir::setCurrent(previous);
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);
-        QCOMPARE(kb.page->getDeviceModule()->geometry(), QRect(230, 140, 1271, 411));
+        QCOMPARE(pictureOnPage(*kb.page), QRect(230, 140, 1271, 411));
     }
     void malformedLayoutIsReported()
     {
@@ -711,7 +716,7 @@ private slots:
         KeyboardPage kb;
         QDir::setCurrent(previous);
         QCOMPARE(keyButtonCount(kb.page->getDeviceModule()), 0);
-        QCOMPARE(kb.page->getDeviceModule()->geometry(), QRect(230, 140, 1271, 411));
+        QCOMPARE(pictureOnPage(*kb.page), QRect(230, 140, 1271, 411));
     }
 
     void languageChangeReachesEveryPage()
@@ -898,9 +903,8 @@ private slots:
     {
         m_sharedPage.reset();
         m_scaledPage.reset();
-        // The controller goes first, then the page with its area, as the page host removes them.
+        // The controller goes first, then the page, as the page host removes them.
         m_areaPage.reset();
-        m_area.reset();
     }
 
 private:
@@ -919,7 +923,6 @@ private:
     std::unique_ptr<KeyboardPage> m_sharedPage;
     // A page resized through the sizes of a screen, and a page in its scrolling area.
     std::unique_ptr<KeyboardPage> m_scaledPage;
-    std::unique_ptr<DevicePageArea> m_area;
     std::unique_ptr<KeyboardPage> m_areaPage;
 };
 

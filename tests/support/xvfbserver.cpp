@@ -18,7 +18,7 @@ namespace {
 constexpr int StartTimeoutMs = 10000;
 }
 
-XvfbServer::XvfbServer(const QByteArray& screen)
+XvfbServer::XvfbServer(const QSize& screen)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -26,8 +26,8 @@ XvfbServer::XvfbServer(const QByteArray& screen)
     fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC); // the server keeps only the write end
 
     const std::string fd = std::to_string(pipeFds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0",
-                                      screen.toStdString(), "-noreset"};
+    const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", size, "-noreset"};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

@@ -1,15 +1,17 @@
 #pragma once
 // A private Xvfb for one test: started on a display number the server picks itself (so parallel
-// tests never collide), ended when the object goes. `screen` is the screen's width x height x depth.
+// tests never collide), ended when the object goes.
 
 #include <QByteArray>
+#include <QSize>
 
 #include <sys/types.h>
 
 class XvfbServer
 {
 public:
-    explicit XvfbServer(const QByteArray& screen = QByteArrayLiteral("320x240x24"));
+    // A screen of the given size (24-bit colour).
+    explicit XvfbServer(const QSize& screen = QSize(320, 240));
     ~XvfbServer();
 
     XvfbServer(const XvfbServer&) = delete;

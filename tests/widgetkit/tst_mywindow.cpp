@@ -64,6 +64,7 @@ class TestMyWindow : public QObject
 
 private slots:
     void newWindowIsFrameless();
+    void styleRulePaintsTheWindow();
     void borderHitTest_data();
     void borderHitTest();
     void nativeEventIsNotHandledOnThisPlatform();
@@ -97,6 +98,23 @@ void TestMyWindow::newWindowIsFrameless()
     QWidget parent;
     MyWindow child(&parent);
     QVERIFY(!child.isWindow());
+}
+
+// A window's own style rule paints its background: a page of the main window shows its theme's
+// colour, not the default palette's grey, though the window base paints nothing itself.
+void TestMyWindow::styleRulePaintsTheWindow()
+{
+    QWidget outer;
+    outer.resize(120, 80);
+    outer.setStyleSheet(QStringLiteral("QWidget#outer { background-color: #efefef; }"));
+    outer.setObjectName(QStringLiteral("outer"));
+    auto* page = new MyWindow(&outer);
+    page->setObjectName(QStringLiteral("page"));
+    page->setGeometry(10, 10, 100, 60);
+    page->setStyleSheet(QStringLiteral("MyWindow#page { background-color: #1b1d22; }"));
+    const QImage picture = outer.grab().toImage();
+    QCOMPARE(QColor(picture.pixel(50, 40)), QColor(0x1b, 0x1d, 0x22));
+    QCOMPARE(QColor(picture.pixel(5, 5)), QColor(0xef, 0xef, 0xef));
 }
 
 void TestMyWindow::borderHitTest_data()

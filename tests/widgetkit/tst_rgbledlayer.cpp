@@ -134,6 +134,7 @@ private slots:
     void unchangedColoursPaintNothing();
     void passesAreSpacedAndTheLastColoursShow();
     void theTimerBringsTheLastColours();
+    void coloursAtTheIntervalsPaceDoNotWait();
     void stepByStepPaintingLeavesTheWholePicture_data();
     void stepByStepPaintingLeavesTheWholePicture();
     void hiddenLayerCatchesUpWhenShown();
@@ -292,6 +293,49 @@ void TestRGBLedLayer::theTimerBringsTheLastColours()
     led->setColor(QColor(0, 0, 255));
     QTRY_COMPARE(scene.shown().pixelColor(ring), QColor(0, 0, 255));
     QTRY_VERIFY(!scene.layer->isPending());
+}
+
+// Colours that come one interval apart (the frames of an effect at the picture's pace) are painted
+// as they come, however late the event loop got to the pass before: no extra wait, no extra
+// wake-up, and still no faster than the interval.
+void TestRGBLedLayer::coloursAtTheIntervalsPaceDoNotWait()
+{
+    Scene scene(opaqueBackdrop(), true);
+    FakeClock clock;
+    clock.advance(1000);
+    scene.layer->setClock([&clock] { return clock.now(); });
+    RGBLed* led = scene.addLed(QRect(20, 20, 54, 44));
+    scene.show();
+    for (int frame = 0; frame < 4; ++frame) {
+        led->setColor(QColor(frame * 60, 0, 255));
+        QCOMPARE(scene.layer->pendingDelay(), 0);
+        clock.advance(2); // the event loop gets to the pass a little later
+        scene.layer->paintChanges();
+        clock.advance(RGBLedLayer::kIntervalMs - 2);
+    }
+    // Sooner than the interval after the last pass was due, colours still wait for it.
+    clock.advance(-1);
+    led->setColor(QColor(1, 2, 3));
+    QCOMPARE(scene.layer->pendingDelay(), 1);
+    clock.advance(1);
+    scene.layer->paintChanges();
+
+    // Colours a little slower than the interval whose first had to wait: each waits less than the
+    // one before, until they are painted as they come.
+    clock.advance(10);
+    qint64 arrival = clock.now();
+    int waited = RGBLedLayer::kIntervalMs - 10;
+    for (int frame = 1; waited > 0; ++frame) {
+        QVERIFY(frame < RGBLedLayer::kIntervalMs);
+        clock.advance(arrival - clock.now());
+        led->setColor(QColor(frame, 0, 0));
+        const int wait = scene.layer->pendingDelay();
+        QCOMPARE(wait, frame == 1 ? waited : waited - 1);
+        waited = wait;
+        clock.advance(wait);
+        scene.layer->paintChanges();
+        arrival += RGBLedLayer::kIntervalMs + 1;
+    }
 }
 
 void TestRGBLedLayer::stepByStepPaintingLeavesTheWholePicture_data()
