@@ -1,11 +1,14 @@
 // The whole program as a user runs it, on the keyboard emulator (preloaded in place of hidapi):
 // the CPU time it takes over 60 s idle without a keyboard (with and without the udev daemon), with
 // one keyboard lit still and its page shown, and with one keyboard on the wave at full brightness
-// and top speed with its page shown and with the window hidden; and the time from start to the
-// first shown window.
+// and top speed with its page shown, with the window hidden and with it minimised; and the time
+// from start to the first shown window, offscreen and on a display server (a private Xvfb at
+// 1920 x 1080 without a compositor), where the window counts as shown once the server exposed it
+// and it was painted.
 // Build in release and run: corvane_bench --benchmark_filter=Program
 
 #include "programprocess.h"
+#include "xvfbserver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,9 @@
 #include <QFile>
 #include <QMap>
 #include <QThread>
+
+#include <algorithm>
+#include <vector>
 
 #include <csignal>
 #include <cstdio>
@@ -111,10 +117,75 @@ void BM_ProgramOneKeyboardWaveHidden(benchmark::State& state)
     measure(state, 1, "hidden", { { "CORVANE_EMULATED_LIGHTING", "0 4 4" }, { "CORVANE_HIDE_WINDOW", "1" } });
 }
 
+// The same with the window minimised by its close button, as where there is no system tray.
+void BM_ProgramOneKeyboardWaveMinimised(benchmark::State& state)
+{
+    measure(state, 1, "minimised", { { "CORVANE_EMULATED_LIGHTING", "0 4 4" }, { "CORVANE_HIDE_WINDOW", "minimised" } });
+}
+
+// Start to the first painted window with one keyboard, then to its page showing the keyboard's
+// lighting, several starts; on `display` (xcb) or offscreen when it is empty.
+void startUp(benchmark::State& state, const QByteArray& display)
+{
+    std::vector<double> shownMs;
+    std::vector<double> pageMs;
+    for (auto _ : state) {
+        ProgramProcess program(1);
+        if (!display.isEmpty()) {
+            program.environment().insert("QT_QPA_PLATFORM", "xcb");
+            program.environment().insert("DISPLAY", QString::fromLatin1(display));
+        }
+        program.environment().insert("CORVANE_EMULATED_LIGHTING", "0 4 4");
+        QElapsedTimer clock;
+        clock.start();
+        const bool shown = program.start() && program.waitForLine("shown");
+        const qint64 toShown = clock.elapsed();
+        if (!shown || program.waitForLineStartingWith("lighting button").isNull()) {
+            std::fprintf(stderr, "%s\n", program.errors().right(2000).constData());
+            state.SkipWithError("the program did not come up");
+            return;
+        }
+        const qint64 toPage = clock.elapsed();
+        state.SetIterationTime(double(toShown) / 1000.0);
+        shownMs.push_back(double(toShown));
+        pageMs.push_back(double(toPage));
+        if (!program.signal(SIGTERM) || program.exitCode() != 0) {
+            state.SkipWithError("the program did not end cleanly");
+            return;
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["shown_min_ms"] = *std::min_element(shownMs.begin(), shownMs.end());
+    state.counters["shown_median_ms"] = median(shownMs);
+    state.counters["shown_max_ms"] = *std::max_element(shownMs.begin(), shownMs.end());
+    state.counters["page_median_ms"] = median(pageMs);
+}
+
+void BM_ProgramStartOffscreen(benchmark::State& state)
+{
+    startUp(state, QByteArray());
+}
+
+void BM_ProgramStartOnDisplay(benchmark::State& state)
+{
+    const XvfbServer server(QSize(1920, 1080));
+    if (!server.isRunning()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    startUp(state, server.display());
+}
+
 } // namespace
 
+BENCHMARK(BM_ProgramStartOffscreen)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStartOnDisplay)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramIdleWithoutKeyboard)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramIdleWithoutKeyboardUdev)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardStill)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWaveHidden)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramOneKeyboardWaveMinimised)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -180,7 +180,9 @@ bool HidLinkUI::eventFilter(QObject* watched, QEvent* event)
 
 VnDeviceUI* HidLinkUI::createDevicePage(HID_DEVICE_LNFO info)
 {
-    auto* page = new VnDeviceUI(this);
+    // Made inside the stack it is shown in: moving a built page there would restyle every widget
+    // of it once more.
+    auto* page = new VnDeviceUI(ui->stackedWidget);
     page->setDeviceInfo(info);
     page->installEventFilter(this);
     auto* ctrl = new VnDeviceUiCtrl(this);

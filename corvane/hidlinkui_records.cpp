@@ -97,13 +97,14 @@ void HidLinkUI::onAxisKeyInfoToModule(HID_DEVICE_LNFO t_stuDeviceInfo, DEVICE_KE
 
 void HidLinkUI::onLightColorData(const HID_DEVICE_LNFO& stuDeviceLinkInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData)
 {
-    // A page nobody sees (another keyboard's page is chosen, the window is in the tray) paints no
-    // frames, and its keyboard's effect may rest; when it shows again it asks for a fresh frame
-    // (eventFilter).
+    // A page nobody sees (another keyboard's page is chosen, the window is in the tray or
+    // minimised) paints no frames, and its keyboard's effect may rest; when it shows again it asks
+    // for a fresh frame (eventFilter: a restored window shows its pages again).
     VnDeviceUI* page = findDevicePage(stuDeviceLinkInfo);
     if (page == nullptr)
         return;
-    if (page->isVisible())
+    // A minimised window's widgets still count as visible.
+    if (page->isVisible() && !page->window()->isMinimized())
         page->setLightColorData(n_vecLightColorData);
     else
         emit sgnLightFramesUnseen(stuDeviceLinkInfo);

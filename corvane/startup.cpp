@@ -74,6 +74,10 @@ int startApplication(int argc, char** argv, const StartupPlatform& platform)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     qputenv("QT_SCALE_FACTOR", QByteArray::number(1.0, 'g', 6));
+    // The program draws nothing with OpenGL: on X the window is made without loading the OpenGL
+    // libraries, which would otherwise hold up the first window (the user's own choice stands).
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     QApplication application(argc, argv);
     // A termination signal ends the event loop; one that came before it runs ends it at once.

@@ -127,6 +127,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void initUi();
@@ -142,6 +144,9 @@ private:
     void connectRecorder();
     void startPlatformEvents();
     void fitToScreen();
+    // The first showing waits for the window system to show the window; meanwhile the poll finds
+    // no keyboard, so building a keyboard's page cannot hold up the window's first picture.
+    void endFirstPaintWait();
     void showDeviceView(bool show);
     void hideToTray();
     // Language and theme changes reach the window's onUiLanguageChange and onUiWindowsColorChange.
@@ -158,6 +163,12 @@ private:
 
     QTimer m_spareTimer;
     QTimer m_deviceChangeTimer;
+    // At most this long after the first showing the poll waits for the window's first picture (a
+    // window the window system never shows, on another desktop, still finds its keyboards).
+    static constexpr int FirstPaintWaitMs = 500;
+    enum class FirstPaint { NotShown, Waiting, Done };
+    FirstPaint m_firstPaint = FirstPaint::NotShown;
+    bool m_bPassHeld = false; // a poll came while the first picture was awaited
     CSystemControl* m_pSystemControl = nullptr;
     Ui_VnMainUIClass* ui = nullptr;
     bool m_bMaximised = false;

@@ -11,6 +11,8 @@
 #include "mainhookups.h"
 #include "sleepmonitor.h"
 
+#include <QWindow>
+
 void VnMainUI::startPlatformEvents()
 {
     m_pDeviceChangeMonitor = new DeviceChangeMonitor(this);
@@ -29,8 +31,45 @@ void VnMainUI::startPlatformEvents()
     m_pSleepMonitor->start();
 }
 
+void VnMainUI::showEvent(QShowEvent* event)
+{
+    MyWindow::showEvent(event);
+    if (m_firstPaint != FirstPaint::NotShown || windowHandle() == nullptr)
+        return;
+    m_firstPaint = FirstPaint::Waiting;
+    windowHandle()->installEventFilter(this);
+    QTimer::singleShot(FirstPaintWaitMs, this, &VnMainUI::endFirstPaintWait);
+}
+
+bool VnMainUI::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window is painted as its exposure is handled: what was held runs once that is done.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &VnMainUI::endFirstPaintWait, Qt::QueuedConnection);
+    }
+    return MyWindow::eventFilter(watched, event);
+}
+
+void VnMainUI::endFirstPaintWait()
+{
+    if (m_firstPaint != FirstPaint::Waiting)
+        return;
+    m_firstPaint = FirstPaint::Done;
+    if (windowHandle())
+        windowHandle()->removeEventFilter(this);
+    if (m_bPassHeld) {
+        m_bPassHeld = false;
+        onDeviceChangeTime();
+    }
+}
+
 void VnMainUI::onDeviceChangeTime()
 {
+    if (m_firstPaint == FirstPaint::Waiting) {
+        m_bPassHeld = true;
+        return;
+    }
     emit sgnDeviceChanged();
     // With the device nodes watched, the poll rests once a pass leaves nothing to look at; the
     // next reported change starts it again (handleDeviceChange).

@@ -217,11 +217,13 @@ const HID_DEVICE_LNFO& VnDeviceUI::getDeviceInfo() const
 void VnDeviceUI::init()
 {
     DeviceUIInit();
-    m_pDeviceKeySet = new DeviceKeySet(this);
-    m_pDeviceLight = new DeviceLight(this);
-    m_pDeviceOtherSetting = new DeviceOtherSetting(this);
-    m_pDeviceAxisSet = new DeviceAxisSet(this);
-    m_pDeviceAdvance = new DeviceAdvance(this);
+    // Each view is made inside the stack that shows it: moving a built view there would restyle
+    // every widget of it once more.
+    m_pDeviceKeySet = new DeviceKeySet(stackedWidget);
+    m_pDeviceLight = new DeviceLight(stackedWidget);
+    m_pDeviceOtherSetting = new DeviceOtherSetting(stackedWidget);
+    m_pDeviceAxisSet = new DeviceAxisSet(stackedWidget);
+    m_pDeviceAdvance = new DeviceAdvance(stackedWidget);
     stackedWidget->addWidget(m_pDeviceLight);
     stackedWidget->addWidget(m_pDeviceKeySet);
     stackedWidget->addWidget(m_pDeviceOtherSetting);

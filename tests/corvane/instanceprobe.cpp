@@ -22,6 +22,7 @@ void announceRunning()
     std::printf("scale factor %s, high-DPI scaling %d, high-DPI pixmaps %d\n", qgetenv("QT_SCALE_FACTOR").constData(),
                 int(QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling)),
                 int(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps)));
+    std::printf("OpenGL on X: %s\n", qgetenv("QT_XCB_GL_INTEGRATION").constData());
     QTimer::singleShot(0, [] {
         std::printf("running\n");
         std::fflush(stdout);

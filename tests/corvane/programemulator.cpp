@@ -14,7 +14,8 @@
 //   has its device node "hidraw<n>" there, as the kernel makes one; it goes when the keyboard is
 //   pulled out.
 // - CORVANE_HIDE_WINDOW: once the lighting page has been told, the window's close button is
-//   clicked and the window hidden, as it is with a system tray.
+//   clicked and the window hidden, as it is with a system tray; with the value "minimised" the
+//   window is left minimised, as it is without one.
 // - CORVANE_GRAB_PATH: the main window's picture is saved there CORVANE_GRAB_AFTER_MS (default
 //   5000) after it was first shown.
 //
@@ -22,9 +23,9 @@
 // is first shown; "lighting button <b> brightness <l> speed <s>" what the lighting page shows once
 // the keyboard's settings were read (b: the marked mode button); "plugged at <ms>" and
 // "found at <ms>" (ms since the window was shown; found: the first command the keyboard got);
-// "hidden"; "lighting frame" when the first lit frame of a music mode reached the keyboard;
-// "grabbed". Then the fixture stops watching, so it costs the program nothing while its CPU time
-// is measured.
+// "hidden" (or "minimised"); "lighting frame" when the first lit frame of a music mode reached the
+// keyboard; "grabbed". Then the fixture stops watching, so it costs the program nothing while its
+// CPU time is measured.
 //
 // Commands on standard input, one a line:
 // - "keys": the first keyboard's key matrix of profile 0, "keys <type>,<code>,<code> ..." by key
@@ -278,12 +279,16 @@ private:
         if (!close)
             return;
         close->click();
+        m_hidden = true;
+        m_pageTimer.stop();
+        if (qEnvironmentVariable("CORVANE_HIDE_WINDOW") == QLatin1String("minimised")) {
+            say(window->isMinimized() ? QStringLiteral("minimised") : QStringLiteral("not minimised"));
+            return;
+        }
         // Without a system tray (the offscreen platform has none) the window only minimises: it is
         // hidden as the tray would hide it.
         if (window->isVisible())
             window->hide();
-        m_hidden = true;
-        m_pageTimer.stop();
         say(QStringLiteral("hidden"));
     }
 

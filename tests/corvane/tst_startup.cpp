@@ -270,6 +270,28 @@ private slots:
         QVERIFY(probe.waitForLine("scale factor 1, high-DPI scaling 1, high-DPI pixmaps 1"));
     }
 
+    // The program draws nothing with OpenGL, so its window on X is made without loading the
+    // OpenGL libraries, unless the user asks for them.
+    void openGlLeftOutOnXUnlessAsked_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QByteArray>("used");
+        QTest::newRow("not asked") << QString() << QByteArray("none");
+        QTest::newRow("asked for") << "xcb_glx" << QByteArray("xcb_glx");
+    }
+
+    void openGlLeftOutOnXUnlessAsked()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QByteArray, used);
+        Sandbox box;
+        box.environment().remove("QT_XCB_GL_INTEGRATION");
+        if (!asked.isEmpty())
+            box.environment().insert("QT_XCB_GL_INTEGRATION", asked);
+        Instance probe(ProbePath, box.environment());
+        QVERIFY(probe.waitForLine("OpenGL on X: " + used));
+    }
+
     void lockThatCannotBeMadeLeavesEveryStartRunning()
     {
         Sandbox box;

@@ -8,6 +8,7 @@
 #include "mainwindowfixture.h"
 
 #include "fakeclock.h"
+#include "paintcounter.h"
 #include "uitestenvironment.h"
 #include "unwritablefolder.h"
 
@@ -571,14 +572,39 @@ private slots:
         emulator().setWriteObserver(nullptr);
     }
 
-    // While the window is in the tray the keyboard's picture paints no frames and its effect rests;
+    // While the window is in the tray or minimised (the window's own minimise button, or its close
+    // button where there is no tray) the keyboard's picture paints no frames and its effect rests;
     // shown again, it gets a fresh frame at once, even in a lighting mode that sends none of its
     // own, and a moving effect moves again.
-    void hiddenPicturePaintsNothingAndCatchesUpWhenShown()
+    void unseenPicturePaintsNothingAndCatchesUpWhenShown_data()
     {
+        QTest::addColumn<QString>("away");
+        QTest::newRow("in the tray") << "hide";
+        QTest::newRow("minimised") << "pushButton_min";
+        QTest::newRow("closed without a tray") << "pushButton_close";
+    }
+
+    void unseenPicturePaintsNothingAndCatchesUpWhenShown()
+    {
+        QFETCH(QString, away);
+        if (away == "pushButton_close" && QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("a tray takes the closed window");
         arrive();
         RGBLed* led = showOneKeyPicture();
         QVERIFY(led != nullptr);
+        auto goAway = [&] {
+            if (away == "hide")
+                m_window->hide();
+            else
+                QTest::mouseClick(m_window->findChild<QPushButton*>(away), Qt::LeftButton);
+            QVERIFY(m_window->isHidden() || m_window->isMinimized());
+        };
+        auto comeBack = [&] {
+            if (away == "hide")
+                m_window->show();
+            else
+                m_window->showNormal();
+        };
         auto light = [this](uint8_t red) {
             LIGHT_INFO still = lighting(10, red); // a still light: one frame, then the effect rests
             still.by7color = 0;
@@ -588,31 +614,31 @@ private slots:
         light(255);
         QTRY_COMPARE(led->getLedColor().red(), 255);
 
-        m_window->hide();
+        goAway();
         QSignalSpy frames(m_control, &CSystemControl::sgnLightColorData);
         light(100);
         QTRY_VERIFY(frames.count() > 0);
         QTest::qWait(100);
-        QCOMPARE(led->getLedColor().red(), 255); // not painted while hidden
+        QCOMPARE(led->getLedColor().red(), 255); // not painted while unseen
 
         frames.clear();
-        m_window->show();
+        comeBack();
         QTRY_COMPARE(led->getLedColor().red(), 100);
         QCOMPARE(frames.count(), 1); // asked for once it showed
 
         // A moving effect that nobody sees rests until the picture shows again.
-        m_window->hide();
+        goAway();
         frames.clear();
         LIGHT_INFO wave = lighting(0, 60);
         wave.byspeed = 4;
         emit m_control->sgnLightInfoToLightManage(m_keyboard, wave);
         QTRY_VERIFY(frames.count() > 0);
         QTest::qWait(50);
-        const int whileHidden = frames.count();
+        const int whileUnseen = frames.count();
         QTest::qWait(200);
-        QCOMPARE(frames.count(), whileHidden);
-        m_window->show();
-        QTRY_VERIFY(frames.count() > whileHidden + 5);
+        QCOMPARE(frames.count(), whileUnseen);
+        comeBack();
+        QTRY_VERIFY(frames.count() > whileUnseen + 5);
     }
 
     // In a lighting mode whose picture does not move the effect sends no frames of its own; a view
@@ -759,6 +785,23 @@ private slots:
         QVERIFY(settings->isHidden() && settings->veil()->isHidden());
         QVERIFY(m_window->keyTestWindow()->isHidden());
         QVERIFY(m_window->aboutWindow()->isHidden());
+    }
+
+    // The window's first picture comes before a keyboard's page is built: a poll that comes before
+    // the window system showed the window waits for it.
+    void firstPictureComesBeforeTheKeyboardsPage()
+    {
+        PaintCounter paints;
+        paints.watch(m_window.get());
+        int paintedBeforePage = -1;
+        QObject context;
+        connect(m_control, &CSystemControl::sgnDeviceConnectStatus, &context,
+                [&] { paintedBeforePage = paints.count(m_window.get()); });
+        m_window->show();
+        m_window->onDeviceChangeTime(); // the poll's turn came first
+        QTRY_VERIFY(paintedBeforePage >= 0);
+        QVERIFY(paintedBeforePage > 0);
+        QTRY_COMPARE(m_window->currentView(), 1);
     }
 
     // The key test window covers the main window below its top strip (logo and system buttons):
