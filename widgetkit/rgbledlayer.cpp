@@ -122,10 +122,12 @@ public:
         if (part.isEmpty())
             return;
         const QPoint at = source + (part.topLeft() - to.topLeft());
-        const int bytes = part.width() * 4;
-        uchar* row = m_bits + qsizetype(part.top() + m_offset.y()) * m_stride + (part.left() + m_offset.x()) * 4;
-        for (int y = 0; y < part.height(); ++y, row += m_stride)
-            std::memcpy(row, from.constScanLine(at.y() + y) + at.x() * 4, size_t(bytes));
+        const int width = part.width();
+        const qsizetype fromStride = from.bytesPerLine();
+        const uchar* in = from.constScanLine(at.y()) + at.x() * 4;
+        uchar* out = m_bits + qsizetype(part.top() + m_offset.y()) * m_stride + (part.left() + m_offset.x()) * 4;
+        for (int y = 0; y < part.height(); ++y, in += fromStride, out += m_stride)
+            std::memcpy(out, in, size_t(width) * 4);
     }
 
 private:
