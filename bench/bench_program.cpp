@@ -1,10 +1,10 @@
 // The whole program as a user runs it, on the keyboard emulator (preloaded in place of hidapi):
 // the CPU time it takes over 60 s idle without a keyboard (with and without the udev daemon), with
 // one keyboard lit still and its page shown, and with one keyboard on the wave at full brightness
-// and top speed with its page shown, with the window hidden and with it minimised; and the time
-// from start to the first shown window, offscreen and on a display server (a private Xvfb at
-// 1920 x 1080 without a compositor), where the window counts as shown once the server exposed it
-// and it was painted.
+// and top speed with its page shown (offscreen and on a display server), with the window hidden
+// and with it minimised; and the time from start to the first shown window, offscreen and on a
+// display server (a private Xvfb at 1920 x 1080 without a compositor), where the window counts as
+// shown once the server exposed it and it was painted.
 // Build in release and run: corvane_bench --benchmark_filter=Program
 
 #include "programprocess.h"
@@ -111,6 +111,21 @@ void BM_ProgramOneKeyboardWave(benchmark::State& state)
     measure(state, 1, "lighting button 0 brightness 4 speed 4", { { "CORVANE_EMULATED_LIGHTING", "0 4 4" } });
 }
 
+// The same on a display server (a private Xvfb at 1920 x 1080 without a compositor), where every
+// painted frame also travels to the server.
+void BM_ProgramOneKeyboardWaveOnDisplay(benchmark::State& state)
+{
+    const XvfbServer server(QSize(1920, 1080));
+    if (!server.isRunning()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    measure(state, 1, "lighting button 0 brightness 4 speed 4",
+            { { "CORVANE_EMULATED_LIGHTING", "0 4 4" },
+              { "QT_QPA_PLATFORM", "xcb" },
+              { "DISPLAY", QString::fromLatin1(server.display()) } });
+}
+
 // The same with the window hidden.
 void BM_ProgramOneKeyboardWaveHidden(benchmark::State& state)
 {
@@ -187,5 +202,6 @@ BENCHMARK(BM_ProgramIdleWithoutKeyboard)->Iterations(1)->UseManualTime()->Unit(b
 BENCHMARK(BM_ProgramIdleWithoutKeyboardUdev)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardStill)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramOneKeyboardWaveOnDisplay)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWaveHidden)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWaveMinimised)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRgba64>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -68,6 +70,72 @@ inline void blendRow(quint32* row, const quint32* under, int length, quint32 col
     for (int x = 0; x < length; ++x)
         row[x] = color + byteMul(under[x], rest);
 }
+
+// The picture a painter paints into, where the layer may write its opaque pixels straight into
+// it: a picture of 32-bit pixels, one per pixel of the widget, shifted by whole pixels and clipped
+// to no more than the area asked for. That is where a widget on the screen paints (the window's
+// backing store), and a hundred row copies there cost far less than a hundred clipped painter
+// copies. Anything else (a scaled painter, another kind of picture, a clip of its own) is not
+// valid, and the painter paints.
+class PixelTarget
+{
+public:
+    PixelTarget(QPainter& painter, const QRegion& area)
+    {
+        QPaintEngine* engine = painter.paintEngine();
+        QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image || painter.hasClipping())
+            return;
+        auto* image = static_cast<QImage*>(device);
+        // A picture that shares its pixels with another would be copied away from the painter.
+        if (!image->isDetached())
+            return;
+        switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            break;
+        default:
+            return;
+        }
+        const QTransform& transform = painter.deviceTransform();
+        if (transform.type() > QTransform::TxTranslate || image->devicePixelRatioF() != 1.0
+            || transform.dx() != qRound(transform.dx()) || transform.dy() != qRound(transform.dy()))
+            return;
+        m_offset = QPoint(qRound(transform.dx()), qRound(transform.dy()));
+        // The pixels the painter would touch: the area asked for, within the picture and within
+        // the clip the engine was given for this paint.
+        const QRegion clip = engine->systemClip();
+        if (!clip.isEmpty() && !(area - clip.translated(-m_offset)).isEmpty())
+            return;
+        m_bounds = image->rect().translated(-m_offset);
+        m_bits = image->bits();
+        m_stride = image->bytesPerLine();
+    }
+
+    bool isValid() const { return m_bits != nullptr; }
+
+    // Copies the pixels of `from` at `source` to the rectangle `to` of the widget.
+    void copy(const QRect& to, const QImage& from, const QPoint& source) const
+    {
+        const QRect part = to & m_bounds & from.rect().translated(to.topLeft() - source);
+        if (part.isEmpty())
+            return;
+        const QPoint at = source + (part.topLeft() - to.topLeft());
+        const int width = part.width();
+        const qsizetype fromStride = from.bytesPerLine();
+        const uchar* in = from.constScanLine(at.y()) + at.x() * 4;
+        uchar* out = m_bits + qsizetype(part.top() + m_offset.y()) * m_stride + (part.left() + m_offset.x()) * 4;
+        for (int y = 0; y < part.height(); ++y, in += fromStride, out += m_stride)
+            std::memcpy(out, in, size_t(width) * 4);
+    }
+
+private:
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    QPoint m_offset;
+    QRect m_bounds;
+};
 
 } // namespace
 
@@ -454,6 +522,43 @@ void RGBLedLayer::showEvent(QShowEvent* event)
         composeAll();
 }
 
+template<typename Copy>
+void RGBLedLayer::copyAll(const QRegion& area, const Copy& copy) const
+{
+    // The outlines from their packed pixels, and anything else asked for from the backdrop; every
+    // rectangle handed over lies in the area.
+    const bool outlinesOnly = area == m_allOutlines;
+    for (int i = 0; i < m_packs.size(); ++i) {
+        const Pack& pack = m_packs.at(i);
+        const QImage& pixels = m_packImages.at(i);
+        if (outlinesOnly) {
+            copy(pack.rect, pixels, pixels.rect());
+            continue;
+        }
+        for (const QRect& rect : area) {
+            const QRect part = rect & pack.rect;
+            if (!part.isEmpty())
+                copy(part, pixels, part.translated(-pack.rect.topLeft()));
+        }
+    }
+    if (!outlinesOnly) {
+        for (const QRect& rect : area - m_allOutlines)
+            copy(rect, m_backdrop, rect);
+    }
+}
+
+void RGBLedLayer::paintAll(QPainter& painter, const QRegion& area) const
+{
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Each copy is clipped to its own rectangle, which lies in the area asked for: the painter
+    // then copies rows as they are, instead of fitting every row to the many rectangles of the
+    // paint event's own clip.
+    copyAll(area, [&painter](const QRect& to, const QImage& from, const QRect& source) {
+        painter.setClipRect(to);
+        painter.drawImage(to.topLeft(), from, source);
+    });
+}
+
 void RGBLedLayer::paintEvent(QPaintEvent* event)
 {
     if (m_opaque && m_packImages.size() != m_packs.size()) {
@@ -465,33 +570,13 @@ void RGBLedLayer::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRegion& area = event->region();
     if (m_opaque) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        // Each copy is clipped to its own rectangle, which lies in the area asked for: the painter
-        // then copies rows as they are, instead of fitting every row to the many rectangles of
-        // the paint event's own clip.
-        const auto copy = [&painter](const QRect& to, const QImage& from, const QRect& source) {
-            painter.setClipRect(to);
-            painter.drawImage(to.topLeft(), from, source);
-        };
-        // The outlines from their packed pixels, and anything else asked for from the backdrop.
-        const bool outlinesOnly = area == m_allOutlines;
-        for (int i = 0; i < m_packs.size(); ++i) {
-            const Pack& pack = m_packs.at(i);
-            const QImage& pixels = m_packImages.at(i);
-            if (outlinesOnly || area.contains(pack.rect)) {
-                copy(pack.rect, pixels, pixels.rect());
-                continue;
-            }
-            for (const QRect& rect : area) {
-                const QRect part = rect & pack.rect;
-                if (!part.isEmpty())
-                    copy(part, pixels, part.translated(-pack.rect.topLeft()));
-            }
-        }
-        if (!outlinesOnly) {
-            for (const QRect& rect : area - m_allOutlines)
-                copy(rect, m_backdrop, rect);
-        }
+        PixelTarget target(painter, area);
+        if (target.isValid())
+            copyAll(area, [&target](const QRect& to, const QImage& from, const QRect& source) {
+                target.copy(to, from, source.topLeft());
+            });
+        else
+            paintAll(painter, area);
         return;
     }
     const QRect bounds = event->rect();

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QPainter;
 class QTimer;
 class RGBLed;
 
@@ -105,6 +106,11 @@ private:
     void blendPiece(const Piece& piece, quint32 color, bool overBackdrop);
     void compose(const Entry& entry);
     void composeAll();
+    // Hands every rectangle of the area to `copy` with the picture and the place its pixels come
+    // from: the outlines' packed pixels, and the backdrop elsewhere.
+    template<typename Copy>
+    void copyAll(const QRegion& area, const Copy& copy) const;
+    void paintAll(QPainter& painter, const QRegion& area) const;
 
     QVector<Entry> m_entries;
     QRegion m_allOutlines;

@@ -9,6 +9,7 @@
 #include "paintcounter.h"
 #include "tempfolder.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
@@ -138,6 +139,8 @@ private slots:
     void stepByStepPaintingLeavesTheWholePicture_data();
     void stepByStepPaintingLeavesTheWholePicture();
     void hiddenLayerCatchesUpWhenShown();
+    void paintsWhatTheLedsPaintIntoAnyPicture_data();
+    void paintsWhatTheLedsPaintIntoAnyPicture();
 };
 
 void TestRGBLedLayer::paintsWhatTheLedsPaint_data()
@@ -386,6 +389,54 @@ void TestRGBLedLayer::hiddenLayerCatchesUpWhenShown()
     scene.show();
     QCOMPARE(scene.shown().pixelColor(QPoint(21, 21)), QColor(0, 0, 255));
     QCOMPARE(scene.shown(), scene.painted());
+}
+
+void TestRGBLedLayer::paintsWhatTheLedsPaintIntoAnyPicture_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("part");
+    QTest::addColumn<QRect>("clip");
+    const QSize whole(kWidth, kHeight);
+    QTest::newRow("whole") << int(QImage::Format_RGB32) << whole << QPoint() << QRect() << QRect();
+    QTest::newRow("shifted") << int(QImage::Format_ARGB32_Premultiplied) << whole + QSize(20, 10) << QPoint(13, 7)
+                             << QRect() << QRect();
+    QTest::newRow("not premultiplied") << int(QImage::Format_ARGB32) << whole << QPoint() << QRect() << QRect();
+    QTest::newRow("cut by the picture's edges")
+        << int(QImage::Format_RGB32) << QSize(120, 70) << QPoint(-31, -17) << QRect() << QRect();
+    QTest::newRow("a part through the keys")
+        << int(QImage::Format_RGB32) << whole << QPoint(3, 2) << QRect(40, 30, 97, 41) << QRect();
+    QTest::newRow("clipped painter")
+        << int(QImage::Format_RGB32) << whole << QPoint() << QRect() << QRect(25, 15, 90, 60);
+}
+
+void TestRGBLedLayer::paintsWhatTheLedsPaintIntoAnyPicture()
+{
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, part);
+    QFETCH(QRect, clip);
+    // The same picture painted into a picture of its own (as printed or grabbed), however it lies
+    // there: nothing of the layer lands outside what was asked for.
+    QImage pictures[2];
+    Scene scenes[2] = {Scene(opaqueBackdrop(), true), Scene(opaqueBackdrop(), false)};
+    for (int i = 0; i < 2; ++i) {
+        Scene& scene = scenes[i];
+        scene.addGrid();
+        for (int led = 0; led < scene.leds.size(); ++led)
+            scene.leds.at(led)->setColor(colourOf(led, 2, (led * 50) % 256));
+        scene.show();
+        pictures[i] = QImage(size, QImage::Format(format));
+        pictures[i].fill(QColor(255, 0, 255));
+        QPainter painter(&pictures[i]);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        scene.window.render(&painter, offset, part.isNull() ? QRegion() : QRegion(part));
+    }
+    QVERIFY(scenes[0].layer->paintsBackdrop());
+    QCOMPARE(pictures[0], pictures[1]);
 }
 
 QTEST_MAIN(TestRGBLedLayer)
