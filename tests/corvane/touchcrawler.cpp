@@ -1,5 +1,7 @@
 #include "touchcrawler.h"
 
+#include "sliderhandle.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,8 +13,6 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QValidator>
@@ -412,23 +412,8 @@ void TouchCrawler::dragSlider(QWidget* widget)
     for (const bool toMinimum : { true, false }) {
         if (!guard || !slider->isEnabled())
             return;
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.singleStep = slider->singleStep();
-        option.pageStep = slider->pageStep();
-        option.tickPosition = slider->tickPosition();
-        option.tickInterval = slider->tickInterval();
-        option.upsideDown = horizontal ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
-                                       : !slider->invertedAppearance();
-        if (horizontal)
-            option.state |= QStyle::State_Horizontal;
-        const QRect handle =
-            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const QStyleOptionSlider option = sliderStyleOption(slider);
+        const QRect handle = sliderHandleRect(slider);
         const QPoint from = handle.isValid() ? handle.center() : slider->rect().center();
         // The far end in the direction of the value wanted, a little beyond the widget.
         const bool towardsStart = toMinimum != option.upsideDown;

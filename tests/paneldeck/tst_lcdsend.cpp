@@ -6,6 +6,7 @@
 
 #include "emulatedkeyboard.h"
 #include "fakeclock.h"
+#include "sliderhandle.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
 
@@ -22,8 +23,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -166,6 +165,24 @@ class TestLcdSend : public QObject
         for (int i = 0; i < n; ++i)
             out << QColor::fromHsv((i * 37) % 360, 255, 255);
         return out;
+    }
+
+    // Opens the preview with the page's own button, lets its first frame show and gives the colour
+    // it shows at `at` (its middle when `at` is null).
+    QColor previewedColour(QPoint at = QPoint())
+    {
+        QColor previewed;
+        page().setPreviewFunction([&previewed, at](ScreenPreview& preview) {
+            qint64 now = 0;
+            preview.setClock([&now] { return now; });
+            preview.refresh();
+            now = 60;
+            preview.refresh();
+            QLabel* label = preview.label();
+            previewed = label->grab().toImage().pixelColor(at.isNull() ? label->rect().center() : at);
+        });
+        QTest::mouseClick(ui().pushButton_prev_pic, Qt::LeftButton);
+        return previewed;
     }
 
     QStringList opening(int target)
@@ -480,17 +497,7 @@ private slots:
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::black));
             QCOMPARE(page().thumbnails().last()->grab().toImage().pixelColor(75, 42), QColor(Qt::black));
-            QColor previewed;
-            page().setPreviewFunction([&previewed](ScreenPreview& preview) {
-                qint64 now = 0;
-                preview.setClock([&now] { return now; });
-                preview.refresh();
-                now = 60;
-                preview.refresh();
-                previewed = preview.label()->grab().toImage().pixelColor(preview.label()->rect().center());
-            });
-            QTest::mouseClick(ui().pushButton_prev_pic, Qt::LeftButton);
-            QCOMPARE(previewed, QColor(Qt::black));
+            QCOMPARE(previewedColour(), QColor(Qt::black));
         } else if (action == "import") {
             // Centred on black: the brightness lifts the black bands too; it starts from the fitted
             // picture, not from the file as read.
@@ -556,17 +563,7 @@ private slots:
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(clear), QColor(Qt::black));
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(400, 160), QColor(Qt::blue));
         QCOMPARE(page().thumbnails().at(0)->grab().toImage().pixelColor(20, 42), QColor(Qt::black));
-        QColor previewed;
-        page().setPreviewFunction([&previewed](ScreenPreview& preview) {
-            qint64 now = 0;
-            preview.setClock([&now] { return now; });
-            preview.refresh();
-            now = 60;
-            preview.refresh();
-            previewed = preview.label()->grab().toImage().pixelColor(60, 256);
-        });
-        QTest::mouseClick(ui().pushButton_prev_pic, Qt::LeftButton);
-        QCOMPARE(previewed, QColor(Qt::black));
+        QCOMPARE(previewedColour(QPoint(60, 256)), QColor(Qt::black));
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(screen().pictures.size(), size_t(1));
         QVERIFY(boardIsSent(screen().pictures.front()));
@@ -709,14 +706,7 @@ private slots:
         writeAnimation(colours(1));
         QVERIFY(showPage(1));
         MySlider* slider = ui().horizontalSlider_set_frame_rate;
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const QRect handle = sliderHandleRect(slider);
         QVERIFY(handle.isValid());
 
         ui().comboBox->setCurrentIndex(1);

@@ -62,6 +62,16 @@ struct Scene
         }
     }
 
+    // One square LED on the shown window, the layer keeping time by `clock` (a second in).
+    RGBLed* showOneLedTimedBy(FakeClock& clock)
+    {
+        clock.advance(1000);
+        layer->setClock([&clock] { return clock.now(); });
+        RGBLed* led = addLed(QRect(20, 20, 54, 44));
+        show();
+        return led;
+    }
+
     RGBLed* addLed(const QRect& place, int shape = RGBLed::Square)
     {
         auto* led = new RGBLed(&window);
@@ -245,10 +255,7 @@ void TestRGBLedLayer::passesAreSpacedAndTheLastColoursShow()
 {
     Scene scene(opaqueBackdrop(), true);
     FakeClock clock;
-    clock.advance(1000);
-    scene.layer->setClock([&clock] { return clock.now(); });
-    RGBLed* led = scene.addLed(QRect(20, 20, 54, 44));
-    scene.show();
+    RGBLed* led = scene.showOneLedTimedBy(clock);
     PaintCounter paints;
     paints.watch(scene.layer);
     const QPoint ring(21, 21);
@@ -305,10 +312,7 @@ void TestRGBLedLayer::coloursAtTheIntervalsPaceDoNotWait()
 {
     Scene scene(opaqueBackdrop(), true);
     FakeClock clock;
-    clock.advance(1000);
-    scene.layer->setClock([&clock] { return clock.now(); });
-    RGBLed* led = scene.addLed(QRect(20, 20, 54, 44));
-    scene.show();
+    RGBLed* led = scene.showOneLedTimedBy(clock);
     for (int frame = 0; frame < 4; ++frame) {
         led->setColor(QColor(frame * 60, 0, 255));
         QCOMPARE(scene.layer->pendingDelay(), 0);
