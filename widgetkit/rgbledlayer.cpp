@@ -130,6 +130,21 @@ public:
             std::memcpy(out, in, size_t(width) * 4);
     }
 
+    // Fills the rectangle `to` of the widget with a colour over `under` (a picture in the widget's
+    // coordinates), or over what the widget's pixels already show.
+    void blend(const QRect& to, quint32 color, const QImage* under) const
+    {
+        const QRect part = to & m_bounds & (under ? under->rect() : to);
+        if (part.isEmpty())
+            return;
+        uchar* out = m_bits + qsizetype(part.top() + m_offset.y()) * m_stride + (part.left() + m_offset.x()) * 4;
+        for (int y = part.top(); y <= part.bottom(); ++y, out += m_stride) {
+            auto* row = reinterpret_cast<quint32*>(out);
+            const quint32* below = under ? reinterpret_cast<const quint32*>(under->constScanLine(y)) + part.left() : row;
+            blendRow(row, below, part.width(), color);
+        }
+    }
+
 private:
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
@@ -417,25 +432,27 @@ void RGBLedLayer::blendPiece(const Piece& piece, quint32 color, bool overBackdro
         blendRow(row, under, piece.rect.width(), color);
 }
 
-void RGBLedLayer::compose(const Entry& entry)
+template<typename Target>
+void RGBLedLayer::compose(const Entry& entry, const Target& target) const
 {
     if (entry.covering.size() == 1) {
         // The usual case: an outline no other touches is the backdrop with its colour over it.
         const quint32 color = fillValue(entry.led->getLedColor());
-        for (const Piece& piece : entry.pieces)
-            blendPiece(piece, color, true);
+        for (const QRect& part : entry.outline)
+            target.blend(part, color, &m_backdrop);
         return;
     }
     // Outlines that touch: the backdrop under this outline, then every outline that touches it
     // over it, in painting order.
-    for (const Piece& piece : entry.pieces) {
-        blendPiece(piece, 0, true);
+    for (const QRect& part : entry.outline) {
+        target.blend(part, 0, &m_backdrop);
         for (int index : entry.covering) {
             const Entry& over = m_entries.at(index);
             const quint32 color = fillValue(over.led->getLedColor());
-            for (const Piece& other : over.pieces) {
-                if (other.pack == piece.pack && other.rect.intersects(piece.rect))
-                    blendPiece({piece.pack, other.rect & piece.rect}, color, false);
+            for (const QRect& other : over.outline) {
+                const QRect common = part & other;
+                if (!common.isEmpty())
+                    target.blend(common, color, nullptr);
             }
         }
     }
@@ -452,6 +469,7 @@ void RGBLedLayer::composeAll()
         for (const Piece& piece : entry.pieces)
             blendPiece(piece, color, false);
     }
+    m_canvasStale = false;
     // The pictures the paint passes copy from, over the canvas's pixels (which stay where they
     // are until the canvas is made again, here).
     m_packImages.clear();
@@ -494,7 +512,8 @@ void RGBLedLayer::paintChanges()
     if (takeColours(false, &changed) == 0)
         return;
     QRegion dirty;
-    if (changed.size() * 2 > m_entries.size()) {
+    const bool all = changed.size() * 2 > m_entries.size();
+    if (all) {
         dirty = m_allOutlines;
     } else {
         for (int index : qAsConst(changed)) {
@@ -503,8 +522,17 @@ void RGBLedLayer::paintChanges()
         }
     }
     if (m_opaque) {
-        for (int index : qAsConst(changed))
-            compose(m_entries.at(index));
+        // The paint event draws these outlines straight where the layer is shown; the canvas
+        // catches up only when something else is asked for.
+        m_canvasStale = true;
+        if (all) {
+            for (Entry& entry : m_entries)
+                entry.due = true;
+        } else {
+            for (int index : qAsConst(changed))
+                m_entries[index].due = true;
+        }
+        m_dueArea += dirty;
     }
     m_lastPass = pass;
     update(dirty);
@@ -571,6 +599,21 @@ void RGBLedLayer::paintEvent(QPaintEvent* event)
     const QRegion& area = event->region();
     if (m_opaque) {
         PixelTarget target(painter, area);
+        const bool direct = target.isValid() && area == m_dueArea;
+        m_dueArea = QRegion();
+        if (direct) {
+            // A paint pass as scheduled: the outlines whose colour changed, drawn where they show.
+            for (Entry& entry : m_entries) {
+                if (entry.due)
+                    compose(entry, target);
+                entry.due = false;
+            }
+            return;
+        }
+        for (Entry& entry : m_entries)
+            entry.due = false;
+        if (m_canvasStale)
+            composeAll();
         if (target.isValid())
             copyAll(area, [&target](const QRect& to, const QImage& from, const QRect& source) {
                 target.copy(to, from, source.topLeft());

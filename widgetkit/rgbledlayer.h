@@ -92,6 +92,7 @@ private:
         QVector<Piece> pieces;  // the same pixels, by packed rectangle
         QVector<int> covering;  // the entries (in painting order) whose outlines touch this one
         QRgb shown = 0;         // the colour the layer shows for it
+        bool due = false;       // its new colour waits for the paint event
     };
 
     QRect placeOf(const QWidget* widget) const;
@@ -104,7 +105,10 @@ private:
     // Brings the shown colours up to date; returns how many changed (every one when `all`).
     int takeColours(bool all, QVector<int>* changed);
     void blendPiece(const Piece& piece, quint32 color, bool overBackdrop);
-    void compose(const Entry& entry);
+    // Paints one entry's outline over the backdrop straight into the pixels where the layer is
+    // shown, as the canvas would show it.
+    template<typename Target>
+    void compose(const Entry& entry, const Target& target) const;
     void composeAll();
     // Hands every rectangle of the area to `copy` with the picture and the place its pixels come
     // from: the outlines' packed pixels, and the backdrop elsewhere.
@@ -122,6 +126,8 @@ private:
     QVector<quint32> m_packedCanvas;   // the outlines over it: what the layer shows
     QVector<QImage> m_packImages;      // the canvas's packed rectangles as pictures, in order
     bool m_opaque = false;
+    bool m_canvasStale = false; // colours changed since the canvas was composed
+    QRegion m_dueArea;          // the outlines the paint passes asked to repaint
     bool m_pending = false;
     bool m_relayoutScheduled = false;
     bool m_stale = false; // the backdrop and colours wait for the layer to be shown

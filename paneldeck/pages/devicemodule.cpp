@@ -202,7 +202,8 @@ void DeviceModule::KeyboardKeysLedsInit()
             button->setGeometry(left, top, width, height);
         }
         m_pLedLayer->addLed(led);
-        button->installEventFilter(this);
+        connect(button, &QPushButton::pressed, this, &DeviceModule::fitKeyButtonMasks);
+        connect(button, &QPushButton::released, this, &DeviceModule::fitKeyButtonMasks);
         m_mapKeyLeds.insert(position, led);
         m_mapKeyButtons.insert(position, button);
         m_mapKeyNames.insert(position, name);
@@ -328,17 +329,17 @@ void DeviceModule::fitKeyButtonMasks()
 {
     // A key button in its plain look paints nothing at its edges (the themes give it neither
     // background nor border there), yet its rectangle covers the innermost line of its LED's
-    // outline. The buttons' layer leaves the outlines of the buttons in their plain look out of
-    // its mask, so that a lighting frame repaints the LEDs alone and never visits a button. The
-    // button under the mouse keeps its whole rectangle for its hover and pressed looks, and on
-    // the key assignment and advanced key views (checked, pressed and disabled keys) every
-    // button does.
+    // outline. The buttons' layer leaves the outlines out of its mask, so that a lighting frame
+    // repaints the LEDs alone and never visits a button, not even the one under the mouse (its
+    // hover look stops where the LED begins, so the LED keeps its width). A button held down keeps
+    // its whole rectangle for its pressed look, and on the key assignment and advanced key views
+    // (checked, pressed and disabled keys) every button does.
     const bool plainView = m_nSelectView != SELECT_VIEW_KEYSET && m_nSelectView != SELECT_VIEW_ADVANCE;
     QRegion mask;
     for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
         QPushButton* button = it.value();
         QRegion area(button->geometry());
-        if (plainView && button != m_pMouseKey)
+        if (plainView && !button->isDown())
             area -= m_pLedLayer->outlineRegion(m_mapKeyLeds.value(it.key()));
         mask += area;
     }
@@ -346,21 +347,6 @@ void DeviceModule::fitKeyButtonMasks()
         m_pKeyButtons->clearMask();
     else
         m_pKeyButtons->setMask(mask);
-}
-
-bool DeviceModule::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && m_mapKeyButtons.key(button, -1) >= 0) {
-            if (event->type() == QEvent::Enter)
-                m_pMouseKey = button;
-            else if (m_pMouseKey == button)
-                m_pMouseKey = nullptr;
-            fitKeyButtonMasks();
-        }
-    }
-    return MyWindow::eventFilter(watched, event);
 }
 
 void DeviceModule::setSelectView(int view)

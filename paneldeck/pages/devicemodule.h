@@ -10,7 +10,6 @@
 
 #include <QDomNodeList>
 #include <QMap>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -79,8 +78,6 @@ public slots:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    // Watches the key buttons for the mouse coming and going.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // A larger or smaller picture scales the background and every key together, keeping their
     // proportions, centred in the picture's new size.
     void resizeEvent(QResizeEvent* event) override;
@@ -103,8 +100,6 @@ private:
     RGBLedLayer* m_pLedLayer = nullptr;
     // Holds the key buttons, over the LEDs.
     QWidget* m_pKeyButtons = nullptr;
-    // The key button under the mouse, if any.
-    QPointer<QPushButton> m_pMouseKey;
     QDomNodeList m_listKeys;
     QMap<int, QPushButton*> m_mapKeyButtons;
     QMap<int, RGBLed*> m_mapKeyLeds;

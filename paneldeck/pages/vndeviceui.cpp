@@ -42,6 +42,9 @@ VnDeviceUI::VnDeviceUI(QWidget* parent)
     setupUi();
     pushButton_FN1->hide();
     pushButton_FN2->hide();
+    // With both its buttons hidden the layer buttons' box holds nothing; left shown, it lay over
+    // the LEDs of a grown picture and was painted with every lighting frame.
+    verticalLayoutWidget_2->hide();
 }
 
 VnDeviceUI::~VnDeviceUI()
@@ -182,13 +185,21 @@ void VnDeviceUI::layoutContent()
         devicekeyWidget->setGeometry(scaled(m_pictureRect));
         stackedWidget->setGeometry(scaled(stack));
         verticalLayoutWidget->setGeometry(scaled(m_batteryRect));
-        return;
+    } else {
+        const int shift = designWidth - w;
+        devicekeyWidget->setGeometry(qMax(0, m_pictureRect.x() - shift / 2), scaledY(m_pictureRect.y()),
+                                     m_pictureRect.width(), qRound(m_pictureRect.height() * sy));
+        stackedWidget->setGeometry(0, scaledY(stack.y()), w, h - scaledY(stack.y()));
+        verticalLayoutWidget->setGeometry(m_batteryRect.translated(-shift, 0));
     }
-    const int shift = designWidth - w;
-    devicekeyWidget->setGeometry(qMax(0, m_pictureRect.x() - shift / 2), scaledY(m_pictureRect.y()),
-                                 m_pictureRect.width(), qRound(m_pictureRect.height() * sy));
-    stackedWidget->setGeometry(0, scaledY(stack.y()), w, h - scaledY(stack.y()));
-    verticalLayoutWidget->setGeometry(m_batteryRect.translated(-shift, 0));
+    // The battery's box reaches over the picture's corner, where it shows nothing: it is cut to
+    // the part beside the picture, so that it is not painted with every lighting frame of the
+    // LEDs beneath and clicks there reach the keys.
+    const QRect over = verticalLayoutWidget->geometry() & devicekeyWidget->geometry();
+    if (over.isEmpty())
+        verticalLayoutWidget->clearMask();
+    else
+        verticalLayoutWidget->setMask(QRegion(verticalLayoutWidget->rect()) - over.translated(-verticalLayoutWidget->pos()));
 }
 
 void VnDeviceUI::fitContentWidth()

@@ -1515,7 +1515,10 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         dev->error = L"device gone";
         result = -1;
     }
-    s.changed.notify_all();
+    // Only a close waiting for the last reader to leave needs telling; waking every other reader at
+    // each timeout would cost the program a wake-up a real hidraw read never makes.
+    if (dev->closing && dev->readersInside == 0)
+        s.changed.notify_all();
     return result;
 }
 

@@ -706,26 +706,44 @@ private slots:
         QCOMPARE(paints.painted(), QStringList());
     }
 
-    // The key under the mouse shows its hover look over its LED: that button alone is repainted
-    // with the LEDs.
-    void theKeyUnderTheMouseIsRepaintedWhole()
+    // The key under the mouse shows its hover look inside its LED, so a frame repaints no button
+    // for it; a key held down shows its pressed look over its LED, and that button alone is
+    // repainted with the LEDs until it is let go.
+    void onlyAKeyHeldDownIsRepaintedWithTheLeds()
     {
         UiTestEnvironment env;
         auto module = picture(QString::fromLatin1(kShippedPicture));
         showLit(*module);
         settle(*module);
-        QPushButton* hovered = module->getKeyButton(5);
+        QPushButton* key = module->getKeyButton(5);
+        const QPoint centre = key->mapTo(module.get(), key->rect().center());
         QTest::mouseMove(module->windowHandle(), QPoint(1, 1));
-        QTest::mouseMove(module->windowHandle(), hovered->mapTo(module.get(), hovered->rect().center()));
-        QTRY_VERIFY(hovered->underMouse());
+        QTest::mouseMove(module->windowHandle(), centre);
+        QTRY_VERIFY(key->underMouse());
         settle(*module);
         PaintCounter paints;
         paintFrame(*module, paints, distinctFrame(1, 255));
-        QCOMPARE(paints.count(hovered), 1);
+        QCOMPARE(paints.count(key), 0);
+        QCOMPARE(shown(*module), afresh(*module));
+
+        QTest::mousePress(module->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(key->isDown());
+        settle(*module);
+        paints.clear();
+        paintFrame(*module, paints, distinctFrame(2, 255));
+        QCOMPARE(paints.count(key), 1);
         for (QPushButton* button : module->findChildren<QPushButton*>()) {
-            if (button != hovered)
+            if (button != key)
                 QCOMPARE(paints.count(button), 0);
         }
+        QCOMPARE(shown(*module), afresh(*module));
+
+        QTest::mouseRelease(module->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(!key->isDown());
+        settle(*module);
+        paints.clear();
+        paintFrame(*module, paints, distinctFrame(3, 255));
+        QCOMPARE(paints.count(key), 0);
         QCOMPARE(shown(*module), afresh(*module));
     }
 

@@ -27,6 +27,8 @@
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 #include "widgetkit/rgbled.h"
+#include "widgetkit/rgbledlayer.h"
+#include "paintcounter.h"
 
 #include <QAbstractSlider>
 #include <QGridLayout>
@@ -837,6 +839,46 @@ private slots:
         kb.ctrl.reset(); // the host deletes the controller first, then the page
         kb.page.reset();
         QCOMPARE(requests, (QList<int>{1, 0}));
+    }
+
+    // A lighting frame repaints the LEDs' layer and nothing else of the page: the battery beside
+    // the picture lies clear of the LEDs, at the designed size and when the page grows.
+    void aLightingFrameRepaintsTheLedsAlone_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("designed size") << QSize(1500, 900);
+        QTest::newRow("maximised on 1920 x 1080") << QSize(1920, 1040);
+    }
+    void aLightingFrameRepaintsTheLedsAlone()
+    {
+        QFETCH(QSize, size);
+        KeyboardPage kb;
+        kb.bind();
+        HID_24G_POWER_INFO battery;
+        battery.PowerLevel = 80;
+        kb.page->set24GPowerData(battery);
+        kb.page->resize(size);
+        kb.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(kb.page.get()));
+        QTest::mouseClick(kb.page->getFuncBar()->findChild<QPushButton*>("pushButton_DeviceLight"), Qt::LeftButton);
+        auto* layer = kb.page->getDeviceModule()->findChild<RGBLedLayer*>();
+        QVERIFY(layer != nullptr);
+        kb.page->setLightColorData(rainbowFrame());
+        QTRY_VERIFY(!layer->isPending());
+        QCoreApplication::processEvents();
+        QVERIFY(layer->paintsBackdrop());
+
+        PaintCounter paints;
+        paints.watch(kb.page.get(), true);
+        QVector<LIGHT_COLOR> next = rainbowFrame();
+        for (LIGHT_COLOR& colour : next)
+            colour.byColorG = uint8_t(255 - colour.byColorG);
+        kb.page->setLightColorData(next);
+        QTRY_VERIFY(paints.count(layer) > 0);
+        QTRY_VERIFY(!layer->isPending());
+        QCoreApplication::processEvents();
+        const QStringList painted = paints.painted();
+        QVERIFY2(painted == QStringList { QStringLiteral("ledLayer x1") }, qPrintable(painted.join(QStringLiteral(", "))));
     }
 
     void wholePageInEveryTheme()
