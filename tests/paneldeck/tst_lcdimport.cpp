@@ -116,7 +116,10 @@ class TestLcdImport : public QObject
         QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
         waitForImport();
     }
-    void waitForImport() { QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000); }
+    // A large animation under the sanitizers on a loaded machine takes up to half a minute; the
+    // wait ends as soon as the import does.
+    static constexpr int ImportBudgetMs = 60000;
+    void waitForImport() { QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), ImportBudgetMs); }
 
     // What a worker reported, run to its end with `limit` frames taken after its check.
     struct WorkerRun
@@ -149,7 +152,7 @@ class TestLcdImport : public QObject
         connect(&worker, &ScreenImportWorker::done, this, [&](int taken) { run.taken = taken; });
         QSignalSpy finished(&worker, &QThread::finished);
         worker.start();
-        if (!finished.wait(20000))
+        if (!finished.wait(ImportBudgetMs))
             qWarning("the worker did not finish");
         QCoreApplication::processEvents();
         return run;
@@ -520,7 +523,7 @@ void TestLcdImport::gifImportDisablesThePageUntilTheLastFrame()
     QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
     QCOMPARE(m_dialogs.size(), 1);
     QVERIFY(m_page->boxes.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), ImportBudgetMs);
     QVERIFY(page().isEnabled());
     QCOMPARE(page().frameCount(1), 3);
 }
