@@ -25,11 +25,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 const char* const kStyleName = "Vndeviceui";
+// The room between the keyboard picture and the battery beside it.
+constexpr int kBatteryGap = 6;
 
 } // namespace
 
@@ -187,19 +190,54 @@ void VnDeviceUI::layoutContent()
         verticalLayoutWidget->setGeometry(scaled(m_batteryRect));
     } else {
         const int shift = designWidth - w;
-        devicekeyWidget->setGeometry(qMax(0, m_pictureRect.x() - shift / 2), scaledY(m_pictureRect.y()),
-                                     m_pictureRect.width(), qRound(m_pictureRect.height() * sy));
-        stackedWidget->setGeometry(0, scaledY(stack.y()), w, h - scaledY(stack.y()));
         verticalLayoutWidget->setGeometry(m_batteryRect.translated(-shift, 0));
+        int left = qMax(0, m_pictureRect.x() - shift / 2);
+        // The battery's picture and level stay beside the keyboard picture, which moves left for
+        // them as far as the content allows.
+        const QRegion battery = batteryShown().translated(verticalLayoutWidget->pos());
+        if (!battery.isEmpty())
+            left = qMax(0, qMin(left, battery.boundingRect().left() - kBatteryGap - m_pictureRect.width()));
+        devicekeyWidget->setGeometry(left, scaledY(m_pictureRect.y()), m_pictureRect.width(),
+                                     qRound(m_pictureRect.height() * sy));
+        stackedWidget->setGeometry(0, scaledY(stack.y()), w, h - scaledY(stack.y()));
     }
-    // The battery's box reaches over the picture's corner, where it shows nothing: it is cut to
-    // the part beside the picture, so that it is not painted with every lighting frame of the
-    // LEDs beneath and clicks there reach the keys.
-    const QRect over = verticalLayoutWidget->geometry() & devicekeyWidget->geometry();
+    fitBatteryMask();
+}
+
+QRegion VnDeviceUI::batteryShown() const
+{
+    QWidget* box = verticalLayoutWidget;
+    QRegion shown;
+    if (!box || !Lab_PowerStatus || !Lab_Power)
+        return shown;
+    if (QLayout* layout = box->layout())
+        layout->activate();
+    if (Lab_PowerStatus->isVisibleTo(box)) {
+        const QPixmap picture = Lab_PowerStatus->pixmap(Qt::ReturnByValue);
+        if (!picture.isNull())
+            shown += QStyle::alignedRect(Qt::LeftToRight, Lab_PowerStatus->alignment(), picture.size(),
+                                         Lab_PowerStatus->contentsRect())
+                         .translated(Lab_PowerStatus->pos());
+    }
+    if (Lab_Power->isVisibleTo(box) && !Lab_Power->text().isEmpty())
+        shown += Lab_Power->geometry();
+    return shown;
+}
+
+void VnDeviceUI::fitBatteryMask()
+{
+    // The battery's box reaches over the picture, where mostly it shows nothing: that part is cut
+    // away, so that the box is not painted with every lighting frame of the LEDs beneath and
+    // clicks there reach the keys. What the box shows (the battery's picture and level) is never
+    // cut.
+    QWidget* box = verticalLayoutWidget;
+    if (!box || !devicekeyWidget)
+        return;
+    const QRegion over = QRegion(box->geometry() & devicekeyWidget->geometry()).translated(-box->pos()) - batteryShown();
     if (over.isEmpty())
-        verticalLayoutWidget->clearMask();
+        box->clearMask();
     else
-        verticalLayoutWidget->setMask(QRegion(verticalLayoutWidget->rect()) - over.translated(-verticalLayoutWidget->pos()));
+        box->setMask(QRegion(box->rect()) - over);
 }
 
 void VnDeviceUI::fitContentWidth()
@@ -207,6 +245,10 @@ void VnDeviceUI::fitContentWidth()
     // The content is as narrow as the picture and the settings page shown allow; below that its
     // place scrolls sideways.
     int least = m_pictureRect.right() + 1 - m_pictureRect.x();
+    // The battery, when it shows, stands beside the picture.
+    const QRegion battery = batteryShown();
+    if (!battery.isEmpty())
+        least += kBatteryGap + verticalLayoutWidget->width() - battery.boundingRect().left();
     if (QWidget* shown = stackedWidget->currentWidget()) {
         // A page laid out by hand (fixed places) needs the room its parts take.
         least = qMax(least, shown->layout() ? shown->minimumSizeHint().width() : shown->childrenRect().right() + 1);
@@ -395,12 +437,16 @@ void VnDeviceUI::setPowerTextInfo()
     if (!picture.isNull())
         picture = picture.scaled(45, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Lab_PowerStatus->setPixmap(picture);
+    fitContentWidth();
+    layoutContent();
 }
 
 void VnDeviceUI::setPowerTextVisible()
 {
     Lab_Power->hide();
     Lab_PowerStatus->hide();
+    fitContentWidth();
+    layoutContent();
 }
 
 void VnDeviceUI::onSetKeyData(DEVICE_KEY_DATA)

@@ -11,6 +11,7 @@
 #include <QDomElement>
 #include <QDomNodeList>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QVector>
 
@@ -90,6 +91,10 @@ private:
     void layoutFrame();
     // Places the picture, the settings pages and the battery in the content for its size.
     void layoutContent();
+    // What the battery's box shows (its picture and level), in the box's coordinates.
+    QRegion batteryShown() const;
+    // Cuts the battery's box to what it shows where it lies over the picture.
+    void fitBatteryMask();
     // The content's least width for the settings page shown.
     void fitContentWidth();
     void init();

@@ -40,6 +40,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QtTest>
 
 #include <memory>
@@ -841,13 +842,16 @@ private slots:
         QCOMPARE(requests, (QList<int>{1, 0}));
     }
 
-    // A lighting frame repaints the LEDs' layer and nothing else of the page: the battery beside
-    // the picture lies clear of the LEDs, at the designed size and when the page grows.
+    // A lighting frame repaints the LEDs' layer and nothing else of the page: the battery's picture
+    // and level show whole beside the keyboard picture, clear of its LEDs, at the designed size,
+    // when the page grows and on a laptop's screen.
     void aLightingFrameRepaintsTheLedsAlone_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::newRow("designed size") << QSize(1500, 900);
         QTest::newRow("maximised on 1920 x 1080") << QSize(1920, 1040);
+        QTest::newRow("1366 x 768 laptop") << QSize(1366, 728);
+        QTest::newRow("1280 x 720 laptop") << QSize(1280, 680);
     }
     void aLightingFrameRepaintsTheLedsAlone()
     {
@@ -867,6 +871,20 @@ private slots:
         QTRY_VERIFY(!layer->isPending());
         QCoreApplication::processEvents();
         QVERIFY(layer->paintsBackdrop());
+        // The battery's picture and level show whole.
+        auto* box = kb.page->findChild<QWidget*>("verticalLayoutWidget");
+        auto* picture = kb.page->findChild<QLabel*>("Lab_PowerStatus");
+        auto* level = kb.page->findChild<QLabel*>("Lab_Power");
+        const QSize pixmap = picture->pixmap(Qt::ReturnByValue).size();
+        QVERIFY(!pixmap.isEmpty());
+        const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, picture->alignment(), pixmap, picture->contentsRect());
+        const QRect keyboard = kb.page->getDeviceModule()->geometry();
+        for (const QRect& shown : { drawn.translated(picture->pos()), level->geometry() }) {
+            QVERIFY(box->rect().contains(shown));
+            QVERIFY(!keyboard.intersects(shown.translated(box->pos())));
+            QVERIFY2(box->mask().isEmpty() || (box->mask() & shown) == QRegion(shown),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        }
 
         PaintCounter paints;
         paints.watch(kb.page.get(), true);
