@@ -421,15 +421,14 @@ int RGBLedLayer::takeColours(bool all, QVector<int>* changed)
     return count;
 }
 
-void RGBLedLayer::blendPiece(const Piece& piece, quint32 color, bool overBackdrop)
+void RGBLedLayer::blendPiece(const Piece& piece, quint32 color)
 {
     const Pack& pack = m_packs.at(piece.pack);
     const int stride = pack.rect.width();
     const int start = pack.offset + (piece.rect.top() - pack.rect.top()) * stride + piece.rect.left() - pack.rect.left();
     quint32* row = m_packedCanvas.data() + start;
-    const quint32* under = (overBackdrop ? m_packedBackdrop.constData() : m_packedCanvas.constData()) + start;
-    for (int y = 0; y < piece.rect.height(); ++y, row += stride, under += stride)
-        blendRow(row, under, piece.rect.width(), color);
+    for (int y = 0; y < piece.rect.height(); ++y, row += stride)
+        blendRow(row, row, piece.rect.width(), color);
 }
 
 template<typename Target>
@@ -467,7 +466,7 @@ void RGBLedLayer::composeAll()
     for (const Entry& entry : qAsConst(m_entries)) {
         const quint32 color = fillValue(entry.led->getLedColor());
         for (const Piece& piece : entry.pieces)
-            blendPiece(piece, color, false);
+            blendPiece(piece, color);
     }
     m_canvasStale = false;
     // The pictures the paint passes copy from, over the canvas's pixels (which stay where they

@@ -104,7 +104,8 @@ private:
     void renderBackdrop();
     // Brings the shown colours up to date; returns how many changed (every one when `all`).
     int takeColours(bool all, QVector<int>* changed);
-    void blendPiece(const Piece& piece, quint32 color, bool overBackdrop);
+    // Fills a piece of the packed canvas with a colour over what the canvas shows there.
+    void blendPiece(const Piece& piece, quint32 color);
     // Paints one entry's outline over the backdrop straight into the pixels where the layer is
     // shown, as the canvas would show it.
     template<typename Target>

@@ -34,6 +34,11 @@ const char* const kStyleName = "Vndeviceui";
 // The room between the keyboard picture and the battery beside it.
 constexpr int kBatteryGap = 6;
 
+QRect scaledRect(const QRect& r, double sx, double sy)
+{
+    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx), qRound(r.height() * sy));
+}
+
 } // namespace
 
 const char* const VnDeviceUI::kLayoutFile = "./xml/RGB-87K-Keyboard-LCD.xml";
@@ -181,27 +186,26 @@ void VnDeviceUI::layoutContent()
     const double sy = qMax(1.0, double(h) / designHeight);
     auto scaledY = [sy](int y) { return qRound(y * sy); };
     const QRect stack(0, 410, designWidth, 350);
+    const int shift = designWidth - w;
+    verticalLayoutWidget->setGeometry(w >= designWidth ? scaledRect(m_batteryRect, sx, sy) : m_batteryRect.translated(-shift, 0));
+    // What the battery shows, in the box: the picture keeps clear of it, and the box is cut to it.
+    const QRegion battery = batteryShown();
     if (w >= designWidth) {
-        auto scaled = [sx, sy](const QRect& r) {
-            return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx), qRound(r.height() * sy));
-        };
-        devicekeyWidget->setGeometry(scaled(m_pictureRect));
-        stackedWidget->setGeometry(scaled(stack));
-        verticalLayoutWidget->setGeometry(scaled(m_batteryRect));
+        devicekeyWidget->setGeometry(scaledRect(m_pictureRect, sx, sy));
+        stackedWidget->setGeometry(scaledRect(stack, sx, sy));
     } else {
-        const int shift = designWidth - w;
-        verticalLayoutWidget->setGeometry(m_batteryRect.translated(-shift, 0));
         int left = qMax(0, m_pictureRect.x() - shift / 2);
         // The battery's picture and level stay beside the keyboard picture, which moves left for
         // them as far as the content allows.
-        const QRegion battery = batteryShown().translated(verticalLayoutWidget->pos());
-        if (!battery.isEmpty())
-            left = qMax(0, qMin(left, battery.boundingRect().left() - kBatteryGap - m_pictureRect.width()));
+        if (!battery.isEmpty()) {
+            const int batteryLeft = verticalLayoutWidget->x() + battery.boundingRect().left();
+            left = qMax(0, qMin(left, batteryLeft - kBatteryGap - m_pictureRect.width()));
+        }
         devicekeyWidget->setGeometry(left, scaledY(m_pictureRect.y()), m_pictureRect.width(),
                                      qRound(m_pictureRect.height() * sy));
         stackedWidget->setGeometry(0, scaledY(stack.y()), w, h - scaledY(stack.y()));
     }
-    fitBatteryMask();
+    fitBatteryMask(battery);
 }
 
 QRegion VnDeviceUI::batteryShown() const
@@ -224,7 +228,7 @@ QRegion VnDeviceUI::batteryShown() const
     return shown;
 }
 
-void VnDeviceUI::fitBatteryMask()
+void VnDeviceUI::fitBatteryMask(const QRegion& shown)
 {
     // The battery's box reaches over the picture, where mostly it shows nothing: that part is cut
     // away, so that the box is not painted with every lighting frame of the LEDs beneath and
@@ -233,7 +237,7 @@ void VnDeviceUI::fitBatteryMask()
     QWidget* box = verticalLayoutWidget;
     if (!box || !devicekeyWidget)
         return;
-    const QRegion over = QRegion(box->geometry() & devicekeyWidget->geometry()).translated(-box->pos()) - batteryShown();
+    const QRegion over = QRegion(box->geometry() & devicekeyWidget->geometry()).translated(-box->pos()) - shown;
     if (over.isEmpty())
         box->clearMask();
     else

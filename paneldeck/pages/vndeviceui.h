@@ -93,8 +93,9 @@ private:
     void layoutContent();
     // What the battery's box shows (its picture and level), in the box's coordinates.
     QRegion batteryShown() const;
-    // Cuts the battery's box to what it shows where it lies over the picture.
-    void fitBatteryMask();
+    // Cuts the battery's box to what it shows (`shown`, from batteryShown) where it lies over the
+    // picture.
+    void fitBatteryMask(const QRegion& shown);
     // The content's least width for the settings page shown.
     void fitContentWidth();
     void init();
