@@ -1,5 +1,6 @@
 #include "modestore/cdevicemode.h"
 
+#include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
@@ -64,7 +65,9 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             m_error.fail(StoreError::Unwritable, "the folder cannot be created");
             files::report("Cannot create the keyboard's profile folder " + m_strFolder);
         }
-        files::removeLeftovers(m_strFolder);
+        // The temporary files of a change of the store that is not complete yet are no leftovers.
+        if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
+            files::removeLeftovers(m_strFolder);
         json::DeviceDefaultFile defaults;
         if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
             *m_pDefaults = defaults.DeviceData;

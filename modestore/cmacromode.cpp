@@ -88,8 +88,8 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     }
     // A change of the macros and profiles together that a stop interrupted is recorded in the folder
     // above: it is completed first, its temporary files are not leftovers.
-    files::finishInterruptedChange(files::parentFolder(m_strFolder));
-    files::removeLeftovers(m_strFolder);
+    if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
+        files::removeLeftovers(m_strFolder);
 
     json::MacroListFile list;
     std::string reason;

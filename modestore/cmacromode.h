@@ -70,7 +70,9 @@ public:
     // in the same change, all or nothing (storechange.h): keys that played the macro get their
     // default function back, keys playing a later macro follow it down one index, and the macro
     // data kept with the profile follows. A change interrupted by a stop is completed at the next
-    // start.
+    // start. False, with nothing changed, when the change cannot be written. True once it is made:
+    // when a file could not take its part yet, lastError() names it, and the store completes the
+    // change with its next change or at the next start (the macro is gone already).
     bool deleteMacroModeInfo(int index, CDeviceProfileManage* profiles = nullptr);
     // Appends a copy of macro index's recording under the record's name (an empty or taken name
     // gets the next free "M<n>"); the record is updated to the copy as stored.
