@@ -564,7 +564,8 @@ private slots:
         UiTestEnvironment::addThemeRows();
     }
 
-    // The message that refuses macros too long for the keyboard, in each theme.
+    // The messages that refuse macros too long for the keyboard, for the keys shown and for a
+    // stored profile not shown, in each theme.
     void theRefusalLooksRightInEveryTheme()
     {
         QFETCH(QString, theme);
@@ -577,16 +578,24 @@ private slots:
         VN_MACRO_FILE_DATA_INFO longMacro;
         for (int i = 0; i < 300; ++i)
             longMacro.macroActions.macroActionInfo.push_back(macroAction(i % 2, 1, 0x04, 10));
-        bool saved = false;
+        int saved = 0;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
             m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
-            saved = UiTestEnvironment::showAndSave(box, "macro-memory-full-" + theme);
+            const QString name = m_messages.size() == 1 ? "macro-memory-full-" : "macro-memory-full-profile-";
+            saved += UiTestEnvironment::showAndSave(box, name + theme) ? 1 : 0;
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
         m_window->macroCtrl()->OnUIMacroModeSelect(0);
         m_window->macroCtrl()->OnUISaveMacroActionInfo(longMacro);
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY(saved);
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        m_window->macroCtrl()->OnUIMacroModeSelect(0);
+        m_window->macroCtrl()->OnUISaveMacroActionInfo(longMacro);
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(m_messages.at(1).contains("“Profile0”"));
+        QCOMPARE(saved, 2);
     }
 };
 
