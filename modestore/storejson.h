@@ -12,6 +12,7 @@
 #include "modestore/storelimits.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,13 +151,18 @@ struct FoundFile
     std::string key;
     Record record;
 };
-// The files "<key><suffix>" of the folder (the list file passed over) that read as records of the
-// kind, in the order they were made: by the place they keep, then by their names, numbers compared
-// by value. Files that do not read are set aside.
+// The files "<key><suffix>" of the folder (the list file and the keys given passed over) that read
+// as records of the kind, in the order they were made: by the place they keep, then by their names,
+// numbers compared by value. Files that do not read are set aside (their paths added to setAside
+// when given).
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
-                                               const std::string& listFileName);
+                                               const std::string& listFileName,
+                                               const std::set<std::string>& passOver = {},
+                                               std::vector<std::string>* setAside = nullptr);
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
-                                           const std::string& listFileName);
+                                           const std::string& listFileName,
+                                           const std::set<std::string>& passOver = {},
+                                           std::vector<std::string>* setAside = nullptr);
 
 // Bounds of the records the store keeps; false with the reason when one is exceeded.
 bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason);
