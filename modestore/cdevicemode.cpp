@@ -490,7 +490,7 @@ bool CDeviceMode::exportDeviceModeInfo(int index, const std::string& path)
     file.DeviceData = profile.file->m_stuData;
     file.MacroData = profile.file->m_stuMacroData;
     for (VN_MACRO_ACTION_LIST& actions : file.MacroData.macroDataInfo)
-        actions = json::exportedActions(std::move(actions));
+        actions = json::plainActions(std::move(actions));
     return files::writeExportFile(target, json::encode(file), m_error);
 }
 

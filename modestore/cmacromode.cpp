@@ -396,7 +396,7 @@ bool CMacroMode::exportMacroModeInfo(int index, std::string path)
     const Macro& macro = *m_vecMacros[static_cast<size_t>(index)];
     json::MacroFile file;
     file.macroName = macro.info.modeName;
-    file.macroActions = json::exportedActions(macro.file->getMacroDataInfo().macroActions);
+    file.macroActions = json::plainActions(macro.file->getMacroDataInfo().macroActions);
     return files::writeExportFile(target, json::encode(file), m_error);
 }
 

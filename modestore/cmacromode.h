@@ -85,8 +85,9 @@ public:
     // Appends a macro from a macro file (".macro" written by the export) under the record's name.
     // The file is refused whole (lastError() says which file and why) when it cannot be read, is not
     // JSON, is not a macro file, or holds a member of the wrong type or a value out of range:
-    // more than 1000 actions, a press flag other than 0 and 1, an action type outside 1..5, a code
-    // its type does not have, a delay outside 1..65535 ms. 1 when imported, else 0.
+    // more than 1000 actions, an action type outside 1..5, a code its type does not have, a delay
+    // outside 0..65535 ms. Any press flag but 0 is read as a press (1), a delay of 0 as 1 ms.
+    // 1 when imported, else 0.
     int importMacroModeInfo(std::string path, const MacroModeInfo& info);
     // Writes macro index to the path, adding ".macro" when missing. Refused: an empty path (a
     // cancelled dialog), an index outside the list, a path inside the macro folder.

@@ -77,7 +77,7 @@ bool checkEntries(const std::vector<ListEntry>& entries, std::string& reason)
 
 } // namespace
 
-VN_MACRO_ACTION_LIST exportedActions(VN_MACRO_ACTION_LIST actions)
+VN_MACRO_ACTION_LIST plainActions(VN_MACRO_ACTION_LIST actions)
 {
     for (VN_MACRO_ACTION_INFO& action : actions.macroActionInfo) {
         action.actionFlags = action.actionFlags != 0 ? 1 : 0;

@@ -139,10 +139,11 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
 template <class Record>
 LoadResult loadStoreFile(const std::string& path, Record& record);
 
-// Actions as an export writes them, so that the file imports again: what earlier versions accepted
-// and the keyboard plays the same way is written as the macro editor keeps it (a press flag other
-// than 0 as 1, a delay of 0 as the shortest delay, 1 ms).
-VN_MACRO_ACTION_LIST exportedActions(VN_MACRO_ACTION_LIST actions);
+// Actions with the values whose meaning is plain brought into the range the macro editor keeps:
+// a press flag other than 0 is a press (1), a delay of 0 the shortest delay, 1 ms. The keyboard
+// plays them the same way. Earlier versions kept and exported such values; exports write, and
+// imports read, actions this way.
+VN_MACRO_ACTION_LIST plainActions(VN_MACRO_ACTION_LIST actions);
 
 // A record file found in a folder: the key that names it and what it holds.
 template <class Record>
