@@ -614,6 +614,28 @@ private slots:
         QCOMPARE(snapshot(m_temp.path()), before);
     }
 
+    // An import of up to 8 MiB is read; one byte more and it is refused.
+    void anImportOverEightMiBIsRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("8388608 bytes") << qint64(8388608) << true;
+        QTest::newRow("8388609 bytes") << qint64(8388609) << false;
+    }
+
+    void anImportOverEightMiBIsRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, imported);
+        CMacroMode store;
+        openMacros(store);
+        const QByteArray content = paddedTo(actionWith(1, 1, 4, 5), size);
+        QCOMPARE(qint64(content.size()), size);
+        QCOMPARE(store.importMacroModeInfo(importFile(content, "large.macro"), { "M1", "M1" }), imported ? 1 : 0);
+        QCOMPARE(store.lastError().kind, imported ? StoreError::None : StoreError::ImportUnreadable);
+        QCOMPARE(store.getMacroModeSize(), imported ? 2 : 1);
+    }
+
     void anExportedMacroImportsAgain()
     {
         CMacroMode store;
