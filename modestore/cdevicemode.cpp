@@ -328,15 +328,21 @@ std::vector<CDeviceFile*> CDeviceMode::profileFiles() const
     return files;
 }
 
-bool CDeviceMode::saveList(const ProfileList& profiles, int select)
+std::string CDeviceMode::listText(const ProfileList& profiles, int select)
 {
-    if (m_strFolder.empty())
-        return true; // memory only
     json::ProfileListFile list;
     list.modeSelect = select;
     for (const auto& profile : profiles)
         list.modeInfoList.push_back(json::ListEntry{ profile->info.modeName, profile->info.modeKey });
-    return files::writeStoreFile(m_strFolder + LIST_FILE_NAME, json::encode(list), m_error, StoreError::Profile);
+    return json::encode(list);
+}
+
+bool CDeviceMode::saveList(const ProfileList& profiles, int select)
+{
+    if (m_strFolder.empty())
+        return true; // memory only
+    return files::writeStoreFile(m_strFolder + LIST_FILE_NAME, listText(profiles, select), m_error,
+                                 StoreError::Profile);
 }
 
 bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
@@ -438,16 +444,27 @@ bool CDeviceMode::deleteDeviceModeInfo(int index)
         --select;
     select = std::clamp(select, 0, static_cast<int>(remaining.size()) - 1);
 
-    if (!saveList(remaining, select)) {
-        // Nothing changed: put the list back together in its order.
-        remaining.insert(remaining.begin() + index, std::move(removed));
-        m_vecProfiles = std::move(remaining);
-        return false;
+    // The list without the profile and the removal of its file are one change: a kill between the
+    // two must not leave the file outside the list, where the next start would take it in again.
+    if (!m_strFolder.empty()) {
+        const std::string changeFolder = files::parentFolder(m_strFolder);
+        bool made = files::finishEarlierChange(changeFolder, m_error, StoreError::Profile);
+        if (made) {
+            files::StoreChange change(changeFolder);
+            change.write(m_strFolder + LIST_FILE_NAME, listText(remaining, select), StoreError::Profile);
+            change.remove(removed->file->getFilePath());
+            // A recorded change is made, complete or not; the error tells what is still to do.
+            made = change.commit(m_error) || change.isRecorded();
+        }
+        if (!made) {
+            // Nothing changed: put the list back together in its order.
+            remaining.insert(remaining.begin() + index, std::move(removed));
+            m_vecProfiles = std::move(remaining);
+            return false;
+        }
     }
     m_vecProfiles = std::move(remaining);
     m_nSelect = select;
-    if (!m_strFolder.empty())
-        files::removeFile(removed->file->getFilePath());
     return true;
 }
 

@@ -114,6 +114,7 @@ private:
     std::string profilePath(const std::string& key) const;
     // The settings of every profile, in list order.
     std::vector<CDeviceFile*> profileFiles() const;
+    static std::string listText(const ProfileList& profiles, int select);
     bool saveList(const ProfileList& profiles, int select);
     // A profile of the list with its file's settings (the defaults when it has none readable).
     std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key);

@@ -383,7 +383,10 @@ private slots:
         QTest::newRow("import, at the list") << "import" << 2 << added << 1;
         QTest::newRow("rename, at the list") << "rename" << 1 << before << 1;
         QTest::newRow("rename, at the profile file") << "rename" << 2 << QStringList{ "Profile0", "Play", "Work" } << 1;
-        QTest::newRow("delete, at the list") << "delete" << 1 << before << 1;
+        // A deletion is recorded before its list is written: killed after that, the next start
+        // completes it, and the removed profile's file does not come back outside the list.
+        QTest::newRow("delete, at its record") << "delete" << 1 << before << 1;
+        QTest::newRow("delete, at the list") << "delete" << 2 << QStringList{ "Profile0", "Game" } << 1;
         QTest::newRow("select, at the list") << "select" << 1 << before << 1;
         QTest::newRow("settings, at the profile file") << "settings" << 1 << before << 1;
     }
