@@ -287,6 +287,7 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
 
     Picture_Control_Ctrl(false, mode);
     DevicePicture_Init(mode);
+    showRecord(mode, IMAGE_ADJUST_INFO());
     if (mode == 0) {
         ui.label_Frame_num->hide();
     } else {
@@ -363,6 +364,7 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
         }
         Set_Signal_Slot_Link_State(1, m_currentIndex);
         m_currentImage = framesOf(mode).adjusted(m_currentIndex);
+        showRecord(mode, framesOf(mode).record(m_currentIndex));
         ui.pushButton_frame_reduce->setEnabled(false);
         if (m_newestIndex < 1) {
             for (QPushButton* b : { ui.pushButton_save_gif_to_device, ui.pushButton_prev_gif,

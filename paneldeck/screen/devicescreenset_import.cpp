@@ -270,6 +270,7 @@ void DeviceScreenSet::finishGifImport(int taken)
     m_replacedAnimation.reset();
     giveMemoryBack();
     DevicePicture_Init(1);
+    showRecord(1, IMAGE_ADJUST_INFO());
     if (m_movieFramesTaken > 0) {
         for (QPushButton* b : { ui.pushButton_frame_reduce, ui.pushButton_prev_gif, ui.pushButton_delete,
                                 ui.pushButton_save_gif_to_device, ui.pushButton_clear_gif,

@@ -228,6 +228,10 @@ class TestLcdFrameState : public QObject
             QTest::mouseClick(picture() ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         } else if (what == "reset") {
             QTest::mouseClick(picture() ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
+        } else if (what == "add") {
+            QTest::mouseClick(picture() ? ui().pushButton_add : ui().pushButton_frame_add_gif, Qt::LeftButton);
+        } else if (what == "remove") {
+            QTest::mouseClick(picture() ? ui().pushButton_frame_reduce : ui().pushButton_frame_reduce_gif, Qt::LeftButton);
         } else if (what == "reselect") {
             choose(1);
             choose(0);
@@ -308,6 +312,12 @@ private slots:
             << 0 << solidFrame(QColor(200, 40, 40))
             << QStringList{ "tick grey", "middle 93,93,93", "restart", "middle 93,93,93", "controls grey 0 0 0 0",
                             "reset", "middle 200,40,40", "controls 0 0 0 0", "restart", "middle 200,40,40" };
+        // The controls always show the record of the frame shown.
+        QTest::newRow("a frame added, then removed")
+            << 0 << red
+            << QStringList{ "tick grey", "drag warm -40", "add", "controls 0 0 0 0", "middle 0,0,0", "remove",
+                            "controls 0 0 0 0", "middle 0,255,0", "reselect", "controls grey 0 -40 0 0",
+                            "middle 72,72,72" };
         // Blur is applied once to the base, however often the page starts.
         QTest::newRow("blur across two restarts")
             << 0 << halves(QColor(255, 0, 0), QColor(0, 0, 255))
