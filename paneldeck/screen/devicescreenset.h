@@ -288,6 +288,8 @@ protected:
     bool m_settingControls = false;
     // True while the page asks the board for its picture (no drawing of the user).
     bool m_askingBoard = false;
+    // The current frame's record was changed and not kept yet (a slider still held).
+    bool m_unsettledChange = false;
     // A frame that could not be kept was reported; told again only after a frame was kept.
     bool m_unsavedTold = false;
     CDeviceScreenSetControl* m_pCtrl = nullptr;

@@ -103,6 +103,7 @@ void DeviceScreenSet::settleJump(QObject* slider)
 
 void DeviceScreenSet::keepCurrentFrame()
 {
+    m_unsettledChange = false;
     if (!hasCurrentFrame())
         return;
     QString error;
@@ -139,6 +140,7 @@ void DeviceScreenSet::setAdjustField(int32_t IMAGE_ADJUST_INFO::*field, int32_t 
     IMAGE_ADJUST_INFO record = frames.record(m_currentIndex);
     record.*field = value;
     frames.setRecord(m_currentIndex, record);
+    m_unsettledChange = true;
     Image_Adjust_Ctrl();
 }
 

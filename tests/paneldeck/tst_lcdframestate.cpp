@@ -114,7 +114,7 @@ class TestLcdFrameState : public QObject
     // A drag of a slider's handle to `value`: pressed on the handle, moved with the button held
     // (to the pixel that stands for exactly that value), released there. The board follows the
     // drag; what is dragged is checked against `during` before the release.
-    void drag(MySlider* s, int value, const QColor& during = QColor())
+    void drag(MySlider* s, int value, const QColor& during = QColor(), bool release = true)
     {
         const QRect handle = sliderHandleRect(s);
         QVERIFY(handle.isValid());
@@ -127,6 +127,8 @@ class TestLcdFrameState : public QObject
         QCOMPARE(s->value(), value);
         if (during.isValid())
             QCOMPARE(describe(boardColour(kMiddle)), describe(during));
+        if (!release)
+            return;
         QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, to);
         QVERIFY(!s->isSliderDown());
     }
@@ -222,6 +224,9 @@ class TestLcdFrameState : public QObject
             QTest::mouseClick(box(words.value(1)), Qt::LeftButton);
         } else if (what == "drag") {
             drag(slider(words.value(1)), words.value(2).toInt(), colourFrom(words.value(3)));
+        } else if (what == "hold") {
+            // A drag whose release never reaches the slider.
+            drag(slider(words.value(1)), words.value(2).toInt(), QColor(), false);
         } else if (what == "stroke") {
             stroke(colourFrom(words.value(1)));
         } else if (what == "clear") {
@@ -318,6 +323,10 @@ private slots:
             << QStringList{ "tick grey", "drag warm -40", "add", "controls 0 0 0 0", "middle 0,0,0", "remove",
                             "controls 0 0 0 0", "middle 0,255,0", "reselect", "controls grey 0 -40 0 0",
                             "middle 72,72,72" };
+        QTest::newRow("a drag never released, then another frame")
+            << 0 << red
+            << QStringList{ "hold brightness 50", "reselect", "middle 255,51,51", "restart", "middle 255,51,51",
+                            "controls 50 0 0 0" };
         // Blur is applied once to the base, however often the page starts.
         QTest::newRow("blur across two restarts")
             << 0 << halves(QColor(255, 0, 0), QColor(0, 0, 255))
