@@ -43,6 +43,8 @@ DeviceScreenSet::~DeviceScreenSet()
     m_import = nullptr;
     if (m_replacedAnimation)
         ScreenWorkFolder::discardImport();
+    else if (m_unsettledChange && hasCurrentFrame())
+        framesOf(m_pageMode).keep(m_currentIndex);
 }
 
 void DeviceScreenSet::setPauseFunction(PauseFunction pause)
@@ -316,6 +318,12 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         if (index != m_linkedIndex)
             return;
         frames.keepHistory(index, m_board->undoStates(), m_board->redoStates());
+        // A change the user left unsettled (a drag whose release never came) is kept as it shows.
+        if (m_unsettledChange) {
+            m_unsettledChange = false;
+            QString error;
+            noteSaved(frames.keep(index, &error), error);
+        }
         connectBoard(false);
         m_linkedIndex = -1;
     }

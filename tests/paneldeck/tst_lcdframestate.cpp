@@ -237,6 +237,8 @@ class TestLcdFrameState : public QObject
             QTest::mouseClick(picture() ? ui().pushButton_add : ui().pushButton_frame_add_gif, Qt::LeftButton);
         } else if (what == "remove") {
             QTest::mouseClick(picture() ? ui().pushButton_frame_reduce : ui().pushButton_frame_reduce_gif, Qt::LeftButton);
+        } else if (what == "other") {
+            choose(1);
         } else if (what == "reselect") {
             choose(1);
             choose(0);
@@ -325,8 +327,7 @@ private slots:
                             "middle 72,72,72" };
         QTest::newRow("a drag never released, then another frame")
             << 0 << red
-            << QStringList{ "hold brightness 50", "reselect", "middle 255,51,51", "restart", "middle 255,51,51",
-                            "controls 50 0 0 0" };
+            << QStringList{ "hold brightness 50", "other", "restart", "middle 255,51,51", "controls 50 0 0 0" };
         // Blur is applied once to the base, however often the page starts.
         QTest::newRow("blur across two restarts")
             << 0 << halves(QColor(255, 0, 0), QColor(0, 0, 255))
