@@ -77,17 +77,16 @@ QImage ScreenFrameStore::decodedBase(int index) const
     return image;
 }
 
-void ScreenFrameStore::learnRecord(int index, int filePosition) const
+void ScreenFrameStore::learnRecord(int index) const
 {
     Frame& frame = m_frames[index];
     if (frame.recordKnown)
         return;
-    if (filePosition < 0 || filePosition == index)
-        decodedBase(index);
+    // The frame's picture is wanted with its record: both come from one read of its file.
+    decodedBase(index);
     if (!frame.recordKnown) {
-        frame.record = frame.base.inFile
-            ? screenframefile::recordOf(ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition))
-            : screenframefile::recordOf(frame.base.png);
+        frame.record = screenframefile::recordOf(frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, index)
+                                                                   : frame.base.png);
         frame.recordKnown = true;
     }
 }

@@ -94,9 +94,8 @@ private:
 
     // The frame's base decoded; reading its file also learns its record.
     QImage decodedBase(int index) const;
-    // The record of a frame listed at start, read from its file (at `filePosition`, by default
-    // the frame's own).
-    void learnRecord(int index, int filePosition = -1) const;
+    // The record of a frame listed at start, read from its file.
+    void learnRecord(int index) const;
     void remember(quint64 id, const QImage& image) const;
     // A frame's picture or record changed: what it shows is made again when asked.
     void changed(Frame& frame);
