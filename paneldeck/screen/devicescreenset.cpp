@@ -37,9 +37,14 @@ DeviceScreenSet::DeviceScreenSet(QWidget* parent)
 
 DeviceScreenSet::~DeviceScreenSet()
 {
-    // An import still reading stops before the page it delivers to goes.
+    // An import still reading stops before the page it delivers to goes. An animation import
+    // that was not whole is undone: the animation stays as it was, on disk too.
     delete m_import;
     m_import = nullptr;
+    if (m_replacedAnimation)
+        ScreenWorkFolder::discardImport();
+    else if (m_unsettledChange && hasCurrentFrame())
+        framesOf(m_pageMode).keep(m_currentIndex);
 }
 
 void DeviceScreenSet::setPauseFunction(PauseFunction pause)
@@ -227,6 +232,7 @@ void DeviceScreenSet::showRememberedFrame(int index)
     // included (the picture it starts from is at the bottom of its undo steps).
     m_currentImage = framesOf(m_pageMode).adjusted(index);
     m_currentIndex = index;
+    showRecord(m_pageMode, framesOf(m_pageMode).record(index));
     Set_Signal_Slot_Link_State(1, index);
     m_thumbnailArea->ensureWidgetVisible(m_thumbnails.at(index));
 }
@@ -312,7 +318,12 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         if (index != m_linkedIndex)
             return;
         frames.keepHistory(index, m_board->undoStates(), m_board->redoStates());
-        frames.pack();
+        // A change the user left unsettled (a drag whose release never came) is kept as it shows.
+        if (m_unsettledChange) {
+            m_unsettledChange = false;
+            QString error;
+            noteSaved(frames.keep(index, &error), error);
+        }
         connectBoard(false);
         m_linkedIndex = -1;
     }

@@ -172,7 +172,6 @@ private slots:
 
         QCOMPARE(frameColours(0), kColours.mid(0, 5));
         QCOMPARE(page().baseImages(0).size(), 5);
-        QCOMPARE(page().importedImages(0).size(), 5);
         QCOMPARE(page().adjustRecords(0).size(), 5);
         QCOMPARE(page().thumbnails().size(), 5);
         QCOMPARE(thumbnailColours(), kColours.mid(0, 5));
@@ -350,11 +349,8 @@ private slots:
         QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(markedThumbnail(), 1);
-        // A chosen frame is shown with its adjustments applied again (a zero record still passes
-        // the saturation's colour round trip).
-        QImage chosen(1, 1, QImage::Format_ARGB32);
-        chosen.fill(kColours[1]);
-        QCOMPARE(shownBoardColour(), imageadjust::applyAll(chosen, IMAGE_ADJUST_INFO()).pixelColor(0, 0));
+        // A chosen frame without adjustments is shown as it is.
+        QCOMPARE(shownBoardColour(), kColours[1]);
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
@@ -575,9 +571,9 @@ private slots:
         QVERIFY(qAbs(shownBoardColour().blue() - 255) <= 2 && shownBoardColour().red() <= 2);
     }
 
-    // Clearing a frame blanks what is shown and sent (a black canvas, as the LCD shows nothing);
-    // the imported picture stays for the reset. The cleared frame is written like every other
-    // change: the next start shows it cleared, and the reset brings the picture back, written too.
+    // Clearing a frame blanks what is shown and sent (a black canvas, as the LCD shows nothing).
+    // The cleared frame is written like every other change: the next start shows it cleared, and
+    // the reset, which takes away adjustments only, leaves it cleared.
     void clearFrame_data()
     {
         QTest::addColumn<int>("mode");
@@ -599,7 +595,6 @@ private slots:
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         QCOMPARE(middleOf(page().adjustedImage(mode, 0)), QColor(Qt::black));
         QCOMPARE(middleOf(page().baseImage(mode, 0)), QColor(Qt::black));
-        QCOMPARE(middleOf(page().importedImage(mode, 0)), kColours[0]);
         QCOMPARE(shownBoardColour(), QColor(Qt::black));
         QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::black));
         QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
@@ -615,9 +610,9 @@ private slots:
         QCOMPARE(page().currentFrameIndex(), 1);
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
-        QCOMPARE(shownBoardColour(), kColours[1]);
-        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), kColours[1]);
-        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+        QCOMPARE(shownBoardColour(), QColor(Qt::black));
+        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), QColor(Qt::black));
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, Qt::black }));
     }
 
     // What a frame shows when the user leaves it is what the next start shows: adjustments that
@@ -718,8 +713,10 @@ private slots:
         start();
         QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
         const int frame = action == "add" ? 2 : 0;
-        if (action == "reset")
-            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        if (action == "reset") {
+            ui().Slider_brigh->setValue(-100);
+            emit ui().Slider_brigh->sliderReleased();
+        }
         const QList<QColor> filesBefore = fileColours(0);
         std::unique_ptr<storetest::UnwritableStore> folder;
         if (how == "folder in the way")
