@@ -263,6 +263,25 @@ private slots:
         QVERIFY(!link.GetHidDevice(link.configured(0)));
         QCOMPARE(link.GetHidDevice(link.configured(1)), secondDevice);
         QVERIFY(emulator().isPlugged(second));
+
+        // The first comes back; the second is pulled out and plugged back in (on new paths)
+        // before the same pass: each keyboard is told apart, the second seen gone and back.
+        log.lines.clear();
+        emulator().plug(first.keyboardId);
+        emulator().unplug(second);
+        emulator().plug(second);
+        link.OnDeviceChanged();
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 2", "status 0 while present", "count 1", "status 2",
+                                          "count 2" }));
+        for (size_t i = 0; i < 2; ++i) {
+            const int id = i == 0 ? first.keyboardId : second;
+            VnHidDevice* device = link.GetHidDevice(link.configured(i));
+            QVERIFY(device);
+            QCOMPARE(int(device->DeviceConnectStatus()), int(DEVICE_ADDED));
+            QCOMPARE(QString::fromStdString(link.configured(i).ColumList.at(0).Path),
+                     QString::fromStdString(emulator().pathOf(id, 2)));
+        }
+        QCOMPARE(emulator().openHandles(), 6);
         QVERIFY(emulator().protocolErrors().empty());
     }
 
