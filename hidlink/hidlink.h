@@ -31,8 +31,9 @@ public:
     // Whether something watches the machine's HID devices and reports their changes through
     // OnHidDevicesChanged (the main window's device-change monitor). While one does, a discovery
     // pass looks for absent collections and probes the present ones only after a reported change
-    // (absent ones also while a collection it found could not be opened yet), and does nothing at
-    // all otherwise; without one, every pass does both. Starting to watch counts as a change.
+    // (absent ones also once a second while a collection it found could not be opened yet), and
+    // does nothing at all otherwise; without one, every pass does both. Starting to watch counts
+    // as a change. A present collection found gone is looked for again in the same pass.
     void SetHidChangeWatched(bool watched);
     // Whether the next discovery pass has anything to look at: nothing watches the devices, a
     // change was reported, or a collection was found that does not open yet (no permission on its
