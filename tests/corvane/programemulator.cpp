@@ -196,8 +196,9 @@ private:
         m_sinceShown.start();
         say(QStringLiteral("shown"));
         // On a display server the first exposure may come after the keyboard's settings were read
-        // and the window was hidden: no page is then looked for.
-        if (!s_keyboards.ids.isEmpty() && !m_hidden)
+        // and the window was hidden: no page is then looked for. Keyboards that cannot be opened
+        // bring no page either (and the fixture then costs the program nothing).
+        if (!s_keyboards.ids.isEmpty() && !m_hidden && !qEnvironmentVariableIsSet("CORVANE_EMULATED_UNOPENABLE"))
             m_pageTimer.start();
         if (qEnvironmentVariableIsSet("CORVANE_EMULATED_ARRIVAL_MS"))
             QTimer::singleShot(environmentInt("CORVANE_EMULATED_ARRIVAL_MS", 0), this, &Watcher::plugIn);
