@@ -160,8 +160,15 @@ void HidLink::SearchHidDevice()
         return;
     const bool probe = !m_bHidChangeWatched || m_bHidDevicesChanged;
     corvane::hidapi_session::ensureStarted();
+    // A try that is due while nothing changed opens only the nodes that did not open; the
+    // machine's devices are enumerated again only once one of them does.
+    if (!probe && std::none_of(m_unopenedPaths.begin(), m_unopenedPaths.end(), probeOpen)) {
+        m_unopenedRetryAt = m_clock() + UnopenedRetryMs;
+        return;
+    }
     m_bHidDevicesChanged = false;
     bool unopenedMatch = false;
+    m_unopenedPaths.clear();
     PassEnumerations enumerations;
     // By index: a receiver of the status signals may hand over a new list in the middle of a pass.
     for (size_t d = 0; d < m_deviceList.size(); ++d) {
@@ -207,6 +214,9 @@ void HidLink::SearchHidDevice()
                         changed = true;
                     } else {
                         unopenedMatch = true;
+                        if (std::find(m_unopenedPaths.begin(), m_unopenedPaths.end(), node->path)
+                            == m_unopenedPaths.end())
+                            m_unopenedPaths.push_back(node->path);
                     }
                 }
                 break;

@@ -135,6 +135,7 @@ private:
     // The last look found a matching collection that did not open (its node's permissions may
     // not be set yet): look again at the next reported change, or at m_unopenedRetryAt.
     bool m_bUnopenedMatch = false;
+    std::vector<std::string> m_unopenedPaths; // the nodes of those collections, tried alone
     qint64 m_unopenedRetryAt = 0;
     std::function<qint64()> m_clock;
 };

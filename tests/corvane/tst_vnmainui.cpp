@@ -640,15 +640,18 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&retry), "timeout"));
         };
 
-        // The first pass finds the keyboard, which does not open; the try a second later neither.
+        // The first pass finds the keyboard, which does not open; the try a second later (of its
+        // node alone) neither.
         for (int tries = 1; tries <= 2; ++tries) {
+            const int opens = emulator().openCalls();
             if (tries == 1) {
                 m_window->onDeviceChangeTime();
             } else {
                 clock.advance(1000);
                 retryFallsDue();
             }
-            QCOMPARE(enumerated(), tries);
+            QCOMPARE(enumerated(), 1);
+            QVERIFY(emulator().openCalls() > opens);
             QCOMPARE(status.count(), 0);
             QVERIFY(!poll.isActive()); // the poll rests; the next try is a second away
             QVERIFY(retry.isActive());
@@ -666,7 +669,7 @@ private slots:
             retryFallsDue();
             QCOMPARE(status.count(), 1);
         }
-        QCOMPARE(enumerated(), 3);
+        QCOMPARE(enumerated(), 2);
         QCOMPARE(int(status.at(0).at(1).value<DEVICE_CONNECTION_STATUS>()), int(DEVICE_ADDED));
         QTRY_COMPARE(m_window->currentView(), 1);
         QTRY_VERIFY(!poll.isActive());

@@ -516,12 +516,15 @@ private slots:
         QVERIFY(!link.HidPassPending());
         link.OnDeviceChanged();
         QCOMPARE(emulator().apiCalls(), calls);
-        // 1000 ms after the last try: tried again, still denied, and the next try a second later.
+        // 1000 ms after the last try: its node is tried again alone (nothing is enumerated), still
+        // denied, and the next try a second later.
         clock.advance(1);
         QVERIFY(link.HidPassPending());
         QCOMPARE(link.HidPassDueInMs(), 0);
+        const int opens = emulator().openCalls();
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), 2);
+        QCOMPARE(emulator().openCalls(), opens + 1);
+        QCOMPARE(enumerated(), 1);
         QCOMPARE(log.lines, denied);
         QCOMPARE(link.HidPassDueInMs(), 1000);
 
@@ -534,17 +537,17 @@ private slots:
         } else {
             clock.advance(699);
             link.OnDeviceChanged();
-            QCOMPARE(enumerated(), 2);
+            QCOMPARE(emulator().openCalls(), opens + 1);
             clock.advance(1);
         }
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), 3);
+        QCOMPARE(enumerated(), 2);
         QCOMPARE(log.lines, denied + allowed);
         QVERIFY(!link.HidPassPending());
         QCOMPARE(link.HidPassDueInMs(), -1);
         clock.advance(5000);
         link.OnDeviceChanged();
-        QCOMPARE(enumerated(), 3);
+        QCOMPARE(enumerated(), 2);
     }
 
     // Two keyboards of one model told apart by their identity text: each slot finds its own.
