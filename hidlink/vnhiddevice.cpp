@@ -217,6 +217,10 @@ int VnHidDevice::HidSendCommand(unsigned char* command, int commandLength, unsig
         if (!m_keyboardLinkUp)
             return ResultNotReachable;
         result = Link(Receiver2).HidSendCommand(command, commandLength, reply, replyLength, received);
+        // A keyboard that stops answering through its receiver has left its link, maybe in the
+        // middle of a block: the next link poll reports the loss (and the return, if it is back).
+        if (lostReply(result))
+            m_linkLossPending = true;
     } else {
         result = Link(Wired2).HidSendCommand(command, commandLength, reply, replyLength, received);
     }
@@ -487,22 +491,44 @@ void VnHidDevice::On24GDeviceLinkStatusTime()
     // cannot swallow the change. The first poll only takes the state as it was found.
     if (m_reportedLinkUp < 0) {
         m_reportedLinkUp = m_keyboardLinkUp;
-    } else if (m_keyboardLinkUp != m_reportedLinkUp) {
-        m_reportedLinkUp = m_keyboardLinkUp;
-        if (m_keyboardLinkUp) {
-            On24GDevicePowerTime();
-            if (!m_connectedRead)
-                OnFunctionDeviceConnect();
-            // Reported once the keyboard has been read.
-            emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_RESTORED);
-        } else {
-            // An animation upload cannot go on without the keyboard: it ends here, so that the
-            // keyboard's reports are not dropped once it is back.
-            NoteGifStep(ResultNotReachable);
-            emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_LOST);
+    } else {
+        // A command the keyboard left unanswered since the last poll was a loss of its link, even
+        // when it answers again by now: what it holds of the blocks then sent is not known.
+        if (m_linkLossPending && m_reportedLinkUp == 1)
+            ReportLinkLost();
+        if (m_keyboardLinkUp != m_reportedLinkUp) {
+            if (m_keyboardLinkUp) {
+                m_reportedLinkUp = 1;
+                On24GDevicePowerTime();
+                if (!m_connectedRead)
+                    OnFunctionDeviceConnect();
+                // Reported once the keyboard has been read.
+                emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_RESTORED);
+            } else {
+                ReportLinkLost();
+            }
         }
     }
+    m_linkLossPending = false;
     m_linkTimer->start(m_linkPollMs);
+}
+
+void VnHidDevice::PollLinkNow()
+{
+    if (m_linkTimer->isActive())
+        On24GDeviceLinkStatusTime();
+}
+
+void VnHidDevice::ReportLinkLost()
+{
+    m_reportedLinkUp = 0;
+    // While the keyboard is away its own changes go unreported, and a block sent as it went may
+    // have stopped halfway: nothing stored of its blocks is taken as its own any more.
+    ForgetStoredBlocks();
+    // An animation upload cannot go on without the keyboard: it ends here, so that the keyboard's
+    // reports are not dropped once it is back.
+    NoteGifStep(ResultNotReachable);
+    emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_LOST);
 }
 
 void VnHidDevice::On24GDevicePowerTime()
@@ -625,8 +651,12 @@ void VnHidDevice::OnMediaDeviceSync(HID_SYNC_INFO)
 
 void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
 {
-    if (m_gifUploading)
+    if (m_gifUploading) {
+        // A change the keyboard reports now is lost: what is stored of its blocks may be stale.
+        if (n_stuSyncInfo.CodeH == KeyboardEventCode)
+            ForgetStoredBlocks();
         return;
+    }
     const uint16_t value = n_stuSyncInfo.CodeL;
     const uint16_t event = n_stuSyncInfo.CodeH;
     if (event == KeyboardEventCode) {
@@ -688,6 +718,20 @@ void VnHidDevice::ForgetStoredBlocks()
     m_keyMatrixKnown = false;
     m_coloursKnown = false;
     m_macroCountKnown = false;
+    m_macroImageKnown = 0;
+}
+
+bool VnHidDevice::KeyboardHolds(std::array<uint8_t, MatrixBufferSize>& stored, bool& known, const uint8_t* wanted,
+                                int length, const std::function<int(uint8_t*)>& readBack)
+{
+    if (!known) {
+        std::array<uint8_t, MatrixBufferSize> block{};
+        if (readBack(block.data()) != ResultDone)
+            return false;
+        stored = block;
+        known = true;
+    }
+    return std::equal(wanted, wanted + length, stored.begin());
 }
 
 int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
@@ -758,7 +802,13 @@ int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIX
         matrix[size_t(3 * k + 1)] = uint8_t(key.KeyCodel);
         matrix[size_t(3 * k + 2)] = uint8_t(key.KeyCodeh);
     }
-    const int result = HidWriteKeyMatrix(profile, type, matrix.data(), UsableKeyCount() * 3);
+    const int length = UsableKeyCount() * 3;
+    // The keyboard already playing these keys is written nothing.
+    if (profile == 0 && type == KEY_MATRIX_TYPE_1
+        && KeyboardHolds(m_keyMatrixBlock, m_keyMatrixKnown, matrix.data(), length,
+                         [this](uint8_t* block) { return HidReadKeyMatrix(0, block, m_matrixSize); }))
+        return ResultDone;
+    const int result = HidWriteKeyMatrix(profile, type, matrix.data(), length);
     if (profile == 0 && type == KEY_MATRIX_TYPE_1) {
         // A write that stopped halfway leaves a matrix nobody knows.
         m_keyMatrixBlock = matrix;
@@ -858,9 +908,10 @@ int VnHidDevice::WriteDeviceFuncData(int profile, LIGHT_INFO light)
     const int ready = PrepareFunctionWrite(profile);
     if (ready != ResultDone)
         return ready;
+    const std::array<uint8_t, FunctionBlockSize> held = m_functionBlock;
     SetFunction(light);
     m_functionBlock[0] = uint8_t(profile);
-    return WriteFunctionBlock(profile);
+    return SendFunctionBlock(profile, held);
 }
 
 int VnHidDevice::WriteDeviceFuncData(int profile, SYSTEM_DATA_INFO system)
@@ -868,8 +919,22 @@ int VnHidDevice::WriteDeviceFuncData(int profile, SYSTEM_DATA_INFO system)
     const int ready = PrepareFunctionWrite(profile);
     if (ready != ResultDone)
         return ready;
+    const std::array<uint8_t, FunctionBlockSize> held = m_functionBlock;
     SetFunction(system);
-    return WriteFunctionBlock(profile);
+    return SendFunctionBlock(profile, held);
+}
+
+int VnHidDevice::SendFunctionBlock(int profile, const std::array<uint8_t, FunctionBlockSize>& held)
+{
+    // The stored block is the keyboard's (profile 0): one that already holds the settings is
+    // written nothing.
+    if (profile == 0 && held == m_functionBlock)
+        return ResultDone;
+    const int result = WriteFunctionBlock(profile);
+    // A write that stopped halfway leaves a block nobody knows: the next write reads it first.
+    // Another profile's block is not the one stored.
+    m_functionBlockRead = profile == 0 && result == ResultDone;
+    return result;
 }
 
 int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
@@ -925,7 +990,11 @@ int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA 
         colours[size_t(3 * k + 1)] = keys[size_t(j)].byLightColorG;
         colours[size_t(3 * k + 2)] = keys[size_t(j)].byLightColorB;
     }
-    const int result = HidWriteKeyColor(colours.data(), UsableKeyCount() * 3);
+    const int length = UsableKeyCount() * 3;
+    if (KeyboardHolds(m_colourBlock, m_coloursKnown, colours.data(), length,
+                      [this](uint8_t* block) { return HidReadKeyColor(block, m_matrixSize); }))
+        return ResultDone;
+    const int result = HidWriteKeyColor(colours.data(), length);
     m_colourBlock = colours;
     m_coloursKnown = result == ResultDone;
     return result;
@@ -1013,9 +1082,26 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
         }
         record = at;
     }
+    // The keyboard already playing these macros is written nothing: what it holds of the used
+    // size is compared (read back when it is not known).
+    if (m_macroImageKnown < used) {
+        std::vector<uint8_t> held(used, 0);
+        if (HidReadMacroInfo(held.data(), int(used)) == ResultDone) {
+            m_macroImage = held;
+            m_macroImageKnown = used;
+        }
+    }
+    if (m_macroImageKnown >= used && std::equal(block.begin(), block.begin() + std::ptrdiff_t(used), m_macroImage.begin())) {
+        m_macroCount = int(macros);
+        m_macroCountKnown = true;
+        return 0;
+    }
     const int result = HidWriteMacroInfo(block.data(), int(capacity));
     m_macroCount = int(macros);
     m_macroCountKnown = result == ResultDone;
+    // A write that stopped halfway leaves a memory nobody knows.
+    m_macroImage = block;
+    m_macroImageKnown = result == ResultDone ? capacity : 0;
     return result == ResultDone ? 0 : result;
 }
 

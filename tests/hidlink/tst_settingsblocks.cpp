@@ -1057,6 +1057,8 @@ private slots:
         DEVICE_KEY_DATA keys;
         QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
         keys.DeviceKeyDataInfo.resize(10);
+        for (DEVICE_KEY_INFO& key : keys.DeviceKeyDataInfo)
+            key.KeyData.KeyCodeh = 0x04; // keys the keyboard does not hold yet
         QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
         CUSTOM_MODE_COLOR_DATA colours;
         colours.ColorData.resize(1);
