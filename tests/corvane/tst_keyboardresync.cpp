@@ -137,13 +137,15 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         verifyKeyboardIsTheStore(step, secondId(), m_second);
     }
 
-    // Writes of keys, macros, lighting and colours that reached the first keyboard since the log
-    // was cleared.
+    // Writes of keys, macros, lighting and colours that reached the first keyboard (by its cable or
+    // its receiver) since the log was cleared.
     int settingsWrites()
     {
         int writes = 0;
-        for (uint8_t command : { KeyMatrixWrite, MacroWrite, FunctionWrite, ColourWrite })
-            writes += int(emulator().commandsReceived(keyboardId(), command).size());
+        for (int device : { keyboardId(), receiverId() }) {
+            for (uint8_t command : { KeyMatrixWrite, MacroWrite, FunctionWrite, ColourWrite })
+                writes += int(emulator().commandsReceived(device, command).size());
+        }
         return writes;
     }
 
@@ -217,7 +219,7 @@ private slots:
         verifyBoth("before");
 
         if (away == "save interrupted")
-            emulator().setFault(keyboardId(), MacroWrite, emu::Fault::Unplug, 1, 3);
+            emulator().setFault(keyboardId(), MacroWrite, emu::Fault::Unplug, 1, 1); // after the first chunk
         if (away == "delete interrupted")
             emulator().setFault(keyboardId(), KeyMatrixWrite, emu::Fault::Unplug, 1,
                                 keyMatrixChunkOf(position("kb_key_F1")));
@@ -280,7 +282,7 @@ private slots:
         if (sleep == "lighting write")
             emulator().setFault(receiverId(), FunctionWrite, emu::Fault::KeyboardOff, 1, 1);
         if (sleep == "macro write")
-            emulator().setFault(receiverId(), MacroWrite, emu::Fault::KeyboardOff, 1, 3);
+            emulator().setFault(receiverId(), MacroWrite, emu::Fault::KeyboardOff, 1, 1); // after the first chunk
         if (sleep != "nothing") {
             stepBrightness();
             if (sleep == "lighting write") {
