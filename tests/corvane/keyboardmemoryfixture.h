@@ -184,6 +184,24 @@ protected:
         QVERIFY(!InputTap::instance()->isHooking());
     }
 
+    // The macro's row picked on the macro page, as many actions again recorded after its own
+    // (keys pressed and released in turn), then Save clicked.
+    void recordMore(int row, int count)
+    {
+        showView("pushButton_DeviceMacro");
+        clickRow(macroPage()->findChild<VnTableWidget*>("macroNameTableWidget"), row);
+        const int before = macroPage()->actionCount();
+        QTest::mouseClick(macroPage()->findChild<QPushButton*>("recordMacroBtn"), Qt::LeftButton);
+        QVERIFY(InputTap::instance()->isHooking());
+        for (int i = 0; i < count; ++i) {
+            m_clock.advance(30);
+            InputTap::instance()->injectAction(macroAction(i % 2 == 0 ? 1 : 0, 1, 0x04 + i / 2 % 20, 0));
+        }
+        QTRY_COMPARE(macroPage()->actionCount(), before + count);
+        QTest::mouseClick(macroPage()->findChild<QPushButton*>("saveMacroBtn"), Qt::LeftButton);
+        QVERIFY(!InputTap::instance()->isHooking());
+    }
+
     // The key at the position is given the macro on the key assignment page (play once): the key
     // is picked on the keyboard picture, the macro and its play style in the macro list.
     void assignMacro(int position, const QString& macro)

@@ -87,23 +87,6 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         QVERIFY(ctrlOf(m_keyboard) != nullptr);
     }
 
-    // More keys recorded onto the end of an existing macro, then Save clicked.
-    void extendMacro(int row, const QList<int>& keys)
-    {
-        showView("pushButton_DeviceMacro");
-        clickRow(macroPage()->findChild<VnTableWidget*>("macroNameTableWidget"), row);
-        const int before = macroPage()->actionCount();
-        QTest::mouseClick(macroPage()->findChild<QPushButton*>("recordMacroBtn"), Qt::LeftButton);
-        for (int key : keys) {
-            for (int pressed : { 1, 0 }) {
-                m_clock.advance(30 + key);
-                InputTap::instance()->injectAction(macroAction(pressed, 1, key, 0));
-            }
-        }
-        QTRY_COMPARE(macroPage()->actionCount(), before + 2 * keys.size());
-        QTest::mouseClick(macroPage()->findChild<QPushButton*>("saveMacroBtn"), Qt::LeftButton);
-    }
-
     // The brightness slider of the keyboard shown clicked one step away from where it stands.
     void stepBrightness()
     {
@@ -226,7 +209,7 @@ private slots:
         if (away == "saved" || away == "deleted" || away == "nothing")
             pullOut();
         if (away == "saved" || away == "save interrupted")
-            extendMacro(0, { 0x08, 0x09, 0x0A, 0x0B, 0x0C });
+            recordMore(0, 10);
         if (deleting)
             deleteMacro(0);
         if (away.endsWith("interrupted")) {
@@ -288,7 +271,7 @@ private slots:
             if (sleep == "lighting write") {
                 QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
             }
-            extendMacro(0, { 0x08, 0x09, 0x0A, 0x0B, 0x0C });
+            recordMore(0, 10);
         }
         verifyKeyboardIsTheStore("while it sleeps", secondId(), m_second);
 
