@@ -355,6 +355,15 @@ void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo
 {
     if (m_pDeviceProfileManage == nullptr)
         return;
+    // The keys are the store's: the keyboard may come back from a time away during which keys or
+    // macros changed (a macro deleted renumbers the keys of every stored profile), or from a key
+    // write it left halfway. The page shows the stored keys and the keyboard is given them. Only a
+    // keyboard the store holds no keys of yet (its first arrival) brings its own.
+    if (CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo)) {
+        const DEVICE_KEY_DATA stored = mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo;
+        if (!stored.DeviceKeyDataInfo.empty())
+            n_stuDeviceDataInfo.KeySetInfo = stored;
+    }
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuDeviceDataInfo.LightInfo);
     emit sgnConsumerDeviceAllDataSync(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
     onGetDeviceModeData(n_stuDeviceInfo);

@@ -5,6 +5,7 @@
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
 #include "paneldeck/apps/cdeviceselectcontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/pages/pageframe.h"
 #include "paneldeck/pages/vndeviceuictrl.h"
@@ -367,6 +368,17 @@ void HidLinkUI::device24GRestored(HID_DEVICE_LNFO info)
     }
     if (m_pSelectDevice)
         m_pSelectDevice->set24GDeviceVisible(info, true);
+    // Changes made while the keyboard slept reached the page and the store only, and a block sent
+    // as it went may have stopped halfway: the keyboard is given what its page shows (the device
+    // library writes only what differs). A page that never got the keyboard's settings (it was
+    // asleep when it came) reads them instead.
+    VnDeviceUiCtrl* ctrl = findDeviceCtrl(info);
+    if (ctrl == nullptr)
+        return;
+    if (ctrl->getDeviceModuleCtrl()->getKeySetInfo().DeviceKeyDataInfo.empty())
+        emit sgnDeviceSelectChange(info);
+    else
+        ctrl->sendPageState();
 }
 
 void HidLinkUI::OnDeviceCurSelect(int t_iCurSelect)

@@ -63,7 +63,7 @@ void HidLinkUI::onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo, CUSTO
 }
 
 void HidLinkUI::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_DATA_INFO n_stuDeviceDataInfo,
-                                            int n_stuMacroCount)
+                                            int)
 {
     VnDeviceUiCtrl* ctrl = findDeviceCtrl(n_stuDeviceInfo);
     if (ctrl == nullptr)
@@ -73,8 +73,11 @@ void HidLinkUI::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEV
     ctrl->getDeviceModuleCtrl()->setCustomLightInfo(n_stuDeviceDataInfo.CustomModeColorData);
     ctrl->getDeviceModuleCtrl()->setKeySetInfo(n_stuDeviceDataInfo.KeySetInfo);
     sendRecordToProfile(n_stuDeviceDataInfo, n_stuDeviceInfo, 0);
-    if (n_stuMacroCount == 0)
-        OnMacroActionChanged();
+    // The keyboard plays what its page shows: the keys shown (the store's, CSystemControl) and the
+    // macros they play as the macro store holds them now, whatever the keyboard kept from before.
+    // The device library writes only what the keyboard does not hold already.
+    sendRecord(n_stuDeviceDataInfo.KeySetInfo, n_stuDeviceInfo, 4);
+    ctrl->macroKeyChange();
 }
 
 void HidLinkUI::onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo)

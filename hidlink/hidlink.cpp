@@ -308,6 +308,7 @@ void HidLink::OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo)
         ConnectDevice(device);
         if (m_pause)
             device->SetPauseFunction(m_pause);
+        device->SetPollIntervals(m_linkPollMs, m_powerPollMs);
         device->setHidDeviceInfo(n_stuDeviceInfo);
         m_devices.push_back(device);
         emit sgnDeviceConnectStatus(n_stuDeviceInfo, DEVICE_ADDED);
@@ -465,6 +466,24 @@ int HidLink::MacroMemorySize(const HID_DEVICE_LNFO& info)
 {
     const VnHidDevice* device = GetHidDevice(info);
     return device ? device->MacroMemorySize() : -1;
+}
+
+void HidLink::PollReceiverLinks()
+{
+    // A poll's reports may reach code that changes the list.
+    const std::vector<VnHidDevice*> devices = m_devices;
+    for (VnHidDevice* device : devices) {
+        if (std::find(m_devices.begin(), m_devices.end(), device) != m_devices.end())
+            device->PollLinkNow();
+    }
+}
+
+void HidLink::SetReceiverPollIntervals(int linkMs, int powerMs)
+{
+    m_linkPollMs = linkMs;
+    m_powerPollMs = powerMs;
+    for (VnHidDevice* device : m_devices)
+        device->SetPollIntervals(linkMs, powerMs);
 }
 
 void HidLink::setMacroDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, VN_MACRO_DEVICE_DATA_INFO n_stuMacroData)

@@ -57,6 +57,13 @@ public:
     // -1 otherwise. Macros that do not fit it are never written.
     int MacroMemorySize(const HID_DEVICE_LNFO& info);
 
+    // Runs the link poll of every keyboard reached through its receiver now, as its timer does
+    // every 2000 ms.
+    void PollReceiverLinks();
+    // The intervals of the link and battery polls of the keyboards present and of those found
+    // later (2000 and 3000 ms unless changed).
+    void SetReceiverPollIntervals(int linkMs, int powerMs);
+
 signals:
     void sgnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo);
     void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
@@ -130,6 +137,8 @@ protected:
 private:
     void ConnectDevice(VnHidDevice* device);
     std::function<void(int)> m_pause;
+    int m_linkPollMs = VnHidDevice::LinkPollMs;
+    int m_powerPollMs = VnHidDevice::PowerPollMs;
     bool m_bHidChangeWatched = false;
     bool m_bHidDevicesChanged = true;
     // The last look found a matching collection that did not open (its node's permissions may

@@ -85,6 +85,11 @@ public:
     // 2 selects the receiver transport, any other value the wired one.
     void SetDeviceType(int type);
 
+    // Runs the link poll now when it runs at all (the keyboard is reached through its receiver).
+    void PollLinkNow();
+    // Interval of the link poll and of the battery poll (tests change them).
+    void SetPollIntervals(int linkMs, int powerMs);
+
     // 0 no command link, 1 the keyboard does not answer through the receiver, 2 usable.
     // Through the receiver every call sends the link query.
     DEVICE_CONNECTION_STATUS DeviceConnectStatus();
@@ -195,8 +200,6 @@ protected:
     // True once both have been read. Until then, with `mayRead`, the reads are tried again when
     // the retry wait has passed.
     bool KeyLayoutKnown(bool mayRead = true);
-    // Interval of the link poll and of the battery poll (tests shorten them).
-    void SetPollIntervals(int linkMs, int powerMs);
 
     enum LinkIndex { Wired2 = 0, Wired3, Wired6, Receiver2, Receiver3, Receiver6, LinkCount };
 
@@ -278,6 +281,11 @@ protected:
     bool m_coloursKnown = false;
     int m_macroCount = 0;
     bool m_macroCountKnown = false;
+    // The keyboard's macro memory as last read or written, known for its first bytes.
+    std::vector<uint8_t> m_macroImage;
+    size_t m_macroImageKnown = 0;
+    // A command went unanswered through the receiver since the last link poll.
+    bool m_linkLossPending = false;
 
 private:
     int SendReport(corvane::command_report::Report report, corvane::command_report::Report& reply);
@@ -296,6 +304,15 @@ private:
     CUSTOM_MODE_COLOR_DATA ColoursFromBlock(const std::array<uint8_t, MatrixBufferSize>& colours) const;
     // Forgets the stored blocks the keyboard may have changed on its own.
     void ForgetStoredBlocks();
+    // Whether the keyboard's block holds `wanted` in its first `length` bytes: compared with the
+    // stored block, which is read back first when it is not known (a failed read: it does not).
+    bool KeyboardHolds(std::array<uint8_t, MatrixBufferSize>& stored, bool& known, const uint8_t* wanted, int length,
+                       const std::function<int(uint8_t*)>& readBack);
+    // Sends the stored function block, unless it is the keyboard's profile 0 block and the change
+    // left it as `held`.
+    int SendFunctionBlock(int profile, const std::array<uint8_t, FunctionBlockSize>& held);
+    // The link poll found the keyboard gone: reported, and its stored blocks forgotten.
+    void ReportLinkLost();
     int SendSingleWithFlag(uint8_t command, int flag);
     void Pause(int milliseconds);
     // The LCD head or data command with a header and its parameter bytes.

@@ -90,23 +90,45 @@ public:
     }
 };
 
+// Beside the fixture's keyboard: a receiver that reaches it, and a second keyboard of another
+// model (wired, with a product id and identity of its own and the same keys), named in the device
+// list after the first.
+struct SystemControlExtras
+{
+    bool receiver = false;
+    bool secondKeyboard = false;
+};
+
 // The store's folders and the emulated keyboard, made fresh for each test.
 class SystemControlFixture
 {
 public:
-    SystemControlFixture()
+    using Extras = SystemControlExtras;
+
+    static constexpr uint16_t SecondProductId = 0x4021;
+
+    explicit SystemControlFixture(Extras extras = Extras())
     {
         m_folder = std::make_unique<TempFolder>();
-        const HID_DEVICE_FIlE_LNFO configured = hidtest::configuredKeyboard();
-        m_folder->write("config/DeviceList.json", deviceList({ configured })); // the user's own list
+        std::vector<HID_DEVICE_FIlE_LNFO> configured{ hidtest::configuredKeyboard() };
+        if (extras.secondKeyboard)
+            configured.push_back(secondConfigured());
         QDir(m_folder->path()).mkpath("user");
         m_folder->write("data/language/LanguageConfig.json",
                         R"({ "LanguageList": [ { "languageFile": "" }, { "languageFile": "English.xml" } ] })");
         qputenv("CORVANE_DATA_DIR", QFile::encodeName(m_folder->filePath("data")));
         qputenv("CORVANE_USER_DATA_DIR", QFile::encodeName(m_folder->filePath("user")));
         qputenv("CORVANE_USER_CONFIG_DIR", QFile::encodeName(m_folder->filePath("config")));
-        m_keyboard = hidtest::setUpKeyboard(emu::PathModel::PerCollection, false,
+        m_keyboard = hidtest::setUpKeyboard(emu::PathModel::PerCollection, extras.receiver,
                                             hidtest::keyboardWithKeys(hidtest::scrambledPositions({})));
+        if (extras.secondKeyboard) {
+            emu::DeviceConfig second;
+            second.vendorId = hidtest::KeyboardVid;
+            second.productId = SecondProductId;
+            m_secondKeyboardId = emu::Emulator::instance().addKeyboard(
+                second, hidtest::keyboardWithKeys(hidtest::scrambledPositions({})));
+        }
+        m_folder->write("config/DeviceList.json", deviceList(configured)); // the user's own list
     }
 
     ~SystemControlFixture()
@@ -115,6 +137,20 @@ public:
     }
 
     int keyboardId() const { return m_keyboard.keyboardId; }
+    int receiverId() const { return m_keyboard.receiverId; }
+    int secondKeyboardId() const { return m_secondKeyboardId; }
+
+    // The second keyboard as the device list names it: the first one's collections under its own
+    // product id and identity.
+    static HID_DEVICE_FIlE_LNFO secondConfigured()
+    {
+        HID_DEVICE_FIlE_LNFO configured = hidtest::configuredKeyboard();
+        configured.DeviceInfo.ProductId = SecondProductId;
+        configured.DeviceInfo.DeviceId = "emulated-keyboard-2";
+        for (HID_COLUM_INFO& c : configured.DeviceInfo.ColumList)
+            c.ProductId = c.LinkType == HID_LINK_WIRED ? SecondProductId : uint16_t(SecondProductId + 1);
+        return configured;
+    }
     const TempFolder& folder() const { return *m_folder; }
 
     // A device list file naming the keyboards.
@@ -140,4 +176,5 @@ public:
 private:
     std::unique_ptr<TempFolder> m_folder;
     hidtest::EmulatedKeyboard m_keyboard;
+    int m_secondKeyboardId = 0;
 };

@@ -190,6 +190,8 @@ private slots:
         QVERIFY(m_host->selector()->isDeviceVisible(KeyboardA));
         QCOMPARE(m_host->devicePages().first(), page.data());
         QCOMPARE(m_host->deviceCtrls().first(), ctrl.data());
+        // The page never got the keyboard's settings (no read answered): they are read now.
+        QCOMPARE(selected.count(), 2);
 
         // Values outside the statuses and statuses of unknown keyboards do nothing.
         add(KeyboardA, 9);
@@ -201,10 +203,31 @@ private slots:
         add(KeyboardA, 0);
         QCOMPARE(m_host->devicePages().size(), 0);
         QCOMPARE(m_host->selector()->deviceCount(), 0);
-        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.count(), 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(page.isNull());
         QVERIFY(ctrl.isNull());
+    }
+
+    // A keyboard whose receiver link comes back is given what its page shows, part by part and then
+    // the macros its keys play: changes made while it slept reached only the page and the store.
+    void restoredLinkSendsThePageToTheKeyboard()
+    {
+        QSignalSpy selected(m_host.get(), &HidLinkUI::sgnDeviceSelectChange);
+        add(KeyboardA);
+        add(KeyboardB);
+        readAll(KeyboardA, keysPlaying({ 0 }));
+        readAll(KeyboardB, keysPlaying({ 1 }));
+        m_sent.clear();
+        add(KeyboardA, 1);
+        QCOMPARE(m_sent.size(), 0);
+        add(KeyboardA, 4);
+        QCOMPARE(sentTypes("device"),
+                 (QStringList{ "keyboard-a 7", "keyboard-a 6", "keyboard-a 4", "keyboard-a 8", "keyboard-a 5" }));
+        QCOMPARE(sentTypes("profile"), QStringList());
+        QCOMPARE(m_sent.at(2).text, encodeSettingsJson(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo(),
+                                                       std::string(), 4, ' '));
+        QCOMPARE(selected.count(), 2); // the two arrivals only
     }
 
     // A keyboard first seen through its restored receiver link is new: it gets its page, its
@@ -390,18 +413,28 @@ private slots:
         QCOMPARE(m_sent.size(), 1);
     }
 
-    void readAllWithoutStoredMacrosSendsEveryKeyboardItsMacroData()
+    void readAllGivesTheKeyboardItsKeysAndTheirMacros_data()
     {
+        QTest::addColumn<int>("storedMacros");
+        QTest::newRow("the keyboard holds no macros") << 0;
+        QTest::newRow("the keyboard holds macros") << 2;
+    }
+
+    // Whatever the keyboard reports of its macro memory, a read is followed by the key table shown
+    // and the macros its keys play, to that keyboard alone (the device library writes only what the
+    // keyboard does not hold already).
+    void readAllGivesTheKeyboardItsKeysAndTheirMacros()
+    {
+        QFETCH(int, storedMacros);
         add(KeyboardA);
         add(KeyboardB);
         readAll(KeyboardB, keysPlaying({ 0 }), 3);
         m_sent.clear();
-        readAll(KeyboardA, keysPlaying({ NoMacro }), 0);
+        readAll(KeyboardA, keysPlaying({ 1 }), storedMacros);
         QCOMPARE(sentTypes("profile"), QStringList { "keyboard-a 0" });
-        QCOMPARE(sentTypes("device"), (QStringList { "keyboard-a 5", "keyboard-b 5" }));
-        m_sent.clear();
-        readAll(KeyboardA, keysPlaying({ NoMacro }), 2);
-        QCOMPARE(sentTypes("device"), QStringList());
+        QCOMPARE(sentTypes("device"), (QStringList { "keyboard-a 4", "keyboard-a 5" }));
+        const VN_MACRO_DEVICE_DATA_INFO macros = m_macroCtrl->getDeviceMacroKeyData(QList<int>{ 1 });
+        QCOMPARE(m_sent.last().text, encodeSettingsJson(macros, std::string(), 4, ' '));
     }
 
     // A profile's record goes to the keyboard part by part, and the macro data of its keys follows,

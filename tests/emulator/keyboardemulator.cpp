@@ -674,6 +674,10 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
         unplugLocked(s, d);
         return int(report.size());
     }
+    if (fault == Fault::KeyboardOff && d.kind == DeviceKind::Receiver) {
+        d.keyboardOn = false;
+        return int(report.size());
+    }
 
     const bool viaReceiver = d.kind == DeviceKind::Receiver;
     const std::string path = h->path;

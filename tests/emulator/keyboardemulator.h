@@ -45,6 +45,8 @@ enum class Fault {
     ShortWrite,         // the write takes only 32 bytes; the keyboard never sees the report
     Unplug,             // the device is unplugged when the command arrives
     Acknowledge,        // the echo carries status 0; the command is neither checked nor carried out
+    KeyboardOff,        // through a receiver: the keyboard switches off (or leaves its range) as the
+                        // command arrives; the command is lost and never answered
 };
 
 struct CollectionConfig

@@ -303,6 +303,56 @@ private slots:
         QTRY_COMPARE(log.lines.last(), QString("travel 113 63"));
     }
 
+    void commandLeftUnansweredThroughTheReceiverIsALostLink_data()
+    {
+        QTest::addColumn<bool>("backByThePoll");
+        QTest::newRow("still away at the next poll") << false;
+        QTest::newRow("answering again by the next poll") << true;
+    }
+
+    // The keyboard leaves its receiver's range as a lighting write goes out: the write fails, and
+    // the next poll reports the link lost, even when the keyboard answers again by then (and then
+    // restored at once). Once back, the block is sent whole; sent again, it is not written twice.
+    void commandLeftUnansweredThroughTheReceiverIsALostLink()
+    {
+        QFETCH(bool, backByThePoll);
+        OnReceiver r = openReceiver(emu::PathModel::PerCollection, true);
+        TestDevice& device = *r.device;
+        EventLog& log = *r.log;
+        device.On24GDeviceLinkStatusTime();
+        log.lines.clear();
+        emulator().setFault(r.k.receiverId, 0x15, emu::Fault::KeyboardOff);
+        LIGHT_INFO light;
+        light.byLedmode = 10;
+        light.bylight = 3;
+        QVERIFY(device.WriteDeviceFuncData(0, light) != 1);
+        QVERIFY(log.lines.isEmpty()); // the poll reports it
+        if (backByThePoll)
+            emulator().setKeyboardOn(r.k.receiverId, true);
+        device.On24GDeviceLinkStatusTime();
+        QStringList statuses;
+        for (const QString& line : log.lines) {
+            if (line.startsWith("status"))
+                statuses << line.left(8);
+        }
+        QCOMPARE(statuses, backByThePoll ? (QStringList{ "status 1", "status 4" }) : QStringList{ "status 1" });
+        if (!backByThePoll) {
+            emulator().setKeyboardOn(r.k.receiverId, true);
+            device.On24GDeviceLinkStatusTime();
+            QCOMPARE(log.lines.last().left(8), QString("status 4"));
+        }
+
+        emulator().clearReportLog();
+        QCOMPARE(device.WriteDeviceFuncData(0, light), 1);
+        QCOMPARE(emu::lightingOf(emulator().memory(r.k.receiverId)).brightness, 3);
+        QCOMPARE(emu::lightingOf(emulator().memory(r.k.receiverId)).mode, 10);
+        QCOMPARE(sent(r.k.receiverId, 0x15).size(), size_t(3)); // 64 bytes in chunks of 24
+        emulator().clearReportLog();
+        QCOMPARE(device.WriteDeviceFuncData(0, light), 1);
+        QVERIFY(sent(r.k.receiverId, 0x15).empty());
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
     // A live travel test streams input reports all the time; on a shared hidraw node the command
     // link sees them too, before a command and between a command and its reply. Every command
     // still gets its own answer, and the travel reports still arrive in order.

@@ -1057,6 +1057,8 @@ private slots:
         DEVICE_KEY_DATA keys;
         QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
         keys.DeviceKeyDataInfo.resize(10);
+        for (DEVICE_KEY_INFO& key : keys.DeviceKeyDataInfo)
+            key.KeyData.KeyCodeh = 0x04; // keys the keyboard does not hold yet
         QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
         CUSTOM_MODE_COLOR_DATA colours;
         colours.ColorData.resize(1);
@@ -1072,6 +1074,76 @@ private slots:
                 total += r[4];
             QVERIFY(total % 510 == 0 && total > 0);
         }
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void writeTheKeyboardHoldsSendsNothing_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("lighting") << 0x15;
+        QTest::newRow("keys") << 0x18;
+        QTest::newRow("colours") << 0x1A;
+        QTest::newRow("macros") << 0x1C;
+    }
+
+    // A write that did not reach the keyboard leaves it unknown what the keyboard holds: the same
+    // write then goes out whole. Once the keyboard holds it, the same write sends nothing.
+    void writeTheKeyboardHoldsSendsNothing()
+    {
+        QFETCH(int, command);
+        const int f1 = m_device->keyIndexOf(1);
+        LIGHT_INFO light;
+        light.byLedmode = 10;
+        light.bylight = 1;
+        DEVICE_KEY_DATA keys;
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
+        keys.DeviceKeyDataInfo[1].KeyData.KeyCodeh = 0x04;
+        CUSTOM_MODE_COLOR_DATA colours;
+        QCOMPARE(m_device->ReadDeviceCustomLightData(0, colours), 1);
+        colours.ColorData[0].CustomColorData[1].byLightColorR = 0xAB;
+        VN_MACRO_DEVICE_DATA_INFO macros;
+        macros.macroDataInfo.resize(1);
+        VN_MACRO_ACTION_INFO action;
+        action.actionFlags = 1;
+        action.actionType = 1;
+        action.actionCode = 0x04;
+        action.actionDelay = 20;
+        macros.macroDataInfo[0].macroActionInfo.push_back(action);
+        const auto write = [&] {
+            switch (command) {
+            case 0x15:
+                return m_device->WriteDeviceFuncData(0, light);
+            case 0x18:
+                return m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1);
+            case 0x1A:
+                return m_device->WriteDeviceCustomLightData(0, colours);
+            default:
+                return m_device->WriteDeviceMacroData(macros) == 0 ? 1 : -1;
+            }
+        };
+        const auto held = [&] {
+            const emu::KeyboardMemory m = emulator().memory(m_keyboard.keyboardId);
+            switch (command) {
+            case 0x15:
+                return emu::lightingOf(m).mode == 10 && emu::lightingOf(m).brightness == 1;
+            case 0x18:
+                return m.keys(0).at(size_t(f1)).second == 0x04;
+            case 0x1A:
+                return m.keyColours[size_t(3 * f1)] == 0xAB;
+            default:
+                return m.macros().macros.size() == 1 && m.macros().macros[0].size() == 1;
+            }
+        };
+        emulator().setFault(m_keyboard.keyboardId, uint8_t(command), emu::Fault::FailedWrite);
+        QVERIFY(write() != 1);
+        QVERIFY(!held());
+        emulator().clearReportLog();
+        QCOMPARE(write(), 1);
+        QVERIFY(held());
+        QVERIFY(!sent(m_keyboard.keyboardId, command).empty());
+        emulator().clearReportLog();
+        QCOMPARE(write(), 1);
+        QVERIFY(sent(m_keyboard.keyboardId, command).empty());
         QVERIFY(emulator().protocolErrors().empty());
     }
 

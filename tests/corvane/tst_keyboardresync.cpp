@@ -1,0 +1,292 @@
+// What a keyboard holds when it comes back, on the main window with the real system controller,
+// device library and store against emulated keyboards: pulled out and plugged in again, or asleep
+// on its 2.4 GHz receiver, while the user goes on recording, saving and deleting macros and
+// changing keys and lighting, and pulled out or gone to sleep in the middle of a write. After every
+// step each keyboard's key matrix and macro memory (and, on the receiver, its lighting), read from
+// the emulator, hold what the store holds and its page shows. A second keyboard that stays keeps
+// its own keys and macros throughout. A keyboard that comes back holding it all already is written
+// nothing.
+
+#include "keyboardmemoryfixture.h"
+
+#include "hidlink.h"
+#include "paneldeck/apps/selectdevice.h"
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/devicelight.h"
+
+#include <QSlider>
+
+namespace {
+
+constexpr uint8_t FunctionWrite = 0x15;
+constexpr uint8_t ColourWrite = 0x1A;
+constexpr int WiredChunk = 56;
+
+} // namespace
+
+class TestKeyboardResync : public KeyboardMemoryFixture
+{
+    Q_OBJECT
+
+    HID_DEVICE_LNFO m_second;
+
+    int secondId() const { return m_fixture->secondKeyboardId(); }
+    int receiverId() const { return m_fixture->receiverId(); }
+
+    // A discovery pass after the machine's devices changed.
+    void poll()
+    {
+        m_control->onHidDevicesChanged();
+        m_window->onDeviceChangeTime();
+    }
+
+    // Both keyboards arrive in one pass; each gets its page and is read.
+    void arriveBoth()
+    {
+        QSignalSpy read(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync);
+        poll();
+        QTRY_COMPARE(read.count(), 2);
+        m_keyboard = read.at(0).at(0).value<HID_DEVICE_LNFO>();
+        m_second = read.at(1).at(0).value<HID_DEVICE_LNFO>();
+        QCOMPARE(m_second.ProductId, SystemControlFixture::SecondProductId);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // The keyboard's page shown, as its entry in the device selector does.
+    void showKeyboard(const HID_DEVICE_LNFO& keyboard)
+    {
+        SelectDevice* selector = m_window->pageHost()->selector();
+        HID_DEVICE_LNFO entry;
+        for (int i = 0; selector->deviceAt(i, entry); ++i) {
+            if (entry == keyboard) {
+                m_window->pageHost()->OnDeviceCurSelect(i);
+                QCOMPARE(page()->getDeviceInfo(), keyboard);
+                return;
+            }
+        }
+        QFAIL("the keyboard has no selector entry");
+    }
+
+    // The first keyboard goes (pulled out now, or already gone by a fault); a pass sees it gone.
+    void pullOut()
+    {
+        if (emulator().isPlugged(keyboardId()))
+            emulator().unplug(keyboardId());
+        poll();
+        QTRY_VERIFY(ctrlOf(m_keyboard) == nullptr);
+    }
+
+    // The first keyboard is plugged in again; a pass finds it, its page comes and it is read.
+    void plugIn()
+    {
+        QSignalSpy read(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync);
+        emulator().plug(keyboardId());
+        poll();
+        QTRY_COMPARE(read.count(), 1);
+        QVERIFY(ctrlOf(m_keyboard) != nullptr);
+    }
+
+    // The brightness slider of the keyboard shown clicked one step away from where it stands.
+    void stepBrightness()
+    {
+        showView("pushButton_DeviceLight");
+        auto* slider = page()->getDeviceLight()->findChild<QSlider*>("horizontalSlider_light");
+        QVERIFY(slider);
+        const int before = slider->value();
+        const int wanted = before < slider->maximum() ? before + 1 : before - 1;
+        const int steps = slider->maximum() - slider->minimum() + 1;
+        const int x = int((wanted - slider->minimum() + 0.5) * slider->width() / steps);
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
+        QCOMPARE(slider->value(), wanted);
+    }
+
+    // The first keyboard's lighting (profile 0 of its function block) is what its page shows and
+    // the store holds.
+    void verifyLightingIsTheStore(const char* step)
+    {
+        const emu::Lighting held = emu::lightingOf(emulator().memory(keyboardId()));
+        const LIGHT_INFO stored = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo;
+        const LIGHT_INFO shown = ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo();
+        const QString text = QStringLiteral("mode %1 brightness %2 speed %3");
+        const QString storedText = text.arg(stored.byLedmode).arg(stored.bylight).arg(stored.byspeed);
+        QCOMPARE(text.arg(shown.byLedmode).arg(shown.bylight).arg(shown.byspeed), storedText);
+        QVERIFY2(text.arg(held.mode).arg(held.brightness).arg(held.speed) == storedText, step);
+    }
+
+    void verifyBoth(const char* step)
+    {
+        verifyKeyboardIsTheStore(step);
+        verifyKeyboardIsTheStore(step, secondId(), m_second);
+    }
+
+    // Writes of keys, macros, lighting and colours that reached the first keyboard (by its cable or
+    // its receiver) since the log was cleared.
+    int settingsWrites()
+    {
+        int writes = 0;
+        for (int device : { keyboardId(), receiverId() }) {
+            for (uint8_t command : { KeyMatrixWrite, MacroWrite, FunctionWrite, ColourWrite })
+                writes += int(emulator().commandsReceived(device, command).size());
+        }
+        return writes;
+    }
+
+    // The chunk of a wired key matrix write that carries the key at the position.
+    int keyMatrixChunkOf(int keyPosition) const
+    {
+        const auto at = std::find(m_positions.begin(), m_positions.end(), keyPosition);
+        return int(3 * (at - m_positions.begin()) / WiredChunk);
+    }
+
+    // The first keyboard's receiver reports its keyboard's link at the next poll, run now.
+    QList<int> pollLink()
+    {
+        QSignalSpy status(m_control, &CSystemControl::sgnDeviceConnectStatus);
+        m_control->hidLink()->PollReceiverLinks();
+        QList<int> seen;
+        for (const QList<QVariant>& report : status)
+            seen << int(report.at(1).value<DEVICE_CONNECTION_STATUS>());
+        return seen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpCase();
+    }
+
+    void init()
+    {
+        SystemControlFixture::Extras extras;
+        extras.receiver = true;
+        extras.secondKeyboard = true;
+        setUp(extras);
+        // The receiver's link is polled when a step asks for it (pollLink), not by the clock.
+        m_control->hidLink()->SetReceiverPollIntervals(24 * 3600 * 1000, 24 * 3600 * 1000);
+    }
+
+    void cleanup()
+    {
+        tearDown();
+    }
+
+    void pluggedBackInItPlaysWhatItsPageShows_data()
+    {
+        QTest::addColumn<QString>("away");
+        QTest::newRow("nothing changed while it was out") << "nothing";
+        QTest::newRow("its macro saved while it was out") << "saved";
+        QTest::newRow("pulled out during the save's macro write") << "save interrupted";
+        QTest::newRow("an earlier macro deleted while it was out") << "deleted";
+        QTest::newRow("pulled out during the delete's key matrix write") << "delete interrupted";
+    }
+
+    // The first keyboard (wired) and the second: M0 and M1 recorded. The first keyboard leaves, the
+    // macros change meanwhile or as it goes, and it is plugged in again: it plays what its page
+    // shows, which is what the store holds, and the second keyboard keeps its own.
+    void pluggedBackInItPlaysWhatItsPageShows()
+    {
+        QFETCH(QString, away);
+        const bool deleting = away.startsWith("delete");
+        emulator().unplug(receiverId());
+        arriveBoth();
+        recordMacro({ 0x04, 0x05 });
+        recordMacro({ 0x06, 0x07 });
+        const QList<KeptAction> m1 = storedMacro(1);
+        // Deleting M0 renumbers: the first keyboard plays M1 on F1, the second M0 on F2 (or, when
+        // the deletion is interrupted on the first keyboard, M1 too, so that nobody is asked).
+        showKeyboard(m_keyboard);
+        assignMacro(position("kb_key_F1"), deleting ? "M1" : "M0");
+        showKeyboard(m_second);
+        assignMacro(position("kb_key_F2"), away == "delete interrupted" ? "M1" : deleting ? "M0" : "M1");
+        verifyBoth("before");
+
+        if (away == "save interrupted")
+            emulator().setFault(keyboardId(), MacroWrite, emu::Fault::Unplug, 1, 1); // after the first chunk
+        if (away == "delete interrupted")
+            emulator().setFault(keyboardId(), KeyMatrixWrite, emu::Fault::Unplug, 1,
+                                keyMatrixChunkOf(position("kb_key_F1")));
+        if (away == "saved" || away == "deleted" || away == "nothing")
+            pullOut();
+        if (away == "saved" || away == "save interrupted")
+            recordMore(0, 10);
+        if (deleting)
+            deleteMacro(0);
+        if (away.endsWith("interrupted")) {
+            QVERIFY(!emulator().isPlugged(keyboardId()));
+            pullOut();
+        }
+        verifyKeyboardIsTheStore("while it is out", secondId(), m_second);
+
+        emulator().clearReportLog();
+        plugIn();
+        verifyBoth("plugged in again");
+        if (deleting) {
+            // F1 plays the macro that was M1, now at index 0.
+            QCOMPARE(playedOnPage(ctrlOf(m_keyboard)), QList<int>{ 0 });
+            QVERIFY(storedMacro(0) == m1);
+        }
+        if (away == "nothing")
+            QCOMPARE(settingsWrites(), 0);
+    }
+
+    void wokenItHoldsWhatItsPageShows_data()
+    {
+        QTest::addColumn<QString>("sleep");
+        QTest::newRow("nothing changed while it slept") << "nothing";
+        QTest::newRow("lighting and macro changed while it slept") << "asleep";
+        QTest::newRow("asleep in the middle of the lighting write") << "lighting write";
+        QTest::newRow("gone in the middle of the macro write, back by the next poll") << "macro write";
+    }
+
+    // The first keyboard on its receiver only, the second wired. The first sleeps while the user
+    // changes its brightness and the macro its F1 plays (or sleeps in the middle of such a write):
+    // once its link is back it holds what its page shows.
+    void wokenItHoldsWhatItsPageShows()
+    {
+        QFETCH(QString, sleep);
+        emulator().unplug(keyboardId()); // reached through the receiver alone
+        arriveBoth();
+        recordMacro({ 0x04, 0x05 });
+        recordMacro({ 0x06 });
+        showKeyboard(m_keyboard);
+        assignMacro(position("kb_key_F1"), "M0");
+        showKeyboard(m_second);
+        assignMacro(position("kb_key_F2"), "M1");
+        showKeyboard(m_keyboard);
+        verifyBoth("before");
+        verifyLightingIsTheStore("before");
+        QCOMPARE(pollLink(), QList<int>());
+
+        if (sleep == "nothing" || sleep == "asleep") {
+            emulator().setKeyboardOn(receiverId(), false);
+            QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+        }
+        if (sleep == "lighting write")
+            emulator().setFault(receiverId(), FunctionWrite, emu::Fault::KeyboardOff, 1, 1);
+        if (sleep == "macro write")
+            emulator().setFault(receiverId(), MacroWrite, emu::Fault::KeyboardOff, 1, 1); // after the first chunk
+        if (sleep != "nothing") {
+            stepBrightness();
+            if (sleep == "lighting write") {
+                QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+            }
+            recordMore(0, 10);
+        }
+        verifyKeyboardIsTheStore("while it sleeps", secondId(), m_second);
+
+        emulator().clearReportLog();
+        emulator().setKeyboardOn(receiverId(), true);
+        // A keyboard gone in the middle of a write counts as having lost its link, even when it
+        // answers again by the next poll.
+        QCOMPARE(pollLink(), sleep == "macro write" ? (QList<int>{ DEVICE_LINK_LOST, DEVICE_LINK_RESTORED })
+                                                    : QList<int>{ DEVICE_LINK_RESTORED });
+        verifyBoth("awake");
+        verifyLightingIsTheStore("awake");
+        if (sleep == "nothing")
+            QCOMPARE(settingsWrites(), 0);
+    }
+};
+
+QTEST_MAIN(TestKeyboardResync)
+#include "tst_keyboardresync.moc"
