@@ -3,7 +3,6 @@
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreenset.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenimage.h"
 #include "paneldeck/screen/screenimport.h"
 
@@ -398,12 +397,12 @@ void TestLcdImport::pictureImportResetsOnlyItsFrame()
     m_work->writeFile(0, "pic01.png", lcdtest::solidFrame(Qt::green));
     startPage(m_files.write("blue.png", encoded(colourImage(570, 320, Qt::blue), "PNG")));
     // Frame 0: grey scale and a brightness offset.
-    QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 0);
     QCOMPARE(page().currentFrameIndex(), 0);
     ui().checkBox_gray->click();
     ui().Slider_brigh->setValue(40);
     // Frame 1: warm tone; then the picture goes into frame 1.
-    QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 1);
     ui().Slider_Warm_tone->setValue(-30);
     QCOMPARE(page().adjustRecords(0).at(1).warm, -30);
     importPicture();
@@ -423,16 +422,16 @@ void TestLcdImport::selectingAFrameKeepsItsAdjustments()
     m_work->writeFile(0, "pic00.png", lcdtest::solidFrame(QColor(200, 40, 40)));
     m_work->writeFile(0, "pic01.png", lcdtest::solidFrame(QColor(40, 200, 40)));
     startPage(QString());
-    QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 0);
     QVERIFY(ui().checkBox_gray->isEnabled());
     ui().checkBox_gray->click();
     QCOMPARE(page().adjustRecords(0).at(0).grayScale, 11);
     ui().Slider_Cool_tone->setValue(50);
     QCOMPARE(page().adjustRecords(0).at(0).grayScale, 11);
-    QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 1);
     QCOMPARE(ui().Slider_Cool_tone->value(), 0);
     QVERIFY(!ui().checkBox_gray->isChecked());
-    QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 0);
 
     const IMAGE_ADJUST_INFO record = page().adjustRecords(0).at(0);
     QCOMPARE(record.grayScale, 11);
@@ -480,7 +479,7 @@ void TestLcdImport::gifImport()
         QCOMPARE(m_page->boxes.size(), 1);
         QVERIFY2(says(m_page->boxes.at(0).text, refusal), qPrintable(m_page->boxes.at(0).text));
         QCOMPARE(page().frameCount(1), 2);
-        QCOMPARE(page().thumbnails().size(), 2);
+        QCOMPARE(page().thumbnailCount(), 2);
         QCOMPARE(m_work->files(1), (QStringList{ "000.png", "001.png" }));
         QCOMPARE(page().adjustedImage(1, 1).pixelColor(285, 160), QColor(Qt::white));
         QCOMPARE(ui().label_Frame_num->text(), QString("2/160"));
@@ -489,7 +488,7 @@ void TestLcdImport::gifImport()
     QVERIFY(m_page->boxes.isEmpty());
     QCOMPARE(page().frameCount(1), frames);
     QCOMPARE(page().adjustRecords(1).size(), frames);
-    QCOMPARE(page().thumbnails().size(), frames);
+    QCOMPARE(page().thumbnailCount(), frames);
     QCOMPARE(ui().label_Frame_num->text(), QString("%1/160").arg(frames));
     QCOMPARE(m_work->files(1).size(), frames);
     QCOMPARE(ui().pushButton_save_gif_to_device->isEnabled(), frames > 0);
@@ -505,8 +504,7 @@ void TestLcdImport::gifImport()
     }
     // The last frame is current and marked, and the board shows it.
     QCOMPARE(page().currentFrameIndex(), frames - 1);
-    QVERIFY(!page().thumbnails().last()->isEnabled());
-    QVERIFY(page().thumbnails().first()->isEnabled());
+    QCOMPARE(lcdtest::markedThumbnail(page()), page().thumbnailCount() - 1);
     QCOMPARE(page().drawingBoard()->canvas().toImage().pixelColor(285, 160),
              QColor::fromRgba(palette.at(1 + (frames - 1) % 3)));
 }

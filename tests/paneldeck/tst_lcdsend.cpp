@@ -14,7 +14,6 @@
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 #include "paneldeck/screen/devicescreenset.h"
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenpreview.h"
 #include "paneldeck/screen/lcdframeconverter.h"
 #include "widgetkit/myslider.h"
@@ -245,7 +244,7 @@ private slots:
     {
         m_work->writeFile(0, "pic00.png", solidFrame(QColor(200, 40, 90)));
         startPage();
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         ui().checkBox_gray->click();
         ui().Slider_brigh->setValue(30);
         emit ui().Slider_brigh->sliderReleased();
@@ -268,9 +267,9 @@ private slots:
         QCOMPARE(page().currentFrameIndex(), 1);
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(sends.count(), 0);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 1);
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(sends.count(), 1);
         QCOMPARE(events(), QStringList{ "picture" });
@@ -496,7 +495,7 @@ private slots:
             // A new frame has nothing on it: black on the board, its thumbnail, the preview and the LCD.
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::black));
-            QCOMPARE(page().thumbnails().last()->grab().toImage().pixelColor(75, 42), QColor(Qt::black));
+            QCOMPARE(shownThumbnail(page(), page().thumbnailCount() - 1).pixelColor(75, 42), QColor(Qt::black));
             QCOMPARE(previewedColour(), QColor(Qt::black));
         } else if (action == "import") {
             // Centred on black: the brightness lifts the black bands too; it starts from the fitted
@@ -517,7 +516,7 @@ private slots:
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
             QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::yellow));
-            QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::yellow));
+            QCOMPARE(thumbnailPicture(page(), 0).pixelColor(75, 42), QColor(Qt::yellow));
         } else if (action == "clear") {
             // After clearing, the brightness starts from the cleared frame.
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
@@ -562,7 +561,7 @@ private slots:
         const QPoint clear(100, 160);
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(clear), QColor(Qt::black));
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(400, 160), QColor(Qt::blue));
-        QCOMPARE(page().thumbnails().at(0)->grab().toImage().pixelColor(20, 42), QColor(Qt::black));
+        QCOMPARE(shownThumbnail(page(), 0).pixelColor(20, 42), QColor(Qt::black));
         QCOMPARE(previewedColour(QPoint(60, 256)), QColor(Qt::black));
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(screen().pictures.size(), size_t(1));
@@ -608,7 +607,7 @@ private slots:
     {
         writeAnimation({ Qt::red, Qt::green, Qt::blue });
         QVERIFY(showPage(1));
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 1);
         DeviceDrawingBoard* board = page().drawingBoard();
         board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
         drawStroke(board, QPoint(285, 10), QPoint(285, 310));
@@ -646,8 +645,8 @@ private slots:
             m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(i == 0 ? QColor(40, 60, 200) : Qt::red));
         auto open = [this, mode] {
             QVERIFY(showPage(mode));
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
         };
         open();
         DeviceDrawingBoard* board = page().drawingBoard();
@@ -661,8 +660,8 @@ private slots:
         drawStroke(board, QPoint(285, 10), QPoint(285, 310));
         QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
         if (then == "choose") {
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
         } else if (then == "grey") {
             ui().checkBox_gray->click();
             QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(100, 100, 100)));
@@ -670,8 +669,8 @@ private slots:
             ui().Slider_brigh->setValue(40);
             emit ui().Slider_brigh->sliderReleased();
             QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(80, 100, 240)));
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
         } else if (then == "undo") {
             // A second stroke, undone and redone; the steps stay with the frame when another is
             // chosen and this one again.
@@ -681,8 +680,8 @@ private slots:
             QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
             QTest::mouseClick(ui().pushButton_redo, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
             QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
             QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
             QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
@@ -694,7 +693,7 @@ private slots:
         }
         QCOMPARE(page().currentFrameIndex(), 0);
         QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
-        QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::white));
+        QCOMPARE(thumbnailPicture(page(), 0).pixelColor(75, 42), QColor(Qt::white));
         QVERIFY(firstFrameSentAsShown(mode, 2));
     }
 
