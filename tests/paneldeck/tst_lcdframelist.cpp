@@ -251,14 +251,64 @@ private slots:
         QVERIFY(qAbs(view->viewport()->width() - last.right() - 1 - last.left()) <= 1);
     }
 
+    // A thumbnail answers the mouse and the keyboard as a button does: a press and a release on it
+    // choose its frame; a press on one and a release on another, a click beside one or on the
+    // current frame's choose nothing. The current frame's thumbnail and the one under the mouse
+    // have the accent border, the others the plain one. Space chooses the one with the focus.
+    void thumbnailsAnswerAsButtons()
+    {
+        writePictures(3);
+        start();
+        page().resize(1264, 784);
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        ScreenThumbnailView* view = page().thumbnailView();
+        QWidget* viewport = view->viewport();
+        QCOMPARE(page().currentFrameIndex(), 2);
+        QCOMPARE(markedThumbnail(), 2);
+        QSignalSpy chosen(view, &ScreenThumbnailView::frameChosen);
+        clickThumbnail(page(), 2);
+        const QRect first = view->thumbnailRect(0);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, view->thumbnailRect(1).center());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(first.left() - 4, first.center().y()));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(first.center().x(), first.bottom() + 12));
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(page().currentFrameIndex(), 2);
+
+        auto border = [this](int row) { return shownThumbnail(page(), row).pixelColor(75, 0); };
+        const QColor plain = border(0);
+        const QColor accent = border(2);
+        QVERIFY2(plain != accent, qPrintable(plain.name()));
+        QMouseEvent move(QEvent::MouseMove, QPointF(view->thumbnailRect(1).center()), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QCOMPARE(border(1), accent);
+        QCOMPARE(border(0), plain);
+        QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+
+        clickThumbnail(page(), 0);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QCOMPARE(markedThumbnail(), 0);
+        QCOMPARE(border(0), accent);
+        QCOMPARE(border(2), plain);
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QCOMPARE(markedThumbnail(), 1);
+    }
+
     // A folder holding one frame more than a mode takes: the frames up to the cap load in order,
-    // the one past it is dropped with its file.
+    // the one past it is dropped with its file. The caps are small here; the shipped ones are
+    // checked with the import's.
     void oneFrameAboveTheCap_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("cap");
-        QTest::newRow("pictures") << 0 << int(DeviceScreenSet::MaxPictureFrames);
-        QTest::newRow("animation") << 1 << int(DeviceScreenSet::MaxAnimationFrames);
+        QTest::newRow("pictures") << 0 << 4;
+        QTest::newRow("animation") << 1 << 7;
     }
 
     void oneFrameAboveTheCap()
@@ -267,7 +317,10 @@ private slots:
         QFETCH(int, cap);
         for (int i = 0; i <= cap; ++i)
             m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(kColours.at(i % kColours.size()), QSize(2, 2)));
-        start();
+        DeviceScreenSet::Caps caps;
+        (mode == 0 ? caps.pictureFrames : caps.animationFrames) = cap;
+        m_under = std::make_unique<PageUnderTest>(caps);
+        page().show();
         QCOMPARE(page().frameCount(mode), cap);
         QCOMPARE(middleOf(page().adjustedImages(mode).at(cap - 1)), kColours.at((cap - 1) % kColours.size()));
         QCOMPARE(m_work->files(mode).size(), cap);

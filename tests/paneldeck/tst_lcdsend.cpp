@@ -504,7 +504,7 @@ private slots:
             QVERIFY(wide.save(path, "PNG"));
             page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
             QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+            finishImport(page());
             ui().Slider_brigh->setValue(40);
             QCOMPARE(board->grab().toImage().pixelColor(285, 10), QColor(40, 40, 40));
             QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(40, 40, 255));
@@ -556,7 +556,7 @@ private slots:
             ui().comboBox_2->setCurrentIndex(1);
             emit ui().comboBox_2->activated(1);
             QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+            finishImport(page());
         }
         const QPoint clear(100, 160);
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(clear), QColor(Qt::black));
