@@ -74,9 +74,9 @@ class TestLcdSend : public QObject
 
     // The keyboard, HidLink, the controllers and the road between them; then the page over the
     // frames now in the working folders.
-    void startPage()
+    void startPage(const DeviceScreenSet::Caps& caps = DeviceScreenSet::Caps())
     {
-        m_page = std::make_unique<PageUnderTest>();
+        m_page = std::make_unique<PageUnderTest>(caps);
         page().setScreenSetCtrl(m_ctrl.get());
         emulator().clearReportLog();
     }
@@ -345,26 +345,33 @@ private slots:
         QCOMPARE(m_page->pauses, startup ? QList<int>() : QList<int>{ 1000 });
     }
 
-    // Only the first 160 frames go to the background animation, the first 64 to the start-up one.
+    // Only the first frames up to the background animation's cap go to it, up to the start-up
+    // animation's cap to that one (small caps here: 5 and 3; the shipped 160 and 64 are checked
+    // with the page's other caps).
     void moreFramesThanTheCaps()
     {
-        writeAnimation(colours(170));
-        startPage();
+        DeviceScreenSet::Caps caps;
+        caps.backgroundFramesSent = 5;
+        caps.startupFramesSent = 3;
+        const QList<QColor> shown = colours(7);
+        writeAnimation(shown);
+        startPage(caps);
         enterAnimationMode();
-        QCOMPARE(page().frameCount(1), 170);
+        QCOMPARE(page().frameCount(1), 7);
         QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
         emu::LcdScreen lcd = screen();
-        QCOMPARE(lcd.frames.size(), size_t(160));
-        QCOMPARE(lcd.frames.back().index, 159);
-        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 1 value 160"));
+        QCOMPARE(lcd.frames.size(), size_t(5));
+        QCOMPARE(lcd.frames.back().index, 4);
+        QVERIFY(lcd.frames.back().pixels == lcdBytesOf(solidFrame(shown.at(4), QSize(16, 16))));
+        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 1 value 5"));
 
         emulator().clearReportLog();
         QTest::mouseClick(ui().pushButton_set_boot_anima, Qt::LeftButton);
         lcd = screen();
-        QCOMPARE(lcd.frames.size(), size_t(64));
-        QCOMPARE(lcd.frames.back().index, 63);
+        QCOMPARE(lcd.frames.size(), size_t(3));
+        QCOMPARE(lcd.frames.back().index, 2);
         QCOMPARE(lcd.frames.back().target, 0);
-        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 0 value 64"));
+        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 0 value 3"));
         QVERIFY(emulator().protocolErrors().empty());
     }
 
