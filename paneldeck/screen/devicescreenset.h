@@ -269,7 +269,7 @@ protected:
     // Whether the current frame is one of the current mode's frames.
     bool hasCurrentFrame() const;
 
-    // The thumbnail of frame `index` (the board is one for all frames).
+    // The thumbnail row of frame `index` (the board is one for all frames).
     void createFrameWidgets(int index);
     // The linked board hands its picture to its frame's thumbnail.
     void onDrawingBoardToFrame(QPixmap pixmap, int id);
@@ -283,7 +283,7 @@ protected:
     int rememberedFrame(int mode) const;
     // After a mode switch: that frame is made current and shown.
     void showRememberedFrame(int index);
-    // The connections between the page and its board (the thumbnail's is made per frame).
+    // The connections between the page and its board (the thumbnail's is made per linked frame).
     void connectBoard(bool link);
     // Memory freed by large frame lists goes back to the system.
     static void giveMemoryBack();
