@@ -6,7 +6,8 @@
 // (VmRSS; the peak of an import from VmHWM).
 //
 // Goals: a 160-frame animation adds at most 40 MB and 1024 frames at most 150 MB in every mode;
-// opening animation mode with 1024 frames takes at most 0.3 s; a start-up with 1024 stored frames
+// opening animation mode with 1024 frames takes at most 0.3 s, and on the styled page blocks the
+// window at most 50 ms and within 20% of what 16 frames cost; a start-up with 1024 stored frames
 // is at most 0.2 s slower than one with none; replacing or deleting an animation leaves the
 // resident memory within 10% of what it was before the import.
 
