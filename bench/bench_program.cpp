@@ -1,5 +1,6 @@
 // The whole program as a user runs it, on the keyboard emulator (preloaded in place of hidapi):
-// the CPU time it takes over 60 s idle without a keyboard (with and without the udev daemon), with
+// the CPU time it takes over 60 s idle without a keyboard (with and without the udev daemon) and
+// with a keyboard whose nodes cannot be opened (no permission yet, as at a first start), with
 // one keyboard lit still and its page shown, and with one keyboard on the wave at full brightness
 // and top speed with its page shown (offscreen and on a display server), with the window hidden
 // and with it minimised; and the time from start to the first shown window, offscreen and on a
@@ -96,6 +97,13 @@ void BM_ProgramIdleWithoutKeyboard(benchmark::State& state)
 void BM_ProgramIdleWithoutKeyboardUdev(benchmark::State& state)
 {
     measure(state, 0, "shown", { { "CORVANE_UDEV_CONTROL", "<root>/udev-control" } });
+}
+
+// A keyboard is plugged in but its nodes cannot be opened (no udev rule has set their permissions
+// yet); the window shows no keyboard. Without the udev daemon the device folder is watched.
+void BM_ProgramIdleWithUnopenableKeyboard(benchmark::State& state)
+{
+    measure(state, 1, "shown", { { "CORVANE_EMULATED_UNOPENABLE", "1" } });
 }
 
 // One keyboard lit still (mode 10) at full brightness, its page shown.
@@ -200,6 +208,7 @@ BENCHMARK(BM_ProgramStartOffscreen)->Iterations(10)->UseManualTime()->Unit(bench
 BENCHMARK(BM_ProgramStartOnDisplay)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramIdleWithoutKeyboard)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramIdleWithoutKeyboardUdev)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramIdleWithUnopenableKeyboard)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardStill)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramOneKeyboardWaveOnDisplay)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -178,6 +178,11 @@ bool CSystemControl::discoveryPending() const
     return m_pHidLink != nullptr && m_pHidLink->HidPassPending();
 }
 
+int CSystemControl::discoveryDueInMs() const
+{
+    return m_pHidLink != nullptr ? m_pHidLink->HidPassDueInMs() : -1;
+}
+
 // ---- device events ----
 
 void CSystemControl::onDeviceChanged()

@@ -53,6 +53,9 @@ public:
     void setHidChangeWatched(bool watched);
     // Whether the next discovery pass has anything to look at (HidLink::HidPassPending).
     bool discoveryPending() const;
+    // In how many milliseconds a pass will have something to look at without a reported change;
+    // -1 when nothing waits for the time (HidLink::HidPassDueInMs).
+    int discoveryDueInMs() const;
 
 signals:
     void sgnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);

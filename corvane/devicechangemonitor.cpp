@@ -149,6 +149,7 @@ void DeviceChangeMonitor::readNodeEvents()
             const ssize_t size = ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
             if (size > length - at)
                 break;
+            ++m_nFolderEventsRead;
             // A full queue lost events: whatever they were, something may have changed.
             if (event->mask & IN_Q_OVERFLOW)
                 changed = true;

@@ -44,6 +44,8 @@ public:
     void handleAction(const QByteArray& action);
     // One change in the device folder: a node whose name begins with "hidraw" reports a change.
     void handleNodeEvent(const QByteArray& name);
+    // The changes of the device folder read so far, of any file.
+    int folderEventsRead() const { return m_nFolderEventsRead; }
 
 signals:
     void sgnDeviceNodesChanged();
@@ -59,5 +61,6 @@ private:
     udev* m_pUdev = nullptr;
     udev_monitor* m_pMonitor = nullptr;
     int m_nInotify = -1;
+    int m_nFolderEventsRead = 0;
     QSocketNotifier* m_pNotifier = nullptr;
 };

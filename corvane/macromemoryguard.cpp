@@ -20,17 +20,19 @@ MacroMemoryGuard::MacroMemoryGuard(CSystemControl* control, CMacroUiCtrl* macros
 {
 }
 
-bool MacroMemoryGuard::fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVICE_DATA_INFO& macros) const
+bool MacroMemoryGuard::fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVICE_DATA_INFO& macros,
+                            const QString* profile) const
 {
     const int capacity = m_pControl != nullptr ? m_pControl->macroMemorySize(keyboard) : -1;
     const size_t needed = corvane::macroMemoryBytes(macros);
     if (capacity < 0 || macros.macroDataInfo.empty() || needed <= size_t(capacity))
         return true;
     VnLanguageManager* language = VnLanguageManager::getInstance();
-    VnMsgWnd::MessageBoxW(m_pParent, language->getText(QStringLiteral("msg_warning"), QString()),
-                          language->getText(QStringLiteral("msg_macro_memory_full"), QString())
-                              .arg(needed)
-                              .arg(capacity),
+    const QString message = profile == nullptr
+        ? language->getText(QStringLiteral("msg_macro_memory_full"), QString()).arg(needed).arg(capacity)
+        : language->getText(QStringLiteral("msg_macro_memory_full_profile"), QString())
+              .arg(QString::number(needed), QString::number(capacity), *profile);
+    VnMsgWnd::MessageBoxW(m_pParent, language->getText(QStringLiteral("msg_warning"), QString()), message,
                           MSG_BUTTON_OK, MSG_ICON_WARNING);
     return false;
 }
@@ -44,15 +46,30 @@ bool MacroMemoryGuard::actionsFit(int index, const VN_MACRO_ACTION_LIST& actions
 {
     if (m_pMacros == nullptr || m_pHost == nullptr)
         return true;
-    for (const VnDeviceUiCtrl* ctrl : m_pHost->deviceCtrls()) {
-        const QList<int> played = ctrl->getMacroKeyList();
-        if (!played.contains(index))
-            continue;
+    // The macro data of these keys' macros with the macro holding the new actions.
+    const auto withActions = [this, index, &actions](const QList<int>& played) {
         VN_MACRO_DEVICE_DATA_INFO macros = m_pMacros->getDeviceMacroKeyData(played);
         if (index >= 0 && size_t(index) < macros.macroDataInfo.size())
             macros.macroDataInfo[size_t(index)] = actions;
-        if (!fits(ctrl->getDeviceInfo(), macros))
+        return macros;
+    };
+    CDeviceProfileManage* store = m_pControl != nullptr ? m_pControl->profileStore() : nullptr;
+    for (const VnDeviceUiCtrl* ctrl : m_pHost->deviceCtrls()) {
+        const HID_DEVICE_LNFO keyboard = ctrl->getDeviceInfo();
+        const QList<int> shown = ctrl->getMacroKeyList();
+        if (shown.contains(index) && !fits(keyboard, withActions(shown)))
             return false;
+        // Every stored profile of the keyboard must stay one the user can choose: its keys' macros
+        // are written to the keyboard when it is.
+        CDeviceMode* mode = store != nullptr ? store->getDeviceMode(keyboard) : nullptr;
+        const std::vector<DeviceModeInfo> profiles =
+            mode != nullptr ? mode->getDeviceModeData().modeInfoList : std::vector<DeviceModeInfo>();
+        for (size_t profile = 0; profile < profiles.size(); ++profile) {
+            const QList<int> played = corvane::macrosPlayed(mode->getDeviceDataInfo(int(profile)).KeySetInfo);
+            const QString name = QString::fromStdString(profiles[profile].modeName);
+            if (played.contains(index) && !fits(keyboard, withActions(played), &name))
+                return false;
+        }
     }
     return true;
 }

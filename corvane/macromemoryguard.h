@@ -2,7 +2,9 @@
 // The main program's answer to whether macros fit a keyboard's macro memory: it knows the
 // keyboards' memory sizes (the device library), the macros' actions (the macro controller), the
 // keys shown (the page host) and the stored profiles (the profile store). When macros do not fit
-// it tells the user how much they need and how much the keyboard holds.
+// it tells the user how much they need and how much the keyboard holds. New actions of a macro
+// must fit with the keys shown and with every stored profile of a linked keyboard whose keys play
+// the macro, so that every profile stays one the user can choose.
 
 #include "paneldeck/pages/macromemorycheck.h"
 
@@ -23,8 +25,10 @@ public:
 
 private:
     // Whether the macro data fits the keyboard's macro memory (a keyboard whose memory is not known
-    // is written nothing, so anything fits); the user is told when not.
-    bool fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVICE_DATA_INFO& macros) const;
+    // is written nothing, so anything fits); the user is told when not, naming the stored profile
+    // whose keys would play the macros when one is given.
+    bool fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVICE_DATA_INFO& macros,
+              const QString* profile = nullptr) const;
 
     CSystemControl* m_pControl;
     CMacroUiCtrl* m_pMacros;

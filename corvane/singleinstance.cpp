@@ -229,6 +229,7 @@ void ActivationListener::pauseAccepting()
     if (m_notifier)
         m_notifier->setEnabled(false);
     m_retryTimer->start();
+    emit acceptingPaused();
 }
 
 void ActivationListener::resumeAccepting()

@@ -90,6 +90,9 @@ public:
 signals:
     // An activation message for our id arrived. No part of the program acts on it.
     void activationMessage(quint32 message, quint64 wParam, qint64 lParam);
+    // Accepting failed for want of descriptors or memory: it pauses for AcceptRetryMs, then tries
+    // again; the listener keeps listening.
+    void acceptingPaused();
 
 private:
     void close();

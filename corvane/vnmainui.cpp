@@ -75,6 +75,8 @@ void VnMainUI::init(CSystemControl* control)
     m_pSystemControl = control;
     m_deviceChangeTimer.setInterval(DeviceChangeIntervalMs);
     connect(&m_deviceChangeTimer, SIGNAL(timeout()), this, SLOT(onDeviceChangeTime()));
+    m_discoveryRetryTimer.setSingleShot(true);
+    connect(&m_discoveryRetryTimer, SIGNAL(timeout()), this, SLOT(onDeviceChangeTime()));
     connect(this, SIGNAL(sgnDeviceChanged()), m_pSystemControl, SLOT(onDeviceChanged()));
     corvane::registerRecordMetaTypes();
     qRegisterMetaType<std::string>("string");
@@ -338,6 +340,7 @@ DeviceTest* VnMainUI::keyTestWindow() const { return m_pKeyTestWindow; }
 QSystemTrayIcon* VnMainUI::trayIcon() const { return m_pTrayIcon; }
 QMenu* VnMainUI::trayMenu() const { return m_pTrayMenu; }
 const QTimer& VnMainUI::deviceChangeTimer() const { return m_deviceChangeTimer; }
+const QTimer& VnMainUI::discoveryRetryTimer() const { return m_discoveryRetryTimer; }
 DeviceChangeMonitor* VnMainUI::deviceChangeMonitor() const { return m_pDeviceChangeMonitor; }
 SleepMonitor* VnMainUI::sleepMonitor() const { return m_pSleepMonitor; }
 int VnMainUI::currentView() const { return ui->stackedWidget_MainUI->currentIndex(); }

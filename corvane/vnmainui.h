@@ -82,6 +82,9 @@ public:
     QSystemTrayIcon* trayIcon() const;
     QMenu* trayMenu() const;
     const QTimer& deviceChangeTimer() const;
+    // Runs the next discovery pass when one falls due without a reported change (a keyboard whose
+    // node does not open yet is tried again); stopped while the poll runs.
+    const QTimer& discoveryRetryTimer() const;
     DeviceChangeMonitor* deviceChangeMonitor() const;
     SleepMonitor* sleepMonitor() const;
     int currentView() const;
@@ -163,6 +166,7 @@ private:
 
     QTimer m_spareTimer;
     QTimer m_deviceChangeTimer;
+    QTimer m_discoveryRetryTimer;
     // At most this long after the first showing the poll waits for the window's first picture (a
     // window the window system never shows, on another desktop, still finds its keyboards).
     static constexpr int FirstPaintWaitMs = 500;

@@ -70,11 +70,17 @@ void VnMainUI::onDeviceChangeTime()
         m_bPassHeld = true;
         return;
     }
+    m_discoveryRetryTimer.stop();
     emit sgnDeviceChanged();
     // With the device nodes watched, the poll rests once a pass leaves nothing to look at; the
-    // next reported change starts it again (handleDeviceChange).
-    if (m_pSystemControl && !m_pSystemControl->discoveryPending())
+    // next reported change starts it again (handleDeviceChange), and a pass due by then without
+    // one (a node that did not open is tried again now and then) comes by the retry timer.
+    if (m_pSystemControl && !m_pSystemControl->discoveryPending()) {
         m_deviceChangeTimer.stop();
+        const int due = m_pSystemControl->discoveryDueInMs();
+        if (due > 0)
+            m_discoveryRetryTimer.start(due);
+    }
 }
 
 void VnMainUI::handleDeviceChange(int event)

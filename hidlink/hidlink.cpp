@@ -9,6 +9,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <map>
 
@@ -74,6 +75,11 @@ bool anyPresent(const HID_DEVICE_LNFO& info)
 
 HidLink::HidLink()
     : QObject(nullptr)
+    , m_clock([] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    })
 {
     DeviceInit();
 }
@@ -112,9 +118,26 @@ void HidLink::SetHidChangeWatched(bool watched)
     m_bHidDevicesChanged = true;
 }
 
+void HidLink::SetClock(std::function<qint64()> clock)
+{
+    if (clock)
+        m_clock = std::move(clock);
+}
+
 bool HidLink::HidPassPending() const
 {
-    return !m_bHidChangeWatched || m_bHidDevicesChanged || m_bUnopenedMatch;
+    if (!m_bHidChangeWatched || m_bHidDevicesChanged)
+        return true;
+    return m_bUnopenedMatch && m_clock() >= m_unopenedRetryAt;
+}
+
+int HidLink::HidPassDueInMs() const
+{
+    if (HidPassPending())
+        return 0;
+    if (!m_bUnopenedMatch)
+        return -1;
+    return int(qBound<qint64>(1, m_unopenedRetryAt - m_clock(), UnopenedRetryMs));
 }
 
 void HidLink::OnDeviceChanged()
@@ -131,43 +154,72 @@ void HidLink::SearchHidDevice()
 {
     // While a watcher reports every change of the machine's devices, collections come and go only
     // with a reported change: a pass without one has nothing to do and asks hidapi nothing. A
-    // collection found but not openable yet is still looked for at every pass.
-    const bool probe = !m_bHidChangeWatched || m_bHidDevicesChanged;
+    // collection found but not openable yet is looked for again at the next change, or once its
+    // next try is due.
     if (!HidPassPending())
         return;
+    const bool probe = !m_bHidChangeWatched || m_bHidDevicesChanged;
     corvane::hidapi_session::ensureStarted();
+    // A try that is due while nothing changed opens only the nodes that did not open; the
+    // machine's devices are enumerated again only once one of them does.
+    if (!probe && std::none_of(m_unopenedPaths.begin(), m_unopenedPaths.end(), probeOpen)) {
+        m_unopenedRetryAt = m_clock() + UnopenedRetryMs;
+        return;
+    }
     m_bHidDevicesChanged = false;
     bool unopenedMatch = false;
+    m_unopenedPaths.clear();
     PassEnumerations enumerations;
     // By index: a receiver of the status signals may hand over a new list in the middle of a pass.
     for (size_t d = 0; d < m_deviceList.size(); ++d) {
+        // The present collections first: one whose node went is looked for again below, in this
+        // same pass. A keyboard pulled out and plugged back in since the last pass comes back on
+        // other nodes (the kernel numbers them anew while the old ones are still held open), and
+        // no later pass may be coming to find it.
         bool changed = false;
+        if (probe) {
+            for (HID_COLUM_INFO& colum : m_deviceList[d].DeviceInfo.ColumList) {
+                if (colum.Present != 0 && !probeOpen(colum.Path)) {
+                    colum.Present = 0;
+                    colum.ReleaseNumber = 0;
+                    colum.Path.clear();
+                    changed = true;
+                }
+            }
+        }
+        // A keyboard all of whose collections went is gone, as a pass run while it was out would
+        // have seen: its object goes before the keyboard can be found again as a new arrival.
+        if (changed && !anyPresent(m_deviceList[d].DeviceInfo)) {
+            const HID_DEVICE_LNFO info = m_deviceList[d].DeviceInfo;
+            emit sgnDeviceChange(info);
+            changed = false;
+            if (d >= m_deviceList.size())
+                break;
+        }
         // Each collection is changed in place: nothing in this loop can hand over a new list.
         for (HID_COLUM_INFO& colum : m_deviceList[d].DeviceInfo.ColumList) {
-            if (colum.Present == 0) {
-                for (const hid_device_info* node = enumerations.list(colum.VendorId, colum.ProductId); node;
-                     node = node->next) {
-                    if (!matches(*node, colum))
-                        continue;
-                    // Found only once it opens: a collection that enumerates but cannot be opened
-                    // (no permission) would otherwise be found and lost again at every pass.
-                    if (colum.Path.empty() && node->path) {
-                        if (probeOpen(node->path)) {
-                            colum.Path = node->path;
-                            colum.Present = 1;
-                            colum.ReleaseNumber = node->release_number;
-                            changed = true;
-                        } else {
-                            unopenedMatch = true;
-                        }
+            if (colum.Present != 0)
+                continue;
+            for (const hid_device_info* node = enumerations.list(colum.VendorId, colum.ProductId); node;
+                 node = node->next) {
+                if (!matches(*node, colum))
+                    continue;
+                // Found only once it opens: a collection that enumerates but cannot be opened
+                // (no permission) would otherwise be found and lost again at every pass.
+                if (colum.Path.empty() && node->path) {
+                    if (probeOpen(node->path)) {
+                        colum.Path = node->path;
+                        colum.Present = 1;
+                        colum.ReleaseNumber = node->release_number;
+                        changed = true;
+                    } else {
+                        unopenedMatch = true;
+                        if (std::find(m_unopenedPaths.begin(), m_unopenedPaths.end(), node->path)
+                            == m_unopenedPaths.end())
+                            m_unopenedPaths.push_back(node->path);
                     }
-                    break;
                 }
-            } else if (probe && !probeOpen(colum.Path)) {
-                colum.Present = 0;
-                colum.ReleaseNumber = 0;
-                colum.Path.clear();
-                changed = true;
+                break;
             }
         }
         if (changed) {
@@ -176,6 +228,8 @@ void HidLink::SearchHidDevice()
         }
     }
     m_bUnopenedMatch = unopenedMatch;
+    if (unopenedMatch)
+        m_unopenedRetryAt = m_clock() + UnopenedRetryMs;
 }
 
 VnHidDevice* HidLink::GetHidDevice(HID_DEVICE_LNFO info)

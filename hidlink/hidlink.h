@@ -31,13 +31,23 @@ public:
     // Whether something watches the machine's HID devices and reports their changes through
     // OnHidDevicesChanged (the main window's device-change monitor). While one does, a discovery
     // pass looks for absent collections and probes the present ones only after a reported change
-    // (absent ones also while a collection it found could not be opened yet), and does nothing at
-    // all otherwise; without one, every pass does both. Starting to watch counts as a change.
+    // (absent ones also once a second while a collection it found could not be opened yet), and
+    // does nothing at all otherwise; without one, every pass does both. Starting to watch counts
+    // as a change. A present collection found gone is looked for again in the same pass.
     void SetHidChangeWatched(bool watched);
     // Whether the next discovery pass has anything to look at: nothing watches the devices, a
-    // change was reported, or a collection was found that does not open yet. Otherwise a pass does
-    // nothing until the next reported change.
+    // change was reported, or a collection was found that does not open yet (no permission on its
+    // node) and its next try is due. Otherwise a pass does nothing until the next reported change.
     bool HidPassPending() const;
+    // In how many milliseconds a pass will have something to look at without a reported change:
+    // 0 when it has now, the time to the next try of a collection that does not open yet, -1
+    // when nothing waits for the time.
+    int HidPassDueInMs() const;
+    // While devices are watched, a collection found that does not open is tried again at every
+    // reported change and otherwise once this often.
+    static constexpr int UnopenedRetryMs = 1000;
+    // The clock in milliseconds those tries are timed by (a steady clock by default).
+    void SetClock(std::function<qint64()> clock);
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
     // handed to the keyboards present and to those found later.
@@ -123,6 +133,9 @@ private:
     bool m_bHidChangeWatched = false;
     bool m_bHidDevicesChanged = true;
     // The last look found a matching collection that did not open (its node's permissions may
-    // not be set yet): keep looking at every pass.
+    // not be set yet): look again at the next reported change, or at m_unopenedRetryAt.
     bool m_bUnopenedMatch = false;
+    std::vector<std::string> m_unopenedPaths; // the nodes of those collections, tried alone
+    qint64 m_unopenedRetryAt = 0;
+    std::function<qint64()> m_clock;
 };

@@ -121,9 +121,14 @@ void CDeviceConfigData::SetDeviceInfoFilePath(std::vector<std::string> paths)
             for (size_t i = 0; i < list.size(); ++i) {
                 try {
                     const HID_DEVICE_FIlE_LNFO entry = readKeyboard(list.element(i));
-                    const bool known = std::any_of(m_vecDeviceInfo.begin(), m_vecDeviceInfo.end(),
+                    // A keyboard listed again (same ids and identity), in the user's own list
+                    // after the shipped one or later in the same list, is corrected by the later
+                    // entry, which takes the earlier one's place.
+                    const auto known = std::find_if(m_vecDeviceInfo.begin(), m_vecDeviceInfo.end(),
                         [&](const HID_DEVICE_FIlE_LNFO& other) { return other.DeviceInfo == entry.DeviceInfo; });
-                    if (!known)
+                    if (known != m_vecDeviceInfo.end())
+                        *known = entry;
+                    else
                         m_vecDeviceInfo.push_back(entry);
                 } catch (const std::exception& error) {
                     qDebug().noquote() << "Device list" << QString::fromStdString(path) << "entry" << i

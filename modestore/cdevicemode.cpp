@@ -1,5 +1,6 @@
 #include "modestore/cdevicemode.h"
 
+#include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
@@ -64,7 +65,9 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             m_error.fail(StoreError::Unwritable, "the folder cannot be created");
             files::report("Cannot create the keyboard's profile folder " + m_strFolder);
         }
-        files::removeLeftovers(m_strFolder);
+        // The temporary files of a change of the store that is not complete yet are no leftovers.
+        if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
+            files::removeLeftovers(m_strFolder);
         json::DeviceDefaultFile defaults;
         if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
             *m_pDefaults = defaults.DeviceData;
@@ -81,10 +84,8 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
                 if (keys.insert(entry.modeKey).second)
                     m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey));
             }
-            // A profile file the list does not name was written by an add that never reached the
-            // list, or kept by a delete that never removed it: neither is a profile of the list.
-            files::removeUnlisted(m_strFolder, PROFILE_SUFFIX, keys, "profile file");
             select = list.modeSelect;
+            takeInUnlisted(keys, select);
             break;
         }
         case json::LoadResult::Refused:
@@ -135,20 +136,53 @@ std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string
     return profile;
 }
 
+void CDeviceMode::appendFound(json::FoundFile<json::ProfileFile>& stored)
+{
+    auto profile = std::make_unique<Profile>();
+    profile->info.modeName = nextFreeName(stored.record.modeName);
+    profile->info.modeKey = stored.key;
+    profile->file.reset(new CDeviceFile(profilePath(stored.key), m_pDefaults));
+    profile->file->m_stuData = std::move(stored.record.DeviceData);
+    profile->file->m_stuMacroData = std::move(stored.record.MacroData);
+    profile->file->m_strName = profile->info.modeName;
+    profile->file->m_nOrder = stored.record.order;
+    m_nNextOrder = std::max(m_nNextOrder, stored.record.order + 1);
+    m_vecProfiles.push_back(std::move(profile));
+}
+
+void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select)
+{
+    std::vector<std::string> setAside;
+    std::vector<json::FoundFile<json::ProfileFile>> found =
+        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside);
+    int taken = 0;
+    for (json::FoundFile<json::ProfileFile>& stored : found) {
+        const std::string path = profilePath(stored.key);
+        if (m_vecProfiles.size() >= limits::MAX_PROFILES) {
+            files::report("Profile file " + path + " is in no list and the list is full; it stays as it is");
+            continue;
+        }
+        appendFound(stored);
+        ++taken;
+        files::report("Profile file " + path + " is in no list; added to the list as \""
+                      + m_vecProfiles.back()->info.modeName + "\"");
+    }
+    if (taken == 0 && setAside.empty())
+        return;
+    m_error.fail(StoreError::UnlistedFilesFound,
+                 std::to_string(taken) + " profile files added to the list, " + std::to_string(setAside.size())
+                     + " set aside");
+    m_error.path = m_strFolder + LIST_FILE_NAME;
+    m_error.filesTaken = taken;
+    m_error.filesSetAside = static_cast<int>(setAside.size());
+    if (taken > 0)
+        saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
+}
+
 void CDeviceMode::rebuildList()
 {
-    for (json::FoundFile<json::ProfileFile>& stored : json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME)) {
-        auto profile = std::make_unique<Profile>();
-        profile->info.modeName = nextFreeName(stored.record.modeName);
-        profile->info.modeKey = stored.key;
-        profile->file.reset(new CDeviceFile(profilePath(stored.key), m_pDefaults));
-        profile->file->m_stuData = std::move(stored.record.DeviceData);
-        profile->file->m_stuMacroData = std::move(stored.record.MacroData);
-        profile->file->m_strName = profile->info.modeName;
-        profile->file->m_nOrder = stored.record.order;
-        m_nNextOrder = std::max(m_nNextOrder, stored.record.order + 1);
-        m_vecProfiles.push_back(std::move(profile));
-    }
+    for (json::FoundFile<json::ProfileFile>& stored : json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME))
+        appendFound(stored);
     if (m_vecProfiles.empty())
         return;
     files::report("Profile list " + m_strFolder + LIST_FILE_NAME + " made again from the "
@@ -294,15 +328,21 @@ std::vector<CDeviceFile*> CDeviceMode::profileFiles() const
     return files;
 }
 
-bool CDeviceMode::saveList(const ProfileList& profiles, int select)
+std::string CDeviceMode::listText(const ProfileList& profiles, int select)
 {
-    if (m_strFolder.empty())
-        return true; // memory only
     json::ProfileListFile list;
     list.modeSelect = select;
     for (const auto& profile : profiles)
         list.modeInfoList.push_back(json::ListEntry{ profile->info.modeName, profile->info.modeKey });
-    return files::writeStoreFile(m_strFolder + LIST_FILE_NAME, json::encode(list), m_error, StoreError::Profile);
+    return json::encode(list);
+}
+
+bool CDeviceMode::saveList(const ProfileList& profiles, int select)
+{
+    if (m_strFolder.empty())
+        return true; // memory only
+    return files::writeStoreFile(m_strFolder + LIST_FILE_NAME, listText(profiles, select), m_error,
+                                 StoreError::Profile);
 }
 
 bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
@@ -404,16 +444,27 @@ bool CDeviceMode::deleteDeviceModeInfo(int index)
         --select;
     select = std::clamp(select, 0, static_cast<int>(remaining.size()) - 1);
 
-    if (!saveList(remaining, select)) {
-        // Nothing changed: put the list back together in its order.
-        remaining.insert(remaining.begin() + index, std::move(removed));
-        m_vecProfiles = std::move(remaining);
-        return false;
+    // The list without the profile and the removal of its file are one change: a kill between the
+    // two must not leave the file outside the list, where the next start would take it in again.
+    if (!m_strFolder.empty()) {
+        const std::string changeFolder = files::parentFolder(m_strFolder);
+        bool made = files::finishEarlierChange(changeFolder, m_error, StoreError::Profile);
+        if (made) {
+            files::StoreChange change(changeFolder);
+            change.write(m_strFolder + LIST_FILE_NAME, listText(remaining, select), StoreError::Profile);
+            change.remove(removed->file->getFilePath());
+            // A recorded change is made, complete or not; the error tells what is still to do.
+            made = change.commit(m_error) || change.isRecorded();
+        }
+        if (!made) {
+            // Nothing changed: put the list back together in its order.
+            remaining.insert(remaining.begin() + index, std::move(removed));
+            m_vecProfiles = std::move(remaining);
+            return false;
+        }
     }
     m_vecProfiles = std::move(remaining);
     m_nSelect = select;
-    if (!m_strFolder.empty())
-        files::removeFile(removed->file->getFilePath());
     return true;
 }
 
@@ -459,7 +510,7 @@ bool CDeviceMode::exportDeviceModeInfo(int index, const std::string& path)
     file.DeviceData = profile.file->m_stuData;
     file.MacroData = profile.file->m_stuMacroData;
     for (VN_MACRO_ACTION_LIST& actions : file.MacroData.macroDataInfo)
-        actions = json::exportedActions(std::move(actions));
+        actions = json::plainActions(std::move(actions));
     return files::writeExportFile(target, json::encode(file), m_error);
 }
 

@@ -20,11 +20,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace modestore {
 class MacroDeletion;
+namespace json {
+struct ProfileFile;
+template <class Record>
+struct FoundFile;
+} // namespace json
 }
 
 class MODESTORE_EXPORT CDeviceMode
@@ -97,9 +103,10 @@ private:
 
     // Loads the keyboard's set from its folder (memory only for an empty folder), creating the
     // folder and a first profile when there is none: removes temporary files of writes that never
-    // finished and profile files no list entry names, and makes a list that cannot be read again
-    // from the profile files. Exports may not write into the protected folders. False when the
-    // folder cannot be created; lastError() also tells when something could not be written.
+    // finished, takes profile files no list entry names into the list (takeInUnlisted), and makes
+    // a list that cannot be read again from the profile files. Exports may not write into the
+    // protected folders. False when the folder cannot be created; lastError() also tells when
+    // something could not be written, and of profile files found outside the list.
     bool load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
               const std::vector<std::string>& protectedFolders);
 
@@ -107,11 +114,19 @@ private:
     std::string profilePath(const std::string& key) const;
     // The settings of every profile, in list order.
     std::vector<CDeviceFile*> profileFiles() const;
+    static std::string listText(const ProfileList& profiles, int select);
     bool saveList(const ProfileList& profiles, int select);
     // A profile of the list with its file's settings (the defaults when it has none readable).
     std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key);
     // Makes the list again from the profile files in the folder, in the order they were made.
     void rebuildList();
+    // Profile files the list does not name (an add killed before its list was written, a file
+    // copied in by hand) are the user's: those that read whole join the end of the list, in the
+    // order they were made, so every listed profile keeps its place; the others are set aside.
+    // Nothing is deleted; lastError() tells of what was found.
+    void takeInUnlisted(const std::set<std::string>& listed, int select);
+    // Appends the profile a file found in the folder holds.
+    void appendFound(modestore::json::FoundFile<modestore::json::ProfileFile>& stored);
     // Appends a profile under the name (or the next free one) holding the settings; false, and
     // nothing changed, when it cannot be written.
     bool appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,

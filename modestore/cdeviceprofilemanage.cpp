@@ -42,8 +42,8 @@ void CDeviceProfileManage::setProfilefolder(std::string folder)
         return;
     // A change of the macros and profiles together that a stop interrupted is completed first: its
     // temporary files are not leftovers.
-    files::finishInterruptedChange(m_strProfileFolder);
-    files::removeLeftovers(m_strProfileFolder);
+    if (files::finishInterruptedChange(m_strProfileFolder))
+        files::removeLeftovers(m_strProfileFolder);
 }
 
 const modestore::StoreError& CDeviceProfileManage::lastError() const

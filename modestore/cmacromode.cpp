@@ -88,8 +88,8 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     }
     // A change of the macros and profiles together that a stop interrupted is recorded in the folder
     // above: it is completed first, its temporary files are not leftovers.
-    files::finishInterruptedChange(files::parentFolder(m_strFolder));
-    files::removeLeftovers(m_strFolder);
+    if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
+        files::removeLeftovers(m_strFolder);
 
     json::MacroListFile list;
     std::string reason;
@@ -132,25 +132,60 @@ void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string
         }
         m_vecMacros.push_back(std::move(macro));
     }
-    // A macro file the list does not name was written by an add that never reached the list, or
-    // kept by a delete that never removed it: neither is a macro of the list.
-    files::removeUnlisted(m_strFolder, MACRO_SUFFIX, keys, "macro file");
+    takeInUnlisted(keys);
+}
+
+std::string CMacroMode::listFileName() const
+{
+    return m_strListFile.substr(m_strListFile.find_last_of('/') + 1);
+}
+
+void CMacroMode::appendFound(json::FoundFile<json::MacroFile>& macro)
+{
+    auto entry = std::make_unique<Macro>();
+    entry->info.modeName = nextFreeName(macro.record.macroName);
+    entry->info.modeKey = macro.key;
+    entry->file.reset(new CMacroFile(macroPath(macro.key), macro.record.order));
+    entry->file->m_strName = entry->info.modeName;
+    entry->file->m_stuData.macroName = entry->info.modeName;
+    entry->file->m_stuData.macroActions = std::move(macro.record.macroActions);
+    m_nNextOrder = std::max(m_nNextOrder, macro.record.order + 1);
+    m_vecMacros.push_back(std::move(entry));
+}
+
+void CMacroMode::takeInUnlisted(const std::set<std::string>& listed)
+{
+    std::vector<std::string> setAside;
+    std::vector<json::FoundFile<json::MacroFile>> found =
+        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside);
+    int taken = 0;
+    for (json::FoundFile<json::MacroFile>& macro : found) {
+        const std::string path = macroPath(macro.key);
+        if (m_vecMacros.size() >= limits::MAX_MACROS) {
+            files::report("Macro file " + path + " is in no list and the list is full; it stays as it is");
+            continue;
+        }
+        appendFound(macro);
+        ++taken;
+        files::report("Macro file " + path + " is in no list; added to the list as \"" + m_vecMacros.back()->info.modeName
+                      + "\"");
+    }
+    if (taken == 0 && setAside.empty())
+        return;
+    m_error.fail(StoreError::UnlistedFilesFound,
+                 std::to_string(taken) + " macro files added to the list, " + std::to_string(setAside.size())
+                     + " set aside");
+    m_error.path = m_strListFile;
+    m_error.filesTaken = taken;
+    m_error.filesSetAside = static_cast<int>(setAside.size());
+    if (taken > 0)
+        saveList();
 }
 
 void CMacroMode::rebuildList()
 {
-    const std::string listName = m_strListFile.substr(m_strListFile.find_last_of('/') + 1);
-    for (json::FoundFile<json::MacroFile>& macro : json::macrosIn(m_strFolder, MACRO_SUFFIX, listName)) {
-        auto entry = std::make_unique<Macro>();
-        entry->info.modeName = nextFreeName(macro.record.macroName);
-        entry->info.modeKey = macro.key;
-        entry->file.reset(new CMacroFile(macroPath(macro.key), macro.record.order));
-        entry->file->m_strName = entry->info.modeName;
-        entry->file->m_stuData.macroName = entry->info.modeName;
-        entry->file->m_stuData.macroActions = std::move(macro.record.macroActions);
-        m_nNextOrder = std::max(m_nNextOrder, macro.record.order + 1);
-        m_vecMacros.push_back(std::move(entry));
-    }
+    for (json::FoundFile<json::MacroFile>& macro : json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName()))
+        appendFound(macro);
     if (m_vecMacros.empty())
         return;
     files::report("Macro list " + m_strListFile + " made again from the " + std::to_string(m_vecMacros.size())
@@ -361,7 +396,7 @@ bool CMacroMode::exportMacroModeInfo(int index, std::string path)
     const Macro& macro = *m_vecMacros[static_cast<size_t>(index)];
     json::MacroFile file;
     file.macroName = macro.info.modeName;
-    file.macroActions = json::exportedActions(macro.file->getMacroDataInfo().macroActions);
+    file.macroActions = json::plainActions(macro.file->getMacroDataInfo().macroActions);
     return files::writeExportFile(target, json::encode(file), m_error);
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,11 @@
 class CDeviceProfileManage;
 namespace modestore {
 class MacroDeletion;
+namespace json {
+struct MacroFile;
+template <class Record>
+struct FoundFile;
+} // namespace json
 }
 
 class MODESTORE_EXPORT CMacroMode
@@ -38,10 +44,11 @@ public:
     CMacroMode& operator=(const CMacroMode&) = delete;
 
     // Sets the macro folder and its list file, creating the folder, and loads the list: temporary
-    // files of writes that never finished are removed, macro files no list entry names (left by a
-    // change that never finished) too, and a list that cannot be read is set aside and made again
+    // files of writes that never finished are removed, macro files no list entry names join the
+    // end of the list (takeInUnlisted), and a list that cannot be read is set aside and made again
     // from the macro files. A "\\" in them separates folders as "/" does. False when the folder
-    // cannot be created; lastError() also tells when a list made again could not be written.
+    // cannot be created; lastError() also tells when a list made again could not be written, and
+    // of macro files found outside the list.
     bool setMacroModefolder(std::string folder, std::string listFile);
 
     // The whole macro list, copied.
@@ -70,7 +77,9 @@ public:
     // in the same change, all or nothing (storechange.h): keys that played the macro get their
     // default function back, keys playing a later macro follow it down one index, and the macro
     // data kept with the profile follows. A change interrupted by a stop is completed at the next
-    // start.
+    // start. False, with nothing changed, when the change cannot be written. True once it is made:
+    // when a file could not take its part yet, lastError() names it, and the store completes the
+    // change with its next change or at the next start (the macro is gone already).
     bool deleteMacroModeInfo(int index, CDeviceProfileManage* profiles = nullptr);
     // Appends a copy of macro index's recording under the record's name (an empty or taken name
     // gets the next free "M<n>"); the record is updated to the copy as stored.
@@ -78,8 +87,9 @@ public:
     // Appends a macro from a macro file (".macro" written by the export) under the record's name.
     // The file is refused whole (lastError() says which file and why) when it cannot be read, is not
     // JSON, is not a macro file, or holds a member of the wrong type or a value out of range:
-    // more than 1000 actions, a press flag other than 0 and 1, an action type outside 1..5, a code
-    // its type does not have, a delay outside 1..65535 ms. 1 when imported, else 0.
+    // more than 1000 actions, an action type outside 1..5, a code its type does not have, a delay
+    // outside 0..65535 ms. Any press flag but 0 is read as a press (1), a delay of 0 as 1 ms.
+    // 1 when imported, else 0.
     int importMacroModeInfo(std::string path, const MacroModeInfo& info);
     // Writes macro index to the path, adding ".macro" when missing. Refused: an empty path (a
     // cancelled dialog), an index outside the list, a path inside the macro folder.
@@ -118,6 +128,14 @@ private:
     void loadListed(const std::vector<std::pair<std::string, std::string>>& entries);
     // Makes the list again from the macro files in the folder, in the order they were made.
     void rebuildList();
+    // Macro files the list does not name (an add or import killed before its list was written, a
+    // file copied in by hand) are the user's: those that read whole join the end of the list, in
+    // the order they were made, so every listed macro keeps the index its keys play; the others are
+    // set aside. Nothing is deleted; lastError() tells of what was found.
+    void takeInUnlisted(const std::set<std::string>& listed);
+    // Appends the macro a file found in the folder holds.
+    void appendFound(modestore::json::FoundFile<modestore::json::MacroFile>& macro);
+    std::string listFileName() const;
 
     std::string m_strFolder;   // empty: memory only
     std::string m_strListFile;

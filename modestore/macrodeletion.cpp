@@ -105,6 +105,9 @@ bool MacroDeletion::run(int index)
     if (index < 0 || index >= m_macros.getMacroModeSize())
         return error.fail(StoreError::Refused, "no macro " + std::to_string(index));
 
+    // The deletion is built on what the files hold once an earlier change is complete.
+    if (!files::finishEarlierChange(changeFolder(), error, StoreError::Macro))
+        return false;
     files::StoreChange change(changeFolder());
     if (!m_macros.m_strFolder.empty()) {
         change.write(m_macros.m_strListFile, m_macros.listText(index), StoreError::Macro);
@@ -134,7 +137,9 @@ bool MacroDeletion::run(int index)
         }
     }
 
-    if (!change.commit(error))
+    // A change that was recorded is made, complete or not: the store in memory holds what its files
+    // will hold.
+    if (!change.commit(error) && !change.isRecorded())
         return false;
     m_macros.forget(index);
     for (Renumbered& profile : linked) {

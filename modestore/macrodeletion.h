@@ -23,7 +23,9 @@ public:
     MacroDeletion(CMacroMode& macros, CDeviceProfileManage* profiles);
 
     // Deletes the macro; false, with nothing changed and the macro store's lastError() saying why,
-    // for an index outside the list or a change that cannot be written.
+    // for an index outside the list or a change that cannot be written. True once the change is
+    // made, also when a file could not take its part yet (lastError() names it; the change is
+    // completed later, see StoreChange::commit).
     bool run(int index);
 
     // Whether a key of a stored profile of any keyboard plays the macro.

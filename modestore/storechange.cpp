@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace modestore::files {
 
 const char* const CHANGE_RECORD_NAME = "storeChange.json";
@@ -49,18 +52,29 @@ bool isTemporaryOf(const std::string& temporary, const std::string& file)
     return true;
 }
 
-// Whether a was last written after b (b missing counts as never written).
+// Whether a was last written after b (b missing, or no file, counts as never written).
 bool writtenAfter(const std::string& a, const std::string& b)
 {
     struct stat first {};
     struct stat second {};
-    if (::stat(b.c_str(), &second) != 0)
+    if (::stat(b.c_str(), &second) != 0 || !S_ISREG(second.st_mode))
         return true;
     if (::stat(a.c_str(), &first) != 0)
         return false;
+    // The same time says nothing of the order: the file's text, written by the running program or
+    // one that came after, is the one to keep.
     if (first.st_mtim.tv_sec != second.st_mtim.tv_sec)
         return first.st_mtim.tv_sec > second.st_mtim.tv_sec;
-    return first.st_mtim.tv_nsec >= second.st_mtim.tv_nsec;
+    return first.st_mtim.tv_nsec > second.st_mtim.tv_nsec;
+}
+
+// Removes the file (one already gone counts as removed); false with the reason when it stays.
+bool removeStoreFile(const std::string& path, std::string& reason)
+{
+    if (removeFile(path))
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 } // namespace
@@ -103,6 +117,11 @@ void StoreChange::removeTemporaries()
     }
 }
 
+bool StoreChange::isRecorded() const
+{
+    return m_bRecorded;
+}
+
 bool StoreChange::commit(StoreError& error)
 {
     if (m_vecEntries.empty())
@@ -114,6 +133,12 @@ bool StoreChange::commit(StoreError& error)
         report("Cannot write " + path + ": " + reason);
         return error.fail(StoreError::Unwritable, reason);
     };
+
+    // An earlier change of the folder that is not complete yet comes first: its record must not give
+    // way to this one's, or its files would be lost as leftovers.
+    if (!finishEarlierChange(m_strFolder, error, m_vecEntries.front().subject))
+        return false;
+    const std::string recordPath = m_strFolder + CHANGE_RECORD_NAME;
 
     json::ChangeFile record;
     for (Entry& entry : m_vecEntries) {
@@ -131,48 +156,64 @@ bool StoreChange::commit(StoreError& error)
         record.files.push_back(json::ChangeEntry{ temporary, relative });
     }
 
-    // From here on the change counts as made.
-    const std::string recordPath = m_strFolder + CHANGE_RECORD_NAME;
     std::string reason;
     if (!writeFile(recordPath, json::encode(record), &reason))
         return failed(m_vecEntries.front(), recordPath, reason);
+    // From here on the change counts as made: what of it cannot be done now is done by the next
+    // change of the folder or the next load, and until then its record and temporary files stay.
+    m_bRecorded = true;
 
-    bool complete = true;
-    for (Entry& entry : m_vecEntries) {
-        if (entry.removal) {
-            removeFile(entry.path);
-        } else if (!renameTemporary(entry.temporary, entry.path, &reason)) {
-            // The record stays: the next start completes the change.
-            report("Cannot give " + entry.path + " its new text yet: " + reason);
-            complete = false;
+    const Entry* incomplete = nullptr;
+    std::string why;
+    for (const Entry& entry : m_vecEntries) {
+        if (entry.removal ? removeStoreFile(entry.path, reason) : renameTemporary(entry.temporary, entry.path, &reason))
+            continue;
+        report("Cannot give " + entry.path + (entry.removal ? " up" : " its new text") + " yet: " + reason);
+        if (incomplete == nullptr) {
+            incomplete = &entry;
+            why = reason;
         }
     }
-    if (complete)
-        removeFile(recordPath);
+    if (incomplete != nullptr) {
+        error.subject = incomplete->subject;
+        error.path = incomplete->path;
+        return error.fail(StoreError::Unwritable, why);
+    }
+    if (!removeStoreFile(recordPath, reason))
+        report("Cannot remove the record of a completed change " + recordPath + ": " + reason);
     return true;
 }
 
-void finishInterruptedChange(const std::string& folder)
+bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject)
+{
+    if (finishInterruptedChange(folder))
+        return true;
+    error.subject = subject;
+    error.path = folder + CHANGE_RECORD_NAME;
+    const std::string reason = "an earlier change of the store cannot be completed";
+    report("Cannot change the store in " + folder + ": " + reason);
+    return error.fail(StoreError::Unwritable, reason);
+}
+
+bool finishInterruptedChange(const std::string& folder)
 {
     if (folder.empty())
-        return;
+        return true;
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     json::ChangeFile record;
     std::string reason;
     switch (json::loadFile(recordPath, record, reason)) {
     case json::LoadResult::Missing:
-        return;
+        return true;
     case json::LoadResult::Refused:
-        setAside(recordPath, reason);
-        return;
+        return setAside(recordPath, reason);
     case json::LoadResult::Ok:
         break;
     }
     for (const json::ChangeEntry& entry : record.files) {
         if (!isRelativeStorePath(entry.file)
             || (!entry.temporary.empty() && !isTemporaryOf(entry.temporary, entry.file))) {
-            setAside(recordPath, "it names a file that is not the store's");
-            return;
+            return setAside(recordPath, "it names a file that is not the store's");
         }
     }
 
@@ -180,7 +221,10 @@ void finishInterruptedChange(const std::string& folder)
     for (const json::ChangeEntry& entry : record.files) {
         const std::string file = folder + entry.file;
         if (entry.temporary.empty()) {
-            removeFile(file);
+            if (!removeStoreFile(file, reason)) {
+                report("Cannot complete the change that removes " + file + ": " + reason);
+                complete = false;
+            }
             continue;
         }
         const std::string temporary = folder + entry.temporary;
@@ -192,13 +236,19 @@ void finishInterruptedChange(const std::string& folder)
             continue;
         }
         if (!renameTemporary(temporary, file, &reason)) {
-            report("Cannot complete the interrupted change of " + file + ": " + reason);
+            report("Cannot complete the change of " + file + ": " + reason);
             complete = false;
         }
     }
-    if (complete && removeFile(recordPath))
-        report("Completed a change of " + std::to_string(record.files.size()) + " store files in " + folder
-               + " that was interrupted");
+    if (!complete)
+        return false;
+    if (!removeStoreFile(recordPath, reason)) {
+        report("Cannot remove the record of a completed change " + recordPath + ": " + reason);
+        return false;
+    }
+    report("Completed a change of " + std::to_string(record.files.size()) + " store files in " + folder
+           + " that had not been completed");
+    return true;
 }
 
 } // namespace modestore::files

@@ -7,8 +7,10 @@
 // was. Then the change is recorded in its folder ("storeChange.json", written atomically): from
 // that moment it counts as made. Then each temporary file takes its file's name, the files to
 // remove are removed, and the record is removed. A change interrupted after its record was written
-// is completed by finishInterruptedChange when the store is next loaded; one interrupted before
-// leaves only temporary files, which removeLeftovers removes.
+// is completed by finishInterruptedChange when the store is next loaded; one that could not be
+// completed in the running program (a file that could not take its new text) keeps its record and
+// is completed by the next change of its folder, which is not made before; one interrupted before
+// its record leaves only temporary files, which removeLeftovers removes.
 
 #include "modestore/storeerror.h"
 
@@ -33,9 +35,15 @@ public:
     void remove(const std::string& path);
     bool isEmpty() const;
 
-    // Makes the change. False when it was not made (every file is as it was), with the error naming
-    // the file that could not be written and why.
+    // Makes the change. An earlier change recorded in the folder and not complete yet is completed
+    // first; when it cannot be, this change is not made. False when the change was not made (every
+    // file is as it was), with the error naming the file that could not be written and why; false
+    // too when it was recorded but a file could not take its new text or be removed yet (the error
+    // names it): then isRecorded() is true, the change counts as made, and its record and temporary
+    // files stay until the next change of the folder or the next load completes it.
     bool commit(StoreError& error);
+    // Whether the change was recorded, and so is made or will be completed.
+    bool isRecorded() const;
 
 private:
     struct Entry
@@ -51,16 +59,23 @@ private:
 
     std::string m_strFolder;
     std::vector<Entry> m_vecEntries;
+    bool m_bRecorded = false;
 };
 
 // The record of a change in the folder of the store.
 extern const char* const CHANGE_RECORD_NAME; // "storeChange.json"
 
 // Completes the change recorded in the folder (ending with "/") by a program that stopped after
-// recording it: each temporary file still there takes its file's name, unless the file was written
-// again after it (then the temporary file goes), and the files to remove are removed. A record that
-// is not the store's, or names a file outside the folder, is set aside and nothing is done. Call it
-// before removeLeftovers on the folder and on the folders in it.
-void finishInterruptedChange(const std::string& folder);
+// recording it, or by this one when a file could not take its part: each temporary file still there
+// takes its file's name, unless the file was written again after it (then the temporary file goes),
+// and the files to remove are removed. A record that is not the store's, or names a file outside
+// the folder, is set aside and nothing is done. True when no record is left in the folder; false
+// while the change cannot be completed: its record and temporary files stay, so call
+// removeLeftovers on the folder and on the folders in it only after this returned true.
+bool finishInterruptedChange(const std::string& folder);
+
+// Completes the change recorded in the folder, if any, before a new change is built on what its
+// files hold; false, with the error naming the record, while it cannot be completed.
+bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject);
 
 } // namespace modestore::files

@@ -1,7 +1,8 @@
 #pragma once
 // Why a store operation failed. Every operation of the store that can fail returns false (or its
 // documented failure value) and leaves the reason in its object's lastError(); an operation that
-// failed changed nothing stored and nothing the store gives out.
+// failed changed nothing stored and nothing the store gives out. Loading a folder may instead leave
+// news the user is told of (UnlistedFilesFound), which failed() counts too so that it reaches them.
 
 #include "modestore/modestore_global.h"
 
@@ -31,6 +32,10 @@ struct MODESTORE_EXPORT StoreError
         ImportBadValue,
         // An export file could not be written (path names it).
         ExportFailed,
+        // No failure but news for the user: loading found profile or macro files that the list
+        // (path) does not name. Those that read whole joined the end of the list (filesTaken), the
+        // others were renamed to "<file>.bad" (filesSetAside). Nothing was deleted.
+        UnlistedFilesFound,
     };
     // What the operation was about, for the texts that name it.
     enum Subject : int {
@@ -46,6 +51,9 @@ struct MODESTORE_EXPORT StoreError
     // For a bad value, the member and its value in a form every language reads, e.g.
     // "DeviceData.LightInfo.bylight = 7 (0–4)".
     std::string detail;
+    // For files the list did not name: how many joined the list and how many were set aside.
+    int filesTaken = 0;
+    int filesSetAside = 0;
 
     bool failed() const { return kind != None; }
     // No failure, about the subject.

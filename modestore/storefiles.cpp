@@ -257,16 +257,6 @@ void removeLeftovers(const std::string& folder)
     }
 }
 
-void removeUnlisted(const std::string& folder, const std::string& suffix, const std::set<std::string>& keys,
-                    const std::string& what)
-{
-    for (const std::string& fileName : filesEndingWith(folder, suffix)) {
-        const std::string key = fileName.substr(0, fileName.size() - suffix.size());
-        if (isNewStyleKey(key) && keys.count(key) == 0 && removeFile(folder + fileName))
-            report("Removed " + folder + fileName + ", a " + what + " no entry of the list names");
-    }
-}
-
 std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix)
 {
     std::vector<std::string> names;
@@ -292,17 +282,6 @@ bool isKey(const std::string& key)
     for (const char c : key) {
         const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!letterOrDigit && c != '_' && c != '-')
-            return false;
-    }
-    return true;
-}
-
-bool isNewStyleKey(const std::string& key)
-{
-    if (key.size() != 32)
-        return false;
-    for (const char c : key) {
-        if (!((c >= 'a' && c <= 'f') || (c >= '0' && c <= '9')))
             return false;
     }
     return true;

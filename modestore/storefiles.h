@@ -6,7 +6,6 @@
 #include "modestore/storeerror.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -64,11 +63,6 @@ bool makeFolder(const std::string& folder);
 // Removes the temporary files of writes that never finished (a program killed between writing a
 // temporary file and renaming it) from the folder: "<name>.<suffix>.XXXXXX" beside a store file.
 void removeLeftovers(const std::string& folder);
-// Removes the files "<key><suffix>" of the folder with keys as newKey makes them that are not among
-// the keys: files of changes to the list that never finished. Each removal is reported, naming
-// what the file was (e.g. "profile file").
-void removeUnlisted(const std::string& folder, const std::string& suffix, const std::set<std::string>& keys,
-                    const std::string& what);
 // The names of the regular files in the folder that end with the suffix.
 std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix);
 
@@ -76,8 +70,6 @@ std::vector<std::string> filesEndingWith(const std::string& folder, const std::s
 std::string newKey();
 // Whether a text may be a key, and so a file name: 1..64 of [A-Za-z0-9_-].
 bool isKey(const std::string& key);
-// Whether a text is a key as newKey makes them.
-bool isNewStyleKey(const std::string& key);
 
 // The folder a folder lies in, ending with "/" ("/a/b/" for "/a/b/c/"); empty for "/" or "".
 std::string parentFolder(const std::string& folder);

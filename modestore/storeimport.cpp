@@ -429,6 +429,8 @@ bool readProfile(const std::string& path, const DEVICE_DATA_INFO& defaults, Prof
     file.DeviceData = defaults;
     if (!readImport(path, json::KIND_PROFILE, file, error))
         return false;
+    for (VN_MACRO_ACTION_LIST& actions : file.MacroData.macroDataInfo)
+        actions = json::plainActions(std::move(actions));
     Finding finding;
     bool ok = checkDevice(file.DeviceData, "DeviceData", finding);
     if (ok) {
@@ -450,6 +452,7 @@ bool readMacro(const std::string& path, VN_MACRO_ACTION_LIST& actions, StoreErro
     json::MacroFile file;
     if (!readImport(path, json::KIND_MACRO, file, error))
         return false;
+    file.macroActions = json::plainActions(std::move(file.macroActions));
     Finding finding;
     if (!checkActions(file.macroActions, "macroActions", finding))
         return refuseValue(error, finding);

@@ -1,8 +1,10 @@
 #pragma once
 // Reading the profile and macro files a user imports. A file is taken only when every member it
 // holds has the JSON type its field needs and every value is one a keyboard can take; anything
-// else refuses the file whole. Members the file leaves out take the defaults given. Internal to
-// the store.
+// else refuses the file whole. Values whose meaning is plain are read as the macro editor keeps
+// them first (json::plainActions: any press flag but 0 a press, a delay of 0 as 1 ms), as files of
+// earlier versions hold them. Members the file leaves out take the defaults given. Internal to the
+// store.
 
 #include "common/records.h"
 #include "modestore/storeerror.h"

@@ -77,7 +77,7 @@ bool checkEntries(const std::vector<ListEntry>& entries, std::string& reason)
 
 } // namespace
 
-VN_MACRO_ACTION_LIST exportedActions(VN_MACRO_ACTION_LIST actions)
+VN_MACRO_ACTION_LIST plainActions(VN_MACRO_ACTION_LIST actions)
 {
     for (VN_MACRO_ACTION_INFO& action : actions.macroActionInfo) {
         action.actionFlags = action.actionFlags != 0 ? 1 : 0;
@@ -286,16 +286,20 @@ const std::string& nameOf(const MacroFile& record) { return record.macroName; }
 
 template <class Record>
 std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::string& suffix,
-                                         const std::string& listFileName)
+                                         const std::string& listFileName, const std::set<std::string>& passOver,
+                                         std::vector<std::string>* setAside)
 {
     std::vector<FoundFile<Record>> found;
     for (const std::string& fileName : files::filesEndingWith(folder, suffix)) {
         const std::string key = fileName.substr(0, fileName.size() - suffix.size());
-        if (!files::isKey(key) || fileName == listFileName)
+        if (!files::isKey(key) || fileName == listFileName || passOver.count(key) != 0)
             continue;
         FoundFile<Record> file{ key, Record() };
-        if (loadStoreFile(folder + fileName, file.record) == LoadResult::Ok)
+        const LoadResult loaded = loadStoreFile(folder + fileName, file.record);
+        if (loaded == LoadResult::Ok)
             found.push_back(std::move(file));
+        else if (loaded == LoadResult::Refused && setAside != nullptr)
+            setAside->push_back(folder + fileName);
     }
     // Files of earlier versions keep no place (0) and were made before the others.
     std::stable_sort(found.begin(), found.end(), [](const FoundFile<Record>& a, const FoundFile<Record>& b) {
@@ -309,15 +313,18 @@ std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::s
 } // namespace
 
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
-                                               const std::string& listFileName)
+                                               const std::string& listFileName,
+                                               const std::set<std::string>& passOver,
+                                               std::vector<std::string>* setAside)
 {
-    return recordsIn<ProfileFile>(folder, suffix, listFileName);
+    return recordsIn<ProfileFile>(folder, suffix, listFileName, passOver, setAside);
 }
 
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
-                                           const std::string& listFileName)
+                                           const std::string& listFileName, const std::set<std::string>& passOver,
+                                           std::vector<std::string>* setAside)
 {
-    return recordsIn<MacroFile>(folder, suffix, listFileName);
+    return recordsIn<MacroFile>(folder, suffix, listFileName, passOver, setAside);
 }
 
 template <class Record>

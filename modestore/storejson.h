@@ -12,6 +12,7 @@
 #include "modestore/storelimits.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,11 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
 template <class Record>
 LoadResult loadStoreFile(const std::string& path, Record& record);
 
-// Actions as an export writes them, so that the file imports again: what earlier versions accepted
-// and the keyboard plays the same way is written as the macro editor keeps it (a press flag other
-// than 0 as 1, a delay of 0 as the shortest delay, 1 ms).
-VN_MACRO_ACTION_LIST exportedActions(VN_MACRO_ACTION_LIST actions);
+// Actions with the values whose meaning is plain brought into the range the macro editor keeps:
+// a press flag other than 0 is a press (1), a delay of 0 the shortest delay, 1 ms. The keyboard
+// plays them the same way. Earlier versions kept and exported such values; exports write, and
+// imports read, actions this way.
+VN_MACRO_ACTION_LIST plainActions(VN_MACRO_ACTION_LIST actions);
 
 // A record file found in a folder: the key that names it and what it holds.
 template <class Record>
@@ -150,13 +152,18 @@ struct FoundFile
     std::string key;
     Record record;
 };
-// The files "<key><suffix>" of the folder (the list file passed over) that read as records of the
-// kind, in the order they were made: by the place they keep, then by their names, numbers compared
-// by value. Files that do not read are set aside.
+// The files "<key><suffix>" of the folder (the list file and the keys given passed over) that read
+// as records of the kind, in the order they were made: by the place they keep, then by their names,
+// numbers compared by value. Files that do not read are set aside (their paths added to setAside
+// when given).
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
-                                               const std::string& listFileName);
+                                               const std::string& listFileName,
+                                               const std::set<std::string>& passOver = {},
+                                               std::vector<std::string>* setAside = nullptr);
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
-                                           const std::string& listFileName);
+                                           const std::string& listFileName,
+                                           const std::set<std::string>& passOver = {},
+                                           std::vector<std::string>* setAside = nullptr);
 
 // Bounds of the records the store keeps; false with the reason when one is exceeded.
 bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason);

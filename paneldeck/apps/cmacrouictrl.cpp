@@ -214,6 +214,9 @@ bool CMacroUiCtrl::deleteMacro(int index)
         storeFailed(m_macroMode.lastError());
         return false;
     }
+    // The macro is gone, but a file could not take its part yet: the user learns that the store
+    // could not be written.
+    storeFailed(m_macroMode.lastError());
     // The actions of the selected macro are saved into it by index.
     if (m_nSelectMacro == index)
         m_nSelectMacro = -1;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 using modestore::StoreError;
 
@@ -54,6 +55,17 @@ QString StoreNotice::text(const StoreError& error)
         if (error.subject == StoreError::Macro)
             return uiText("msg_macros_full").arg(int(modestore::limits::MAX_MACROS));
         return uiText("msg_profiles_full").arg(int(modestore::limits::MAX_PROFILES));
+    case StoreError::UnlistedFilesFound: {
+        const QString folder = nativePath(error.folder());
+        QStringList parts;
+        if (error.filesTaken > 0)
+            parts << uiText(error.subject == StoreError::Macro ? "msg_macros_found" : "msg_profiles_found")
+                         .arg(error.filesTaken)
+                         .arg(folder);
+        if (error.filesSetAside > 0)
+            parts << uiText("msg_store_files_set_aside").arg(error.filesSetAside).arg(folder);
+        return parts.join(QLatin1Char('\n'));
+    }
     case StoreError::None:
     case StoreError::Refused:
         break;

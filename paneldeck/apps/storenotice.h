@@ -2,8 +2,9 @@
 // Tells the user, with the program's message box, what the profile and macro store could not do:
 // once per run that a folder cannot be written (changes are not saved); every import refused, with
 // the file and why; every export that could not be written; a list that holds as many profiles or
-// macros as the store keeps. Refusals of requests the pages never send, and successes, need no
-// message.
+// macros as the store keeps; profile or macro files a start found outside the list (taken into
+// it, or set aside when they do not read). Refusals of requests the pages never send, and
+// successes, need no message.
 
 #include "modestore/storeerror.h"
 

@@ -43,9 +43,14 @@ DeviceScreenSet::DeviceScreenSet(QWidget* parent, const Caps& caps)
 
 DeviceScreenSet::~DeviceScreenSet()
 {
-    // An import still reading stops before the page it delivers to goes.
+    // An import still reading stops before the page it delivers to goes. An animation import
+    // that was not whole is undone: the animation stays as it was, on disk too.
     delete m_import;
     m_import = nullptr;
+    if (m_replacedAnimation)
+        ScreenWorkFolder::discardImport();
+    else if (m_unsettledChange && hasCurrentFrame())
+        framesOf(m_pageMode).keep(m_currentIndex);
 }
 
 void DeviceScreenSet::setPauseFunction(PauseFunction pause)
@@ -232,6 +237,7 @@ void DeviceScreenSet::showRememberedFrame(int index)
     m_currentImage = framesOf(m_pageMode).adjusted(index);
     m_currentIndex = index;
     m_thumbnailView->frames()->setMarked(index);
+    showRecord(m_pageMode, framesOf(m_pageMode).record(index));
     Set_Signal_Slot_Link_State(1, index);
     m_thumbnailView->showRow(index);
 }
@@ -316,7 +322,12 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
             return;
         disconnect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, this, &DeviceScreenSet::onDrawingBoardToFrame);
         frames.keepHistory(index, m_board->undoStates(), m_board->redoStates());
-        frames.pack();
+        // A change the user left unsettled (a drag whose release never came) is kept as it shows.
+        if (m_unsettledChange) {
+            m_unsettledChange = false;
+            QString error;
+            noteSaved(frames.keep(index, &error), error);
+        }
         connectBoard(false);
         m_linkedIndex = -1;
     }

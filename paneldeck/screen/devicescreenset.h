@@ -25,6 +25,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 
 class CDeviceScreenSetControl;
 class DeviceDrawingBoard;
@@ -117,10 +118,8 @@ public:
     int frameCount(int mode) const;
     QImage adjustedImage(int mode, int index) const;
     QImage baseImage(int mode, int index) const;
-    QImage importedImage(int mode, int index) const;
     QList<QImage> adjustedImages(int mode) const;
     QList<QImage> baseImages(int mode) const;
-    QList<QImage> importedImages(int mode) const;
     QList<IMAGE_ADJUST_INFO> adjustRecords(int mode) const;
     // The drawing board of the frame being edited (one for every frame), and whether it is shown.
     DeviceDrawingBoard* drawingBoard() const { return m_board; }
@@ -220,23 +219,25 @@ protected:
 
     // Import and adjustments.
     QImage createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size);
-    void Image_Adjust_Ctrl(bool applyChain, bool fromBase);
+    // The current frame is shown on its board as it is sent: its record applied to its base.
+    void Image_Adjust_Ctrl();
     // A frame becomes current: its adjustment record goes into the mode's controls, which are
-    // enabled, and the record is applied to the frame again.
+    // enabled, and the frame is shown.
     void loadAdjustControls(int mode, int index);
-    // The mode's controls show a record; `runHandlers` false sets them without running a handler.
-    void showRecord(int mode, const IMAGE_ADJUST_INFO& record, bool runHandlers);
+    // The mode's controls show a record (no handler runs).
+    void showRecord(int mode, const IMAGE_ADJUST_INFO& record);
     // A slider changed by the user without a drag (a click on its track) settles as a release.
     void settleJump(QObject* slider);
-    // What the current frame shows, once the user settled a change, is kept as its file.
-    void keepShownFrame();
+    // The current frame's base and record, once the user settled a change, are kept as its file.
+    void keepCurrentFrame();
     // A frame kept or not: a failure is told once, until a frame is kept again.
     void noteSaved(bool saved, const QString& error);
     bool comparePixmaps(const QPixmap& a, const QPixmap& b);
-    // A check box: sets the filter's field and rebuilds the frame from its base image.
+    // A control of the user sets a field of the current frame's record; the frame is shown again
+    // from its base with the whole record (a slider while it moves: kept on its release) ...
+    void setAdjustField(int32_t IMAGE_ADJUST_INFO::*field, int32_t value);
+    // ... a check box: kept at once.
     void setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value);
-    // A slider moving: that one offset on its source, shown and stored for the current frame.
-    void previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported);
 
     // Import: the file chosen for it (empty when cancelled), the worker that reads it, the check of
     // a picture and of an animation, the picture taken, the last step of an animation, and what the
@@ -249,14 +250,15 @@ protected:
     bool refuseImport(int check, QSize size);
     void endImport();
     void finishGifImport(int taken);
+    // The animation an import would replace comes back, on the page and on disk; `error` (when
+    // not empty) is told to the user.
+    void keepReplacedAnimation(const QString& error);
     void reportUnsaved(int frames, const QString& error);
     // Frames removed on the page whose files the working folder kept.
     void reportNotRemoved(const QString& error);
 
     // A frame's picture as its board shows it: stretched to 570 x 320 (null for no picture).
     static QPixmap boardPixmap(const QImage& image);
-    // The current frame's adjusted picture in the current mode becomes `image`.
-    void setCurrentAdjusted(const QImage& image);
 
     // The seams.
     void pauseFor(int ms);
@@ -264,8 +266,8 @@ protected:
                                             QMessageBox::StandardButtons buttons);
 
     // One mode's frames.
-    ScreenFrameStore& framesOf(int mode) { return mode == 0 ? m_pictures : m_animation; }
-    const ScreenFrameStore& framesOf(int mode) const { return mode == 0 ? m_pictures : m_animation; }
+    ScreenFrameStore& framesOf(int mode) { return mode == 0 ? m_pictures : *m_animation; }
+    const ScreenFrameStore& framesOf(int mode) const { return mode == 0 ? m_pictures : *m_animation; }
     // Whether the current frame is one of the current mode's frames.
     bool hasCurrentFrame() const;
 
@@ -307,12 +309,17 @@ protected:
     bool m_settingControls = false;
     // True while the page asks the board for its picture (no drawing of the user).
     bool m_askingBoard = false;
+    // The current frame's record was changed and not kept yet (a slider still held).
+    bool m_unsettledChange = false;
     // A frame that could not be kept was reported; told again only after a frame was kept.
     bool m_unsavedTold = false;
     CDeviceScreenSetControl* m_pCtrl = nullptr;
 
     ScreenFrameStore m_pictures { 0 };
-    ScreenFrameStore m_animation { 1 };
+    // The animation's frames; while an import writes a new animation (into a folder of its own),
+    // those of the import, and the animation it replaces is kept until the new one is whole.
+    std::unique_ptr<ScreenFrameStore> m_animation = std::make_unique<ScreenFrameStore>(1);
+    std::unique_ptr<ScreenFrameStore> m_replacedAnimation;
     DeviceDrawingBoard* m_board = nullptr;
     QWidget* m_boardContainer = nullptr;
     // The frame the board is linked to (-1 for none).

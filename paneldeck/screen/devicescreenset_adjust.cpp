@@ -69,12 +69,12 @@ void DeviceScreenSet::loadAdjustControls(int mode, int index)
     const ScreenFrameStore& frames = framesOf(mode);
     if (!frames.has(index))
         return;
-    showRecord(mode, frames.record(index), true);
+    showRecord(mode, frames.record(index));
     Picture_Control_Ctrl(false, mode);
-    Image_Adjust_Ctrl(true, true);
+    Image_Adjust_Ctrl();
 }
 
-void DeviceScreenSet::showRecord(int mode, const IMAGE_ADJUST_INFO& record, bool runHandlers)
+void DeviceScreenSet::showRecord(int mode, const IMAGE_ADJUST_INFO& record)
 {
     const QScopedValueRollback<bool> own(m_settingControls, true);
     const bool picture = mode == 0;
@@ -89,7 +89,7 @@ void DeviceScreenSet::showRecord(int mode, const IMAGE_ADJUST_INFO& record, bool
         { picture ? ui.Slider_saturation : ui.Slider_saturation_gif, record.saturation },
     };
     for (const auto& s : sliders) {
-        const QSignalBlocker quiet(runHandlers ? nullptr : s.first);
+        const QSignalBlocker quiet(s.first);
         s.first->setValue(s.second);
     }
 }
@@ -101,12 +101,13 @@ void DeviceScreenSet::settleJump(QObject* slider)
         on_Slider_Modify_Released();
 }
 
-void DeviceScreenSet::keepShownFrame()
+void DeviceScreenSet::keepCurrentFrame()
 {
+    m_unsettledChange = false;
     if (!hasCurrentFrame())
         return;
     QString error;
-    noteSaved(framesOf(m_pageMode).keepShown(m_currentIndex, &error), error);
+    noteSaved(framesOf(m_pageMode).keep(m_currentIndex, &error), error);
 }
 
 void DeviceScreenSet::noteSaved(bool saved, const QString& error)
@@ -121,32 +122,32 @@ void DeviceScreenSet::noteSaved(bool saved, const QString& error)
     reportUnsaved(1, error);
 }
 
-void DeviceScreenSet::Image_Adjust_Ctrl(bool applyChain, bool fromBase)
+void DeviceScreenSet::Image_Adjust_Ctrl()
 {
     if (!hasCurrentFrame())
         return;
-    ScreenFrameStore& frames = framesOf(m_pageMode);
-    QImage img = fromBase ? frames.base(m_currentIndex) : frames.adjusted(m_currentIndex);
     (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(true);
-    if (applyChain)
-        img = imageadjust::applyAll(img, frames.record(m_currentIndex));
-    // Shown again as it is, the adjusted picture stays the one kept.
-    if (applyChain || fromBase)
-        frames.setAdjusted(m_currentIndex, img);
-    emit sgn_PixmapToDrawingBoard(boardPixmap(img), false);
-    m_currentImage = img;
+    m_currentImage = framesOf(m_pageMode).adjusted(m_currentIndex);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
 }
 
-void DeviceScreenSet::setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value)
+void DeviceScreenSet::setAdjustField(int32_t IMAGE_ADJUST_INFO::*field, int32_t value)
 {
-    if (!hasCurrentFrame())
+    // The page setting its own controls changes no frame.
+    if (m_settingControls || !hasCurrentFrame())
         return;
     ScreenFrameStore& frames = framesOf(m_pageMode);
     IMAGE_ADJUST_INFO record = frames.record(m_currentIndex);
     record.*field = value;
     frames.setRecord(m_currentIndex, record);
-    Image_Adjust_Ctrl(true, true);
-    keepShownFrame();
+    m_unsettledChange = true;
+    Image_Adjust_Ctrl();
+}
+
+void DeviceScreenSet::setAdjustFlag(int32_t IMAGE_ADJUST_INFO::*field, int32_t value)
+{
+    setAdjustField(field, value);
+    keepCurrentFrame();
 }
 
 void DeviceScreenSet::on_checkBox_Grayscale_toggled(bool checked)
@@ -164,90 +165,47 @@ void DeviceScreenSet::on_checkBox_sharpening_toggled(bool checked)
     setAdjustFlag(&IMAGE_ADJUST_INFO::sharpening, checked ? imageadjust::kSharpeningOn : 0);
 }
 
-void DeviceScreenSet::previewOffset(int32_t IMAGE_ADJUST_INFO::*field, int value, bool fromImported)
-{
-    if (!hasCurrentFrame())
-        return;
-    ScreenFrameStore& frames = framesOf(m_pageMode);
-    const QImage source = fromImported ? frames.imported(m_currentIndex) : m_currentImage;
-    QImage result;
-    if (field == &IMAGE_ADJUST_INFO::bright)
-        result = Set_Bright(value, source);
-    else if (field == &IMAGE_ADJUST_INFO::warm)
-        result = Set_Warm(value, source);
-    else if (field == &IMAGE_ADJUST_INFO::cool)
-        result = Set_Cool(value, source);
-    else
-        result = Set_Saturation(value, source);
-    emit sgn_PixmapToDrawingBoard(boardPixmap(result), false);
-    IMAGE_ADJUST_INFO record = frames.record(m_currentIndex);
-    record.*field = value;
-    frames.setRecord(m_currentIndex, record);
-    frames.setAdjusted(m_currentIndex, result);
-}
-
 void DeviceScreenSet::on_Slider_brigh_ValueChanged(int value)
 {
-    previewOffset(&IMAGE_ADJUST_INFO::bright, value, false);
+    setAdjustField(&IMAGE_ADJUST_INFO::bright, value);
     settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_Warm_tone_ValueChanged(int value)
 {
-    previewOffset(&IMAGE_ADJUST_INFO::warm, value, false);
+    setAdjustField(&IMAGE_ADJUST_INFO::warm, value);
     settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_Cool_tone_ValueChanged(int value)
 {
-    previewOffset(&IMAGE_ADJUST_INFO::cool, value, true);
+    setAdjustField(&IMAGE_ADJUST_INFO::cool, value);
     settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_saturation_ValueChanged(int value)
 {
-    previewOffset(&IMAGE_ADJUST_INFO::saturation, value, true);
+    setAdjustField(&IMAGE_ADJUST_INFO::saturation, value);
     settleJump(sender());
 }
 
 void DeviceScreenSet::on_Slider_Modify_Released()
 {
-    Image_Adjust_Ctrl(false, false);
-    keepShownFrame();
+    keepCurrentFrame();
 }
 
 void DeviceScreenSet::on_pushButton_Default_Image_clicked()
 {
-    const bool picture = m_pageMode == 0;
-    (picture ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(false);
-    // The controls of the mode are copied into named arrays: a braced list chosen by a condition
-    // would end with the condition, before the loop reads it.
-    using Boxes = std::array<QCheckBox*, 3>;
-    using Sliders = std::array<MySlider*, 4>;
-    const Boxes boxes = picture ? Boxes{ ui.checkBox_gray, ui.checkBox_vague, ui.checkBox_sharpening }
-                                : Boxes{ ui.checkBox_gray_gif, ui.checkBox_vague_gif, ui.checkBox_sharpening_gif };
-    const Sliders sliders = picture ? Sliders{ ui.Slider_brigh, ui.Slider_Warm_tone, ui.Slider_Cool_tone,
-                                               ui.Slider_saturation }
-                                    : Sliders{ ui.Slider_brigh_gif, ui.Slider_Warm_tone_gif, ui.Slider_Cool_tone_gif,
-                                               ui.Slider_saturation_gif };
-    for (QCheckBox* box : boxes)
-        box->setChecked(false);
-    {
-        const QScopedValueRollback<bool> own(m_settingControls, true);
-        for (MySlider* slider : sliders)
-            slider->setValue(0);
-    }
-    if (picture)
-        Image_Adjust_Ctrl(true, false);
+    // The frame's adjustments go: it shows its base picture (as imported, with the user's
+    // strokes and clears), and the board's steps start again from it.
+    (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(false);
+    showRecord(m_pageMode, IMAGE_ADJUST_INFO());
     if (!hasCurrentFrame())
         return;
-    // The frame starts again from its imported picture, which is written as its file; the next
-    // adjustment starts from it too.
     ScreenFrameStore& frames = framesOf(m_pageMode);
-    QString error;
-    if (!frames.resetToImported(m_currentIndex, &error))
-        reportUnsaved(1, error);
-    m_currentImage = frames.imported(m_currentIndex);
+    frames.setRecord(m_currentIndex, IMAGE_ADJUST_INFO());
+    keepCurrentFrame();
+    m_currentImage = frames.adjusted(m_currentIndex);
     emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), true);
 }
 
@@ -257,20 +215,17 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
         return;
     ScreenFrameStore& frames = framesOf(m_pageMode);
     m_sendImage = pixmap.toImage();
-    if (m_askingBoard) {
-        setCurrentAdjusted(m_sendImage);
-    } else if (!comparePixmaps(pixmap, boardPixmap(frames.adjusted(m_currentIndex)))) {
+    // The board handing back what it shows when asked is no drawing of the user.
+    if (!m_askingBoard && !comparePixmaps(pixmap, boardPixmap(frames.adjusted(m_currentIndex)))) {
         // A drawing step of the user (a stroke, an undo, a redo) is part of the frame: what was
-        // drawn on becomes what the frame starts from, so choosing another frame, a filter or the
-        // next start keep it. The adjustments it was drawn on are in the picture now, and the
-        // controls show none.
+        // drawn on becomes its base, so choosing another frame, a filter or the next start keep
+        // it. The adjustments it was drawn on are in the picture now, and the controls show none.
         QString error;
-        noteSaved(frames.setDrawn(m_currentIndex, m_sendImage, &error), error);
-        showRecord(m_pageMode, IMAGE_ADJUST_INFO(), false);
+        noteSaved(frames.setBase(m_currentIndex, m_sendImage, false, &error), error);
+        showRecord(m_pageMode, IMAGE_ADJUST_INFO());
     }
     ui.pushButton_save_pic_to_device->setEnabled(true);
-    Image_Adjust_Ctrl(false, false);
-    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
+    Image_Adjust_Ctrl();
 }
 
 void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
@@ -279,9 +234,7 @@ void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
         return;
     m_sendImage = pixmap.toImage();
     QString error;
-    if (!framesOf(m_pageMode).setBase(m_currentIndex, m_sendImage, &error))
-        reportUnsaved(1, error);
+    noteSaved(framesOf(m_pageMode).setBase(m_currentIndex, m_sendImage, true, &error), error);
     ui.pushButton_save_pic_to_device->setEnabled(true);
-    Image_Adjust_Ctrl(true, true);
-    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
+    Image_Adjust_Ctrl();
 }

@@ -53,11 +53,6 @@ QImage DeviceScreenSet::baseImage(int mode, int index) const
     return framesOf(mode).base(index);
 }
 
-QImage DeviceScreenSet::importedImage(int mode, int index) const
-{
-    return framesOf(mode).imported(index);
-}
-
 namespace {
 
 template<class Get>
@@ -81,11 +76,6 @@ QList<QImage> DeviceScreenSet::baseImages(int mode) const
     return picturesOf(framesOf(mode), &ScreenFrameStore::base);
 }
 
-QList<QImage> DeviceScreenSet::importedImages(int mode) const
-{
-    return picturesOf(framesOf(mode), &ScreenFrameStore::imported);
-}
-
 QList<IMAGE_ADJUST_INFO> DeviceScreenSet::adjustRecords(int mode) const
 {
     QList<IMAGE_ADJUST_INFO> out;
@@ -102,11 +92,6 @@ bool DeviceScreenSet::isBoardShown() const
 bool DeviceScreenSet::hasCurrentFrame() const
 {
     return framesOf(m_pageMode).has(m_currentIndex);
-}
-
-void DeviceScreenSet::setCurrentAdjusted(const QImage& image)
-{
-    framesOf(m_pageMode).setAdjusted(m_currentIndex, image);
 }
 
 int DeviceScreenSet::rememberedFrame(int mode) const
@@ -198,8 +183,10 @@ void DeviceScreenSet::DrawingBoard_Init()
     Set_Signal_Slot_Link_State(1, m_currentIndex);
     m_thumbnailView->frames()->setMarked(m_currentIndex);
     m_currentImage = pictures.adjusted(m_currentIndex);
-    if (loaded)
+    if (loaded) {
         Picture_Control_Ctrl(false, 0);
+        showRecord(0, pictures.record(m_currentIndex));
+    }
     updateAddButtons();
 }
 
@@ -234,11 +221,9 @@ void DeviceScreenSet::clearFrameWidgets()
 void DeviceScreenSet::rebuildFrames(int mode)
 {
     // A mode switch starts every frame's board afresh: the strokes of the other mode's frames are
-    // no longer undone, and what was kept uncompressed is compressed.
-    for (int m : { 0, 1 }) {
+    // no longer undone.
+    for (int m : { 0, 1 })
         framesOf(m).forgetHistories();
-        framesOf(m).pack();
-    }
     m_linkedIndex = -1;
     clearFrameWidgets();
     // Rows only: a thumbnail is drawn (and its picture made) when it comes into view.
@@ -294,6 +279,7 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
 
     Picture_Control_Ctrl(false, mode);
     DevicePicture_Init(mode);
+    showRecord(mode, IMAGE_ADJUST_INFO());
     if (mode == 0) {
         ui.label_Frame_num->hide();
     } else {
@@ -336,13 +322,12 @@ void DeviceScreenSet::on_pushButton_empty_clicked()
     emit sgn_PixmapToDrawingBoard(m_blankCanvas, true);
     if (!hasCurrentFrame())
         return;
-    // The cleared frame is what the frame starts from now, written like every other: it stays
-    // cleared at the next start. Its imported picture stays for the reset.
+    // A cleared frame is blank as a new one: its base is the blank canvas and it has no
+    // adjustments, written like every other change, so it stays cleared at the next start.
     ScreenFrameStore& frames = framesOf(m_pageMode);
     QString error;
-    if (!frames.setBase(m_currentIndex, m_blankCanvas.toImage(), &error))
-        reportUnsaved(1, error);
-    frames.setAdjusted(m_currentIndex, frames.base(m_currentIndex));
+    noteSaved(frames.setBase(m_currentIndex, m_blankCanvas.toImage(), false, &error), error);
+    showRecord(m_pageMode, IMAGE_ADJUST_INFO());
     m_currentImage = frames.adjusted(m_currentIndex);
 }
 
@@ -368,6 +353,7 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
         }
         Set_Signal_Slot_Link_State(1, m_currentIndex);
         m_currentImage = framesOf(mode).adjusted(m_currentIndex);
+        showRecord(mode, framesOf(mode).record(m_currentIndex));
         ui.pushButton_frame_reduce->setEnabled(false);
         if (m_newestIndex < 1) {
             for (QPushButton* b : { ui.pushButton_save_gif_to_device, ui.pushButton_prev_gif,

@@ -78,7 +78,7 @@ ScreenImportWorker* DeviceScreenSet::startImport(const QString& path, int kind, 
         // A worker stopped before it was done (a refused file, No to the question) is gone.
         if (sender() != m_import)
             return;
-        if (kind == ScreenWorkFolder::Animation)
+        if (kind != ScreenWorkFolder::Pictures)
             finishGifImport(taken);
         endImport();
     });
@@ -190,7 +190,9 @@ void DeviceScreenSet::on_upload_GIF_btn_clicked()
     if (path.isEmpty())
         return;
     m_gifPath = path;
-    ScreenImportWorker* worker = startImport(path, ScreenWorkFolder::Animation, 0);
+    // The new animation is written into a folder of its own, which replaces the animation's
+    // folder only once every frame is in it.
+    ScreenImportWorker* worker = startImport(path, ScreenWorkFolder::AnimationImport, 0);
     connect(worker, &ScreenImportWorker::inspected, this, &DeviceScreenSet::onGifInspected);
     connect(worker, &ScreenImportWorker::frameReady, this, &DeviceScreenSet::on_Frame_Changed);
     worker->start();
@@ -212,8 +214,16 @@ void DeviceScreenSet::onGifInspected(int check, int frames, QSize size)
     }
     if (!m_import)
         return;
-    // The file is good: only now does the old animation go, in memory and in the working folder.
-    deleteImageFilesInDirectory(ScreenWorkFolder::folderOf(ScreenWorkFolder::Animation));
+    // The file is good: the page shows the new animation as it comes in. The old one stays on
+    // disk, and is kept aside here, until the new one is whole.
+    QString error;
+    if (!ScreenWorkFolder::beginImport(&error)) {
+        endImport();
+        keepReplacedAnimation(error);
+        return;
+    }
+    m_replacedAnimation = std::move(m_animation);
+    m_animation = std::make_unique<ScreenFrameStore>(ScreenWorkFolder::AnimationImport);
     DevicePicture_Init(1);
     Picture_Control_Ctrl(false, 1);
     ui.pushButton_save_gif_to_device->setEnabled(false);
@@ -232,8 +242,10 @@ void DeviceScreenSet::on_Frame_Changed(int index, QImage picture, QString staged
     m_import->frameTaken();
     ScreenFrameStore& frames = framesOf(1);
     if (!frames.appendStaged(picture, staged, png, &error)) {
-        ++m_unsavedFrames;
-        m_unsavedReason = error;
+        // The new animation cannot be whole on disk: the old one stays.
+        endImport();
+        keepReplacedAnimation(error);
+        return;
     }
     ++m_newestIndex;
     ++m_movieFramesTaken;
@@ -250,7 +262,17 @@ void DeviceScreenSet::on_Frame_Changed(int index, QImage picture, QString staged
 void DeviceScreenSet::finishGifImport(int taken)
 {
     Q_UNUSED(taken)
+    // Every frame is on disk: the new animation takes the old one's place, in one step.
+    QString error;
+    if (!m_replacedAnimation || m_movieFramesTaken <= 0 || !ScreenWorkFolder::commitImport(&error)) {
+        keepReplacedAnimation(error);
+        return;
+    }
+    m_animation->moveToKind(ScreenWorkFolder::Animation);
+    m_replacedAnimation.reset();
+    giveMemoryBack();
     DevicePicture_Init(1);
+    showRecord(1, IMAGE_ADJUST_INFO());
     if (m_movieFramesTaken > 0) {
         for (QPushButton* b : { ui.pushButton_frame_reduce, ui.pushButton_prev_gif, ui.pushButton_delete,
                                 ui.pushButton_save_gif_to_device, ui.pushButton_clear_gif,
@@ -266,4 +288,17 @@ void DeviceScreenSet::finishGifImport(int taken)
                     textWith("ScreenSet_import_frames_taken",
                              { QString::number(m_movieFramesTaken), QString::number(m_movieFrameCount) }),
                     QMessageBox::Ok);
+}
+
+void DeviceScreenSet::keepReplacedAnimation(const QString& error)
+{
+    ScreenWorkFolder::discardImport();
+    if (m_replacedAnimation) {
+        m_animation = std::move(m_replacedAnimation);
+        giveMemoryBack();
+        if (m_pageMode == 1)
+            on_pushButton_Pic_Set_clicked();
+    }
+    if (!error.isEmpty())
+        showMessage(QMessageBox::Warning, textWith("ScreenSet_import_not_saved", { error }), QMessageBox::Ok);
 }

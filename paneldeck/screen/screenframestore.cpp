@@ -1,9 +1,10 @@
 #include "paneldeck/screen/screenframestore.h"
 
+#include "paneldeck/screen/imageadjust.h"
+#include "paneldeck/screen/screenframefile.h"
 #include "paneldeck/screen/screenimage.h"
 #include "paneldeck/screen/screenworkfolder.h"
 
-#include <QDebug>
 #include <QDir>
 
 namespace {
@@ -20,7 +21,8 @@ quint64 nextPictureId()
 } // namespace
 
 ScreenFrameStore::ScreenFrameStore(int kind)
-    : m_kind(kind == ScreenWorkFolder::Pictures ? ScreenWorkFolder::Pictures : ScreenWorkFolder::Animation)
+    : m_kind(kind == ScreenWorkFolder::Pictures || kind == ScreenWorkFolder::AnimationImport ? kind
+                                                                                              : ScreenWorkFolder::Animation)
     , m_decoded(kDecodedCacheKb)
 {
 }
@@ -34,19 +36,8 @@ void ScreenFrameStore::load(int cap)
     for (Frame& frame : m_frames) {
         frame.base.id = nextPictureId();
         frame.base.inFile = true;
-        frame.imported = frame.base;
-        frame.adjusted = frame.base;
+        frame.recordKnown = false;
     }
-}
-
-ScreenFrameStore::Picture ScreenFrameStore::picture(const QImage& image) const
-{
-    Picture out;
-    if (image.isNull())
-        return out;
-    out.id = nextPictureId();
-    out.raw = screenimage::opaque(image);
-    return out;
 }
 
 void ScreenFrameStore::remember(quint64 id, const QImage& image) const
@@ -56,78 +47,159 @@ void ScreenFrameStore::remember(quint64 id, const QImage& image) const
     m_decoded.insert(id, new QImage(image), qMax<int>(1, int(image.sizeInBytes() / 1024)));
 }
 
-QImage ScreenFrameStore::decoded(int index, const Picture& picture) const
+void ScreenFrameStore::changed(Frame& frame)
 {
+    if (frame.shownId != 0)
+        m_decoded.remove(frame.shownId);
+    frame.shownId = 0;
+}
+
+QImage ScreenFrameStore::decodedBase(int index) const
+{
+    Frame& frame = m_frames[index];
+    const Picture& picture = frame.base;
     if (picture.id == 0)
         return QImage();
-    if (!picture.raw.isNull())
-        return picture.raw;
     if (const QImage* cached = m_decoded.object(picture.id))
         return *cached;
+    const QByteArray bytes = picture.inFile ? ScreenWorkFolder::readFrame(m_kind, index) : picture.png;
+    if (!frame.recordKnown) {
+        frame.record = screenframefile::recordOf(bytes);
+        frame.recordKnown = true;
+    }
     bool reduced = false;
-    const QImage image = screenimage::decode(picture.inFile ? ScreenWorkFolder::readFrame(m_kind, index) : picture.png,
-                                             &reduced);
+    const QImage image = screenimage::decode(bytes, &reduced);
     // A stored frame larger than the board (kept by an older version) is stored again at the
     // board's size, once.
     if (reduced && picture.inFile && !image.isNull())
-        ScreenWorkFolder::writeFrame(m_kind, index, screenimage::encode(image));
+        ScreenWorkFolder::writeFrame(m_kind, index, screenframefile::encode(image, frame.record));
     remember(picture.id, image);
     return image;
 }
 
-QImage ScreenFrameStore::imported(int index) const
+void ScreenFrameStore::learnRecord(int index) const
 {
-    return has(index) ? decoded(index, m_frames.at(index).imported) : QImage();
+    Frame& frame = m_frames[index];
+    if (frame.recordKnown)
+        return;
+    // The frame's picture is wanted with its record: both come from one read of its file.
+    decodedBase(index);
+    if (!frame.recordKnown) {
+        frame.record = screenframefile::recordOf(frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, index)
+                                                                   : frame.base.png);
+        frame.recordKnown = true;
+    }
 }
 
 QImage ScreenFrameStore::base(int index) const
 {
-    return has(index) ? decoded(index, m_frames.at(index).base) : QImage();
+    return has(index) ? decodedBase(index) : QImage();
 }
 
 QImage ScreenFrameStore::adjusted(int index) const
 {
-    return has(index) ? decoded(index, m_frames.at(index).adjusted) : QImage();
+    if (!has(index))
+        return QImage();
+    learnRecord(index);
+    Frame& frame = m_frames[index];
+    if (screenframefile::isZero(frame.record))
+        return decodedBase(index);
+    if (frame.shownId != 0) {
+        if (const QImage* cached = m_decoded.object(frame.shownId))
+            return *cached;
+    }
+    const QImage base = decodedBase(index);
+    if (base.isNull())
+        return base;
+    if (frame.shownId == 0)
+        frame.shownId = nextPictureId();
+    const QImage shown = imageadjust::applyAll(base, frame.record);
+    remember(frame.shownId, shown);
+    return shown;
 }
 
 IMAGE_ADJUST_INFO ScreenFrameStore::record(int index) const
 {
-    return has(index) ? m_frames.at(index).record : IMAGE_ADJUST_INFO();
+    if (!has(index))
+        return IMAGE_ADJUST_INFO();
+    learnRecord(index);
+    return m_frames.at(index).record;
 }
 
 void ScreenFrameStore::setRecord(int index, const IMAGE_ADJUST_INFO& record)
 {
-    if (has(index))
-        m_frames[index].record = record;
+    if (!has(index))
+        return;
+    learnRecord(index);
+    Frame& frame = m_frames[index];
+    if (screenframefile::recordText(frame.record) == screenframefile::recordText(record))
+        return;
+    frame.record = record;
+    frame.kept = false;
+    changed(frame);
 }
 
-void ScreenFrameStore::detachFromFile(int index, int filePosition)
+bool ScreenFrameStore::keep(int index, QString* error)
+{
+    if (!has(index))
+        return false;
+    if (m_frames.at(index).kept)
+        return true;
+    return write(index, decodedBase(index), error);
+}
+
+bool ScreenFrameStore::write(int index, const QImage& base, QString* error)
 {
     Frame& frame = m_frames[index];
-    QByteArray bytes;
-    bool read = false;
-    for (Picture* p : { &frame.imported, &frame.base, &frame.adjusted }) {
-        if (!p->inFile)
-            continue;
-        if (!read) {
-            bytes = ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition);
-            read = true;
-        }
-        p->inFile = false;
-        p->png = bytes;
-    }
-}
-
-bool ScreenFrameStore::store(int index, Picture& picture, const QByteArray& png, QString* error)
-{
-    if (ScreenWorkFolder::writeFrame(m_kind, index, png, error)) {
-        picture.inFile = true;
-        picture.png.clear();
+    // A frame without a picture has nothing a file could hold.
+    if (base.isNull())
+        return true;
+    const QByteArray png = screenframefile::encode(base, frame.record);
+    if (!png.isEmpty() && ScreenWorkFolder::writeFrame(m_kind, index, png, error)) {
+        frame.base.inFile = true;
+        frame.base.png.clear();
+        frame.kept = true;
         return true;
     }
-    picture.inFile = false;
-    picture.png = png;
+    // The file keeps what it held; the frame keeps its state here (a base still in the file is
+    // the same picture: only the record differs).
+    if (!frame.base.inFile)
+        frame.base.png = png;
     return false;
+}
+
+ScreenFrameStore::Frame ScreenFrameStore::frameOf(const QImage& picture, const IMAGE_ADJUST_INFO& record) const
+{
+    Frame frame;
+    if (!picture.isNull())
+        frame.base.id = nextPictureId();
+    frame.record = record;
+    frame.kept = false;
+    return frame;
+}
+
+bool ScreenFrameStore::append(const QImage& picture, QString* error)
+{
+    const QImage image = screenimage::opaque(picture);
+    m_frames.append(frameOf(image, IMAGE_ADJUST_INFO()));
+    remember(m_frames.last().base.id, image);
+    return write(m_frames.size() - 1, image, error);
+}
+
+bool ScreenFrameStore::setBase(int index, const QImage& picture, bool keepRecord, QString* error)
+{
+    if (!has(index))
+        return false;
+    learnRecord(index);
+    Frame& frame = m_frames[index];
+    const QImage image = screenimage::opaque(picture);
+    const Frame next = frameOf(image, keepRecord ? frame.record : IMAGE_ADJUST_INFO());
+    changed(frame);
+    frame.base = next.base;
+    frame.record = next.record;
+    frame.kept = false;
+    remember(frame.base.id, image);
+    return write(index, image, error);
 }
 
 bool ScreenFrameStore::placeStaged(int index, Picture& picture, const QString& staged, const QByteArray& png,
@@ -142,28 +214,13 @@ bool ScreenFrameStore::placeStaged(int index, Picture& picture, const QString& s
     return false;
 }
 
-bool ScreenFrameStore::append(const QImage& picture, QString* error)
-{
-    Frame frame;
-    frame.base = this->picture(picture);
-    const QImage image = frame.base.raw;
-    frame.base.raw = QImage();
-    remember(frame.base.id, image);
-    const bool ok = image.isNull() || store(m_frames.size(), frame.base, screenimage::encode(image), error);
-    frame.imported = frame.base;
-    frame.adjusted = frame.base;
-    m_frames.append(frame);
-    return ok;
-}
-
 bool ScreenFrameStore::appendStaged(const QImage& picture, const QString& staged, const QByteArray& png, QString* error)
 {
-    Frame frame;
-    frame.base.id = nextPictureId();
-    remember(frame.base.id, screenimage::opaque(picture));
+    const QImage image = screenimage::opaque(picture);
+    Frame frame = frameOf(image, IMAGE_ADJUST_INFO());
+    remember(frame.base.id, image);
     const bool ok = placeStaged(m_frames.size(), frame.base, staged, png, error);
-    frame.imported = frame.base;
-    frame.adjusted = frame.base;
+    frame.kept = ok;
     m_frames.append(frame);
     return ok;
 }
@@ -173,88 +230,29 @@ bool ScreenFrameStore::replaceStaged(int index, const QImage& picture, const QSt
 {
     if (!has(index))
         return false;
-    Frame frame;
-    frame.base.id = nextPictureId();
-    remember(frame.base.id, screenimage::opaque(picture));
+    const QImage image = screenimage::opaque(picture);
+    Frame frame = frameOf(image, IMAGE_ADJUST_INFO());
+    remember(frame.base.id, image);
     const bool ok = placeStaged(index, frame.base, staged, png, error);
-    frame.imported = frame.base;
-    frame.adjusted = frame.base;
+    frame.kept = ok;
+    changed(m_frames[index]);
     m_frames[index] = frame;
     return ok;
 }
 
-bool ScreenFrameStore::setBase(int index, const QImage& picture, QString* error)
+void ScreenFrameStore::detachFromFile(int index, int filePosition)
 {
-    if (!has(index))
-        return false;
-    detachFromFile(index);
-    Picture next = this->picture(picture);
-    const QImage image = next.raw;
-    next.raw = QImage();
-    remember(next.id, image);
-    const bool ok = image.isNull() || store(index, next, screenimage::encode(image), error);
-    m_frames[index].base = next;
-    return ok;
-}
-
-void ScreenFrameStore::setAdjusted(int index, const QImage& picture)
-{
-    if (has(index))
-        m_frames[index].adjusted = this->picture(picture);
-}
-
-bool ScreenFrameStore::keepShown(int index, QString* error)
-{
-    if (!has(index))
-        return false;
-    Picture& shown = m_frames[index].adjusted;
-    if (shown.id == 0 || shown.inFile)
-        return true;
-    const QByteArray png = shown.raw.isNull() ? shown.png : screenimage::encode(shown.raw);
-    if (png.isEmpty())
-        return true;
-    detachFromFile(index);
-    if (!shown.raw.isNull()) {
-        remember(shown.id, shown.raw);
-        shown.raw = QImage();
-    }
-    return store(index, shown, png, error);
-}
-
-bool ScreenFrameStore::setDrawn(int index, const QImage& picture, QString* error)
-{
-    if (!has(index))
-        return false;
-    Picture drawn = this->picture(picture);
-    const QImage image = drawn.raw;
-    drawn.raw = QImage();
-    remember(drawn.id, image);
-    detachFromFile(index);
-    const bool ok = image.isNull() || store(index, drawn, screenimage::encode(image), error);
     Frame& frame = m_frames[index];
-    frame.base = drawn;
-    frame.adjusted = drawn;
-    frame.record = IMAGE_ADJUST_INFO();
-    return ok;
-}
-
-bool ScreenFrameStore::resetToImported(int index, QString* error)
-{
-    if (!has(index))
-        return false;
-    Frame& frame = m_frames[index];
-    frame.record = IMAGE_ADJUST_INFO();
-    bool ok = true;
-    if (!frame.imported.inFile && frame.imported.id != 0) {
-        const QByteArray png = frame.imported.raw.isNull() ? frame.imported.png : screenimage::encode(frame.imported.raw);
-        detachFromFile(index);
-        Picture& imported = frame.imported;
-        ok = store(index, imported, png, error);
-        imported.raw = QImage();
+    if (!frame.base.inFile)
+        return;
+    const QByteArray bytes = ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition);
+    if (!frame.recordKnown) {
+        frame.record = screenframefile::recordOf(bytes);
+        frame.recordKnown = true;
     }
-    frame.base = frame.imported;
-    frame.adjusted = frame.imported;
-    return ok;
+    frame.base.inFile = false;
+    frame.base.png = bytes;
+    frame.kept = false;
 }
 
 bool ScreenFrameStore::remove(int index, QString* error)
@@ -263,6 +261,7 @@ bool ScreenFrameStore::remove(int index, QString* error)
         return true;
     bool ok = true;
     const int unmoved = ScreenWorkFolder::removeFrame(m_kind, index, m_frames.size(), &ok, error);
+    changed(m_frames[index]);
     m_frames.remove(index);
     // The frames whose files did not move down are read from where their files still are.
     for (int i = qMax(index, unmoved - 1); i < m_frames.size(); ++i)
@@ -278,19 +277,6 @@ bool ScreenFrameStore::clear(QString* error)
     m_frames.squeeze();
     m_decoded.clear();
     return ok;
-}
-
-void ScreenFrameStore::pack()
-{
-    for (Frame& frame : m_frames) {
-        for (Picture* p : { &frame.imported, &frame.base, &frame.adjusted }) {
-            if (p->raw.isNull())
-                continue;
-            p->png = screenimage::encode(p->raw);
-            remember(p->id, p->raw);
-            p->raw = QImage();
-        }
-    }
 }
 
 void ScreenFrameStore::keepHistory(int index, const QVector<QPixmap>& undo, const QVector<QPixmap>& redo)

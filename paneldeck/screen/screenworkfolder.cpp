@@ -1,20 +1,15 @@
 #include "paneldeck/screen/screenworkfolder.h"
 
-#include "common/regularfile.h"
+#include "paneldeck/screen/screenfileops.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <unistd.h>
+#include <map>
 
 QString ScreenWorkFolder::s_root;
 
@@ -26,6 +21,131 @@ qint64 numberOf(const QString& fileName)
     static const QRegularExpression digits(QStringLiteral("(\\d{1,12})"));
     const QRegularExpressionMatch m = digits.match(QFileInfo(fileName).completeBaseName());
     return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+// The hidden name a frame at `position` has while its folder is renumbered. A file of that name
+// found at start is the frame at that position.
+QString movingName(int position)
+{
+    return QStringLiteral(".moving-%1.png").arg(position);
+}
+
+// The position a renumbering name stands for; -1 for any other name.
+int movingPosition(const QString& fileName)
+{
+    static const QRegularExpression moving(QStringLiteral("^\\.moving-(\\d{1,6})\\.png$"));
+    const QRegularExpressionMatch m = moving.match(fileName);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The folders of an animation import once it is whole, and of the animation it replaced while
+// that is removed.
+QString readyFolder()
+{
+    return ScreenWorkFolder::root() + QStringLiteral("/.gif-ready");
+}
+
+QString replacedFolder()
+{
+    return ScreenWorkFolder::root() + QStringLiteral("/.gif-replaced");
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+// Removes the files of a folder and then the folder; false when something stays.
+bool removeFolder(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    ScreenFileOps& ops = ScreenFileOps::current();
+    bool ok = true;
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& file : files)
+        ok = ops.remove(dir.filePath(file), nullptr) && ok;
+    return ops.remove(folder, nullptr) && ok;
+}
+
+// The frames of a folder in order: its image files, with the frames that a renumbering left under
+// their hidden names put back at their positions (the other files keep their order around them).
+QStringList orderedFrames(const QString& folder)
+{
+    QDir dir(folder);
+    const QStringList regular = ScreenWorkFolder::frameFiles(folder);
+    std::map<int, QString> moving;
+    for (const QString& name : dir.entryList({ QStringLiteral(".moving-*.png") }, QDir::Files | QDir::Hidden)) {
+        const int position = movingPosition(name);
+        if (position >= 0)
+            moving.emplace(position, name);
+    }
+    const int total = regular.size() + int(moving.size());
+    QStringList out;
+    int next = 0;
+    for (int position = 0; position < total; ++position) {
+        const auto at = moving.find(position);
+        if (at != moving.end()) {
+            out << at->second;
+            moving.erase(at);
+        } else if (next < regular.size()) {
+            out << regular.at(next++);
+        }
+    }
+    // Positions beyond the frames found (never written so): after the others, in their order.
+    for (const auto& rest : moving)
+        out << rest.second;
+    while (next < regular.size())
+        out << regular.at(next++);
+    return out;
+}
+
+// Renames the frames to the names of their positions. First every frame that is not at its name
+// takes the hidden name of its position, in order, then each takes its name, in order: a kill
+// between any two steps leaves files that orderedFrames() puts back in this order. A frame that
+// cannot take its hidden name undoes the first half: the folder stays as it was.
+void renameToPositions(const QString& folder, int kind, const QStringList& files)
+{
+    QDir dir(folder);
+    ScreenFileOps& ops = ScreenFileOps::current();
+    QList<int> moved;
+    for (int i = 0; i < files.size(); ++i) {
+        if (files.at(i) == ScreenWorkFolder::frameFileName(kind, i))
+            continue;
+        if (files.at(i) != movingName(i)
+            && !ops.rename(dir.filePath(files.at(i)), dir.filePath(movingName(i)), nullptr)) {
+            qWarning() << "Failed to rename frame file:" << dir.filePath(files.at(i));
+            for (int k = moved.size() - 1; k >= 0; --k) {
+                const int p = moved.at(k);
+                if (files.at(p) != movingName(p))
+                    ops.rename(dir.filePath(movingName(p)), dir.filePath(files.at(p)), nullptr);
+            }
+            return;
+        }
+        moved << i;
+    }
+    for (int i : qAsConst(moved)) {
+        if (!ops.rename(dir.filePath(movingName(i)), dir.filePath(ScreenWorkFolder::frameFileName(kind, i)), nullptr))
+            qWarning() << "Failed to rename frame file:" << dir.filePath(movingName(i));
+    }
+}
+
+// What an animation import left when the program ended in its middle: once it was whole it
+// replaces the animation; before that it is dropped and the animation stays.
+void settleImport()
+{
+    ScreenFileOps& ops = ScreenFileOps::current();
+    const QString animation = ScreenWorkFolder::folderOf(ScreenWorkFolder::Animation);
+    if (exists(readyFolder())) {
+        if (exists(animation)) {
+            removeFolder(replacedFolder());
+            ops.rename(animation, replacedFolder(), nullptr);
+        }
+        ops.rename(readyFolder(), animation, nullptr);
+    }
+    removeFolder(replacedFolder());
+    removeFolder(ScreenWorkFolder::folderOf(ScreenWorkFolder::AnimationImport));
 }
 
 } // namespace
@@ -45,7 +165,11 @@ void ScreenWorkFolder::setRoot(const QString& folder)
 
 QString ScreenWorkFolder::folderOf(int kind)
 {
-    return root() + (kind == Pictures ? QStringLiteral("/pic") : QStringLiteral("/gif"));
+    if (kind == Pictures)
+        return root() + QStringLiteral("/pic");
+    if (kind == AnimationImport)
+        return root() + QStringLiteral("/.gif-import");
+    return root() + QStringLiteral("/gif");
 }
 
 QString ScreenWorkFolder::sampleJsonFile()
@@ -97,41 +221,20 @@ QString ScreenWorkFolder::framePath(int kind, int index)
 
 int ScreenWorkFolder::listFrames(int kind, int cap)
 {
+    if (kind == Animation)
+        settleImport();
     const QString folder = folderOf(kind);
     QDir dir(folder);
+    ScreenFileOps& ops = ScreenFileOps::current();
     // Pieces of writes that never finished (the program ended during one).
     const QStringList pieces = dir.entryList({ QStringLiteral(".*.part") }, QDir::Files | QDir::Hidden);
     for (const QString& piece : pieces)
-        dir.remove(piece);
-    QStringList files = frameFiles(folder);
+        ops.remove(dir.filePath(piece), nullptr);
+    QStringList files = orderedFrames(folder);
     while (files.size() > cap)
-        dir.remove(files.takeLast());
+        ops.remove(dir.filePath(files.takeLast()), nullptr);
     renameToPositions(folder, kind, files);
     return files.size();
-}
-
-void ScreenWorkFolder::renameToPositions(const QString& folder, int kind, const QStringList& files)
-{
-    QDir dir(folder);
-    bool inPlace = true;
-    for (int i = 0; i < files.size(); ++i)
-        inPlace = inPlace && files.at(i) == frameFileName(kind, i);
-    if (inPlace)
-        return;
-    // Through temporary names, so no file is renamed onto another one that is still to move.
-    QStringList moving;
-    for (int i = 0; i < files.size(); ++i) {
-        const QString temporary = QStringLiteral(".moving-%1.png").arg(i);
-        dir.remove(temporary);
-        moving << (dir.rename(files.at(i), temporary) ? temporary : QString());
-    }
-    for (int i = 0; i < moving.size(); ++i) {
-        if (moving.at(i).isEmpty())
-            continue;
-        dir.remove(frameFileName(kind, i));
-        if (!dir.rename(moving.at(i), frameFileName(kind, i)))
-            qWarning() << "Failed to rename frame file:" << dir.filePath(moving.at(i));
-    }
 }
 
 QString ScreenWorkFolder::stageFrame(int kind, int index, const QByteArray& png, QString* error)
@@ -143,20 +246,14 @@ QString ScreenWorkFolder::stageFrame(int kind, int index, const QByteArray& png,
     };
     if (index < 0 || png.isEmpty())
         return fail(QStringLiteral("no picture"));
-    QDir().mkpath(folderOf(kind));
+    if (kind != AnimationImport)
+        QDir().mkpath(folderOf(kind));
     const QString staged = folderOf(kind) + QStringLiteral("/.") + frameFileName(kind, index) + QStringLiteral(".part");
-    QFile file(staged);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(file.errorString());
     // Written, flushed and on the disk before it may replace a frame: a full disk or a crash never
     // leaves a frame's file cut off.
-    if (file.write(png) != png.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
+    QString why;
+    if (!ScreenFileOps::current().writeFile(staged, png, &why))
         return fail(why);
-    }
-    file.close();
     return staged;
 }
 
@@ -164,12 +261,10 @@ bool ScreenWorkFolder::commitFrame(const QString& staged, int kind, int index, Q
 {
     if (staged.isEmpty() || index < 0)
         return false;
-    const QString target = framePath(kind, index);
-    // rename() replaces the target in one step; QFile::rename would refuse an existing one.
-    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(strerror(errno));
-        QFile::remove(staged);
+    ScreenFileOps& ops = ScreenFileOps::current();
+    // The rename replaces the frame's file in one step.
+    if (!ops.rename(staged, framePath(kind, index), error)) {
+        ops.remove(staged, nullptr);
         return false;
     }
     return true;
@@ -183,10 +278,7 @@ bool ScreenWorkFolder::writeFrame(int kind, int index, const QByteArray& png, QS
 
 QByteArray ScreenWorkFolder::readFrame(int kind, int index)
 {
-    // The reader would wait for ever on a FIFO and read a device without end.
-    QByteArray content;
-    RegularFile::read(framePath(kind, index), RegularFile::PictureBytes, content);
-    return content;
+    return ScreenFileOps::current().read(framePath(kind, index));
 }
 
 int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QString* error)
@@ -194,22 +286,16 @@ int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QStr
     bool good = true;
     int unmoved = count;
     QDir dir(folderOf(kind));
+    ScreenFileOps& ops = ScreenFileOps::current();
     if (index >= 0 && index < count && dir.exists()) {
         // A frame file that stays is replaced by the next one's move, when that can be made.
-        QFile removed(dir.filePath(frameFileName(kind, index)));
-        if (removed.exists() && !removed.remove()) {
+        const QString removed = dir.filePath(frameFileName(kind, index));
+        if (exists(removed) && !ops.remove(removed, error))
             good = false;
-            if (error)
-                *error = removed.errorString();
-        }
         for (int i = index + 1; i < count; ++i) {
             if (!dir.exists(frameFileName(kind, i)))
                 continue;
-            const QByteArray from = QFile::encodeName(dir.filePath(frameFileName(kind, i)));
-            const QByteArray to = QFile::encodeName(dir.filePath(frameFileName(kind, i - 1)));
-            if (::rename(from.constData(), to.constData()) != 0) {
-                if (error)
-                    *error = QString::fromLocal8Bit(strerror(errno));
+            if (!ops.rename(dir.filePath(frameFileName(kind, i)), dir.filePath(frameFileName(kind, i - 1)), error)) {
                 qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
                 good = false;
                 unmoved = i;
@@ -231,17 +317,51 @@ bool ScreenWorkFolder::deleteImageFiles(const QString& folder, QString* error)
     }
     static const QStringList suffixes = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                           QStringLiteral("gif"), QStringLiteral("bmp") };
+    ScreenFileOps& ops = ScreenFileOps::current();
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         if (!suffixes.contains(file.suffix().toLower()))
             continue;
-        QFile image(file.absoluteFilePath());
-        if (!image.remove()) {
-            if (error)
-                *error = image.errorString();
+        if (!ops.remove(file.absoluteFilePath(), error)) {
             qWarning() << "Failed to delete file:" << file.absoluteFilePath();
             return false;
         }
     }
     return true;
+}
+
+bool ScreenWorkFolder::beginImport(QString* error)
+{
+    discardImport();
+    return ScreenFileOps::current().makeFolder(folderOf(AnimationImport), error);
+}
+
+bool ScreenWorkFolder::commitImport(QString* error)
+{
+    ScreenFileOps& ops = ScreenFileOps::current();
+    const QString animation = folderOf(Animation);
+    // Marked whole first: from here on the next start completes the replacement.
+    if (!ops.rename(folderOf(AnimationImport), readyFolder(), error)) {
+        discardImport();
+        return false;
+    }
+    removeFolder(replacedFolder());
+    if (exists(animation) && !ops.rename(animation, replacedFolder(), error)) {
+        ops.rename(readyFolder(), folderOf(AnimationImport), nullptr);
+        discardImport();
+        return false;
+    }
+    if (!ops.rename(readyFolder(), animation, error)) {
+        ops.rename(replacedFolder(), animation, nullptr);
+        ops.rename(readyFolder(), folderOf(AnimationImport), nullptr);
+        discardImport();
+        return false;
+    }
+    removeFolder(replacedFolder());
+    return true;
+}
+
+void ScreenWorkFolder::discardImport()
+{
+    removeFolder(folderOf(AnimationImport));
 }

@@ -2,8 +2,13 @@
 // The LCD page's working folders: the frames of picture mode ("pic") and animation mode ("gif") as
 // PNG files, kept under the user's data folder (the program's own folder may be read-only). File
 // names follow the frame index ("pic03.png", "007.png"), so a folder always matches its frame
-// list: it is listed in numeric order of the names and renamed to match. A frame file is replaced
-// only whole: it is written beside its place and moved there once complete.
+// list: it is listed in numeric order of the names and renamed to match.
+//
+// Every change is made so that a kill at any step leaves each frame as it was or as it was meant
+// to be, none lost: a frame file is replaced only whole (written beside its place, on the disk,
+// then moved there); a renumbering goes through hidden names that the next start recognises; an
+// imported animation is written into a folder of its own that takes the animation's place in
+// one step once it is whole. Every step goes through ScreenFileOps.
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +17,9 @@
 class ScreenWorkFolder
 {
 public:
-    enum Kind { Pictures = 0, Animation = 1 };
+    // The two frame folders, and the folder an animation import is written into before it
+    // replaces the animation (its files are named as animation frames).
+    enum Kind { Pictures = 0, Animation = 1, AnimationImport = 2 };
 
     // The folder that holds "pic", "gif", the scratch file and the sample file; by default
     // "images/temppic" under the user's data folder of the program.
@@ -36,7 +43,9 @@ public:
 
     // The frames of a kind's folder at start, without reading any picture: at most `cap` files in
     // order, renamed to the names of their positions; files beyond the cap are removed, and so are
-    // the pieces of writes that never finished. Returns the number of frames.
+    // the pieces of writes that never finished. What an interrupted change left is settled first:
+    // frames in the middle of a renumbering keep their places, an animation import that was whole
+    // replaces the animation, one that was not is dropped. Returns the number of frames.
     static int listFrames(int kind, int cap);
 
     // Writes a frame's file whole (replacing one of that name); false, with the reason in `error`,
@@ -60,7 +69,15 @@ public:
     // not exist or a file could not be removed (the rest are then kept; `error` says why).
     static bool deleteImageFiles(const QString& folder, QString* error = nullptr);
 
+    // An animation import: an empty folder to write the new frames into (false when it cannot be
+    // made) ...
+    static bool beginImport(QString* error = nullptr);
+    // ... which, once every frame is in it, replaces the animation's folder. False (with the
+    // reason) when it could not: the animation's folder is then as it was.
+    static bool commitImport(QString* error = nullptr);
+    // ... or which is dropped, the animation's folder untouched.
+    static void discardImport();
+
 private:
-    static void renameToPositions(const QString& folder, int kind, const QStringList& files);
     static QString s_root;
 };

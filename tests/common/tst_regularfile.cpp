@@ -7,7 +7,10 @@
 #include "tempfolder.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QtTest>
+
+#include <sys/prctl.h>
 
 Q_DECLARE_METATYPE(RegularFile::Status)
 
@@ -44,6 +47,8 @@ QString prepare(const TempFolder& folder, const QString& kind)
         return folder.makeLink("entry", folder.filePath("entry"));
     if (kind == "missing")
         return folder.filePath("entry");
+    if (kind == "path through a regular file")
+        return folder.write("entry", "some text\n").isEmpty() ? QString() : folder.filePath("entry/x");
     return QString();
 }
 
@@ -73,6 +78,7 @@ private slots:
         QTest::newRow("dangling link") << "dangling link" << S::Missing << QByteArray();
         QTest::newRow("link loop") << "link loop" << S::Unreadable << QByteArray();
         QTest::newRow("missing") << "missing" << S::Missing << QByteArray();
+        QTest::newRow("path through a regular file") << "path through a regular file" << S::Missing << QByteArray();
     }
 
     // Every way in sees the same thing, at once: nothing waits on a FIFO or reads a device.
@@ -101,6 +107,33 @@ private slots:
         QByteArray content;
         QCOMPARE(RegularFile::read(QString(), Bound, content), RegularFile::Status::Missing);
         QCOMPARE(RegularFile::check(QString(), Bound), RegularFile::Status::Missing);
+    }
+
+    // A file that holds more than its size said when it was opened (it grew, or it is one of the
+    // kernel's files, which all say 0): what is read counts, and one byte beyond the bound refuses
+    // it. The process's own name file holds the name set here and a line end: 16 bytes.
+    void aFileThatGrowsIsBoundByWhatIsRead_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<RegularFile::Status>("status");
+        QTest::newRow("bound 16") << qint64(16) << RegularFile::Status::Ok;
+        QTest::newRow("bound 15") << qint64(15) << RegularFile::Status::TooLarge;
+    }
+
+    void aFileThatGrowsIsBoundByWhatIsRead()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(RegularFile::Status, status);
+        char name[17] = {};
+        QCOMPARE(::prctl(PR_GET_NAME, name), 0);
+        QCOMPARE(::prctl(PR_SET_NAME, "corvane-growing"), 0);
+        const QString path = QStringLiteral("/proc/self/comm");
+        QByteArray content("left from before");
+        const RegularFile::Status read = RegularFile::read(path, bound, content);
+        ::prctl(PR_SET_NAME, name);
+        QCOMPARE(QFileInfo(path).size(), qint64(0));
+        QCOMPARE(read, status);
+        QCOMPARE(content, status == RegularFile::Status::Ok ? QByteArray("corvane-growing\n") : QByteArray());
     }
 
     // A file of several read sizes comes back whole, with a bound far above its size.

@@ -10,6 +10,8 @@
 //   middle speed).
 // - CORVANE_EMULATED_ARRIVAL_MS: the keyboards are plugged in this long after the window was first
 //   shown (default: they are there from the start).
+// - CORVANE_EMULATED_UNOPENABLE: the keyboards' nodes cannot be opened (no permission on them, as
+//   before a udev rule sets it): they enumerate, but every open fails.
 // - CORVANE_DEVICE_FOLDER (the folder the program watches in place of /dev): a plugged-in keyboard
 //   has its device node "hidraw<n>" there, as the kernel makes one; it goes when the keyboard is
 //   pulled out.
@@ -22,7 +24,9 @@
 // Output lines: "shown" at the first exposure of a window; "page 3151:0920" when a keyboard's page
 // is first shown; "lighting button <b> brightness <l> speed <s>" what the lighting page shows once
 // the keyboard's settings were read (b: the marked mode button); "plugged at <ms>" and
-// "found at <ms>" (ms since the window was shown; found: the first command the keyboard got);
+// "found at <ms> after <n> looks" (ms since the window was shown; found: the first command the
+// keyboard got; looks: the enumerations of the keyboard's vendor since it was plugged in, one a
+// discovery pass that looked);
 // "hidden" (or "minimised"); "lighting frame" when the first lit frame of a music mode reached the
 // keyboard; "grabbed". Then the fixture stops watching, so it costs the program nothing while its
 // CPU time is measured.
@@ -95,6 +99,10 @@ struct Keyboards
         const bool later = qEnvironmentVariableIsSet("CORVANE_EMULATED_ARRIVAL_MS");
         for (int i = 0; i < count; ++i) {
             ids << emulator.addKeyboard(emu::shipped::keyboard(), memory);
+            if (qEnvironmentVariableIsSet("CORVANE_EMULATED_UNOPENABLE")) {
+                for (const emu::CollectionConfig& c : emu::defaultCollections())
+                    emulator.setOpenDenied(ids.last(), c.colum, true);
+            }
             if (later)
                 emulator.unplug(ids.last());
         }
@@ -188,8 +196,9 @@ private:
         m_sinceShown.start();
         say(QStringLiteral("shown"));
         // On a display server the first exposure may come after the keyboard's settings were read
-        // and the window was hidden: no page is then looked for.
-        if (!s_keyboards.ids.isEmpty() && !m_hidden)
+        // and the window was hidden: no page is then looked for. Keyboards that cannot be opened
+        // bring no page either (and the fixture then costs the program nothing).
+        if (!s_keyboards.ids.isEmpty() && !m_hidden && !qEnvironmentVariableIsSet("CORVANE_EMULATED_UNOPENABLE"))
             m_pageTimer.start();
         if (qEnvironmentVariableIsSet("CORVANE_EMULATED_ARRIVAL_MS"))
             QTimer::singleShot(environmentInt("CORVANE_EMULATED_ARRIVAL_MS", 0), this, &Watcher::plugIn);
@@ -201,6 +210,7 @@ private:
     {
         for (int id : qAsConst(s_keyboards.ids))
             emu::Emulator::instance().plug(id);
+        m_looksBeforePlug = int(emu::Emulator::instance().enumerations().size());
         m_plugged = true;
         say(QStringLiteral("plugged at %1").arg(m_sinceShown.elapsed()));
     }
@@ -212,8 +222,12 @@ private:
             return;
         if (m_plugged && !m_found) {
             m_found = true;
+            const int looks = int(emu::Emulator::instance().enumerations().size()) - m_looksBeforePlug;
             QMetaObject::invokeMethod(
-                this, [at = m_sinceShown.elapsed()] { say(QStringLiteral("found at %1").arg(at)); },
+                this,
+                [at = m_sinceShown.elapsed(), looks] {
+                    say(QStringLiteral("found at %1 after %2 looks").arg(at).arg(looks));
+                },
                 Qt::QueuedConnection);
         }
         if (report[1] == MacroCountRead && !m_settingsRead) {
@@ -382,6 +396,7 @@ private:
     QByteArray m_command;
     bool m_observing = true;
     bool m_plugged = false;
+    int m_looksBeforePlug = 0;
     bool m_found = false;
     bool m_settingsRead = false;
     bool m_frameSeen = false;

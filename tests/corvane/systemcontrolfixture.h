@@ -72,6 +72,16 @@ public:
         return count;
     }
 
+    // The first light effect controller of a keyboard; null when there is none.
+    VnLightCtrl* effectController(const HID_DEVICE_LNFO& keyboard) const
+    {
+        for (VnLightCtrl* ctrl : m_pGlowForge->findChildren<VnLightCtrl*>()) {
+            if (ctrl->getDeviceInfo() == keyboard)
+                return ctrl;
+        }
+        return nullptr;
+    }
+
     // The keyboard's selected profile in the store; -2 when the store does not hold the keyboard.
     int selectedProfile(const HID_DEVICE_LNFO& keyboard) const
     {

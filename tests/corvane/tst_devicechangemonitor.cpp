@@ -95,14 +95,13 @@ private slots:
         else
             QVERIFY(QFile::rename(folder.filePath("staging/" + name), path));
 
-        if (reported) {
-            QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 1000);
-        } else {
-            // A hidraw node made afterwards is reported alone: the change before it was not.
+        // Once the monitor has read the change, it has reported it or not.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.folderEventsRead() >= 1, 30000);
+        QCOMPARE(changes.count(), reported ? 1 : 0);
+        if (!reported) {
+            // A hidraw node made afterwards is still reported.
             QVERIFY(!folder.write("hidraw0", "").isEmpty());
-            QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 1000);
-            QTest::qWait(50);
-            QCOMPARE(changes.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 30000);
         }
     }
 };

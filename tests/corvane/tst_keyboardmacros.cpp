@@ -172,6 +172,24 @@ class TestKeyboardMacros : public QObject
         QVERIFY(!InputTap::instance()->isHooking());
     }
 
+    // The macro's row picked on the macro page, as many actions again recorded after its own
+    // (keys pressed and released in turn), then Save clicked.
+    void recordMore(int row, int count)
+    {
+        showView("pushButton_DeviceMacro");
+        clickRow(macroPage()->findChild<VnTableWidget*>("macroNameTableWidget"), row);
+        const int before = macroPage()->actionCount();
+        QTest::mouseClick(macroPage()->findChild<QPushButton*>("recordMacroBtn"), Qt::LeftButton);
+        QVERIFY(InputTap::instance()->isHooking());
+        for (int i = 0; i < count; ++i) {
+            m_clock.advance(30);
+            InputTap::instance()->injectAction(macroAction(i % 2 == 0 ? 1 : 0, 1, 0x04 + i / 2 % 20, 0));
+        }
+        QTRY_COMPARE(macroPage()->actionCount(), before + count);
+        QTest::mouseClick(macroPage()->findChild<QPushButton*>("saveMacroBtn"), Qt::LeftButton);
+        QVERIFY(!InputTap::instance()->isHooking());
+    }
+
     // The key at the position is given the macro on the key assignment page (play once): the key
     // is picked on the keyboard picture, the macro and its play style in the macro list.
     void assignMacro(int position, const QString& macro)
@@ -492,12 +510,62 @@ private slots:
         QCOMPARE(used, 1024);
     }
 
+    void aMacroSavedLongerForAProfileNotShownKeepsThatProfileSelectable_data()
+    {
+        QTest::addColumn<int>("actions"); // M0's actions once recorded again
+        QTest::addColumn<bool>("saved");
+        // The first profile plays M0 and M1 (2 actions): 8 + 2 * 6 + (actions + 2) * 4 bytes.
+        QTest::newRow("1024 bytes: the memory filled") << 249 << true;
+        QTest::newRow("1028 bytes: too many") << 250 << false;
+    }
+
+    // The first profile's keys play M0 and M1. While the second profile is shown, M0 is recorded
+    // again, longer. A recording that would no longer fit the keyboard together with the first
+    // profile's other macro is not saved, and the message names that profile; one that fits is. The
+    // first profile can be chosen afterwards, either way, and the keyboard then holds what the store
+    // holds.
+    void aMacroSavedLongerForAProfileNotShownKeepsThatProfileSelectable()
+    {
+        QFETCH(int, actions);
+        QFETCH(bool, saved);
+        arrive();
+        recordMacro({ 0x04 });
+        recordMacro({ 0x05 });
+        assignMacro(position("kb_key_F1"), "M0");
+        assignMacro(position("kb_key_F2"), "M1");
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        QCOMPARE(profiles()->getModeSelect(), 1);
+        QCOMPARE(playedOnScreen(), QList<int>());
+
+        recordMore(0, actions - 2);
+        QCOMPARE(storedMacro(0).size(), saved ? actions : 2);
+        if (saved) {
+            QCOMPARE(m_messages, QStringList());
+        } else {
+            QCOMPARE(m_messages, QStringList("The macros the keys of profile “Profile0” would play take 1028 bytes, but "
+                                             "the keyboard's macro memory holds 1024. Nothing was changed: shorten the "
+                                             "macro or give a key of that profile another function."));
+            // The rows stay on the page, to be shortened and saved.
+            QCOMPARE(macroPage()->actionCount(), actions);
+        }
+        m_messages.clear();
+
+        chooseProfile(0);
+        QCOMPARE(profiles()->getModeSelect(), 0);
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(playedOnScreen(), (QList<int>{ 0, 1 }));
+        verifyKeyboardIsTheStore("the first profile chosen again");
+    }
+
     void theRefusalLooksRightInEveryTheme_data()
     {
         UiTestEnvironment::addThemeRows();
     }
 
-    // The message that refuses macros too long for the keyboard, in each theme.
+    // The messages that refuse macros too long for the keyboard, for the keys shown and for a
+    // stored profile not shown, in each theme.
     void theRefusalLooksRightInEveryTheme()
     {
         QFETCH(QString, theme);
@@ -510,16 +578,24 @@ private slots:
         VN_MACRO_FILE_DATA_INFO longMacro;
         for (int i = 0; i < 300; ++i)
             longMacro.macroActions.macroActionInfo.push_back(macroAction(i % 2, 1, 0x04, 10));
-        bool saved = false;
+        int saved = 0;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
             m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
-            saved = UiTestEnvironment::showAndSave(box, "macro-memory-full-" + theme);
+            const QString name = m_messages.size() == 1 ? "macro-memory-full-" : "macro-memory-full-profile-";
+            saved += UiTestEnvironment::showAndSave(box, name + theme) ? 1 : 0;
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
         m_window->macroCtrl()->OnUIMacroModeSelect(0);
         m_window->macroCtrl()->OnUISaveMacroActionInfo(longMacro);
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY(saved);
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        m_window->macroCtrl()->OnUIMacroModeSelect(0);
+        m_window->macroCtrl()->OnUISaveMacroActionInfo(longMacro);
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(m_messages.at(1).contains("“Profile0”"));
+        QCOMPARE(saved, 2);
     }
 };
 

@@ -209,9 +209,10 @@ private slots:
         verifyEndsCleanly(program);
     }
 
-    // A keyboard plugged in half a second after the window showed is found within the second
-    // (its command collection opened and asked for its basic information), with the device
-    // folder watched as where no udev daemon runs, and with nothing to watch.
+    // A keyboard plugged in half a second after the window showed is found by the first discovery
+    // pass that looks after it came (its command collection opened and asked for its basic
+    // information), with the device folder watched as where no udev daemon runs, and with nothing
+    // to watch.
     void keyboardArrivingLaterIsFound_data()
     {
         QTest::addColumn<bool>("watched");
@@ -230,8 +231,7 @@ private slots:
         const QByteArray plugged = program.waitForLineStartingWith("plugged at ");
         const QByteArray found = program.waitForLineStartingWith("found at ");
         QVERIFY(!plugged.isNull() && !found.isNull());
-        QVERIFY2(plugged.mid(11).toInt() >= 500, plugged.constData());
-        QVERIFY2(found.mid(9).toInt() <= 1000, found.constData());
+        QVERIFY2(found.endsWith(" after 1 looks"), found.constData());
         QVERIFY(program.waitForLine("page 3151:0920"));
         verifyEndsCleanly(program);
     }

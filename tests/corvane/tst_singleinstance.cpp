@@ -288,6 +288,7 @@ private slots:
         Listening l(60000);
         QVERIFY(l.listening);
 
+        QSignalSpy paused(&l.listener, &ActivationListener::acceptingPaused);
         rlimit saved {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
         rlimit small = saved;
@@ -297,12 +298,16 @@ private slots:
         for (int fd = silentClient(l.path); fd >= 0; fd = silentClient(l.path))
             clients << fd;
         const int held = clients.size();
-        QTest::qWait(3 * ActivationListener::AcceptRetryMs); // the listener meets the limit
+        // The listener meets the limit, and meets it again when its pause is over.
+        const bool metTheLimit = QTest::qWaitFor([&paused] { return paused.count() >= 2; }, 60000);
+        const int served = l.listener.clientCount();
         for (int fd : qAsConst(clients))
             ::close(fd);
         ::setrlimit(RLIMIT_NOFILE, &saved);
 
         QVERIFY(held > 0);
+        QVERIFY(metTheLimit);
+        QCOMPARE(served, 0); // every descriptor was taken by the clients
         QVERIFY(l.listener.isListening());
         QVERIFY(QFileInfo::exists(l.path));
         QVERIFY(postActivationMessage(l.path, 0xC001, 0, 1));

@@ -45,6 +45,7 @@ struct FaultRule
 struct Device
 {
     int id = 0;
+    int node = 0; // the number of its device node and paths: its id at first
     DeviceKind kind = DeviceKind::WiredKeyboard;
     DeviceConfig config;
     bool plugged = true;
@@ -133,8 +134,8 @@ std::vector<CollectionConfig> collectionsOf(const Device& d)
 std::string pathFor(PathModel model, const Device& d, const CollectionConfig& c)
 {
     if (model == PathModel::Hidraw)
-        return "emu:" + std::to_string(d.id) + ":if" + std::to_string(c.interfaceNumber);
-    return "emu:" + std::to_string(d.id) + ":col" + std::to_string(c.colum);
+        return "emu:" + std::to_string(d.node) + ":if" + std::to_string(c.interfaceNumber);
+    return "emu:" + std::to_string(d.node) + ":col" + std::to_string(c.colum);
 }
 
 std::string pathOfLocked(const State& s, int deviceId, uint16_t colum)
@@ -210,7 +211,7 @@ void setNodeLocked(const State& s, const Device& d, bool present)
 {
     if (s.deviceFolder.empty())
         return;
-    const std::string path = s.deviceFolder + "/hidraw" + std::to_string(d.id);
+    const std::string path = s.deviceFolder + "/hidraw" + std::to_string(d.node);
     if (present) {
         if (std::FILE* node = std::fopen(path.c_str(), "a"))
             std::fclose(node);
@@ -1019,6 +1020,7 @@ int Emulator::addKeyboard(const DeviceConfig& config, const KeyboardMemory& memo
     std::lock_guard<std::mutex> lock(s.mutex);
     Device d;
     d.id = s.nextId++;
+    d.node = d.id;
     d.kind = DeviceKind::WiredKeyboard;
     d.config = config;
     d.keyboardId = d.id;
@@ -1040,6 +1042,7 @@ int Emulator::addReceiver(const DeviceConfig& config, int keyboardId)
         return 0;
     Device d;
     d.id = s.nextId++;
+    d.node = d.id;
     d.kind = DeviceKind::Receiver;
     d.config = config;
     d.keyboardId = keyboardId;
@@ -1053,10 +1056,17 @@ void Emulator::plug(int deviceId)
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = s.devices.find(deviceId);
-    if (it != s.devices.end()) {
-        it->second.plugged = true;
-        setNodeLocked(s, it->second, true);
-    }
+    if (it == s.devices.end() || it->second.plugged)
+        return;
+    Device& d = it->second;
+    // The kernel frees a node's number only when its last handle closes: while the host still
+    // holds the old ones, the device comes back under a new number (numbers and ids never meet).
+    const bool held = std::any_of(s.handles.begin(), s.handles.end(),
+                                  [&d](const hid_device_* h) { return h->deviceId == d.id; });
+    if (held)
+        d.node = s.nextId++;
+    d.plugged = true;
+    setNodeLocked(s, d, true);
 }
 
 void Emulator::setDeviceFolder(const std::string& folder)

@@ -260,12 +260,17 @@ public:
     // starts plugged in, with the keyboard switched on.
     int addReceiver(const DeviceConfig& config, int keyboardId);
 
+    // Plugging a device back in while handles on its old paths are still open (the host has not
+    // closed them yet) gives it new paths and a new node, as the kernel numbers hidraw nodes anew
+    // while the old numbers are held; pathOf tells the new ones. Otherwise it comes back on its
+    // old paths. Plugging in a device that is plugged in changes nothing.
     void plug(int deviceId);
     void unplug(int deviceId);
-    // The folder in which every plugged-in device has a device node "hidraw<device id>", as the
-    // kernel makes one in /dev: made when the device comes (added or plugged in), removed when it
-    // goes (pulled out, also by a fault, or removed by a reset). Nodes of the devices already
-    // plugged in are made at once. Empty (the default): no nodes. A reset empties it.
+    // The folder in which every plugged-in device has a device node "hidraw<number>" (its device
+    // id, unless it came back under a new number, see plug), as the kernel makes one in /dev:
+    // made when the device comes (added or plugged in), removed when it goes (pulled out, also by
+    // a fault, or removed by a reset). Nodes of the devices already plugged in are made at once.
+    // Empty (the default): no nodes. A reset empties it.
     void setDeviceFolder(const std::string& folder);
     bool isPlugged(int deviceId) const;
     // The keyboard behind a receiver switched on or off.

@@ -4,6 +4,7 @@
 #include "emulatedkeyboard.h"
 
 #include "common/metatypes.h"
+#include "fakeclock.h"
 #include "tempfolder.h"
 
 #include <QtTest>
@@ -74,7 +75,9 @@ private slots:
     // Each step is one of: "pass" (a discovery pass), "plug/unplug keyboard|receiver",
     // "keyboard off|on" (behind the receiver), "poll" (the keyboard's link poll), "deny|allow
     // command collection" (of the wired keyboard), "clear" (the emulator's report log),
-    // "reopened" (checks that the wired links were opened anew and the receiver's links are open).
+    // "reopened" (checks that the wired links were opened anew and the receiver's links are open),
+    // "moved" (checks that the keyboard's wired collections are known by their present paths, the
+    // old links are closed and the keyboard answers a command on its new command path).
     void discovery_data()
     {
         QTest::addColumn<emu::PathModel>("model");
@@ -89,6 +92,17 @@ private slots:
             QTest::addRow("%s: plugged in later", m)
                 << model << Config::Standard << QStringList{ "unplug keyboard", "pass", "plug keyboard", "pass" }
                 << QStringList{ "status 2", "count 1" };
+            // Pulled out and plugged back in between two passes: it comes back on new paths while
+            // the old ones are still held open, and the one pass that sees it sees both.
+            QTest::addRow("%s: plugged back in before the next pass", m)
+                << model << Config::Standard
+                << QStringList{ "pass", "unplug keyboard", "plug keyboard", "pass", "moved", "pass" }
+                << QStringList{ "status 2", "count 1", "status 0 while present", "count 0", "status 2", "count 1" };
+            QTest::addRow("%s: cable plugged back in with the receiver in", m)
+                << model << Config::Standard
+                << QStringList{ "plug receiver", "pass", "unplug keyboard", "plug keyboard", "clear", "pass", "moved",
+                                "reopened" }
+                << QStringList{ "status 2", "count 1", "status 3", "count 1" };
             QTest::addRow("%s: unplugged", m)
                 << model << Config::Standard << QStringList{ "pass", "unplug keyboard", "pass", "pass" }
                 << QStringList{ "status 2", "count 1", "status 0 while present", "count 0" };
@@ -162,6 +176,29 @@ private slots:
                 emulator().setOpenDenied(k.keyboardId, 2, step.startsWith("deny"));
             } else if (step == "clear") {
                 emulator().clearReportLog();
+            } else if (step == "moved") {
+                int present = 0;
+                for (const HID_COLUM_INFO& c : link.configured(0).ColumList) {
+                    present += c.Present != 0 ? 1 : 0;
+                    if (c.LinkType == HID_LINK_WIRED)
+                        QCOMPARE(QString::fromStdString(c.Path),
+                                 QString::fromStdString(emulator().pathOf(k.keyboardId, c.Colum)));
+                }
+                QCOMPARE(emulator().openHandles(), present); // the old handles were closed
+                VnHidDevice* device = link.GetHidDevice(link.configured(0));
+                QVERIFY(device);
+                QCOMPARE(int(device->DeviceConnectStatus()), int(DEVICE_ADDED));
+                // Its first-connection read went out on the new command path and was answered.
+                const std::string commandPath = emulator().pathOf(k.keyboardId, 2);
+                bool asked = false;
+                bool answered = false;
+                for (const emu::ReportRecord& r : emulator().reportLog()) {
+                    if (r.path != commandPath || r.bytes.size() < 2 || r.bytes[1] != 0x12)
+                        continue;
+                    asked = asked || r.direction == emu::Direction::ToDevice;
+                    answered = answered || (asked && r.direction == emu::Direction::FromDevice);
+                }
+                QVERIFY(asked && answered);
             } else if (step == "reopened") {
                 // The wired command link was opened anew (its first-connection reads ran again)
                 // and all six links are open.
@@ -226,6 +263,25 @@ private slots:
         QVERIFY(!link.GetHidDevice(link.configured(0)));
         QCOMPARE(link.GetHidDevice(link.configured(1)), secondDevice);
         QVERIFY(emulator().isPlugged(second));
+
+        // The first comes back; the second is pulled out and plugged back in (on new paths)
+        // before the same pass: each keyboard is told apart, the second seen gone and back.
+        log.lines.clear();
+        emulator().plug(first.keyboardId);
+        emulator().unplug(second);
+        emulator().plug(second);
+        link.OnDeviceChanged();
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 2", "status 0 while present", "count 1", "status 2",
+                                          "count 2" }));
+        for (size_t i = 0; i < 2; ++i) {
+            const int id = i == 0 ? first.keyboardId : second;
+            VnHidDevice* device = link.GetHidDevice(link.configured(i));
+            QVERIFY(device);
+            QCOMPARE(int(device->DeviceConnectStatus()), int(DEVICE_ADDED));
+            QCOMPARE(QString::fromStdString(link.configured(i).ColumList.at(0).Path),
+                     QString::fromStdString(emulator().pathOf(id, 2)));
+        }
+        QCOMPARE(emulator().openHandles(), 6);
         QVERIFY(emulator().protocolErrors().empty());
     }
 
@@ -364,26 +420,134 @@ private slots:
         QCOMPARE(enumerated(), size_t(6));
     }
 
-    // A collection that enumerates but does not open yet (its node's permissions come a moment
-    // after the node) is looked for at every pass until it opens, changes reported or not.
-    void watchedCollectionThatDoesNotOpenIsLookedForAgain()
+    // With the devices watched, a keyboard pulled out and plugged back in before the pass that the
+    // reported change brings is seen gone and back by that one pass (the change was reported once,
+    // for both nodes): no later pass is coming to find it.
+    void watchedKeyboardPluggedBackInIsFoundByThePassOfTheChange_data()
     {
-        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
-        emulator().setOpenDenied(k.keyboardId, 2, true);
+        QTest::addColumn<emu::PathModel>("model");
+        QTest::newRow("hidraw") << emu::PathModel::Hidraw;
+        QTest::newRow("per collection") << emu::PathModel::PerCollection;
+    }
+
+    void watchedKeyboardPluggedBackInIsFoundByThePassOfTheChange()
+    {
+        QFETCH(emu::PathModel, model);
+        const EmulatedKeyboard k = setUpKeyboard(model, false);
         TestHidLink link;
         link.SetHidChangeWatched(true);
         link.setDeviceInfo({ configuredKeyboard() });
         DiscoveryLog log(link);
         link.OnDeviceChanged();
-        QVERIFY(link.HidPassPending());
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 1" }));
+        const std::string oldPath = emulator().pathOf(k.keyboardId, 2);
+
+        emulator().unplug(k.keyboardId);
+        emulator().plug(k.keyboardId);
+        QVERIFY(emulator().pathOf(k.keyboardId, 2) != oldPath);
+        link.OnHidDevicesChanged();
         link.OnDeviceChanged();
-        QCOMPARE(emulator().enumerations().size(), size_t(2));
-        emulator().setOpenDenied(k.keyboardId, 2, false);
+        QCOMPARE(log.lines, (QStringList{ "status 2", "count 1", "status 0 while present", "count 0", "status 2",
+                                          "count 1" }));
+        QVERIFY(!link.HidPassPending());
+        QCOMPARE(link.HidPassDueInMs(), -1);
+        VnHidDevice* device = link.GetHidDevice(link.configured(0));
+        QVERIFY(device);
+        QCOMPARE(int(device->DeviceConnectStatus()), int(DEVICE_ADDED));
+        QCOMPARE(QString::fromStdString(link.configured(0).ColumList.at(0).Path),
+                 QString::fromStdString(emulator().pathOf(k.keyboardId, 2)));
+        QCOMPARE(emulator().openHandles(), 3);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A collection that enumerates but does not open (no permission on its node: the usual first
+    // start, before a udev rule sets it) is tried again at the next reported change of the
+    // devices, and otherwise once a second: never at every pass. The keyboard is found at the
+    // first try after its node opens.
+    void watchedCollectionThatDoesNotOpenIsTriedOnceASecond_data()
+    {
+        QTest::addColumn<emu::PathModel>("model");
+        QTest::addColumn<bool>("reported"); // the node's opening is reported as a change
+        QTest::addColumn<QStringList>("denied");  // the log while the command collection is denied
+        QTest::addColumn<QStringList>("allowed"); // what its opening adds
+        // Per collection only the command collection is denied; on hidraw its node holds them all.
+        const QStringList perCollectionDenied{ "status 2", "count 0" };
+        const QStringList perCollectionAllowed{ "status 3", "count 1" };
+        const QStringList hidrawAllowed{ "status 2", "count 1" };
+        QTest::newRow("per collection, found at the next try")
+            << emu::PathModel::PerCollection << false << perCollectionDenied << perCollectionAllowed;
+        QTest::newRow("per collection, found at the reported change")
+            << emu::PathModel::PerCollection << true << perCollectionDenied << perCollectionAllowed;
+        QTest::newRow("hidraw, found at the next try") << emu::PathModel::Hidraw << false << QStringList{} << hidrawAllowed;
+        QTest::newRow("hidraw, found at the reported change")
+            << emu::PathModel::Hidraw << true << QStringList{} << hidrawAllowed;
+    }
+
+    void watchedCollectionThatDoesNotOpenIsTriedOnceASecond()
+    {
+        QFETCH(emu::PathModel, model);
+        QFETCH(bool, reported);
+        QFETCH(QStringList, denied);
+        QFETCH(QStringList, allowed);
+        const EmulatedKeyboard k = setUpKeyboard(model, false);
+        emulator().setOpenDenied(k.keyboardId, 2, true);
+        FakeClock clock;
+        clock.advance(5000);
+        TestHidLink link;
+        link.SetClock([&clock] { return clock.now(); });
+        link.SetHidChangeWatched(true);
+        link.setDeviceInfo({ configuredKeyboard() });
+        DiscoveryLog log(link);
+        auto enumerated = [this] { return int(emulator().enumerations().size()); };
+
         link.OnDeviceChanged();
-        QCOMPARE(log.lines, (QStringList{ "status 2", "count 0", "status 3", "count 1" }));
+        QCOMPARE(log.lines, denied);
+        QCOMPARE(enumerated(), 1);
+        QVERIFY(!link.HidPassPending());
+        QCOMPARE(link.HidPassDueInMs(), 1000);
+        // The poll's passes until the try is due ask hidapi nothing.
+        const int calls = emulator().apiCalls();
+        for (int t = 50; t < 1000; t += 50) {
+            clock.advance(50);
+            link.OnDeviceChanged();
+        }
+        clock.advance(49);
+        QCOMPARE(link.HidPassDueInMs(), 1);
         QVERIFY(!link.HidPassPending());
         link.OnDeviceChanged();
-        QCOMPARE(emulator().enumerations().size(), size_t(3));
+        QCOMPARE(emulator().apiCalls(), calls);
+        // 1000 ms after the last try: its node is tried again alone (nothing is enumerated), still
+        // denied, and the next try a second later.
+        clock.advance(1);
+        QVERIFY(link.HidPassPending());
+        QCOMPARE(link.HidPassDueInMs(), 0);
+        const int opens = emulator().openCalls();
+        link.OnDeviceChanged();
+        QCOMPARE(emulator().openCalls(), opens + 1);
+        QCOMPARE(enumerated(), 1);
+        QCOMPARE(log.lines, denied);
+        QCOMPARE(link.HidPassDueInMs(), 1000);
+
+        // The node's permissions are set.
+        clock.advance(300);
+        emulator().setOpenDenied(k.keyboardId, 2, false);
+        if (reported) {
+            link.OnHidDevicesChanged(); // the node's attributes changed in the device folder
+            QVERIFY(link.HidPassPending());
+        } else {
+            clock.advance(699);
+            link.OnDeviceChanged();
+            QCOMPARE(emulator().openCalls(), opens + 1);
+            clock.advance(1);
+        }
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), 2);
+        QCOMPARE(log.lines, denied + allowed);
+        QVERIFY(!link.HidPassPending());
+        QCOMPARE(link.HidPassDueInMs(), -1);
+        clock.advance(5000);
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), 2);
     }
 
     // Two keyboards of one model told apart by their identity text: each slot finds its own.

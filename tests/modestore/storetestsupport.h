@@ -189,6 +189,15 @@ inline DEVICE_DATA_INFO deviceData(int seed, int keys = 4)
     return data;
 }
 
+// A JSON object's text made exactly size bytes long with blanks before its closing brace.
+inline QByteArray paddedTo(const QByteArray& object, qint64 size)
+{
+    QByteArray text = object.trimmed();
+    text.chop(1);
+    text += QByteArray(int(size - text.size() - 1), ' ');
+    return text + '}';
+}
+
 // The names a user may type that must never reach a file name, and come back as typed.
 inline std::vector<std::pair<const char*, std::string>> oddNames()
 {

@@ -468,6 +468,75 @@ private slots:
         QCOMPARE(namesOf(store), QStringList({ "M0", "M2" }));
         QCOMPARE(m_temp.read("Profile/MacroData/macroMode.mode.bad"), QByteArray("[1, 2"));
     }
+
+    // Macros added after a list was made again come after the macros it was made from, also when
+    // the list has to be made again once more: macro indices are what keys play.
+    void macrosAddedAfterAListWasMadeAgainStayLast()
+    {
+        {
+            CMacroMode store;
+            open(store);
+            QVERIFY(!store.addMacroModeInfo({ "Zed", "" }).modeKey.empty());
+            QVERIFY(!store.addMacroModeInfo({ "Zoo", "" }).modeKey.empty());
+        }
+        QVERIFY(QFile::remove(m_folder + "macroMode.mode"));
+        {
+            CMacroMode store;
+            open(store);
+            QCOMPARE(namesOf(store), QStringList({ "Zed", "Zoo" }));
+            QVERIFY(!store.addMacroModeInfo({ "Abc", "" }).modeKey.empty());
+        }
+        QVERIFY(QFile::remove(m_folder + "macroMode.mode"));
+        CMacroMode store;
+        open(store);
+        QCOMPARE(namesOf(store), QStringList({ "Zed", "Zoo", "Abc" }));
+    }
+
+    // A list naming one key twice names one file: the first entry keeps it, and the list shows
+    // the macro once, its recording once.
+    void aKeyListedTwiceIsOneMacro()
+    {
+        {
+            CMacroMode store;
+            open(store);
+            fill(store);
+        }
+        CMacroMode store;
+        open(store);
+        const std::string first = store.getMacroModeInfo(0).modeKey;
+        const std::string second = store.getMacroModeInfo(1).modeKey;
+        m_temp.write("Profile/MacroData/macroMode.mode",
+                     QString(R"({"kind": "Corvane macro list", "version": 1, "modeInfoList": [)"
+                             R"({"modeName": "Jump", "modeKey": "%1"}, {"modeName": "Run", "modeKey": "%2"},)"
+                             R"({"modeName": "Jump again", "modeKey": "%1"}]})")
+                         .arg(QString::fromStdString(first), QString::fromStdString(second))
+                         .toUtf8());
+        open(store);
+        QCOMPARE(namesOf(store), QStringList({ "Jump", "Run", "M2" })); // M2 is in no list: it joins the end
+        QCOMPARE(store.lastError().filesTaken, 1);
+        QVERIFY(store.setModeSelect(0));
+        QVERIFY(sameActions(store.getMacroDataFile()->getMacroDataInfo().macroActions, recording(2, 10).macroActions));
+    }
+
+    // A macro folder that cannot be made (a file stands where a folder on its way should be) is
+    // reported, naming it, and the list lives in memory for the running program.
+    void aFolderThatCannotBeMadeIsReported()
+    {
+        m_temp.write("Profile", "a file, not a folder");
+        QStringList lines;
+        modestore::files::setReportSink([&lines](const std::string& line) { lines << QString::fromStdString(line); });
+        CMacroMode store;
+        const bool made = store.setMacroModefolder(folder(), listFile());
+        modestore::files::setReportSink(nullptr);
+        QVERIFY(!made);
+        QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
+        QCOMPARE(store.lastError().subject, modestore::StoreError::Macro);
+        QCOMPARE(QString::fromStdString(store.lastError().folder() + "/"), m_folder);
+        QVERIFY2(lines.filter(m_folder).size() == 1, qPrintable(lines.join('\n')));
+        QCOMPARE(store.getMacroModeSize(), 0);
+        QVERIFY(store.addMacroModeInfo({ "M0", "" }).modeKey.empty());
+        QCOMPARE(store.lastError().kind, modestore::StoreError::Unwritable);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCMacroMode)

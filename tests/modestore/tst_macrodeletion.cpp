@@ -9,6 +9,7 @@
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 
+#include "blockedrename.h"
 #include "keyboardidentity.h"
 #include "storetestsupport.h"
 #include "tempfolder.h"
@@ -368,6 +369,89 @@ private slots:
             verifyDeleted(nullptr);
     }
 
+    void aDeletionThatCannotCompleteIsCompletedLater_data()
+    {
+        QTest::addColumn<QString>("blocked"); // the folder of the file that cannot take its new text
+        QTest::addColumn<QString>("then");
+        for (const char* folder : { kMacroFolder, kLinkedFolder, kUnlinkedFolder }) {
+            for (const char* then : { "the next start", "a second deletion while it stays blocked",
+                                      "a second deletion once it is free", "the other keyboard linked once it is free" })
+                QTest::newRow(qPrintable(QString("%1, %2").arg(folder, then))) << QString(folder) << QString(then);
+        }
+    }
+
+    // The deletion is recorded, then one of its files cannot take its new text (a folder with
+    // something in it stands in its place). The deletion is told as failed but counts as made: the
+    // macro is gone from the running store, and the change is completed by the next deletion (which
+    // is not made while the earlier one cannot be completed), by loading the folder of a keyboard
+    // linked meanwhile, or at the next start. The next start
+    // holds, byte for byte, what the deletions that were made leave without any fault.
+    void aDeletionThatCannotCompleteIsCompletedLater()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, then);
+        const bool second = then.startsWith("a second deletion");
+        const bool secondMade = then == "a second deletion once it is free";
+        const auto start = [](const QString& root) {
+            CMacroMode macros;
+            QVERIFY(macros.setMacroModefolder((root + kMacroFolder).toStdString(), (root + kMacroFolder + "macroMode.mode").toStdString()));
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder((root + "Profile/").toStdString());
+            QVERIFY(profiles.addDeviceInfo(kLinked));
+            QVERIFY(profiles.addDeviceInfo(kUnlinked));
+        };
+        QMap<QString, QByteArray> expected;
+        {
+            TempFolder copy;
+            QVERIFY(copy.copyTree(m_temp.path(), "store"));
+            const QString root = copy.filePath("store/");
+            CMacroMode macros;
+            QVERIFY(macros.setMacroModefolder((root + kMacroFolder).toStdString(), (root + kMacroFolder + "macroMode.mode").toStdString()));
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder((root + "Profile/").toStdString());
+            QVERIFY(profiles.addDeviceInfo(kLinked));
+            QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
+            if (secondMade)
+                QVERIFY(macros.deleteMacroModeInfo(0, &profiles));
+            start(root);
+            expected = snapshot(copy.filePath("store"));
+        }
+
+        {
+            storetest::BlockedRename block([this, &blocked](const QString& target) {
+                return target.startsWith(m_temp.filePath(blocked)) && !target.endsWith("deviceMode.mode");
+            });
+            CMacroMode macros;
+            openMacros(macros);
+            CDeviceProfileManage profiles;
+            openProfiles(profiles, { kLinked });
+            QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
+            QVERIFY(!block.path().isEmpty());
+            QCOMPARE(macros.lastError().kind, StoreError::Unwritable);
+            QCOMPARE(QString::fromStdString(macros.lastError().path), block.path());
+            QCOMPARE(namesOf(macros), QStringList({ "M0", "M2", "M3" }));
+            QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+            if (then.endsWith("once it is free"))
+                QVERIFY(block.free());
+            if (second) {
+                QCOMPARE(macros.deleteMacroModeInfo(0, &profiles), secondMade);
+                QCOMPARE(macros.lastError().kind, secondMade ? StoreError::None : StoreError::Unwritable);
+                QCOMPARE(namesOf(macros), secondMade ? QStringList({ "M2", "M3" }) : QStringList({ "M0", "M2", "M3" }));
+                QCOMPARE(QFile::exists(m_temp.filePath("Profile/storeChange.json")), !secondMade);
+            }
+            if (then.startsWith("the other keyboard")) {
+                // Its folder is loaded with the change complete.
+                QVERIFY(profiles.addDeviceInfo(kUnlinked));
+                QVERIFY(!QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+            }
+            QVERIFY(block.free());
+        }
+        start(m_temp.path() + "/");
+        QCOMPARE(snapshot(m_temp.path()), expected);
+        if (!secondMade)
+            verifyDeleted(nullptr);
+    }
+
     void aChangeRecordIsTrustedOnlyForTheStoresFiles_data()
     {
         QTest::addColumn<QByteArray>("record");
@@ -400,17 +484,22 @@ private slots:
 
     void aFileThatCouldNotTakeItsTextIsCompletedLater_data()
     {
-        QTest::addColumn<bool>("writtenAgain");
-        QTest::newRow("at the next start") << false;
-        QTest::newRow("unless it was written again meanwhile") << true;
+        QTest::addColumn<QString>("file"); // what stands in the file's place when the store is next loaded
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("nothing") << "missing" << QByteArray("new second\n");
+        QTest::newRow("its text from before the change") << "older" << QByteArray("new second\n");
+        QTest::newRow("a text written again at the same time") << "same time" << QByteArray("newer second\n");
+        QTest::newRow("a text written again later") << "later" << QByteArray("newer second\n");
     }
 
     // A file that cannot take its new text after the change was recorded (in its place stands a
-    // folder with something in it) gets it when the store is next loaded, unless it was written
-    // again after the change: then its newer text stays.
+    // folder with something in it) makes the change fail, but the change stays recorded and the file
+    // gets its text when the store is next loaded, unless it was written again after the change (a
+    // time no later than the change's own counts as after it): then that text stays.
     void aFileThatCouldNotTakeItsTextIsCompletedLater()
     {
-        QFETCH(bool, writtenAgain);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, kept);
         emptyFolder(m_temp.path());
         m_temp.write("Profile/a/first.mode", "old first");
         m_temp.write("Profile/a/second.mode/blocking", "");
@@ -418,17 +507,31 @@ private slots:
         change.write(profileFolder() + "a/first.mode", "new first", StoreError::Profile);
         change.write(profileFolder() + "a/second.mode", "new second", StoreError::Profile);
         StoreError error;
-        QVERIFY(change.commit(error));
+        QVERIFY(!change.commit(error));
+        QVERIFY(change.isRecorded());
+        QCOMPARE(error.kind, StoreError::Unwritable);
+        QCOMPARE(error.path, profileFolder() + "a/second.mode");
         QCOMPARE(m_temp.read("Profile/a/first.mode"), QByteArray("new first\n"));
         QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
 
         QVERIFY(QDir(m_temp.filePath("Profile/a/second.mode")).removeRecursively());
-        if (writtenAgain) {
-            QTest::qWait(20);
-            QVERIFY(modestore::files::writeFile(profileFolder() + "a/second.mode", "newer second"));
+        const QStringList temporaries = QDir(m_temp.filePath("Profile/a")).entryList({ "second.mode.*" }, QDir::Files);
+        QCOMPARE(temporaries.size(), 1);
+        QFile temporary(m_temp.filePath("Profile/a/" + temporaries.first()));
+        const QDateTime changed(QDate(2026, 3, 1), QTime(12, 0, 0, 500));
+        QVERIFY(temporary.open(QIODevice::ReadWrite));
+        QVERIFY(temporary.setFileTime(changed, QFileDevice::FileModificationTime));
+        temporary.close();
+        if (file != "missing") {
+            QVERIFY(modestore::files::writeFile(profileFolder() + "a/second.mode", file == "older" ? "old second" : "newer second"));
+            QFile written(m_temp.filePath("Profile/a/second.mode"));
+            QVERIFY(written.open(QIODevice::ReadWrite));
+            const int seconds = file == "older" ? -1 : file == "later" ? 1 : 0;
+            QVERIFY(written.setFileTime(changed.addSecs(seconds), QFileDevice::FileModificationTime));
+            written.close();
         }
-        modestore::files::finishInterruptedChange(profileFolder());
-        QCOMPARE(m_temp.read("Profile/a/second.mode"), QByteArray(writtenAgain ? "newer second\n" : "new second\n"));
+        QVERIFY(modestore::files::finishInterruptedChange(profileFolder()));
+        QCOMPARE(m_temp.read("Profile/a/second.mode"), kept);
         QCOMPARE(snapshot(m_temp.path()).keys(), QStringList({ "Profile/a/first.mode", "Profile/a/second.mode" }));
     }
 };

@@ -142,21 +142,36 @@ private slots:
         }
     }
 
+    // The user's own list, read after the shipped one, adds keyboards after the shipped ones and
+    // corrects a shipped entry: a keyboard listed again (same ids and identity) takes its later
+    // entry, at the place of its first.
     void aUserListAddsKeyboardsAfterTheShippedOnes()
     {
+        auto withUsagePage = [](const QString& deviceId, const QString& usagePage) {
+            return keyboardEntry("DeviceId", deviceId).replace("\"UsagePage\": \"0xFF02\"",
+                                                              QString("\"UsagePage\": \"%1\"").arg(usagePage).toUtf8());
+        };
         const QString user = m_temp.write("config/DeviceList.json",
-                                          kHead + keyboardEntry("DeviceId", "\"Mine\"") + ", "
-                                              + keyboardEntry("DeviceId", "\"RGB-87K-LCD\"") + ", "
-                                              + keyboardEntry("DeviceId", "\"Mine\"") + "]}");
+                                          kHead + withUsagePage("\"Mine\"", "0xFF10") + ", "
+                                              + withUsagePage("\"RGB-87K-LCD\"", "0xFF60") + ", "
+                                              + withUsagePage("\"Mine\"", "0xFF11") + "]}");
         CDeviceConfigData config;
         config.SetDeviceInfoFilePath({ CORVANE_BUILT_DATA_DIR "/config/DeviceList.json", user.toStdString(),
                                        m_temp.filePath("config/missing.json").toStdString() });
-        // A keyboard listed again (same ids and identity) is kept once, as first listed.
         const std::vector<HID_DEVICE_FIlE_LNFO> list = config.getDeviceInfo();
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list[0].DeviceInfo.DeviceId, std::string("RGB-87K-LCD"));
-        QCOMPARE(list[0].DeviceInfo.ColumList.size(), size_t(6));
+        QCOMPARE(list[0].DeviceInfo.ColumList.size(), size_t(1));
+        QCOMPARE(list[0].DeviceInfo.ColumList[0].UsagePage, uint16_t(0xFF60));
         QCOMPARE(list[1].DeviceInfo.DeviceId, std::string("Mine"));
+        QCOMPARE(list[1].DeviceInfo.ColumList.size(), size_t(1));
+        QCOMPARE(list[1].DeviceInfo.ColumList[0].UsagePage, uint16_t(0xFF11));
+
+        // Another keyboard of the same ids but another identity is one more keyboard.
+        const QString other = m_temp.write("config/Other.json", kHead + withUsagePage("\"Second\"", "0xFF12") + "]}");
+        config.SetDeviceInfoFilePath({ CORVANE_BUILT_DATA_DIR "/config/DeviceList.json", other.toStdString() });
+        QCOMPARE(config.getDeviceInfo().size(), size_t(2));
+        QCOMPARE(config.getDeviceInfo()[0].DeviceInfo.ColumList.size(), size_t(6));
     }
 
     void unusableEntriesAreSkipped_data()

@@ -254,6 +254,40 @@ private slots:
         QVERIFY(rewritten.size() < profileText.size() / 2);
     }
 
+    // A store file of up to 8 MiB is read; one byte more and it is set aside, the macro kept in
+    // its place without its actions.
+    void aStoreFileOverEightMiBIsSetAside_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("8388608 bytes") << qint64(8388608) << true;
+        QTest::newRow("8388609 bytes") << qint64(8388609) << false;
+    }
+
+    void aStoreFileOverEightMiBIsSetAside()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        const std::string key = "0123456789abcdef0123456789abcdef";
+        m_temp.write("Profile/MacroData/macroMode.mode",
+                     QByteArray(R"({"kind": "Corvane macro list", "version": 1, "modeInfoList": [{"modeName": "Big", "modeKey": ")")
+                         + key.c_str() + "\"}]}");
+        const QString file = "Profile/MacroData/" + QString::fromStdString(key) + ".macro";
+        json::MacroFile macro;
+        macro.macroActions = recording(3, 1).macroActions;
+        const QByteArray content = paddedTo(indented(macro, json::KIND_MACRO), size);
+        QCOMPARE(qint64(content.size()), size);
+        m_temp.write(file, content);
+
+        CMacroMode macros;
+        QVERIFY(macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+        QCOMPARE(namesOf(macros), QStringList("Big"));
+        QVERIFY(macros.setModeSelect(0));
+        QCOMPARE(textOf(macros.getMacroDataFile()->getMacroDataInfo().macroActions),
+                 textOf(read ? macro.macroActions : VN_MACRO_ACTION_LIST()));
+        QCOMPARE(setAside(m_temp.path()), read ? QStringList() : QStringList(file + ".bad"));
+    }
+
     // Nothing larger than the read bound reaches the disk.
     void aTextBeyondTheReadBoundIsNotWritten()
     {

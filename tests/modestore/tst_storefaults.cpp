@@ -5,6 +5,7 @@
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/cmacromode.h"
 #include "modestore/storefiles.h"
+#include "modestore/storejson.h"
 
 
 #include "keyboardidentity.h"
@@ -17,6 +18,7 @@
 
 using namespace storetest;
 using modestore::StoreError;
+namespace json = modestore::json;
 
 namespace {
 
@@ -109,6 +111,8 @@ private:
         const QStringList all{ "M0", "Fire", "M2" };
         for (int i = 0; i < names.size(); ++i) {
             const int made = all.indexOf(names[i]);
+            if (made < 0)
+                continue; // made by the test itself
             QVERIFY(store.setModeSelect(i));
             QCOMPARE(textOf(store.getMacroDataFile()->getMacroDataInfo().macroActions),
                      textOf(recording(2 + made, 10 * (made + 1)).macroActions));
@@ -222,6 +226,118 @@ private slots:
         QCOMPARE(m_temp.read(file + ".bad"), content);
     }
 
+    // A file the list does not name is never deleted: one that reads whole (copied in by hand, or
+    // written by a change whose list never reached the disk) joins the end of the list, which is
+    // written at once; one that does not read is set aside. The user hears of it once.
+    void filesOutsideTheListAreKept_data()
+    {
+        QTest::addColumn<QString>("store");    // profiles or macros
+        QTest::addColumn<QString>("file");     // its name in the store's folder
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("shownAs");  // the name it joins the list under; empty: not shown
+        QTest::addColumn<bool>("setAside");
+        json::ProfileFile holiday;
+        holiday.modeName = "Holiday";
+        holiday.DeviceData = deviceData(5);
+        const QByteArray exportedProfile = QByteArray::fromStdString(json::encode(holiday));
+        json::ProfileFile work = holiday;
+        work.modeName = "Work";
+        json::MacroFile dash;
+        dash.macroName = "Dash";
+        dash.macroActions = recording(6, 50).macroActions;
+        const QByteArray exportedMacro = QByteArray::fromStdString(json::encode(dash));
+        json::MacroFile fire = dash;
+        fire.macroName = "Fire";
+        // Cut off in the middle of the settings.
+        const QByteArray damaged = QByteArray::fromStdString(json::encode(holiday)).left(120);
+        QTest::newRow("profile export copied in") << "profiles" << "Holiday.mode" << exportedProfile << "Holiday" << false;
+        QTest::newRow("profile under a key of the store")
+            << "profiles" << "00112233445566778899aabbccddeeff.mode" << exportedProfile << "Holiday" << false;
+        QTest::newRow("profile named as a listed one")
+            << "profiles" << "Copy.mode" << QByteArray::fromStdString(json::encode(work)) << "Profile1" << false;
+        QTest::newRow("damaged profile") << "profiles" << "00112233445566778899aabbccddeeff.mode" << damaged << "" << true;
+        QTest::newRow("a macro file as a profile") << "profiles" << "Dash.mode" << exportedMacro << "" << true;
+        QTest::newRow("profile whose name is no key") << "profiles" << "my holiday.mode" << exportedProfile << "" << false;
+        QTest::newRow("macro export copied in") << "macros" << "Dash.macro" << exportedMacro << "Dash" << false;
+        QTest::newRow("macro named as a listed one")
+            << "macros" << "Fire2.macro" << QByteArray::fromStdString(json::encode(fire)) << "M1" << false;
+        QTest::newRow("damaged macro") << "macros" << "ffeeddccbbaa99887766554433221100.macro" << exportedMacro.left(60) << ""
+                                       << true;
+    }
+
+    void filesOutsideTheListAreKept()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shownAs);
+        QFETCH(bool, setAside);
+        const bool profiles = store == "profiles";
+        QStringList names = profiles ? QStringList{ "Profile0", "Game", "Work" } : QStringList{ "M0", "Fire", "M2" };
+        if (profiles)
+            makeProfiles();
+        else
+            makeMacros();
+        const QString path = (profiles ? QString(kKeyboardFolder) : QString(kMacroFolder)) + file;
+        m_temp.write(path, content);
+        QStringList lines;
+        modestore::files::setReportSink([&lines](const std::string& line) { lines << QString::fromStdString(line); });
+        // What a start shows: the names, the selected profile, what the last entry holds.
+        struct Shown
+        {
+            QStringList names;
+            int select = -1;
+            std::string last;
+            StoreError error;
+        };
+        const auto load = [&] {
+            Shown shown;
+            if (profiles) {
+                CDeviceProfileManage store;
+                openProfiles(store);
+                shown.error = store.lastError();
+                CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+                shown.names = namesOf(mode);
+                shown.select = mode->getModeSelect();
+                mode->setModeSelect(mode->getDeviceModeSize() - 1);
+                shown.last = textOf(mode->getDeviceDataFile()->GetDeviceDataInfo());
+                return shown;
+            }
+            CMacroMode macros;
+            macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode");
+            shown.error = macros.lastError();
+            shown.names = namesOf(macros);
+            macros.setModeSelect(macros.getMacroModeSize() - 1);
+            shown.last = textOf(macros.getMacroDataFile()->getMacroDataInfo().macroActions);
+            return shown;
+        };
+        const Shown first = load();
+        modestore::files::setReportSink(nullptr);
+        if (!shownAs.isEmpty()) {
+            names << shownAs;
+            QCOMPARE(first.last, profiles ? textOf(deviceData(5)) : textOf(recording(6, 50).macroActions));
+        }
+        QCOMPARE(first.names, names);
+        if (profiles)
+            QCOMPARE(first.select, 1); // Game stays selected
+        const StoreError& error = first.error;
+        const bool found = !shownAs.isEmpty() || setAside;
+        QCOMPARE(error.kind, found ? StoreError::UnlistedFilesFound : StoreError::None);
+        QCOMPARE(error.subject, profiles ? StoreError::Profile : StoreError::Macro);
+        QCOMPARE(error.filesTaken, shownAs.isEmpty() ? 0 : 1);
+        QCOMPARE(error.filesSetAside, setAside ? 1 : 0);
+        if (found)
+            QVERIFY2(lines.filter(file).size() == 1, qPrintable(lines.join('\n')));
+        // Nothing is deleted: the file stays, or is set aside whole.
+        QCOMPARE(m_temp.read(setAside ? path + ".bad" : path), content);
+        QCOMPARE(QFile::exists(m_temp.filePath(path)), !setAside);
+
+        // The list now names it: the next start finds nothing to tell and shows the same list.
+        const Shown next = load();
+        QCOMPARE(next.names, names);
+        QCOMPARE(next.error.kind, StoreError::None);
+    }
+
     // Temporary files of writes that never finished are removed at start; nothing else is.
     void leftoversAreRemovedAtStart()
     {
@@ -258,13 +374,19 @@ private slots:
         QTest::addColumn<QStringList>("names"); // the profiles afterwards
         QTest::addColumn<int>("select");
         const QStringList before{ "Profile0", "Game", "Work" };
+        // A profile written whole before its list was: the next start shows it, as the running
+        // program did, at the end of the list.
+        const QStringList added = before + QStringList("New");
         QTest::newRow("add, at the profile file") << "add" << 1 << before << 1;
-        QTest::newRow("add, at the list") << "add" << 2 << before << 1;
-        QTest::newRow("copy, at the list") << "copy" << 2 << before << 1;
-        QTest::newRow("import, at the list") << "import" << 2 << before << 1;
+        QTest::newRow("add, at the list") << "add" << 2 << added << 1;
+        QTest::newRow("copy, at the list") << "copy" << 2 << added << 1;
+        QTest::newRow("import, at the list") << "import" << 2 << added << 1;
         QTest::newRow("rename, at the list") << "rename" << 1 << before << 1;
         QTest::newRow("rename, at the profile file") << "rename" << 2 << QStringList{ "Profile0", "Play", "Work" } << 1;
-        QTest::newRow("delete, at the list") << "delete" << 1 << before << 1;
+        // A deletion is recorded before its list is written: killed after that, the next start
+        // completes it, and the removed profile's file does not come back outside the list.
+        QTest::newRow("delete, at its record") << "delete" << 1 << before << 1;
+        QTest::newRow("delete, at the list") << "delete" << 2 << QStringList{ "Profile0", "Game" } << 1;
         QTest::newRow("select, at the list") << "select" << 1 << before << 1;
         QTest::newRow("settings, at the profile file") << "settings" << 1 << before << 1;
     }
@@ -299,17 +421,28 @@ private slots:
             else if (step == "settings")
                 store.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(9).LightInfo));
         }));
-        CDeviceProfileManage store;
-        openProfiles(store);
-        CDeviceMode* mode = store.getDeviceMode(kKeyboard);
-        QCOMPARE(mode->getModeSelect(), select);
-        QStringList made = names;
-        made.replaceInStrings("Play", "Game");
-        QCOMPARE(namesOf(mode), names);
-        for (int i = 0; i < names.size(); ++i) {
-            QVERIFY(mode->setModeSelect(i));
-            QCOMPARE(textOf(mode->getDeviceDataFile()->GetDeviceDataInfo()),
-                     textOf(deviceData(QStringList({ "Profile0", "Game", "Work" }).indexOf(made[i]) + 1)));
+        const bool takenIn = names.contains("New");
+        for (int start = 0; start < 2; ++start) {
+            CDeviceProfileManage store;
+            openProfiles(store);
+            // The user hears once of the profile found outside the list.
+            QCOMPARE(store.lastError().kind, takenIn && start == 0 ? StoreError::UnlistedFilesFound : StoreError::None);
+            QCOMPARE(store.lastError().filesTaken, takenIn && start == 0 ? 1 : 0);
+            CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+            QCOMPARE(mode->getModeSelect(), select);
+            QStringList made = names;
+            made.replaceInStrings("Play", "Game");
+            QCOMPARE(namesOf(mode), names);
+            for (int i = 0; i < names.size(); ++i) {
+                QVERIFY(mode->setModeSelect(i));
+                DEVICE_DATA_INFO expected = deviceData(QStringList({ "Profile0", "Game", "Work" }).indexOf(made[i]) + 1);
+                if (made[i] == "New" && step == "add")
+                    expected = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
+                else if (made[i] == "New")
+                    expected = deviceData(step == "copy" ? 1 : 3); // a copy of Profile0, or Work's export
+                QCOMPARE(textOf(mode->getDeviceDataFile()->GetDeviceDataInfo()), textOf(expected));
+            }
+            QVERIFY(mode->setModeSelect(select));
         }
         const QStringList entries = entriesOf(keyboardFolder());
         QVERIFY2(onlyTheStoresFiles(entries, names.size()), qPrintable(entries.join(", ")));
@@ -346,9 +479,11 @@ private slots:
         QTest::addColumn<int>("rename");
         QTest::addColumn<QStringList>("names");
         const QStringList before{ "M0", "Fire", "M2" };
+        // A macro written whole before its list was joins the end of the list: every listed macro
+        // keeps the index its keys play.
         QTest::newRow("add, at the macro file") << "add" << 1 << before;
-        QTest::newRow("add, at the list") << "add" << 2 << before;
-        QTest::newRow("import, at the list") << "import" << 2 << before;
+        QTest::newRow("add, at the list") << "add" << 2 << before + QStringList("New");
+        QTest::newRow("import, at the list") << "import" << 2 << before + QStringList("New");
         QTest::newRow("save, at the macro file") << "save" << 1 << before;
         QTest::newRow("rename, at the list") << "rename" << 1 << before;
         QTest::newRow("delete, at the list") << "delete" << 1 << before;
@@ -383,7 +518,19 @@ private slots:
         }));
         CMacroMode store;
         QVERIFY(store.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+        const bool takenIn = names.contains("New");
+        QCOMPARE(store.lastError().kind, takenIn ? StoreError::UnlistedFilesFound : StoreError::None);
         verifyMacros(store, names);
+        if (takenIn) {
+            QVERIFY(store.setModeSelect(3));
+            // A new macro holds no actions; the imported one holds M2's.
+            QCOMPARE(textOf(store.getMacroDataFile()->getMacroDataInfo().macroActions),
+                     textOf(step == "add" ? VN_MACRO_ACTION_LIST() : recording(4, 30).macroActions));
+            CMacroMode again;
+            QVERIFY(again.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+            QCOMPARE(again.lastError().kind, StoreError::None);
+            QCOMPARE(namesOf(again), names);
+        }
         const QStringList entries = entriesOf(m_temp.filePath(kMacroFolder));
         QCOMPARE(entries.size(), names.size() + 1);
         QVERIFY2(entries.filter(QRegularExpression("^[0-9a-f]{32}\\.macro$")).size() == names.size(),

@@ -64,6 +64,43 @@ QByteArray exportedProfileText()
     return kProfileHead + R"("DeviceData": )" + QByteArray::fromStdString(encodeSettingsJson(deviceData(4))) + "}";
 }
 
+// The files an earlier version of the program wrote, kept with the tests.
+QString earlierFile(const QString& relative)
+{
+    return QStringLiteral(EARLIER_FILES_DIR "/") + relative;
+}
+
+// Actions as "flags type code delay" each, comma-separated.
+QString describe(const VN_MACRO_ACTION_LIST& actions)
+{
+    QStringList described;
+    for (const VN_MACRO_ACTION_INFO& a : actions.macroActionInfo)
+        described << QString("%1 %2 %3 %4").arg(a.actionFlags).arg(a.actionType).arg(a.actionCode).arg(a.actionDelay);
+    return described.join(", ");
+}
+
+// The macros of a profile, separated by " | ".
+QString describe(const VN_MACRO_DEVICE_DATA_INFO& macros)
+{
+    QStringList described;
+    for (const VN_MACRO_ACTION_LIST& actions : macros.macroDataInfo)
+        described << describe(actions);
+    return described.join(" | ");
+}
+
+// Copies the folder's files, and those of the folders in it, under the target folder.
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(QFile::copy(file, target));
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 } // namespace
 
 class TestStoreImport : public QObject
@@ -362,8 +399,6 @@ private slots:
             R"({"actionFlags": 1, "actionType": 1, "actionCode": 2147483648, "actionDelay": 1})")
                                    << StoreError::ImportBadValue << "actionCode is 2147483648";
 
-        QTest::newRow("flags 7") << actionWith(7, 1, 4, 5) << StoreError::ImportBadValue << "actionFlags is 7";
-        QTest::newRow("flags -1") << actionWith(-1, 1, 4, 5) << StoreError::ImportBadValue << "actionFlags is -1";
         QTest::newRow("type 0") << actionWith(1, 0, 4, 5) << StoreError::ImportBadValue << "actionType is 0";
         QTest::newRow("type 6") << actionWith(1, 6, 4, 5) << StoreError::ImportBadValue << "actionType is 6";
         QTest::newRow("key code 3") << actionWith(1, 1, 3, 5) << StoreError::ImportBadValue << "actionCode is 3";
@@ -376,7 +411,7 @@ private slots:
         QTest::newRow("movement 128") << actionWith(1, 4, 128, 5) << StoreError::ImportBadValue << "actionCode is 128";
         QTest::newRow("movement -129") << actionWith(1, 5, -129, 5) << StoreError::ImportBadValue
                                        << "actionCode is -129";
-        QTest::newRow("delay 0") << actionWith(1, 1, 4, 0) << StoreError::ImportBadValue << "actionDelay is 0";
+        QTest::newRow("delay -1") << actionWith(1, 1, 4, -1) << StoreError::ImportBadValue << "actionDelay is -1";
         QTest::newRow("delay 65536") << actionWith(1, 1, 4, 65536) << StoreError::ImportBadValue
                                      << "actionDelay is 65536";
         QByteArray many;
@@ -438,6 +473,167 @@ private slots:
         QCOMPARE(store.lastError().kind, StoreError::None);
         QVERIFY(store.setModeSelect(1));
         QCOMPARE(int(store.getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size()), actions);
+    }
+
+    // A press flag is a press whatever its value but 0, and a delay of 0 is the shortest delay:
+    // such actions are read as the macro editor keeps them, in a macro file and in the macros of
+    // a profile file alike.
+    void plainValuesAreReadAsTheEditorKeepsThem_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("keptFlags");
+        QTest::addColumn<int>("keptDelay");
+        QTest::newRow("release") << 0 << 7 << 0 << 7;
+        QTest::newRow("press") << 1 << 7 << 1 << 7;
+        QTest::newRow("press flag 2") << 2 << 7 << 1 << 7;
+        QTest::newRow("press flag 7") << 7 << 7 << 1 << 7;
+        QTest::newRow("press flag -1") << -1 << 7 << 1 << 7;
+        QTest::newRow("delay 0") << 0 << 0 << 0 << 1;
+        QTest::newRow("delay 1") << 1 << 1 << 1 << 1;
+        QTest::newRow("delay 65535") << 1 << 65535 << 1 << 65535;
+        QTest::newRow("press flag 2, delay 0") << 2 << 0 << 1 << 1;
+    }
+
+    void plainValuesAreReadAsTheEditorKeepsThem()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, delay);
+        QFETCH(int, keptFlags);
+        QFETCH(int, keptDelay);
+        const VN_MACRO_ACTION_INFO kept = action(keptFlags, 1, 4, keptDelay);
+
+        CMacroMode macros;
+        openMacros(macros);
+        QCOMPARE(macros.importMacroModeInfo(importFile(actionWith(flags, 1, 4, delay), "plain.macro"), { "M1", "M1" }), 1);
+        QVERIFY(macros.setModeSelect(1));
+        VN_MACRO_ACTION_LIST expected;
+        expected.macroActionInfo = { kept };
+        QCOMPARE(textOf(macros.getMacroDataFile()->getMacroDataInfo().macroActions), textOf(expected));
+
+        CDeviceProfileManage profiles;
+        openProfiles(profiles);
+        const QByteArray actionText = QString(R"({"actionFlags": %1, "actionType": 1, "actionCode": 4, "actionDelay": %2})")
+                                          .arg(flags)
+                                          .arg(delay)
+                                          .toUtf8();
+        const std::string path = importFile(kProfileHead + R"("MacroData": {"macroDataInfo": [{"macroActionInfo": [)"
+                                                + actionText + "]}]}}",
+                                            "plain.mode");
+        QVERIFY(profiles.importDeviceModeInfo(kKeyboard, named("Profile2"), path));
+        CDeviceMode* mode = profiles.getDeviceMode(kKeyboard);
+        QVERIFY(mode->setModeSelect(2));
+        VN_MACRO_DEVICE_DATA_INFO macroData;
+        macroData.macroDataInfo = { expected };
+        QCOMPARE(textOf(mode->getDeviceDataFile()->GetDeviceMacroData()), textOf(macroData));
+    }
+
+    // Exports an earlier version wrote: what they hold imports, press flags other than 0 and 1 and
+    // delays of 0 read as the editor keeps them.
+    void exportsOfAnEarlierVersionImport_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("actions"); // of the macro, or of the profile's macros
+        QTest::addColumn<int>("ledMode");     // a profile's lighting mode; -1 for a macro
+        QTest::newRow("keys") << "typing.macro" << "1 1 11 85, 0 1 11 40, 1 1 12 92, 0 1 12 1" << -1;
+        QTest::newRow("last delay 0") << "last-delay-zero.macro" << "1 2 2 30, 1 1 11 25, 0 1 11 20, 0 2 2 1" << -1;
+        QTest::newRow("fixed delay 0") << "fixed-delay-zero.macro" << "1 1 4 1, 0 1 4 1, 1 1 4 1, 0 1 4 1" << -1;
+        QTest::newRow("press flag 2") << "press-flag-2.macro" << "1 2 1 15, 1 1 6 15, 0 1 6 15, 0 2 1 1" << -1;
+        QTest::newRow("mouse") << "mouse.macro" << "1 3 0 1, 0 4 25 1, 0 5 -12 10, 0 3 0 1" << -1;
+        QTest::newRow("profile without macros") << "office.mode" << "" << 3;
+        QTest::newRow("profile, delay 0") << "game-delay-zero.mode"
+                                          << "1 1 26 1, 0 1 26 1, 1 1 44 35, 0 1 44 1 | 1 3 1 20, 0 3 1 1" << 17;
+        QTest::newRow("profile, press flag 2") << "game-press-flag-2.mode" << "1 1 20 12, 0 1 20 12 | 1 1 31 8, 0 1 31 1"
+                                               << 5;
+        QTest::newRow("profile, both and an empty macro") << "stream.mode" << "1 2 4 1, 1 1 62 1, 0 1 62 1, 0 2 4 1 | "
+                                                          << 32;
+    }
+
+    void exportsOfAnEarlierVersionImport()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, actions);
+        QFETCH(int, ledMode);
+        const std::string path = earlierFile("exports/" + file).toStdString();
+        QVERIFY(QFile::exists(QString::fromStdString(path)));
+        if (ledMode < 0) {
+            CMacroMode store;
+            openMacros(store);
+            QCOMPARE(store.importMacroModeInfo(path, { "M1", "M1" }), 1);
+            QVERIFY(store.setModeSelect(1));
+            QCOMPARE(describe(store.getMacroDataFile()->getMacroDataInfo().macroActions), actions);
+            return;
+        }
+        CDeviceProfileManage store;
+        openProfiles(store);
+        QVERIFY2(store.importDeviceModeInfo(kKeyboard, named("Profile2"), path), store.lastError().reason.c_str());
+        CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+        QCOMPARE(namesOf(mode), QStringList({ "Profile0", "Game", "Profile2" }));
+        QVERIFY(mode->setModeSelect(2));
+        const DEVICE_DATA_INFO data = mode->getDeviceDataFile()->GetDeviceDataInfo();
+        QCOMPARE(int(data.LightInfo.byLedmode), ledMode);
+        QCOMPARE(int(data.KeySetInfo.DeviceKeyDataInfo.size()), 4);
+        QCOMPARE(describe(mode->getDeviceDataFile()->GetDeviceMacroData()), actions);
+    }
+
+    // A store an earlier version wrote (indented, without the names and places its files keep now,
+    // press flags of 2 and delays of 0 among its macros) loads as it is: every list, selection,
+    // setting and action unchanged, no file rewritten or set aside, nothing to tell.
+    void aStoreOfAnEarlierVersionLoadsUnchanged()
+    {
+        copyFolder(earlierFile("store"), m_temp.path());
+        const auto before = snapshot(m_temp.path());
+        QCOMPARE(before.size(), 9);
+        {
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder(profileFolder());
+            profiles.setDeviceDataConfigfolder(m_temp.filePath("DeviceData/").toStdString());
+            QVERIFY(profiles.addDeviceInfo(kKeyboard));
+            QCOMPARE(profiles.lastError().kind, StoreError::None);
+            CDeviceMode* mode = profiles.getDeviceMode(kKeyboard);
+            QCOMPARE(namesOf(mode), QStringList({ "Profile0", "Shooter" }));
+            QCOMPARE(mode->getModeSelect(), 1);
+            const DEVICE_DATA_INFO shooter = mode->getDeviceDataFile()->GetDeviceDataInfo();
+            QCOMPARE(int(shooter.LightInfo.byLedmode), 17);
+            QCOMPARE(shooter.KeySetInfo.DeviceKeyDataInfo.at(3).KeyData.KeyType, 81);
+            QCOMPARE(int(shooter.CustomModeColorData.ColorData.at(0).CustomColorData.at(0).byLightColorR), 120);
+            QCOMPARE(describe(mode->getDeviceDataFile()->GetDeviceMacroData()), "2 1 26 0, 0 1 26 0 | 1 3 0 0, 0 3 0 1");
+            QCOMPARE(int(mode->getDeviceDataFile()->GetDeviceDefaultDataInfo().LightInfo.bylight), 4);
+            QCOMPARE(profiles.getSettingInfo().theme, 1);
+
+            CMacroMode macros;
+            QVERIFY(macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+            QCOMPARE(macros.lastError().kind, StoreError::None);
+            QCOMPARE(namesOf(macros), QStringList({ "W spam", "M1", "Reload" }));
+            const QStringList recorded{ "2 1 26 0, 0 1 26 0, 2 1 26 0, 0 1 26 1", "", "1 1 21 50, 0 1 21 1" };
+            for (int i = 0; i < recorded.size(); ++i) {
+                QVERIFY(macros.setModeSelect(i));
+                QCOMPARE(describe(macros.getMacroDataFile()->getMacroDataInfo().macroActions), recorded[i]);
+            }
+        }
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
+    // An import of up to 8 MiB is read; one byte more and it is refused.
+    void anImportOverEightMiBIsRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("8388608 bytes") << qint64(8388608) << true;
+        QTest::newRow("8388609 bytes") << qint64(8388609) << false;
+    }
+
+    void anImportOverEightMiBIsRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, imported);
+        CMacroMode store;
+        openMacros(store);
+        const QByteArray content = paddedTo(actionWith(1, 1, 4, 5), size);
+        QCOMPARE(qint64(content.size()), size);
+        QCOMPARE(store.importMacroModeInfo(importFile(content, "large.macro"), { "M1", "M1" }), imported ? 1 : 0);
+        QCOMPARE(store.lastError().kind, imported ? StoreError::None : StoreError::ImportUnreadable);
+        QCOMPARE(store.getMacroModeSize(), imported ? 2 : 1);
     }
 
     void anExportedMacroImportsAgain()

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QtTest>
 
+#include <cerrno>
+
 namespace lcdtest {
 
 QImage solidFrame(const QColor& colour, const QSize& size)
@@ -115,6 +117,106 @@ PageUnderTest::PageUnderTest(const DeviceScreenSet::Caps& caps)
             onBox(box);
         return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
     });
+}
+
+RecordingFileOps::RecordingFileOps()
+{
+    ScreenFileOps::setCurrent(this);
+}
+
+RecordingFileOps::~RecordingFileOps()
+{
+    ScreenFileOps::setCurrent(nullptr);
+}
+
+void RecordingFileOps::stopAfter(int steps)
+{
+    QMutexLocker lock(&m_mutex);
+    m_stopAfter = steps;
+}
+
+bool RecordingFileOps::stopped() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopped;
+}
+
+int RecordingFileOps::steps() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_steps;
+}
+
+void RecordingFileOps::setSpaceLeft(qint64 bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_spaceLeft = bytes;
+}
+
+int RecordingFileOps::readsOf(const QString& path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reads.value(QDir::cleanPath(path));
+}
+
+bool RecordingFileOps::step(QString* error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_stopped && m_stopAfter >= 0 && m_steps >= m_stopAfter)
+        m_stopped = true;
+    if (m_stopped) {
+        if (error)
+            *error = QStringLiteral("stopped");
+        return false;
+    }
+    ++m_steps;
+    return true;
+}
+
+bool RecordingFileOps::writeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return step(error) && ScreenFileOps::writeFile(path, bytes, error);
+}
+
+bool RecordingFileOps::rename(const QString& from, const QString& to, QString* error)
+{
+    return step(error) && ScreenFileOps::rename(from, to, error);
+}
+
+bool RecordingFileOps::remove(const QString& path, QString* error)
+{
+    return step(error) && ScreenFileOps::remove(path, error);
+}
+
+bool RecordingFileOps::makeFolder(const QString& path, QString* error)
+{
+    return step(error) && ScreenFileOps::makeFolder(path, error);
+}
+
+QByteArray RecordingFileOps::read(const QString& path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_reads[QDir::cleanPath(path)];
+    }
+    return ScreenFileOps::read(path);
+}
+
+qint64 RecordingFileOps::writeSome(int fd, const char* data, qint64 size)
+{
+    qint64 allowed = size;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_spaceLeft >= 0) {
+            if (m_spaceLeft == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            allowed = qMin(size, m_spaceLeft);
+            m_spaceLeft -= allowed;
+        }
+    }
+    return ScreenFileOps::writeSome(fd, data, allowed);
 }
 
 } // namespace lcdtest

@@ -3,13 +3,16 @@
 // before the page starts, and the page's boxes answered and recorded.
 
 #include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/screenfileops.h"
 #include "paneldeck/screen/screenworkfolder.h"
 
 #include "tempfolder.h"
 
 #include <QColor>
 #include <QImage>
+#include <QHash>
 #include <QMessageBox>
+#include <QMutex>
 #include <QStringList>
 
 #include <functional>
@@ -78,6 +81,45 @@ public:
 
 private:
     std::unique_ptr<DeviceScreenSet> m_page;
+};
+
+// The page's file steps (a file written whole, a rename, a removal, a folder made), in use while
+// the object lives: counted, with the reads of each file; stopped after a chosen step, each later
+// step then doing nothing (as if the program had been killed there); and a disk with only so many
+// bytes left, on which a write is cut short and then refused as the system does.
+class RecordingFileOps : public ScreenFileOps
+{
+public:
+    RecordingFileOps();
+    ~RecordingFileOps() override;
+
+    // Steps after the first `steps` do nothing and fail; a negative number stops none.
+    void stopAfter(int steps);
+    bool stopped() const;
+    int steps() const;
+    // The bytes the disk still takes; negative for no limit.
+    void setSpaceLeft(qint64 bytes);
+    int readsOf(const QString& path) const;
+
+    bool writeFile(const QString& path, const QByteArray& bytes, QString* error) override;
+    bool rename(const QString& from, const QString& to, QString* error) override;
+    bool remove(const QString& path, QString* error) override;
+    bool makeFolder(const QString& path, QString* error) override;
+    QByteArray read(const QString& path) override;
+
+protected:
+    qint64 writeSome(int fd, const char* data, qint64 size) override;
+
+private:
+    // True when the next step may run.
+    bool step(QString* error);
+
+    mutable QMutex m_mutex;
+    int m_steps = 0;
+    int m_stopAfter = -1;
+    bool m_stopped = false;
+    qint64 m_spaceLeft = -1;
+    QHash<QString, int> m_reads;
 };
 
 } // namespace lcdtest

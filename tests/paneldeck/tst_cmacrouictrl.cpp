@@ -5,6 +5,7 @@
 
 #include "dialogkit/vnmsgwnd.h"
 #include "paneldeck/apps/storenotice.h"
+#include "blockedrename.h"
 #include "macroaction.h"
 #include "macromemoryanswer.h"
 #include "tempfolder.h"
@@ -435,6 +436,37 @@ private slots:
             QCOMPARE(stored.macroName, f.ctrl.macroMode().getMacroModeInfo(i).modeName);
         }
         QCOMPARE(held, actions);
+    }
+
+    // The deletion is recorded, but the macro list cannot take its new text (a folder with something
+    // in it stands in its place): the macro is gone, as the store completes the change later, and
+    // the user is told that the store could not be written. The next start, once the list's place
+    // is free, shows the list without the macro.
+    void aDeletionThatCannotCompleteIsToldAsAFailure()
+    {
+        UiTestEnvironment environment;
+        QVERIFY(environment.loadEnglish());
+        StoreNotice::forgetToldFolders();
+        Fixture f;
+        f.addMacros(3);
+        const QString list = QDir(f.folder.path()).absoluteFilePath("MacroData/macroMode.mode");
+        MessageBoxAnswer answer;
+        QSignalSpy deleted(&f.ctrl, &CMacroUiCtrl::sgnDeleteMacroModeInfoToUI);
+        {
+            storetest::BlockedRename block([&list](const QString& target) { return target == list; });
+            f.ctrl.OnDeleteMacroModeInfo(1);
+            QCOMPARE(block.path(), list);
+            QVERIFY(block.free());
+        }
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M2"}));
+        QCOMPARE(answer.texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make "
+                                                   "sure the disk has free space and that you may write to this folder.")
+                                               .arg(QDir::toNativeSeparators(QFileInfo(list).absolutePath()))));
+
+        CMacroUiCtrl next;
+        next.setMacroFolder(QDir(f.folder.path()).absolutePath().toStdString() + "/");
+        QCOMPARE(storedNames(next), (std::vector<std::string>{"M0", "M2"}));
     }
 
     void deleteChecksTheIndex_data()

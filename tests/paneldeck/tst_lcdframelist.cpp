@@ -162,7 +162,6 @@ private slots:
 
         QCOMPARE(frameColours(0), kColours.mid(0, 5));
         QCOMPARE(page().baseImages(0).size(), 5);
-        QCOMPARE(page().importedImages(0).size(), 5);
         QCOMPARE(page().adjustRecords(0).size(), 5);
         QCOMPARE(page().thumbnailCount(), 5);
         QCOMPARE(thumbnailColours(), kColours.mid(0, 5));
@@ -397,11 +396,8 @@ private slots:
         clickThumbnail(page(), 1);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(markedThumbnail(), 1);
-        // A chosen frame is shown with its adjustments applied again (a zero record still passes
-        // the saturation's colour round trip).
-        QImage chosen(1, 1, QImage::Format_ARGB32);
-        chosen.fill(kColours[1]);
-        QCOMPARE(shownBoardColour(), imageadjust::applyAll(chosen, IMAGE_ADJUST_INFO()).pixelColor(0, 0));
+        // A chosen frame without adjustments is shown as it is.
+        QCOMPARE(shownBoardColour(), kColours[1]);
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
@@ -622,9 +618,9 @@ private slots:
         QVERIFY(qAbs(shownBoardColour().blue() - 255) <= 2 && shownBoardColour().red() <= 2);
     }
 
-    // Clearing a frame blanks what is shown and sent (a black canvas, as the LCD shows nothing);
-    // the imported picture stays for the reset. The cleared frame is written like every other
-    // change: the next start shows it cleared, and the reset brings the picture back, written too.
+    // Clearing a frame blanks what is shown and sent (a black canvas, as the LCD shows nothing).
+    // The cleared frame is written like every other change: the next start shows it cleared, and
+    // the reset, which takes away adjustments only, leaves it cleared.
     void clearFrame_data()
     {
         QTest::addColumn<int>("mode");
@@ -646,7 +642,6 @@ private slots:
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         QCOMPARE(middleOf(page().adjustedImage(mode, 0)), QColor(Qt::black));
         QCOMPARE(middleOf(page().baseImage(mode, 0)), QColor(Qt::black));
-        QCOMPARE(middleOf(page().importedImage(mode, 0)), kColours[0]);
         QCOMPARE(shownBoardColour(), QColor(Qt::black));
         QCOMPARE(middleOf(thumbnailPicture(page(), 0)), QColor(Qt::black));
         QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
@@ -662,9 +657,9 @@ private slots:
         QCOMPARE(page().currentFrameIndex(), 1);
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
-        QCOMPARE(shownBoardColour(), kColours[1]);
-        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), kColours[1]);
-        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
+        QCOMPARE(shownBoardColour(), QColor(Qt::black));
+        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), QColor(Qt::black));
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, Qt::black }));
     }
 
     // What a frame shows when the user leaves it is what the next start shows: adjustments that
@@ -765,8 +760,10 @@ private slots:
         start();
         clickThumbnail(page(), 0);
         const int frame = action == "add" ? 2 : 0;
-        if (action == "reset")
-            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        if (action == "reset") {
+            ui().Slider_brigh->setValue(-100);
+            emit ui().Slider_brigh->sliderReleased();
+        }
         const QList<QColor> filesBefore = fileColours(0);
         std::unique_ptr<storetest::UnwritableStore> folder;
         if (how == "folder in the way")

@@ -183,7 +183,8 @@ private slots:
     void gifAboveTheCapAsks_data();
     void gifAboveTheCapAsks();
     void shippedCaps();
-    void gifFrameThatCannotBeSaved();
+    void gifOnAFullDiskKeepsTheOldAnimation_data();
+    void gifOnAFullDiskKeepsTheOldAnimation();
     void fifoIsRefusedUnopened();
     void cancelledDialogsChangeNothing();
     void gifFrames_data();
@@ -458,7 +459,6 @@ void TestLcdImport::pictureImport()
     // Nothing larger than the board is kept or stored.
     QCOMPARE(QImage(m_work->folder(0) + "/pic00.png").size(), QSize(570, 320));
     QCOMPARE(page().baseImage(0, 0), frame);
-    QCOMPARE(page().importedImage(0, 0), frame);
     // The board shows it too.
     QVERIFY(near(page().drawingBoard()->canvas().toImage().pixelColor(285, 160), middle));
     // Centred on black: a 40 x 30 picture fills 427 x 320 in the middle.
@@ -710,17 +710,47 @@ void TestLcdImport::shippedCaps()
     QVERIFY(DeviceScreenSet::asksBeforeImport(1025, caps));
 }
 
-// An animation frame whose file cannot be written stays on the page; the user is told once, at the
-// end, and the other frames are written.
-void TestLcdImport::gifFrameThatCannotBeSaved()
+// A disk that fills up in the middle of a GIF import (a write cut short, then refused): the old
+// animation stays, on the page and in its folder, and the user is told why, in the system's words.
+void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation_data()
 {
-    QVERIFY(QDir(m_work->folder(1)).mkdir(".001.png.part"));
-    importGif(m_files.write("anim.gif", tinygif::uniformFrames(3)));
+    QTest::addColumn<qint64>("spaceLeft");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("first frame cut short") << qint64(100) << 3;
+    QTest::newRow("third of six frames cut short") << qint64(-2) << 6;
+}
+
+void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation()
+{
+    QFETCH(qint64, spaceLeft);
+    QFETCH(int, frames);
+    for (int i = 0; i < 3; ++i)
+        m_work->writeFile(1, ScreenWorkFolder::frameFileName(1, i), lcdtest::solidFrame(QColor(10 * i, 200, 100)));
+    const QStringList before = m_work->files(1);
+    QVERIFY(m_env.loadEnglish());
+    startPage(m_files.write("anim.gif", tinygif::uniformFrames(frames)));
+    QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+    lcdtest::RecordingFileOps disk;
+    // Room for two frames and a piece of the third.
+    const qint64 frameBytes = screenimage::encode(screenimport::fitToBoard(QImage(4, 4, QImage::Format_RGB32), false)).size();
+    disk.setSpaceLeft(spaceLeft >= 0 ? spaceLeft : 2 * frameBytes + frameBytes / 2);
+    QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
+    waitForImport();
     QCOMPARE(page().frameCount(1), 3);
-    QCOMPARE(m_work->files(1), (QStringList{ "000.png", "002.png" }));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(QColor(page().adjustedImage(1, i).pixel(285, 160)), QColor(10 * i, 200, 100));
+    QCOMPARE(page().thumbnailCount(), 3);
+    QCOMPARE(m_work->files(1), before);
+    QVERIFY(!QFileInfo::exists(ScreenWorkFolder::folderOf(ScreenWorkFolder::AnimationImport)));
     QCOMPARE(m_page->boxes.size(), 1);
-    QVERIFY2(says(m_page->boxes.at(0).text, "ScreenSet_frame_not_saved"), qPrintable(m_page->boxes.at(0).text));
-    QCOMPARE(QColor(page().adjustedImage(1, 1).pixel(285, 160)), QColor::fromRgba(tinygif::palette().at(2)));
+    QCOMPARE(m_page->boxes.at(0).icon, QMessageBox::Warning);
+    QVERIFY2(says(m_page->boxes.at(0).text, "ScreenSet_import_not_saved"), qPrintable(m_page->boxes.at(0).text));
+    QVERIFY2(m_page->boxes.at(0).text.contains("No space left on device"), qPrintable(m_page->boxes.at(0).text));
+    // The next start has the old animation.
+    m_page.reset();
+    startPage(QString());
+    QCOMPARE(page().frameCount(1), 3);
+    QCOMPARE(QColor(page().adjustedImage(1, 2).pixel(285, 160)), QColor(20, 200, 100));
 }
 
 // A FIFO chosen as the file is refused without being opened (it would wait for a writer for ever),

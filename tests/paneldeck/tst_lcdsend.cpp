@@ -514,7 +514,8 @@ private slots:
             finishImport(page());
             ui().Slider_brigh->setValue(40);
             QCOMPARE(board->grab().toImage().pixelColor(285, 10), QColor(40, 40, 40));
-            QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(40, 40, 255));
+            // The whole chain runs, the saturation's colour round trip too.
+            QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(39, 39, 255));
         } else if (action == "modes") {
             // The stroke drawn before the switch is on the board after it, and is sent.
             const PEN_COLOR_SIZE pen{ QColor(Qt::yellow), 9 };

@@ -235,6 +235,42 @@ private slots:
         QCOMPARE(p.shownDelays().value(0), 250);
     }
 
+    // A recording ended by a press on the page (its release never reported: the hook stopped
+    // first) leaves nothing for the next recording: a release of that button reported first in the
+    // next one is input for the macro, as any release whose press no recording saw.
+    void aPressOnThePageIsNotCarriedIntoTheNextRecording_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("stop") << "stopMacroBtn";
+        QTest::newRow("save") << "saveMacroBtn";
+    }
+    void aPressOnThePageIsNotCarriedIntoTheNextRecording()
+    {
+        QFETCH(QString, control);
+        Page p;
+        HookRelay relay(p.ctrl.get(), Qt::QueuedConnection);
+        InputTap* tap = InputTap::instance().get();
+        p.recordIntoANewMacro();
+        QStringList expected = typeKey(relay, 0x04);
+        clickWithHook(p, relay, p.page->findChild<QPushButton*>(control), QLatin1String("hook+ page qt+ qt-"));
+        QVERIFY(!InputTap::instance()->isHooking());
+        QCOMPARE(describe(p.shownActions()), expected);
+
+        p.click("recordMacroBtn");
+        QVERIFY(p.recording());
+        Page::pointElsewhere();
+        tap->injectAction(macroAction(0, 3, 0, 0));
+        relay.handOn();
+        expected << QStringLiteral("release 3 0");
+        QCOMPARE(describe(p.shownActions()), expected);
+        // And a click in another program after it is recorded whole.
+        tap->injectAction(macroAction(1, 3, 0, 0));
+        tap->injectAction(macroAction(0, 3, 0, 0));
+        relay.handOn();
+        expected << QStringLiteral("press 3 0") << QStringLiteral("release 3 0");
+        QCOMPARE(describe(p.shownActions()), expected);
+    }
+
     // Input captured for another window (the key test runs the hook through the same controller)
     // changes nothing on the page standing beneath it.
     void inputForAnotherWindowChangesNothing()

@@ -32,6 +32,16 @@ StoreError failure(StoreError::Kind kind, StoreError::Subject subject, const std
     return error;
 }
 
+// Files a start found in the folder that the list did not name.
+StoreError found(StoreError::Subject subject, int taken, int setAside)
+{
+    StoreError error = failure(StoreError::UnlistedFilesFound, subject,
+                               "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode");
+    error.filesTaken = taken;
+    error.filesSetAside = setAside;
+    return error;
+}
+
 const std::string kFolder = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD";
 const std::string kBadValue = "DeviceData.KeySetInfo.DeviceKeyDataInfo[12].KeyData.KeyCodeh = 99999 (0–255)";
 
@@ -44,6 +54,7 @@ QList<QPair<QString, StoreError>> failures()
         { "not-json", failure(StoreError::ImportNotJson, StoreError::Macro, "/home/user/Downloads/Combo.macro") },
         { "export", failure(StoreError::ExportFailed, StoreError::Macro, "/media/usb/Backups/Combo.macro") },
         { "profiles-full", failure(StoreError::LimitReached, StoreError::Profile, std::string()) },
+        { "files-found", found(StoreError::Macro, 12, 3) },
     };
 }
 
@@ -122,6 +133,37 @@ private slots:
         MessageAnswer answer;
         QCOMPARE(StoreNotice::tell(error), !text.isEmpty());
         QCOMPARE(answer.texts, text.isEmpty() ? QStringList() : QStringList(text));
+    }
+
+    // Files outside the list: what joined the list and what was set aside, in one message.
+    void filesFoundOutsideTheList_data()
+    {
+        QTest::addColumn<StoreError::Subject>("subject");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("setAside");
+        QTest::addColumn<QString>("text");
+        const QString folder = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData";
+        const QString profiles = "2 saved profiles in the folder “" + folder
+            + "” were missing from the profile list. They were added at the end of the list.";
+        const QString macros = "4 saved macros in the folder “" + folder
+            + "” were missing from the macro list. They were added at the end of the list.";
+        const QString bad = "3 files in the folder “" + folder
+            + "” cannot be read. They were renamed to end in “.bad”; nothing was deleted.";
+        QTest::newRow("profiles taken in") << StoreError::Profile << 2 << 0 << profiles;
+        QTest::newRow("macros taken in") << StoreError::Macro << 4 << 0 << macros;
+        QTest::newRow("set aside") << StoreError::Profile << 0 << 3 << bad;
+        QTest::newRow("both") << StoreError::Macro << 4 << 3 << macros + "\n" + bad;
+    }
+
+    void filesFoundOutsideTheList()
+    {
+        QFETCH(StoreError::Subject, subject);
+        QFETCH(int, taken);
+        QFETCH(int, setAside);
+        QFETCH(QString, text);
+        MessageAnswer answer;
+        QVERIFY(StoreNotice::tell(found(subject, taken, setAside)));
+        QCOMPARE(answer.texts, QStringList(text));
     }
 
     // A folder that cannot be written is told once per run, whatever fails after it; refused

@@ -126,6 +126,31 @@ struct Scene
     QList<RGBLed*> leds;
 };
 
+// The regions of the paint events a widget receives.
+class PaintRegions : public QObject
+{
+public:
+    explicit PaintRegions(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The rows of a test that runs over an opaque backdrop (which the layer paints itself) and over a
+// see-through one.
+void addBackdropRows()
+{
+    QTest::addColumn<QString>("backdrop");
+    QTest::newRow("opaque backdrop") << opaqueBackdrop();
+    QTest::newRow("see-through backdrop") << QString::fromLatin1(kTranslucentBackdrop);
+}
+
 QColor colourOf(int index, int round, int alpha)
 {
     return QColor((index * 37 + round * 71) % 256, (index * 91 + round * 13) % 256, (index * 53 + round * 29) % 256, alpha);
@@ -148,6 +173,10 @@ private slots:
     void coloursAtTheIntervalsPaceDoNotWait();
     void stepByStepPaintingLeavesTheWholePicture_data();
     void stepByStepPaintingLeavesTheWholePicture();
+    void fewNewColoursShowAfterTheirPass_data();
+    void fewNewColoursShowAfterTheirPass();
+    void oneNewColourRepaintsOnlyItsRing_data();
+    void oneNewColourRepaintsOnlyItsRing();
     void hiddenLayerCatchesUpWhenShown();
     void paintsWhatTheLedsPaintIntoAnyPicture_data();
     void paintsWhatTheLedsPaintIntoAnyPicture();
@@ -347,9 +376,7 @@ void TestRGBLedLayer::coloursAtTheIntervalsPaceDoNotWait()
 
 void TestRGBLedLayer::stepByStepPaintingLeavesTheWholePicture_data()
 {
-    QTest::addColumn<QString>("backdrop");
-    QTest::newRow("opaque backdrop") << opaqueBackdrop();
-    QTest::newRow("see-through backdrop") << QString::fromLatin1(kTranslucentBackdrop);
+    addBackdropRows();
 }
 
 void TestRGBLedLayer::stepByStepPaintingLeavesTheWholePicture()
@@ -378,6 +405,63 @@ void TestRGBLedLayer::stepByStepPaintingLeavesTheWholePicture()
             scene.settle();
         }
         QCOMPARE(scenes[0].shown(), scenes[1].shown());
+    }
+}
+
+void TestRGBLedLayer::fewNewColoursShowAfterTheirPass_data()
+{
+    addBackdropRows();
+}
+
+// A pass for a few new colours (fewer than half the LEDs) paints only their outlines; what the
+// window shows after it, as painted step by step, is what the LEDs painting themselves show.
+void TestRGBLedLayer::fewNewColoursShowAfterTheirPass()
+{
+    QFETCH(QString, backdrop);
+    Scene scenes[2] = {Scene(backdrop, true), Scene(backdrop, false)};
+    for (Scene& scene : scenes) {
+        scene.addGrid();
+        for (int i = 0; i < scene.leds.size(); ++i)
+            scene.leds.at(i)->setColor(colourOf(i, 0, 255));
+        scene.show();
+    }
+    const QList<QList<int>> rounds{ { 5 }, { 0, 7, 11 }, { 5 }, { 2, 3, 4, 9, 10 } };
+    for (int round = 0; round < rounds.size(); ++round) {
+        for (Scene& scene : scenes) {
+            for (int i : rounds.at(round))
+                scene.leds.at(i)->setColor(colourOf(i, round + 1, i == 4 ? 0 : 200));
+            scene.settle();
+        }
+        const QImage shown = scenes[0].shown();
+        const QPoint ring = scenes[0].leds.at(rounds.at(round).first())->geometry().topLeft();
+        QVERIFY2(shown.pixelColor(ring) == scenes[1].shown().pixelColor(ring), qPrintable(QString::number(round)));
+        QCOMPARE(shown, scenes[1].shown());
+    }
+}
+
+void TestRGBLedLayer::oneNewColourRepaintsOnlyItsRing_data()
+{
+    addBackdropRows();
+}
+
+// One LED's new colour repaints its ring and nothing else of the picture.
+void TestRGBLedLayer::oneNewColourRepaintsOnlyItsRing()
+{
+    QFETCH(QString, backdrop);
+    Scene scene(backdrop, true);
+    scene.addGrid();
+    for (int i = 0; i < scene.leds.size(); ++i)
+        scene.leds.at(i)->setColor(colourOf(i, 0, 255));
+    scene.show();
+    PaintRegions painted(scene.layer);
+    for (int i : { 6, 0, 11 }) {
+        painted.regions.clear();
+        scene.leds.at(i)->setColor(colourOf(i, 1, 180));
+        scene.settle();
+        const QRegion ring = scene.layer->outlineRegion(scene.leds.at(i)).translated(-scene.layer->pos());
+        QVERIFY(!ring.isEmpty());
+        QCOMPARE(painted.regions.size(), 1);
+        QCOMPARE(painted.regions.first(), ring);
     }
 }
 
