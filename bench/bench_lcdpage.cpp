@@ -6,12 +6,14 @@
 // (VmRSS; the peak of an import from VmHWM).
 //
 // Goals: a 160-frame animation adds at most 40 MB and 1024 frames at most 150 MB in every mode;
-// opening animation mode with 1024 frames takes at most 0.3 s; a start-up with 1024 stored frames
+// opening animation mode with 1024 frames takes at most 0.3 s, and on the styled page blocks the
+// window at most 50 ms and within 20% of what 16 frames cost; a start-up with 1024 stored frames
 // is at most 0.2 s slower than one with none; replacing or deleting an animation leaves the
 // resident memory within 10% of what it was before the import.
 
 #include "paneldeck/screen/devicescreenset.h"
 #include "paneldeck/screen/screenworkfolder.h"
+#include "vnstyleqssui.h"
 
 #include "tinygif.h"
 
@@ -28,9 +30,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -385,9 +389,52 @@ void BM_LcdHugeGifImport(benchmark::State& state)
     measureImport(state, work.gif, true);
 }
 
+// Opening animation mode, as the user does it (a click on its button), with `frames` animation
+// frames stored, on the page styled as the program shows it: how long the window does not answer,
+// from the click until every row built, laid out and painted. Picture mode is entered again,
+// untimed, between two openings. Goal: at most 50 ms with 1024 frames, and within 20% of the time
+// with 16 frames.
+void BM_LcdOpenAnimation(benchmark::State& state)
+{
+    const int frames = int(state.range(0));
+    Workspace work(0);
+    writeStoredFrames(frames);
+#ifdef CORVANE_BENCH_STYLE_FOLDER
+    VnStyleQssUI::setQssStyleFolder(QStringLiteral(CORVANE_BENCH_STYLE_FOLDER));
+#endif
+    auto page = newPage(work.gif);
+    page->onUiWindowsColorChange();
+    settle();
+    if (page->frameCount(1) != frames)
+        state.SkipWithError("the stored frames were not loaded");
+    // The first opening builds what every later one reuses (styles, the font cache): not counted.
+    page->form().pushButton_Pic_Set->click();
+    settle();
+    std::vector<double> times;
+    for (auto _ : state) {
+        page->form().pushButton_Frame_Set->click();
+        settle();
+        QElapsedTimer clock;
+        clock.start();
+        page->form().pushButton_Pic_Set->click();
+        settle();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    page.reset();
+    settle();
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times.at(times.size() / 2) * 1000.0;
+        state.counters["max_ms"] = times.back() * 1000.0;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LcdAnimationMemory)->Arg(160)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdHugeGifImport)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdPhotoImport)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdStoredFrames)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_LcdOpenAnimation)->Arg(16)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(25)->UseManualTime();

@@ -58,8 +58,7 @@ QLabel#label_attr, QLabel#label_3, QLabel#label, QLabel#label_2 { font-size: 14p
 QLabel#label_Frame_num, QLabel#label_FPS { color: $muted; }
 
 /* The thumbnails and the board stack. */
-QScrollArea#thumbnailArea { background-color: $well; border: 1px solid $border; border-radius: 8px; }
-QWidget#thumbnailColumn { background-color: $well; }
+QListView#thumbnailArea { background-color: $well; border: 1px solid $border; border-radius: 8px; }
 QPushButton#screenFrameThumbnail { background-color: $screen; border: 2px solid $border; border-radius: 4px; padding: 0; }
 QPushButton#screenFrameThumbnail:hover { border-color: $accent; }
 QPushButton#screenFrameThumbnail:disabled { border: 2px solid $accent; }

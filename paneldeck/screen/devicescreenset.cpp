@@ -2,15 +2,15 @@
 
 #include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenimport.h"
+#include "paneldeck/screen/screenthumbnailmodel.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "widgetkit/myslider.h"
 
 #include "vnstyleqssui.h"
 
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QThread>
 
 namespace {
@@ -21,7 +21,13 @@ uint16_t DeviceScreenSet::pictureFrameBuffer[LCD_FRAME_BYTES];
 uint16_t DeviceScreenSet::gifFrameBuffer[LCD_FRAME_BYTES];
 
 DeviceScreenSet::DeviceScreenSet(QWidget* parent)
+    : DeviceScreenSet(parent, Caps())
+{
+}
+
+DeviceScreenSet::DeviceScreenSet(QWidget* parent, const Caps& caps)
     : MyWindow(parent)
+    , m_caps(caps)
 {
     corvane::registerScreenMetaTypes();
     ui.setupUi(this);
@@ -196,7 +202,6 @@ void DeviceScreenSet::on_pushButton_Frame_Set_clicked()
     if (p < 0)
         return;
     ui.pushButton_prev_pic->setEnabled(true);
-    m_thumbnails.at(p)->setEnabled(false);
     showRememberedFrame(p);
     ui.pushButton_delete->setEnabled(true);
     ui.pushButton_save_pic_to_device->setEnabled(true);
@@ -218,11 +223,10 @@ void DeviceScreenSet::on_pushButton_Pic_Set_clicked()
         b->setEnabled(haveFrames);
     Picture_Control_Ctrl(!haveFrames, 1);
     rebuildFrames(1);
-    ui.label_Frame_num->setText(tr("%1/160").arg(m_thumbnails.size()));
+    ui.label_Frame_num->setText(tr("%1/160").arg(thumbnailCount()));
     const int g = rememberedFrame(1);
     if (g < 0)
         return;
-    m_thumbnails.at(g)->setEnabled(false);
     showRememberedFrame(g);
 }
 
@@ -232,9 +236,10 @@ void DeviceScreenSet::showRememberedFrame(int index)
     // included (the picture it starts from is at the bottom of its undo steps).
     m_currentImage = framesOf(m_pageMode).adjusted(index);
     m_currentIndex = index;
+    m_thumbnailView->frames()->setMarked(index);
     showRecord(m_pageMode, framesOf(m_pageMode).record(index));
     Set_Signal_Slot_Link_State(1, index);
-    m_thumbnailArea->ensureWidgetVisible(m_thumbnails.at(index));
+    m_thumbnailView->showRow(index);
 }
 
 void DeviceScreenSet::on_pushButton_Other_Set_clicked()
@@ -297,15 +302,14 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
 {
     // One board serves every frame: linking a frame puts its picture and its strokes on the board,
     // unlinking keeps them with the frame.
-    if (index < 0 || index >= m_thumbnails.size())
+    if (index < 0 || index >= thumbnailCount())
         return;
-    DeviceScreenSetFrame* thumbnail = m_thumbnails.at(index);
     ScreenFrameStore& frames = framesOf(m_pageMode);
     if (link == 1) {
         if (m_linkedIndex >= 0 && m_linkedIndex != index)
             Set_Signal_Slot_Link_State(0, m_linkedIndex);
         connectBoard(true);
-        connect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame,
+        connect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, this, &DeviceScreenSet::onDrawingBoardToFrame,
                 Qt::UniqueConnection);
         QVector<QPixmap> undo = frames.undoHistory(index);
         if (undo.isEmpty())
@@ -314,9 +318,9 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         m_linkedIndex = index;
         m_boardStack->setCurrentWidget(m_boardContainer);
     } else if (link == 0) {
-        disconnect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, thumbnail, &DeviceScreenSetFrame::on_DrawingBoardToFrame);
         if (index != m_linkedIndex)
             return;
+        disconnect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, this, &DeviceScreenSet::onDrawingBoardToFrame);
         frames.keepHistory(index, m_board->undoStates(), m_board->redoStates());
         // A change the user left unsettled (a drag whose release never came) is kept as it shows.
         if (m_unsettledChange) {

@@ -29,28 +29,44 @@
 
 class CDeviceScreenSetControl;
 class DeviceDrawingBoard;
-class DeviceScreenSetFrame;
 class QLabel;
 class ScreenImportWorker;
 class ScreenPreview;
-class ScreenThumbnailColumn;
-class QScrollArea;
+class ScreenThumbnailView;
 
 class DeviceScreenSet : public MyWindow
 {
     Q_OBJECT
 
 public:
-    explicit DeviceScreenSet(QWidget* parent = nullptr);
-    ~DeviceScreenSet() override;
-
     // Frame caps: frames added by hand (indexes 0..16 and 0..160), animation frames sent to the
-    // background and the start-up animation, and frames a folder or an import may bring.
+    // background and the start-up animation, frames a folder or an import may bring, and the
+    // length of an animation above which the user is asked before it is imported.
     static constexpr int MaxPictureFrames = 17;
     static constexpr int MaxAnimationFramesByHand = 161;
     static constexpr int MaxBackgroundFramesSent = 160;
     static constexpr int MaxStartupFramesSent = 64;
     static constexpr int MaxAnimationFrames = 1024;
+    static constexpr int LongAnimationFrames = 1024;
+
+    // The caps a page works to (the ones above unless a test gives smaller ones).
+    struct Caps
+    {
+        int pictureFrames = MaxPictureFrames;
+        int animationFramesByHand = MaxAnimationFramesByHand;
+        int backgroundFramesSent = MaxBackgroundFramesSent;
+        int startupFramesSent = MaxStartupFramesSent;
+        int animationFrames = MaxAnimationFrames;
+        int longAnimationFrames = LongAnimationFrames;
+    };
+
+    explicit DeviceScreenSet(QWidget* parent = nullptr);
+    DeviceScreenSet(QWidget* parent, const Caps& caps);
+    ~DeviceScreenSet() override;
+
+    const Caps& caps() const { return m_caps; }
+    // Whether an animation of `frames` frames asks the user before it is imported.
+    static bool asksBeforeImport(int frames, const Caps& caps);
     // The size of a drawing board and of a frame's canvas.
     static constexpr int BoardWidth = 570;
     static constexpr int BoardHeight = 320;
@@ -108,7 +124,9 @@ public:
     // The drawing board of the frame being edited (one for every frame), and whether it is shown.
     DeviceDrawingBoard* drawingBoard() const { return m_board; }
     bool isBoardShown() const;
-    const QList<DeviceScreenSetFrame*>& thumbnails() const { return m_thumbnails; }
+    // The thumbnails of the current mode's frames.
+    ScreenThumbnailView* thumbnailView() const { return m_thumbnailView; }
+    int thumbnailCount() const;
     Ui_DeviceScreenSetClass& form() { return ui; }
 
 signals:
@@ -194,7 +212,7 @@ protected:
     // Frame list.
     void loadingImageFile(const QString& folder, int kind);
     void AddOneFrame(bool addImages);
-    void Get_set_Frame_ID(DeviceScreenSetFrame* frame);
+    void Get_set_Frame_ID(int position);
     bool deleteImageFilesInDirectory(const QString& folder);
     void WriteJsonToFile(const QString& path);
     void Set_Signal_Slot_Link_State(int link, int index);
@@ -253,8 +271,10 @@ protected:
     // Whether the current frame is one of the current mode's frames.
     bool hasCurrentFrame() const;
 
-    // The thumbnail of frame `index` (the board is one for all frames).
+    // The thumbnail row of frame `index` (the board is one for all frames).
     void createFrameWidgets(int index);
+    // The linked board hands its picture to its frame's thumbnail.
+    void onDrawingBoardToFrame(QPixmap pixmap, int id);
     // Removes the thumbnails; the board shows nothing.
     void clearFrameWidgets();
     // Deletes every frame of a mode (its lists, its folder, the widgets when it is the current one).
@@ -265,7 +285,7 @@ protected:
     int rememberedFrame(int mode) const;
     // After a mode switch: that frame is made current and shown.
     void showRememberedFrame(int index);
-    // The connections between the page and its board (the thumbnail's is made per frame).
+    // The connections between the page and its board (the thumbnail's is made per linked frame).
     void connectBoard(bool link);
     // Memory freed by large frame lists goes back to the system.
     static void giveMemoryBack();
@@ -280,6 +300,7 @@ protected:
     Ui_DeviceScreenSetClass ui;
 
     int m_pageMode = 0;
+    const Caps m_caps;
     int m_currentIndex = 0;
     int m_newestIndex = 0;
     int m_rememberedIndex[2] = { 0, 0 };
@@ -303,10 +324,8 @@ protected:
     QWidget* m_boardContainer = nullptr;
     // The frame the board is linked to (-1 for none).
     int m_linkedIndex = -1;
-    QList<DeviceScreenSetFrame*> m_thumbnails;
     QStackedWidget* m_boardStack = nullptr;
-    QScrollArea* m_thumbnailArea = nullptr;
-    ScreenThumbnailColumn* m_thumbnailColumn = nullptr;
+    ScreenThumbnailView* m_thumbnailView = nullptr;
     QPixmap m_blankCanvas;
     QImage m_currentImage;
     QImage m_sendImage;

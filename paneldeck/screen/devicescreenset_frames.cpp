@@ -6,8 +6,8 @@
 #include "paneldeck/screen/devicescreenset.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
-#include "paneldeck/screen/screenthumbnailcolumn.h"
+#include "paneldeck/screen/screenthumbnailmodel.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "widgetkit/myslider.h"
 
@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QTimer>
 
 namespace {
@@ -107,7 +106,7 @@ void DeviceScreenSet::loadingImageFile(const QString& folder, int kind)
 {
     // The folder is the kind's working folder; its frames are listed, not decoded.
     Q_UNUSED(folder)
-    framesOf(kind).load(kind == 0 ? MaxPictureFrames : MaxAnimationFrames);
+    framesOf(kind).load(kind == 0 ? m_caps.pictureFrames : m_caps.animationFrames);
 }
 
 void DeviceScreenSet::WriteJsonToFile(const QString& path)
@@ -139,8 +138,6 @@ void DeviceScreenSet::DrawingBoard_Init()
     m_penColor = QColor(QStringLiteral("#F00"));
     m_penSize = 1;
 
-    m_thumbnailColumn = new ScreenThumbnailColumn();
-    m_thumbnailColumn->setObjectName(QStringLiteral("thumbnailColumn"));
     m_boardStack = new QStackedWidget();
     m_boardStack->setObjectName(QStringLiteral("boardStack"));
     ui.verticalLayout_center_wid->addWidget(m_boardStack);
@@ -157,12 +154,17 @@ void DeviceScreenSet::DrawingBoard_Init()
     m_board->setFixedSize(BoardWidth, BoardHeight);
     m_boardStack->addWidget(m_boardContainer);
 
-    m_thumbnailArea = new QScrollArea(this);
-    m_thumbnailArea->setObjectName(QStringLiteral("thumbnailArea"));
-    m_thumbnailArea->setWidget(m_thumbnailColumn);
-    m_thumbnailArea->setWidgetResizable(true);
-    m_thumbnailArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui.pic_list_widget->addWidget(m_thumbnailArea);
+    m_thumbnailView = new ScreenThumbnailView(this);
+    m_thumbnailView->setObjectName(QStringLiteral("thumbnailArea"));
+    // A row's picture is made when the row is first drawn: the frame as its board shows it.
+    m_thumbnailView->frames()->setSource([this](int row) {
+        const QImage picture = framesOf(m_pageMode).adjusted(row);
+        return picture.isNull() || picture.size() == kBoardSize
+            ? picture
+            : picture.scaled(kBoardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+    connect(m_thumbnailView, &ScreenThumbnailView::frameChosen, this, &DeviceScreenSet::Get_set_Frame_ID);
+    ui.pic_list_widget->addWidget(m_thumbnailView);
     m_blankCanvas = blankPixmap();
     setMouseTracking(true);
 
@@ -174,15 +176,12 @@ void DeviceScreenSet::DrawingBoard_Init()
         if (!pictures.append(m_blankCanvas.toImage(), &error))
             QTimer::singleShot(0, this, [this, error] { reportUnsaved(1, error); });
     }
-    for (int i = 0; i < pictures.count(); ++i) {
-        createFrameWidgets(i);
-        m_thumbnailColumn->append(m_thumbnails.at(i));
-    }
+    m_thumbnailView->frames()->reset(pictures.count());
     // The last picture is the current frame, as when each was added in turn.
     m_newestIndex = pictures.count() - 1;
     m_currentIndex = m_newestIndex;
     Set_Signal_Slot_Link_State(1, m_currentIndex);
-    m_thumbnails.at(m_currentIndex)->setEnabled(false);
+    m_thumbnailView->frames()->setMarked(m_currentIndex);
     m_currentImage = pictures.adjusted(m_currentIndex);
     if (loaded) {
         Picture_Control_Ctrl(false, 0);
@@ -191,18 +190,20 @@ void DeviceScreenSet::DrawingBoard_Init()
     updateAddButtons();
 }
 
+int DeviceScreenSet::thumbnailCount() const
+{
+    return m_thumbnailView->frames()->rowCount();
+}
+
 void DeviceScreenSet::createFrameWidgets(int index)
 {
-    auto* thumbnail = new DeviceScreenSetFrame(nullptr);
-    m_thumbnails.insert(qBound(0, index, m_thumbnails.size()), thumbnail);
-    // The picture is made when the thumbnail is first painted: the frame as its board shows it.
-    thumbnail->setSource([this, thumbnail] {
-        const QImage picture = framesOf(m_pageMode).adjusted(m_thumbnails.indexOf(thumbnail));
-        return picture.isNull() || picture.size() == kBoardSize
-            ? picture
-            : picture.scaled(kBoardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    });
-    connect(thumbnail, &QPushButton::clicked, this, [this, thumbnail] { Get_set_Frame_ID(thumbnail); });
+    m_thumbnailView->frames()->insertFrame(index);
+}
+
+void DeviceScreenSet::onDrawingBoardToFrame(QPixmap pixmap, int id)
+{
+    Q_UNUSED(id)
+    m_thumbnailView->frames()->setPicture(m_linkedIndex, pixmap.toImage());
 }
 
 void DeviceScreenSet::clearFrameWidgets()
@@ -214,9 +215,7 @@ void DeviceScreenSet::clearFrameWidgets()
     m_linkedIndex = -1;
     m_board->restore({}, {}, QPixmap());
     m_boardStack->setCurrentIndex(0);
-    m_thumbnailColumn->clear();
-    qDeleteAll(m_thumbnails);
-    m_thumbnails.clear();
+    m_thumbnailView->frames()->reset(0);
 }
 
 void DeviceScreenSet::rebuildFrames(int mode)
@@ -227,11 +226,9 @@ void DeviceScreenSet::rebuildFrames(int mode)
         framesOf(m).forgetHistories();
     m_linkedIndex = -1;
     clearFrameWidgets();
+    // Rows only: a thumbnail is drawn (and its picture made) when it comes into view.
     const ScreenFrameStore& frames = framesOf(mode);
-    for (int i = 0; i < frames.count(); ++i) {
-        createFrameWidgets(i);
-        m_thumbnailColumn->append(m_thumbnails.at(i));
-    }
+    m_thumbnailView->frames()->reset(frames.count());
     m_newestIndex = frames.count() - 1;
     m_currentIndex = -1;
     emit sgn_PenColorAndSize({ m_penColor, m_penSize });
@@ -239,15 +236,15 @@ void DeviceScreenSet::rebuildFrames(int mode)
 
 void DeviceScreenSet::updateAddButtons()
 {
-    ui.pushButton_add->setEnabled(frameCount(0) < MaxPictureFrames);
-    ui.pushButton_frame_add_gif->setEnabled(frameCount(1) < MaxAnimationFramesByHand);
+    ui.pushButton_add->setEnabled(frameCount(0) < m_caps.pictureFrames);
+    ui.pushButton_frame_add_gif->setEnabled(frameCount(1) < m_caps.animationFramesByHand);
 }
 
 void DeviceScreenSet::AddOneFrame(bool addImages)
 {
     const int mode = m_pageMode == 0 ? 0 : 1;
     if (addImages) {
-        const int cap = mode == 0 ? MaxPictureFrames : MaxAnimationFramesByHand;
+        const int cap = mode == 0 ? m_caps.pictureFrames : m_caps.animationFramesByHand;
         if (frameCount(mode) >= cap) {
             updateAddButtons();
             return;
@@ -270,13 +267,8 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
     }
     m_currentIndex = m_newestIndex;
     Set_Signal_Slot_Link_State(1, m_currentIndex);
-    m_thumbnailColumn->append(m_thumbnails.at(m_newestIndex));
-    if (m_newestIndex > 0) {
-        for (DeviceScreenSetFrame* t : qAsConst(m_thumbnails))
-            t->setEnabled(true);
-    }
-    m_thumbnails.at(m_newestIndex)->setEnabled(false);
-    m_thumbnailArea->ensureWidgetVisible(m_thumbnails.at(m_newestIndex));
+    m_thumbnailView->frames()->setMarked(m_newestIndex);
+    m_thumbnailView->showRow(m_newestIndex);
 
     const QPixmap pixmap = blankPixmap();
     emit sgn_PixmapToDrawingBoard(pixmap, true);
@@ -301,18 +293,15 @@ void DeviceScreenSet::on_pushButton_frame_add_clicked()
     AddOneFrame(true);
 }
 
-void DeviceScreenSet::Get_set_Frame_ID(DeviceScreenSetFrame* frame)
+void DeviceScreenSet::Get_set_Frame_ID(int position)
 {
-    const int position = m_thumbnails.indexOf(frame);
-    if (position < 0)
+    if (position < 0 || position >= thumbnailCount())
         return;
     Set_Signal_Slot_Link_State(0, m_currentIndex);
-    for (DeviceScreenSetFrame* t : qAsConst(m_thumbnails))
-        t->setEnabled(true);
     m_currentIndex = position;
     m_rememberedIndex[m_pageMode == 0 ? 0 : 1] = position;
     ui.pushButton_frame_reduce_gif->setEnabled(true);
-    frame->setEnabled(false);
+    m_thumbnailView->frames()->setMarked(position);
     Set_Signal_Slot_Link_State(1, position);
     // The frame's board is linked before its record is applied again, so the board shows the
     // adjusted frame and hands that back (not the picture it showed before).
@@ -348,13 +337,13 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
     if (m_newestIndex == 0) {
         on_pushButton_Del_All_Frame_clicked();
     } else if (m_newestIndex > 0 && m_currentIndex >= 0 && m_currentIndex <= m_newestIndex
-               && m_currentIndex < m_thumbnails.size()) {
+               && m_currentIndex < thumbnailCount()) {
         const int removed = m_currentIndex;
         const bool wasNewest = removed == m_newestIndex;
         if (!wasNewest)
             --m_newestIndex;
         Set_Signal_Slot_Link_State(0, removed);
-        delete m_thumbnails.takeAt(removed);
+        m_thumbnailView->frames()->removeFrame(removed);
         QString error;
         const bool removedFile = framesOf(mode).remove(removed, &error);
 

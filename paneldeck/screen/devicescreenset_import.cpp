@@ -6,15 +6,13 @@
 #include "paneldeck/screen/devicescreenset.h"
 
 #include "paneldeck/pages/pagesupport.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenimport.h"
-#include "paneldeck/screen/screenthumbnailcolumn.h"
+#include "paneldeck/screen/screenthumbnailmodel.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/screenworkfolder.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QLayout>
-#include <QScrollArea>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -36,6 +34,11 @@ QString textWith(const char* id, const QStringList& values)
 QImage DeviceScreenSet::createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size)
 {
     return screenimport::centred(pixmap.toImage(), size);
+}
+
+bool DeviceScreenSet::asksBeforeImport(int frames, const Caps& caps)
+{
+    return frames > caps.longAnimationFrames;
 }
 
 void DeviceScreenSet::setFileDialogFunction(FileDialogFunction dialog)
@@ -200,7 +203,7 @@ void DeviceScreenSet::onGifInspected(int check, int frames, QSize size)
     if (sender() != m_import || refuseImport(check, size))
         return;
     m_movieFrameCount = frames;
-    if (frames > screenimport::kMaxGifFrames) {
+    if (asksBeforeImport(frames, m_caps)) {
         const QString text = uiText("ScreenSet_reached_the_max");
         pauseFor(1000);
         if (showMessage(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
@@ -228,7 +231,7 @@ void DeviceScreenSet::onGifInspected(int check, int frames, QSize size)
     deleteAllFrames(1);
     // While frames come in, the counter shows how many of the animation's frames are in.
     ui.label_Frame_num->setText(QStringLiteral("%1/%2").arg(0).arg(frames));
-    m_import->proceed(qMin(frames, int(screenimport::kMaxGifFrames)));
+    m_import->proceed(qMin(frames, m_caps.animationFrames));
 }
 
 void DeviceScreenSet::on_Frame_Changed(int index, QImage picture, QString staged, QByteArray png, QString error)
@@ -247,7 +250,6 @@ void DeviceScreenSet::on_Frame_Changed(int index, QImage picture, QString staged
     ++m_newestIndex;
     ++m_movieFramesTaken;
     createFrameWidgets(m_newestIndex);
-    m_thumbnailColumn->append(m_thumbnails.at(m_newestIndex));
     if (m_newestIndex > 0 && m_currentIndex >= 0)
         Set_Signal_Slot_Link_State(0, m_currentIndex);
     m_currentIndex = m_newestIndex;
@@ -276,10 +278,7 @@ void DeviceScreenSet::finishGifImport(int taken)
                                 ui.pushButton_save_gif_to_device, ui.pushButton_clear_gif,
                                 ui.pushButton_set_boot_anima, ui.pushButton_del_gif })
             b->setEnabled(true);
-        for (DeviceScreenSetFrame* t : qAsConst(m_thumbnails))
-            t->setEnabled(true);
-        if (m_currentIndex >= 0 && m_currentIndex < m_thumbnails.size())
-            m_thumbnails.at(m_currentIndex)->setEnabled(false);
+        m_thumbnailView->frames()->setMarked(m_currentIndex);
     }
     ui.label_Frame_num->setText(tr("%1/160").arg(m_movieFramesTaken));
     ui.label_Frame_num->show();

@@ -97,7 +97,7 @@ void DeviceScreenSet::on_pushButton_Gif_To_Device_clicked()
     pauseFor(1000);
     if (showMessage(QMessageBox::Information, text, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    sendAnimation(MaxBackgroundFramesSent, LCD_TARGET_BACKGROUND);
+    sendAnimation(m_caps.backgroundFramesSent, LCD_TARGET_BACKGROUND);
 }
 
 void DeviceScreenSet::on_pushButton_GIF_Startup_Animation_clicked()
@@ -108,7 +108,7 @@ void DeviceScreenSet::on_pushButton_GIF_Startup_Animation_clicked()
     if (showMessage(QMessageBox::Information, text, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     pauseFor(1000);
-    sendAnimation(MaxStartupFramesSent, LCD_TARGET_STARTUP);
+    sendAnimation(m_caps.startupFramesSent, LCD_TARGET_STARTUP);
 }
 
 void DeviceScreenSet::on_pushButton_del_gif_device_clicked()

@@ -1,5 +1,8 @@
 #include "lcdpagefixture.h"
 
+#include "paneldeck/screen/screenthumbnailmodel.h"
+#include "paneldeck/screen/screenthumbnailview.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -22,6 +25,49 @@ void drawStroke(QWidget* board, const QPoint& from, const QPoint& to)
     QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(board, &move);
     QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+void clickThumbnail(DeviceScreenSet& page, int row)
+{
+    // The user clicks a thumbnail the window shows.
+    if (!page.isVisible()) {
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            qWarning("the page was not shown");
+    }
+    ScreenThumbnailView* view = page.thumbnailView();
+    view->showRow(row);
+    const QRect at = view->thumbnailRect(row);
+    if (at.isEmpty()) {
+        qWarning("no thumbnail %d to click", row);
+        return;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+}
+
+QImage shownThumbnail(DeviceScreenSet& page, int row)
+{
+    ScreenThumbnailView* view = page.thumbnailView();
+    view->showRow(row);
+    return view->viewport()->grab(view->thumbnailRect(row)).toImage();
+}
+
+QImage thumbnailPicture(const DeviceScreenSet& page, int row)
+{
+    return page.thumbnailView()->frames()->thumbnail(row);
+}
+
+int markedThumbnail(const DeviceScreenSet& page)
+{
+    return page.thumbnailView()->frames()->marked();
+}
+
+void finishImport(DeviceScreenSet& page)
+{
+    // The import's frames arrive as events: each turn waits for the next one, with no deadline.
+    while (page.isImporting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
 }
 
 WorkFolder::WorkFolder()
@@ -55,7 +101,12 @@ QColor WorkFolder::colourOf(int kind, const QString& name) const
 }
 
 PageUnderTest::PageUnderTest()
-    : m_page(std::make_unique<DeviceScreenSet>())
+    : PageUnderTest(DeviceScreenSet::Caps())
+{
+}
+
+PageUnderTest::PageUnderTest(const DeviceScreenSet::Caps& caps)
+    : m_page(std::make_unique<DeviceScreenSet>(nullptr, caps))
 {
     m_page->setPauseFunction([this](int ms) { pauses << ms; });
     m_page->setMessageFunction([this](QMessageBox::Icon icon, const QString& caption, const QString& text,

@@ -35,6 +35,17 @@ QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
 // A stroke on a drawing board as the mouse makes it: press, one move with the button held, release.
 void drawStroke(QWidget* board, const QPoint& from, const QPoint& to);
 
+// The thumbnails as the user meets them: a click on one (scrolled into view first, as the user
+// scrolls to it), the thumbnail as it is drawn on the screen (its button, 150 x 84), its picture,
+// and the one marked as the current frame (-1 for none).
+void clickThumbnail(DeviceScreenSet& page, int row);
+QImage shownThumbnail(DeviceScreenSet& page, int row);
+QImage thumbnailPicture(const DeviceScreenSet& page, int row);
+int markedThumbnail(const DeviceScreenSet& page);
+
+// Lets an import run to its end, however long it takes; nothing is timed.
+void finishImport(DeviceScreenSet& page);
+
 // The working folders in a temporary folder, used by every page made while it lives.
 class WorkFolder
 {
@@ -59,6 +70,8 @@ class PageUnderTest
 {
 public:
     PageUnderTest();
+    // A page that works to other caps than the shipped ones.
+    explicit PageUnderTest(const DeviceScreenSet::Caps& caps);
     DeviceScreenSet& page() { return *m_page; }
     QList<ShownBox> boxes;
     QList<int> pauses;

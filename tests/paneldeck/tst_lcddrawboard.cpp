@@ -4,7 +4,6 @@
 #include "paneldeck/screen/devicedrawingboard.h"
 
 #include "paneldeck/screen/devicescreenset.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 
 #include "lcdpagefixture.h"
 #include "uitestenvironment.h"
@@ -353,7 +352,7 @@ void TestLcdDrawBoard::pageLooksInThemes()
     lcdtest::PageUnderTest p;
     DeviceScreenSet& page = p.page();
     page.resize(1264, 784);
-    QTest::mouseClick(page.thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page, 0);
     page.form().checkBox_sharpening->click();
     page.form().Slider_saturation->setValue(120);
     DeviceDrawingBoard* board = page.drawingBoard();

@@ -10,7 +10,6 @@
 #include "uitestenvironment.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,11 +57,7 @@ class TestLcdDurability : public QObject
 
     // Runs the event loop until the import has ended (no clock: it ends when its last frame or
     // its failure has come in).
-    void waitForImport()
-    {
-        while (page().isImporting())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    void waitForImport() { finishImport(page()); }
 
     // The colours of a mode's frames as the page shows them.
     QList<QColor> frameColours(int mode)
@@ -87,19 +82,19 @@ class TestLcdDurability : public QObject
         if (action == "start-up renumbering") {
             start();
         } else if (action == "removal") {
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            clickThumbnail(page(), 1);
             QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
         } else if (action == "grey scale") {
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 0);
             QTest::mouseClick(ui().checkBox_gray, Qt::LeftButton);
         } else if (action == "stroke") {
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 0);
             page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
             drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
         } else if (action == "add") {
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
         } else if (action == "clear") {
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+            clickThumbnail(page(), 1);
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
         } else if (action == "animation import") {
             QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
@@ -248,7 +243,7 @@ private slots:
         QVERIFY(m_env.loadEnglish());
         writeFrames(0, { "pic00.png", "pic01.png" });
         start();
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         RecordingFileOps disk;
         disk.setSpaceLeft(spaceLeft);
         page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 9 });
@@ -288,11 +283,11 @@ private slots:
         RecordingFileOps ops;
         start();
         const QString a = ScreenWorkFolder::framePath(0, 0);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 0);
+        clickThumbnail(page(), 1);
         const int reads = ops.readsOf(a);
         QCOMPARE(reads, 1);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         QCOMPARE(page().drawingBoard()->canvas().toImage().pixelColor(285, 160), kColours[0]);
         QCOMPARE(ops.readsOf(a), reads);
     }

@@ -10,7 +10,8 @@
 #include "unwritablefolder.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
+#include "paneldeck/screen/screenthumbnailmodel.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "widgetkit/myslider.h"
 
 #include <QDir>
@@ -107,8 +108,8 @@ class TestLcdFrameList : public QObject
     QList<QColor> thumbnailColours()
     {
         QList<QColor> out;
-        for (DeviceScreenSetFrame* t : page().thumbnails())
-            out << middleOf(t->thumbnail());
+        for (int i = 0; i < page().thumbnailCount(); ++i)
+            out << middleOf(thumbnailPicture(page(), i));
         return out;
     }
     QList<QColor> fileColours(int mode)
@@ -119,18 +120,7 @@ class TestLcdFrameList : public QObject
         return out;
     }
     // The one thumbnail that marks the current frame.
-    int markedThumbnail()
-    {
-        int marked = -1;
-        for (int i = 0; i < page().thumbnails().size(); ++i) {
-            if (!page().thumbnails().at(i)->isEnabled()) {
-                if (marked >= 0)
-                    return -2;
-                marked = i;
-            }
-        }
-        return marked;
-    }
+    int markedThumbnail() { return lcdtest::markedThumbnail(page()); }
     // The working folders made unwritable (read-only, or a full disk) while the object lives.
     std::unique_ptr<storetest::UnwritableStore> unwritable(const QString& how)
     {
@@ -173,7 +163,7 @@ private slots:
         QCOMPARE(frameColours(0), kColours.mid(0, 5));
         QCOMPARE(page().baseImages(0).size(), 5);
         QCOMPARE(page().adjustRecords(0).size(), 5);
-        QCOMPARE(page().thumbnails().size(), 5);
+        QCOMPARE(page().thumbnailCount(), 5);
         QCOMPARE(thumbnailColours(), kColours.mid(0, 5));
         QCOMPARE(page().currentFrameIndex(), 4);
         QCOMPARE(markedThumbnail(), 4);
@@ -194,7 +184,7 @@ private slots:
     {
         start();
         QCOMPARE(page().frameCount(0), 1);
-        QCOMPARE(page().thumbnails().size(), 1);
+        QCOMPARE(page().thumbnailCount(), 1);
         QCOMPARE(page().currentFrameIndex(), 0);
         QCOMPARE(m_work->files(0), QStringList{ "pic00.png" });
         QCOMPARE(page().frameCount(1), 0);
@@ -217,8 +207,8 @@ private slots:
         QCOMPARE(middleOf(page().adjustedImages(0).at(0)), kColours[0]);
     }
 
-    // A long list: the thumbnails scroll as one column, and only those near the view are shown
-    // (styled and painted, their pictures made); scrolling brings the others.
+    // A long list: the thumbnails scroll as one column; no thumbnail is a widget, and only those
+    // in view are drawn (their pictures made); scrolling brings the others.
     void longListShowsWhatIsInView()
     {
         for (int i = 0; i < 60; ++i)
@@ -227,43 +217,97 @@ private slots:
         page().resize(1264, 784);
         QVERIFY(QTest::qWaitForWindowExposed(&page()));
         QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
-        QCOMPARE(page().thumbnails().size(), 60);
-        QScrollArea* area = page().findChild<QScrollArea*>("thumbnailArea");
-        QVERIFY(area);
-        QCoreApplication::processEvents();
-        auto shown = [this] {
+        QCOMPARE(page().thumbnailCount(), 60);
+        ScreenThumbnailView* view = page().thumbnailView();
+        QCOMPARE(view->objectName(), QStringLiteral("thumbnailArea"));
+        QVERIFY(page().findChildren<QPushButton*>("screenFrameThumbnail").size() <= 1);
+        view->viewport()->repaint();
+        auto made = [view] {
             int n = 0;
-            for (DeviceScreenSetFrame* t : page().thumbnails())
-                n += t->isVisible() ? 1 : 0;
+            for (int i = 0; i < 60; ++i)
+                n += view->frames()->isMade(i) ? 1 : 0;
             return n;
         };
-        QVERIFY2(shown() > 0 && shown() < 15, qPrintable(QString::number(shown())));
-        QVERIFY(page().thumbnails().at(0)->isVisible());
-        QVERIFY(!page().thumbnails().last()->isVisible());
-        QVERIFY(area->verticalScrollBar()->maximum() > 0);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-        DeviceScreenSetFrame* last = page().thumbnails().last();
-        QVERIFY(last->isVisible());
-        QVERIFY(last->visibleRegion().boundingRect().height() > 40);
-        QCOMPARE(middleOf(last->grab().toImage().copy(1, 1, 148, 82)), kColours.at(59 % kColours.size()));
-        QTest::mouseClick(last, Qt::LeftButton);
+        QVERIFY2(made() > 0 && made() < 15, qPrintable(QString::number(made())));
+        QVERIFY(view->frames()->isMade(0));
+        QVERIFY(!view->frames()->isMade(59));
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        view->viewport()->repaint();
+        QVERIFY(view->frames()->isMade(59));
+        const QRect last = view->thumbnailRect(59);
+        QVERIFY(view->viewport()->rect().contains(last));
+        const QImage drawn = view->viewport()->grab(last).toImage();
+        QCOMPARE(middleOf(drawn.copy(2, 2, drawn.width() - 4, drawn.height() - 4)), kColours.at(59 % kColours.size()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
         QCOMPARE(page().currentFrameIndex(), 59);
-        // Thumbnails are 25 pixels apart, one below the other, in frame order.
-        const QRect a = page().thumbnails().at(58)->geometry();
-        const QRect b = last->geometry();
-        QCOMPARE(b.top() - a.bottom() - 1, 25);
-        QCOMPARE(a.left(), b.left());
+        QCOMPARE(markedThumbnail(), 59);
+        // Thumbnails are 25 pixels apart, one below the other, in frame order, centred.
+        const QRect before = view->thumbnailRect(58);
+        QCOMPARE(last.top() - before.bottom() - 1, 25);
+        QCOMPARE(before.left(), last.left());
+        QCOMPARE(last.size(), QSize(150, 84));
+        QVERIFY(qAbs(view->viewport()->width() - last.right() - 1 - last.left()) <= 1);
+    }
+
+    // A thumbnail answers the mouse and the keyboard as a button does: a press and a release on it
+    // choose its frame; a press on one and a release on another, a click beside one or on the
+    // current frame's choose nothing. The current frame's thumbnail and the one under the mouse
+    // have the accent border, the others the plain one. Space chooses the one with the focus.
+    void thumbnailsAnswerAsButtons()
+    {
+        writePictures(3);
+        start();
+        page().resize(1264, 784);
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        ScreenThumbnailView* view = page().thumbnailView();
+        QWidget* viewport = view->viewport();
+        QCOMPARE(page().currentFrameIndex(), 2);
+        QCOMPARE(markedThumbnail(), 2);
+        QSignalSpy chosen(view, &ScreenThumbnailView::frameChosen);
+        clickThumbnail(page(), 2);
+        const QRect first = view->thumbnailRect(0);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, view->thumbnailRect(1).center());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(first.left() - 4, first.center().y()));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(first.center().x(), first.bottom() + 12));
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(page().currentFrameIndex(), 2);
+
+        auto border = [this](int row) { return shownThumbnail(page(), row).pixelColor(75, 0); };
+        const QColor plain = border(0);
+        const QColor accent = border(2);
+        QVERIFY2(plain != accent, qPrintable(plain.name()));
+        QMouseEvent move(QEvent::MouseMove, QPointF(view->thumbnailRect(1).center()), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QCOMPARE(border(1), accent);
+        QCOMPARE(border(0), plain);
+        QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+
+        clickThumbnail(page(), 0);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(page().currentFrameIndex(), 0);
+        QCOMPARE(markedThumbnail(), 0);
+        QCOMPARE(border(0), accent);
+        QCOMPARE(border(2), plain);
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(page().currentFrameIndex(), 1);
+        QCOMPARE(markedThumbnail(), 1);
     }
 
     // A folder holding one frame more than a mode takes: the frames up to the cap load in order,
-    // the one past it is dropped with its file.
+    // the one past it is dropped with its file. The caps are small here; the shipped ones are
+    // checked with the import's.
     void oneFrameAboveTheCap_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("cap");
-        QTest::newRow("pictures") << 0 << int(DeviceScreenSet::MaxPictureFrames);
-        QTest::newRow("animation") << 1 << int(DeviceScreenSet::MaxAnimationFrames);
+        QTest::newRow("pictures") << 0 << 4;
+        QTest::newRow("animation") << 1 << 7;
     }
 
     void oneFrameAboveTheCap()
@@ -272,7 +316,10 @@ private slots:
         QFETCH(int, cap);
         for (int i = 0; i <= cap; ++i)
             m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(kColours.at(i % kColours.size()), QSize(2, 2)));
-        start();
+        DeviceScreenSet::Caps caps;
+        (mode == 0 ? caps.pictureFrames : caps.animationFrames) = cap;
+        m_under = std::make_unique<PageUnderTest>(caps);
+        page().show();
         QCOMPARE(page().frameCount(mode), cap);
         QCOMPARE(middleOf(page().adjustedImages(mode).at(cap - 1)), kColours.at((cap - 1) % kColours.size()));
         QCOMPARE(m_work->files(mode).size(), cap);
@@ -346,7 +393,7 @@ private slots:
         QCOMPARE(m_work->files(0).size(), 4);
         QCOMPARE(fileColours(0).at(3), QColor(Qt::black));
 
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 1);
         QCOMPARE(page().currentFrameIndex(), 1);
         QCOMPARE(markedThumbnail(), 1);
         // A chosen frame without adjustments is shown as it is.
@@ -364,7 +411,7 @@ private slots:
         QCOMPARE(fileColours(0), left);
         // Until a frame is chosen or added, the remove button waits.
         QVERIFY(!ui().pushButton_frame_reduce->isEnabled());
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 
         // What was kept is what the next start loads.
@@ -378,7 +425,7 @@ private slots:
         writePictures(5);
         start();
         QCOMPARE(page().currentFrameIndex(), 4);
-        QTest::mouseClick(page().thumbnails().at(4), Qt::LeftButton);
+        clickThumbnail(page(), 4);
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 3);
         QCOMPARE(page().newestFrameIndex(), 3);
@@ -403,10 +450,10 @@ private slots:
         start();
         if (mode == 1)
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         QTest::mouseClick(mode == 0 ? ui().pushButton_frame_reduce : ui().pushButton_frame_reduce_gif, Qt::LeftButton);
         QCOMPARE(page().frameCount(mode), 0);
-        QVERIFY(page().thumbnails().isEmpty());
+        QCOMPARE(page().thumbnailCount(), 0);
         QVERIFY(m_work->files(mode).isEmpty());
         QCOMPARE(page().frameCount(1 - mode), 1);
         QCOMPARE(m_work->files(1 - mode).size(), 1);
@@ -430,7 +477,7 @@ private slots:
         QCOMPARE(page().frameCount(0), 17);
         QCOMPARE(m_work->files(0).size(), 17);
 
-        QTest::mouseClick(page().thumbnails().at(5), Qt::LeftButton);
+        clickThumbnail(page(), 5);
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
         QCOMPARE(page().frameCount(0), 16);
         QVERIFY(ui().pushButton_add->isEnabled());
@@ -499,7 +546,7 @@ private slots:
         QFETCH(int, chosen);
         writePictures(3);
         start();
-        QTest::mouseClick(page().thumbnails().at(chosen), Qt::LeftButton);
+        clickThumbnail(page(), chosen);
         QList<QColor> left;
         {
             const auto folder = unwritable("read-only");
@@ -511,7 +558,7 @@ private slots:
                 QCOMPARE(frameColours(0), left);
                 QCOMPARE(thumbnailColours(), left);
                 QCOMPARE(shownBoardColour(), left.at(chosen));
-                QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+                clickThumbnail(page(), 1);
                 QCOMPARE(middleOf(page().drawingBoard()->canvas()), middleOf(page().adjustedImage(0, 1)));
             } else {
                 QTest::mouseClick(ui().pushButton_delete, Qt::LeftButton);
@@ -548,16 +595,16 @@ private slots:
     {
         writePictures(5);
         start();
-        QTest::mouseClick(page().thumbnails().at(2), Qt::LeftButton);
+        clickThumbnail(page(), 2);
         QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
         QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
         QCOMPARE(page().currentFrameIndex(), 2);
         QCOMPARE(markedThumbnail(), 2);
 
-        QTest::mouseClick(page().thumbnails().at(4), Qt::LeftButton);
+        clickThumbnail(page(), 4);
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(3), Qt::LeftButton);
+        clickThumbnail(page(), 0);
+        clickThumbnail(page(), 3);
         QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
         QCOMPARE(page().frameCount(0), 3);
         // The remembered frame 3 is gone.
@@ -589,14 +636,14 @@ private slots:
         start();
         if (mode == 1)
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 1);
+        clickThumbnail(page(), 0);
         QCOMPARE(page().currentFrameIndex(), 0);
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         QCOMPARE(middleOf(page().adjustedImage(mode, 0)), QColor(Qt::black));
         QCOMPARE(middleOf(page().baseImage(mode, 0)), QColor(Qt::black));
         QCOMPARE(shownBoardColour(), QColor(Qt::black));
-        QCOMPARE(middleOf(page().thumbnails().at(0)->thumbnail()), QColor(Qt::black));
+        QCOMPARE(middleOf(thumbnailPicture(page(), 0)), QColor(Qt::black));
         QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
 
         m_under.reset();
@@ -605,8 +652,8 @@ private slots:
 
         if (mode == 1)
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 0);
+        clickThumbnail(page(), 1);
         QCOMPARE(page().currentFrameIndex(), 1);
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
@@ -639,7 +686,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray stored = file.readAll();
         file.close();
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         int jumped = 0;
         if (action == "released" || action == "reset") {
             ui().Slider_brigh->setValue(-100);
@@ -653,7 +700,7 @@ private slots:
         } else if (action == "grey") {
             ui().checkBox_gray->click();
         }
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 1);
         const QColor shown = middleOf(page().adjustedImage(0, 0));
         const QColor expected = action == "released" ? QColor(155, 0, 0)
             : action == "track"                      ? QColor(255 + jumped, 0, 0)
@@ -679,7 +726,7 @@ private slots:
     {
         writePictures(2);
         start();
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         ui().checkBox_gray->click();
         const QImage shown = page().adjustedImage(0, 0);
         QTest::mouseClick(page().drawingBoard(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
@@ -711,7 +758,7 @@ private slots:
         QFETCH(QString, how);
         writePictures(2);
         start();
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         const int frame = action == "add" ? 2 : 0;
         if (action == "reset") {
             ui().Slider_brigh->setValue(-100);

@@ -8,7 +8,6 @@
 #include "sliderhandle.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenpreview.h"
 #include "widgetkit/myslider.h"
 
@@ -86,8 +85,8 @@ class TestLcdFrameState : public QObject
 
     void choose(int frame)
     {
-        QVERIFY(frame < page().thumbnails().size());
-        QTest::mouseClick(page().thumbnails().at(frame), Qt::LeftButton);
+        QVERIFY(frame < page().thumbnailCount());
+        clickThumbnail(page(), frame);
         QCOMPARE(page().currentFrameIndex(), frame);
     }
 
@@ -143,9 +142,7 @@ class TestLcdFrameState : public QObject
 
     QColor thumbnailColour(const QPoint& at)
     {
-        DeviceScreenSetFrame* t = page().thumbnails().at(page().currentFrameIndex());
-        t->update();
-        const QImage shown = t->thumbnail().toImage();
+        const QImage shown = thumbnailPicture(page(), page().currentFrameIndex());
         return shown.pixelColor(at.x() * shown.width() / 570, at.y() * shown.height() / 320);
     }
 

@@ -3,7 +3,6 @@
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/devicescreenset.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenimage.h"
 #include "paneldeck/screen/screenimport.h"
 
@@ -72,6 +71,19 @@ QByteArray pngDeclaring(int w, int h)
     return png;
 }
 
+// A GIF with a 16 x 16 screen whose frames lie at `at`, each `size` large.
+QByteArray frameAt(const QPoint& at, const QSize& size, int frames = 1)
+{
+    tinygif::Options o;
+    o.width = size.width();
+    o.height = size.height();
+    o.screenWidth = 16;
+    o.screenHeight = 16;
+    o.left = at.x();
+    o.top = at.y();
+    return tinygif::uniformFrames(frames, o);
+}
+
 // Whether a box shows the text of `id` (its words before the first place for a number).
 bool says(const QString& shown, const QString& id)
 {
@@ -95,9 +107,9 @@ class TestLcdImport : public QObject
     DeviceScreenSet& page() { return m_page->page(); }
     Ui_DeviceScreenSetClass& ui() { return page().form(); }
     // A page whose open-file dialog answers with `path` (and records its filter).
-    void startPage(const QString& path)
+    void startPage(const QString& path, const DeviceScreenSet::Caps& caps = DeviceScreenSet::Caps())
     {
-        m_page = std::make_unique<lcdtest::PageUnderTest>();
+        m_page = std::make_unique<lcdtest::PageUnderTest>(caps);
         page().setFileDialogFunction([this, path](QWidget*, const QString&, const QString&, const QString& filter) {
             m_dialogs << filter;
             return path;
@@ -116,10 +128,7 @@ class TestLcdImport : public QObject
         QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
         waitForImport();
     }
-    // A large animation under the sanitizers on a loaded machine takes up to half a minute; the
-    // wait ends as soon as the import does.
-    static constexpr int ImportBudgetMs = 60000;
-    void waitForImport() { QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), ImportBudgetMs); }
+    void waitForImport() { lcdtest::finishImport(page()); }
 
     // What a worker reported, run to its end with `limit` frames taken after its check.
     struct WorkerRun
@@ -150,10 +159,12 @@ class TestLcdImport : public QObject
                     worker.frameTaken();
                 });
         connect(&worker, &ScreenImportWorker::done, this, [&](int taken) { run.taken = taken; });
-        QSignalSpy finished(&worker, &QThread::finished);
+        bool ended = false;
+        connect(&worker, &QThread::finished, this, [&ended] { ended = true; });
         worker.start();
-        if (!finished.wait(ImportBudgetMs))
-            qWarning("the worker did not finish");
+        // The worker's reports arrive as events: each turn waits for the next one, with no deadline.
+        while (!ended)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         return run;
     }
@@ -171,6 +182,7 @@ private slots:
     void gifImportDisablesThePageUntilTheLastFrame();
     void gifAboveTheCapAsks_data();
     void gifAboveTheCapAsks();
+    void shippedCaps();
     void gifOnAFullDiskKeepsTheOldAnimation_data();
     void gifOnAFullDiskKeepsTheOldAnimation();
     void fifoIsRefusedUnopened();
@@ -180,6 +192,10 @@ private slots:
     void gifTakesWhatItIsTold();
     void declaredSizeBeforeDecoding_data();
     void declaredSizeBeforeDecoding();
+    void sizeBounds_data();
+    void sizeBounds();
+    void storedPictureReadAtMostBoardSize_data();
+    void storedPictureReadAtMostBoardSize();
 };
 
 void TestLcdImport::gifFrames_data()
@@ -272,11 +288,89 @@ void TestLcdImport::declaredSizeBeforeDecoding_data()
     wide.screenHeight = 1;
     QTest::newRow("one side too long") << tinygif::uniformFrames(1, wide) << int(screenimage::Check::TooLarge)
                                        << QSize(20000, 2) << 1;
+    // A frame counts where it lies: a small screen with a frame far to the right or far down is as
+    // large as the frame's far edge.
+    QTest::newRow("frame at left 16000") << frameAt(QPoint(16000, 0), QSize(400, 1)) << int(screenimage::Check::TooLarge)
+                                         << QSize(16400, 16) << 1;
+    QTest::newRow("frame at left 15984") << frameAt(QPoint(15984, 0), QSize(400, 1)) << int(screenimage::Check::Ok)
+                                         << QSize(16384, 16) << 1;
+    QTest::newRow("frame at top 16000") << frameAt(QPoint(0, 16000), QSize(1, 400)) << int(screenimage::Check::TooLarge)
+                                        << QSize(16, 16400) << 1;
     QTest::newRow("no frame") << QByteArray("GIF89a\x04\x00\x04\x00\x00\x00\x00\x3B", 14)
                               << int(screenimage::Check::Unreadable) << QSize(4, 4) << 0;
     QTest::newRow("empty") << QByteArray() << int(screenimage::Check::Unreadable) << QSize() << 0;
     QTest::newRow("png") << encoded(colourImage(40, 30, Qt::blue), "PNG") << int(screenimage::Check::Ok) << QSize(40, 30) << 1;
     QTest::newRow("png, huge") << pngDeclaring(60000, 60000) << int(screenimage::Check::TooLarge) << QSize(60000, 60000) << 1;
+}
+
+// Both sides of every bound on a picture's size, in fixed figures: 8192 x 8192 pixels at most,
+// no side above 16384, no empty side; and a stored picture larger than the board is read reduced.
+void TestLcdImport::sizeBounds_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("8192 x 8192") << QSize(8192, 8192) << true;
+    QTest::newRow("8193 x 8192") << QSize(8193, 8192) << false;
+    QTest::newRow("8192 x 8193") << QSize(8192, 8193) << false;
+    QTest::newRow("16384 x 4096") << QSize(16384, 4096) << true;
+    QTest::newRow("16385 x 4096") << QSize(16385, 4096) << false;
+    QTest::newRow("4096 x 16384") << QSize(4096, 16384) << true;
+    QTest::newRow("4096 x 16385") << QSize(4096, 16385) << false;
+    QTest::newRow("16384 x 1") << QSize(16384, 1) << true;
+    QTest::newRow("16385 x 1") << QSize(16385, 1) << false;
+    QTest::newRow("1 x 16385") << QSize(1, 16385) << false;
+    QTest::newRow("1 x 1") << QSize(1, 1) << true;
+    QTest::newRow("0 x 1") << QSize(0, 1) << false;
+    QTest::newRow("1 x 0") << QSize(1, 0) << false;
+}
+
+void TestLcdImport::sizeBounds()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, accepted);
+    QCOMPARE(screenimage::withinBound(size), accepted);
+    if (size.isEmpty())
+        return;
+    // As a PNG header declares it, and as a GIF's screen does: checked before anything is decoded.
+    const int expected = int(accepted ? screenimage::Check::Ok : screenimage::Check::TooLarge);
+    QByteArray png = pngDeclaring(size.width(), size.height());
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::ReadOnly);
+    const screenimage::Declared declaredPng = screenimage::inspect(pngBuffer);
+    QCOMPARE(declaredPng.size, size);
+    QCOMPARE(int(declaredPng.check), expected);
+    tinygif::Options screen;
+    screen.width = 1;
+    screen.height = 1;
+    screen.screenWidth = size.width();
+    screen.screenHeight = size.height();
+    QByteArray gif = tinygif::uniformFrames(1, screen);
+    QBuffer gifBuffer(&gif);
+    gifBuffer.open(QIODevice::ReadOnly);
+    const screenimage::Declared declaredGif = screenimage::inspect(gifBuffer);
+    QCOMPARE(declaredGif.size, size);
+    QCOMPARE(int(declaredGif.check), expected);
+}
+
+void TestLcdImport::storedPictureReadAtMostBoardSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("570 x 320") << QSize(570, 320) << false;
+    QTest::newRow("571 x 320") << QSize(571, 320) << true;
+    QTest::newRow("570 x 321") << QSize(570, 321) << true;
+    QTest::newRow("285 x 160") << QSize(285, 160) << false;
+}
+
+void TestLcdImport::storedPictureReadAtMostBoardSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, reduced);
+    bool wasReduced = !reduced;
+    const QImage picture = screenimage::decode(encoded(colourImage(size.width(), size.height(), Qt::green), "PNG"), &wasReduced);
+    QCOMPARE(wasReduced, reduced);
+    QCOMPARE(picture.size(), QSize(570, 320));
+    QCOMPARE(picture.pixelColor(285, 160), QColor(Qt::green));
 }
 
 void TestLcdImport::declaredSizeBeforeDecoding()
@@ -398,12 +492,12 @@ void TestLcdImport::pictureImportResetsOnlyItsFrame()
     m_work->writeFile(0, "pic01.png", lcdtest::solidFrame(Qt::green));
     startPage(m_files.write("blue.png", encoded(colourImage(570, 320, Qt::blue), "PNG")));
     // Frame 0: grey scale and a brightness offset.
-    QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 0);
     QCOMPARE(page().currentFrameIndex(), 0);
     ui().checkBox_gray->click();
     ui().Slider_brigh->setValue(40);
     // Frame 1: warm tone; then the picture goes into frame 1.
-    QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 1);
     ui().Slider_Warm_tone->setValue(-30);
     QCOMPARE(page().adjustRecords(0).at(1).warm, -30);
     importPicture();
@@ -423,16 +517,16 @@ void TestLcdImport::selectingAFrameKeepsItsAdjustments()
     m_work->writeFile(0, "pic00.png", lcdtest::solidFrame(QColor(200, 40, 40)));
     m_work->writeFile(0, "pic01.png", lcdtest::solidFrame(QColor(40, 200, 40)));
     startPage(QString());
-    QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 0);
     QVERIFY(ui().checkBox_gray->isEnabled());
     ui().checkBox_gray->click();
     QCOMPARE(page().adjustRecords(0).at(0).grayScale, 11);
     ui().Slider_Cool_tone->setValue(50);
     QCOMPARE(page().adjustRecords(0).at(0).grayScale, 11);
-    QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 1);
     QCOMPARE(ui().Slider_Cool_tone->value(), 0);
     QVERIFY(!ui().checkBox_gray->isChecked());
-    QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+    lcdtest::clickThumbnail(page(), 0);
 
     const IMAGE_ADJUST_INFO record = page().adjustRecords(0).at(0);
     QCOMPARE(record.grayScale, 11);
@@ -462,6 +556,8 @@ void TestLcdImport::gifImport_data()
     huge.screenWidth = 65535;
     huge.screenHeight = 65535;
     QTest::newRow("huge declared screen") << tinygif::uniformFrames(2, huge) << 0 << "ScreenSet_import_too_large";
+    QTest::newRow("small screen, frame at left 16000") << frameAt(QPoint(16000, 0), QSize(400, 1), 2) << 0
+                                                       << "ScreenSet_import_too_large";
 }
 
 void TestLcdImport::gifImport()
@@ -480,7 +576,7 @@ void TestLcdImport::gifImport()
         QCOMPARE(m_page->boxes.size(), 1);
         QVERIFY2(says(m_page->boxes.at(0).text, refusal), qPrintable(m_page->boxes.at(0).text));
         QCOMPARE(page().frameCount(1), 2);
-        QCOMPARE(page().thumbnails().size(), 2);
+        QCOMPARE(page().thumbnailCount(), 2);
         QCOMPARE(m_work->files(1), (QStringList{ "000.png", "001.png" }));
         QCOMPARE(page().adjustedImage(1, 1).pixelColor(285, 160), QColor(Qt::white));
         QCOMPARE(ui().label_Frame_num->text(), QString("2/160"));
@@ -489,7 +585,7 @@ void TestLcdImport::gifImport()
     QVERIFY(m_page->boxes.isEmpty());
     QCOMPARE(page().frameCount(1), frames);
     QCOMPARE(page().adjustRecords(1).size(), frames);
-    QCOMPARE(page().thumbnails().size(), frames);
+    QCOMPARE(page().thumbnailCount(), frames);
     QCOMPARE(ui().label_Frame_num->text(), QString("%1/160").arg(frames));
     QCOMPARE(m_work->files(1).size(), frames);
     QCOMPARE(ui().pushButton_save_gif_to_device->isEnabled(), frames > 0);
@@ -505,8 +601,7 @@ void TestLcdImport::gifImport()
     }
     // The last frame is current and marked, and the board shows it.
     QCOMPARE(page().currentFrameIndex(), frames - 1);
-    QVERIFY(!page().thumbnails().last()->isEnabled());
-    QVERIFY(page().thumbnails().first()->isEnabled());
+    QCOMPARE(lcdtest::markedThumbnail(page()), page().thumbnailCount() - 1);
     QCOMPARE(page().drawingBoard()->canvas().toImage().pixelColor(285, 160),
              QColor::fromRgba(palette.at(1 + (frames - 1) % 3)));
 }
@@ -523,55 +618,96 @@ void TestLcdImport::gifImportDisablesThePageUntilTheLastFrame()
     QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
     QCOMPARE(m_dialogs.size(), 1);
     QVERIFY(m_page->boxes.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), ImportBudgetMs);
+    waitForImport();
     QVERIFY(page().isEnabled());
     QCOMPARE(page().frameCount(1), 3);
 }
 
+// An animation longer than the page takes without asking: the question, the answers, and the
+// frames taken up to the cap, with small caps (the shipped ones are checked below).
 void TestLcdImport::gifAboveTheCapAsks_data()
 {
+    QTest::addColumn<int>("frames");
     QTest::addColumn<int>("answer");
-    QTest::newRow("no") << int(QMessageBox::No);
-    QTest::newRow("yes") << int(QMessageBox::Yes);
+    QTest::addColumn<int>("taken");
+    QTest::newRow("as long as it may be, no question") << 4 << int(QMessageBox::NoButton) << 4;
+    QTest::newRow("one frame longer, no") << 5 << int(QMessageBox::No) << 0;
+    QTest::newRow("one frame longer, yes") << 5 << int(QMessageBox::Yes) << 5;
+    QTest::newRow("above the cap, yes") << 7 << int(QMessageBox::Yes) << 6;
 }
 
 void TestLcdImport::gifAboveTheCapAsks()
 {
+    QFETCH(int, frames);
     QFETCH(int, answer);
+    QFETCH(int, taken);
+    DeviceScreenSet::Caps caps;
+    caps.longAnimationFrames = 4;
+    caps.animationFrames = 6;
     tinygif::Options o;
     o.width = 1;
     o.height = 1;
     m_env.loadEnglish();
     m_work->writeFile(1, "000.png", lcdtest::solidFrame(Qt::white));
-    m_page.reset();
-    m_page = std::make_unique<lcdtest::PageUnderTest>();
-    m_page->answers << QMessageBox::StandardButton(answer);
-    const QString path = m_files.write("long.gif", tinygif::uniformFrames(screenimport::kMaxGifFrames + 1, o));
-    page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    const QString path = m_files.write("long.gif", tinygif::uniformFrames(frames, o));
+    startPage(path, caps);
+    const bool asks = answer != int(QMessageBox::NoButton);
+    if (asks)
+        m_page->answers << QMessageBox::StandardButton(answer);
     QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
     QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_page->boxes.size(), 1, 10000);
+    waitForImport();
+    if (!asks) {
+        QVERIFY(m_page->boxes.isEmpty());
+        QVERIFY(m_page->pauses.isEmpty());
+        QCOMPARE(page().frameCount(1), taken);
+        return;
+    }
+    QVERIFY(!m_page->boxes.isEmpty());
     QCOMPARE(m_page->boxes.at(0).caption, QStringLiteral("Tip"));
+    QCOMPARE(m_page->boxes.at(0).icon, QMessageBox::Question);
     QCOMPARE(m_page->boxes.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(says(m_page->boxes.at(0).text, "ScreenSet_reached_the_max"));
     QCOMPARE(m_page->pauses, QList<int>{ 1000 });
+    QVERIFY(page().isEnabled());
     if (answer == QMessageBox::No) {
         // The animation the page had stays, in memory and in the folder.
-        QVERIFY(!page().isImporting());
-        QVERIFY(page().isEnabled());
+        QCOMPARE(m_page->boxes.size(), 1);
         QCOMPARE(page().frameCount(1), 1);
         QCOMPARE(m_work->files(1), QStringList{ "000.png" });
         QCOMPARE(ui().label_Frame_num->text(), QString("1/160"));
         return;
     }
-    // Yes takes the frames up to the cap and says how many of how many.
-    waitForImport();
-    QCOMPARE(page().frameCount(1), screenimport::kMaxGifFrames);
-    QCOMPARE(m_work->files(1).size(), screenimport::kMaxGifFrames);
+    // Yes takes the frames up to the cap, and says how many of how many when that is fewer.
+    QCOMPARE(page().frameCount(1), taken);
+    QCOMPARE(m_work->files(1).size(), taken);
+    QCOMPARE(ui().label_Frame_num->text(), QString("%1/160").arg(taken));
+    if (taken == frames) {
+        QCOMPARE(m_page->boxes.size(), 1);
+        return;
+    }
     QCOMPARE(m_page->boxes.size(), 2);
     QCOMPARE(m_page->boxes.at(1).icon, QMessageBox::Information);
-    QVERIFY2(m_page->boxes.at(1).text.contains("1024") && m_page->boxes.at(1).text.contains("1025"),
+    QVERIFY2(m_page->boxes.at(1).text.contains(QString::number(taken)) && m_page->boxes.at(1).text.contains(QString::number(frames)),
              qPrintable(m_page->boxes.at(1).text));
-    QCOMPARE(ui().label_Frame_num->text(), QString("1024/160"));
+}
+
+// The caps a page works to unless told otherwise, in fixed figures: 17 pictures and 161 animation
+// frames by hand, 160 frames sent to the background animation and 64 to the start-up one, 1024
+// frames from a folder or an import, and the question from 1025 frames on.
+void TestLcdImport::shippedCaps()
+{
+    startPage(QString());
+    const DeviceScreenSet::Caps& caps = page().caps();
+    QCOMPARE(caps.pictureFrames, 17);
+    QCOMPARE(caps.animationFramesByHand, 161);
+    QCOMPARE(caps.backgroundFramesSent, 160);
+    QCOMPARE(caps.startupFramesSent, 64);
+    QCOMPARE(caps.animationFrames, 1024);
+    QCOMPARE(caps.longAnimationFrames, 1024);
+    QVERIFY(!DeviceScreenSet::asksBeforeImport(1, caps));
+    QVERIFY(!DeviceScreenSet::asksBeforeImport(1024, caps));
+    QVERIFY(DeviceScreenSet::asksBeforeImport(1025, caps));
 }
 
 // A disk that fills up in the middle of a GIF import (a write cut short, then refused): the old
@@ -603,7 +739,7 @@ void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation()
     QCOMPARE(page().frameCount(1), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(QColor(page().adjustedImage(1, i).pixel(285, 160)), QColor(10 * i, 200, 100));
-    QCOMPARE(page().thumbnails().size(), 3);
+    QCOMPARE(page().thumbnailCount(), 3);
     QCOMPARE(m_work->files(1), before);
     QVERIFY(!QFileInfo::exists(ScreenWorkFolder::folderOf(ScreenWorkFolder::AnimationImport)));
     QCOMPARE(m_page->boxes.size(), 1);

@@ -9,7 +9,6 @@
 
 #include "paneldeck/pages/pageframe.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "widgetkit/myslider.h"
 
 #include <QBuffer>
@@ -258,7 +257,7 @@ private slots:
         QTest::mouseClick(ui.pushButton_Frame_Set, Qt::LeftButton);
         QCOMPARE(under.page().pageMode(), 0);
         QVERIFY(!ui.label_Frame_num->isVisible());
-        QCOMPARE(under.page().thumbnails().size(), 1);
+        QCOMPARE(under.page().thumbnailCount(), 1);
         QVERIFY(under.page().isBoardShown());
     }
 

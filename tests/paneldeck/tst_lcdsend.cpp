@@ -14,7 +14,6 @@
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 #include "paneldeck/screen/devicescreenset.h"
 #include "paneldeck/screen/devicedrawingboard.h"
-#include "paneldeck/screen/devicescreensetframe.h"
 #include "paneldeck/screen/screenpreview.h"
 #include "paneldeck/screen/lcdframeconverter.h"
 #include "widgetkit/myslider.h"
@@ -75,9 +74,9 @@ class TestLcdSend : public QObject
 
     // The keyboard, HidLink, the controllers and the road between them; then the page over the
     // frames now in the working folders.
-    void startPage()
+    void startPage(const DeviceScreenSet::Caps& caps = DeviceScreenSet::Caps())
     {
-        m_page = std::make_unique<PageUnderTest>();
+        m_page = std::make_unique<PageUnderTest>(caps);
         page().setScreenSetCtrl(m_ctrl.get());
         emulator().clearReportLog();
     }
@@ -245,7 +244,7 @@ private slots:
     {
         m_work->writeFile(0, "pic00.png", solidFrame(QColor(200, 40, 90)));
         startPage();
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         ui().checkBox_gray->click();
         ui().Slider_brigh->setValue(30);
         emit ui().Slider_brigh->sliderReleased();
@@ -268,9 +267,9 @@ private slots:
         QCOMPARE(page().currentFrameIndex(), 1);
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(sends.count(), 0);
-        QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+        clickThumbnail(page(), 0);
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 1);
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(sends.count(), 1);
         QCOMPARE(events(), QStringList{ "picture" });
@@ -346,26 +345,33 @@ private slots:
         QCOMPARE(m_page->pauses, startup ? QList<int>() : QList<int>{ 1000 });
     }
 
-    // Only the first 160 frames go to the background animation, the first 64 to the start-up one.
+    // Only the first frames up to the background animation's cap go to it, up to the start-up
+    // animation's cap to that one (small caps here: 5 and 3; the shipped 160 and 64 are checked
+    // with the page's other caps).
     void moreFramesThanTheCaps()
     {
-        writeAnimation(colours(170));
-        startPage();
+        DeviceScreenSet::Caps caps;
+        caps.backgroundFramesSent = 5;
+        caps.startupFramesSent = 3;
+        const QList<QColor> shown = colours(7);
+        writeAnimation(shown);
+        startPage(caps);
         enterAnimationMode();
-        QCOMPARE(page().frameCount(1), 170);
+        QCOMPARE(page().frameCount(1), 7);
         QTest::mouseClick(ui().pushButton_save_gif_to_device, Qt::LeftButton);
         emu::LcdScreen lcd = screen();
-        QCOMPARE(lcd.frames.size(), size_t(160));
-        QCOMPARE(lcd.frames.back().index, 159);
-        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 1 value 160"));
+        QCOMPARE(lcd.frames.size(), size_t(5));
+        QCOMPARE(lcd.frames.back().index, 4);
+        QVERIFY(lcd.frames.back().pixels == lcdBytesOf(solidFrame(shown.at(4), QSize(16, 16))));
+        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 1 value 5"));
 
         emulator().clearReportLog();
         QTest::mouseClick(ui().pushButton_set_boot_anima, Qt::LeftButton);
         lcd = screen();
-        QCOMPARE(lcd.frames.size(), size_t(64));
-        QCOMPARE(lcd.frames.back().index, 63);
+        QCOMPARE(lcd.frames.size(), size_t(3));
+        QCOMPARE(lcd.frames.back().index, 2);
         QCOMPARE(lcd.frames.back().target, 0);
-        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 0 value 64"));
+        QCOMPARE(QString::fromStdString(lcd.events[lcd.events.size() - 2]), QString("frame count target 0 value 3"));
         QVERIFY(emulator().protocolErrors().empty());
     }
 
@@ -496,7 +502,7 @@ private slots:
             // A new frame has nothing on it: black on the board, its thumbnail, the preview and the LCD.
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::black));
-            QCOMPARE(page().thumbnails().last()->grab().toImage().pixelColor(75, 42), QColor(Qt::black));
+            QCOMPARE(shownThumbnail(page(), page().thumbnailCount() - 1).pixelColor(75, 42), QColor(Qt::black));
             QCOMPARE(previewedColour(), QColor(Qt::black));
         } else if (action == "import") {
             // Centred on black: the brightness lifts the black bands too; it starts from the fitted
@@ -505,7 +511,7 @@ private slots:
             QVERIFY(wide.save(path, "PNG"));
             page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
             QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+            finishImport(page());
             ui().Slider_brigh->setValue(40);
             QCOMPARE(board->grab().toImage().pixelColor(285, 10), QColor(40, 40, 40));
             // The whole chain runs, the saturation's colour round trip too.
@@ -518,7 +524,7 @@ private slots:
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
             QTest::mouseClick(ui().pushButton_Frame_Set, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(middle), QColor(Qt::yellow));
-            QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::yellow));
+            QCOMPARE(thumbnailPicture(page(), 0).pixelColor(75, 42), QColor(Qt::yellow));
         } else if (action == "clear") {
             // After clearing, the brightness starts from the cleared frame.
             QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
@@ -558,12 +564,12 @@ private slots:
             ui().comboBox_2->setCurrentIndex(1);
             emit ui().comboBox_2->activated(1);
             QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!page().isImporting(), 20000);
+            finishImport(page());
         }
         const QPoint clear(100, 160);
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(clear), QColor(Qt::black));
         QCOMPARE(page().drawingBoard()->grab().toImage().pixelColor(400, 160), QColor(Qt::blue));
-        QCOMPARE(page().thumbnails().at(0)->grab().toImage().pixelColor(20, 42), QColor(Qt::black));
+        QCOMPARE(shownThumbnail(page(), 0).pixelColor(20, 42), QColor(Qt::black));
         QCOMPARE(previewedColour(QPoint(60, 256)), QColor(Qt::black));
         QTest::mouseClick(ui().pushButton_save_pic_to_device, Qt::LeftButton);
         QCOMPARE(screen().pictures.size(), size_t(1));
@@ -609,7 +615,7 @@ private slots:
     {
         writeAnimation({ Qt::red, Qt::green, Qt::blue });
         QVERIFY(showPage(1));
-        QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
+        clickThumbnail(page(), 1);
         DeviceDrawingBoard* board = page().drawingBoard();
         board->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 12 });
         drawStroke(board, QPoint(285, 10), QPoint(285, 310));
@@ -647,8 +653,8 @@ private slots:
             m_work->writeFile(mode, ScreenWorkFolder::frameFileName(mode, i), solidFrame(i == 0 ? QColor(40, 60, 200) : Qt::red));
         auto open = [this, mode] {
             QVERIFY(showPage(mode));
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
         };
         open();
         DeviceDrawingBoard* board = page().drawingBoard();
@@ -662,8 +668,8 @@ private slots:
         drawStroke(board, QPoint(285, 10), QPoint(285, 310));
         QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
         if (then == "choose") {
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
         } else if (then == "grey") {
             ui().checkBox_gray->click();
             QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(100, 100, 100)));
@@ -671,8 +677,8 @@ private slots:
             ui().Slider_brigh->setValue(40);
             emit ui().Slider_brigh->sliderReleased();
             QVERIFY(near(board->grab().toImage().pixelColor(beside), QColor(80, 100, 240)));
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
         } else if (then == "undo") {
             // A second stroke, undone and redone; the steps stay with the frame when another is
             // chosen and this one again.
@@ -682,8 +688,8 @@ private slots:
             QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
             QTest::mouseClick(ui().pushButton_redo, Qt::LeftButton);
             QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
-            QTest::mouseClick(page().thumbnails().at(1), Qt::LeftButton);
-            QTest::mouseClick(page().thumbnails().at(0), Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            clickThumbnail(page(), 0);
             QCOMPARE(board->grab().toImage().pixelColor(onSecond), QColor(Qt::white));
             QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
             QVERIFY(near(board->grab().toImage().pixelColor(onSecond), QColor(40, 60, 200)));
@@ -695,7 +701,7 @@ private slots:
         }
         QCOMPARE(page().currentFrameIndex(), 0);
         QCOMPARE(board->grab().toImage().pixelColor(onStroke), QColor(Qt::white));
-        QCOMPARE(page().thumbnails().at(0)->thumbnail().toImage().pixelColor(75, 42), QColor(Qt::white));
+        QCOMPARE(thumbnailPicture(page(), 0).pixelColor(75, 42), QColor(Qt::white));
         QVERIFY(firstFrameSentAsShown(mode, 2));
     }
 

@@ -17,6 +17,9 @@ struct Options
     // Declared logical screen size; 0 means the frames' size.
     int screenWidth = 0;
     int screenHeight = 0;
+    // Where every frame lies on the screen.
+    int left = 0;
+    int top = 0;
     bool loops = true;
     int delayCs = 2; // frame delay in hundredths of a second
 };
@@ -89,8 +92,8 @@ inline QByteArray write(const QVector<QVector<uint8_t>>& frames, const Options& 
         detail::put16(out, o.delayCs);
         out.append("\x00\x00", 2);
         out.append(char(0x2C));
-        detail::put16(out, 0);
-        detail::put16(out, 0);
+        detail::put16(out, o.left);
+        detail::put16(out, o.top);
         detail::put16(out, o.width);
         detail::put16(out, o.height);
         out.append(char(0));
