@@ -76,6 +76,9 @@ void VnMainUI::init(CSystemControl* control)
     m_deviceChangeTimer.setInterval(DeviceChangeIntervalMs);
     connect(&m_deviceChangeTimer, SIGNAL(timeout()), this, SLOT(onDeviceChangeTime()));
     m_discoveryRetryTimer.setSingleShot(true);
+    // To the millisecond: a coarse timer may fire up to 5 % early, before the try is due, and the
+    // program would then wake a second time for the rest of the wait.
+    m_discoveryRetryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_discoveryRetryTimer, SIGNAL(timeout()), this, SLOT(onDeviceChangeTime()));
     connect(this, SIGNAL(sgnDeviceChanged()), m_pSystemControl, SLOT(onDeviceChanged()));
     corvane::registerRecordMetaTypes();

@@ -635,6 +635,9 @@ private slots:
         QSignalSpy status(m_control, &CSystemControl::sgnDeviceConnectStatus);
         const QTimer& poll = m_window->deviceChangeTimer();
         const QTimer& retry = m_window->discoveryRetryTimer();
+        // Each try wakes the program once: a timer allowed to fire early would find the try not
+        // yet due and wake it again for the rest of the second.
+        QCOMPARE(retry.timerType(), Qt::PreciseTimer);
         auto enumerated = [this] { return int(emulator().enumerations().size()); };
         auto retryFallsDue = [&retry] {
             QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&retry), "timeout"));
