@@ -167,14 +167,7 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
         files::report("Profile file " + path + " is in no list; added to the list as \""
                       + m_vecProfiles.back()->info.modeName + "\"");
     }
-    if (taken == 0 && setAside.empty())
-        return;
-    m_error.fail(StoreError::UnlistedFilesFound,
-                 std::to_string(taken) + " profile files added to the list, " + std::to_string(setAside.size())
-                     + " set aside");
-    m_error.path = m_strFolder + LIST_FILE_NAME;
-    m_error.filesTaken = taken;
-    m_error.filesSetAside = static_cast<int>(setAside.size());
+    m_error.foundOutsideTheList("profile", taken, static_cast<int>(setAside.size()), m_strFolder + LIST_FILE_NAME);
     if (taken > 0)
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }

@@ -170,14 +170,7 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed)
         files::report("Macro file " + path + " is in no list; added to the list as \"" + m_vecMacros.back()->info.modeName
                       + "\"");
     }
-    if (taken == 0 && setAside.empty())
-        return;
-    m_error.fail(StoreError::UnlistedFilesFound,
-                 std::to_string(taken) + " macro files added to the list, " + std::to_string(setAside.size())
-                     + " set aside");
-    m_error.path = m_strListFile;
-    m_error.filesTaken = taken;
-    m_error.filesSetAside = static_cast<int>(setAside.size());
+    m_error.foundOutsideTheList("macro", taken, static_cast<int>(setAside.size()), m_strListFile);
     if (taken > 0)
         saveList();
 }

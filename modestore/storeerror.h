@@ -69,6 +69,18 @@ struct MODESTORE_EXPORT StoreError
         reason = std::move(why);
         return false;
     }
+    // Records the news of files the list did not name ("profile" or "macro" files), when there is
+    // any: taken joined the list, setAside were renamed.
+    void foundOutsideTheList(const char* what, int taken, int setAside, std::string list)
+    {
+        if (taken == 0 && setAside == 0)
+            return;
+        fail(UnlistedFilesFound, std::to_string(taken) + " " + what + " files added to the list, "
+                                     + std::to_string(setAside) + " set aside");
+        path = std::move(list);
+        filesTaken = taken;
+        filesSetAside = setAside;
+    }
     bool isImportRefusal() const { return kind >= ImportUnreadable && kind <= ImportBadValue; }
     // The folder of the file concerned (ending without a separator); empty without a file.
     std::string folder() const;
