@@ -92,6 +92,9 @@ class TestLcdThumbnails : public QObject
         page().resize(PageFrame::of(screen).content.size().expandedTo(page().minimumSizeHint()));
         page().show();
         QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        // The keys reach the page as they do the window the user works in.
+        page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page()));
         if (mode == 1)
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
         QCOMPARE(page().thumbnailCount(), count);
@@ -345,7 +348,7 @@ private slots:
         start(theme, 1, frames, screen);
         clickThumbnail(page(), frames - 2);
         QTest::keyClick(view(), Qt::Key_Up);
-        moveMouse(view()->thumbnailRect(frames - 1).center());
+        moveMouse(view()->thumbnailRect(frames - 4).center());
         const QRect at = view()->thumbnailRect(frames - 3);
         QVERIFY(at.left() >= ScreenThumbnailView::kFocusRing);
         QVERIFY(view()->viewport()->width() - at.right() - 1 >= ScreenThumbnailView::kFocusRing);
