@@ -190,13 +190,13 @@ void ScreenThumbnailView::dropAccessibleRows()
 
 void ScreenThumbnailView::hover(int row)
 {
-    if (row != m_hovered) {
-        const int before = m_hovered;
-        m_hovered = row;
-        for (int r : { before, row }) {
-            if (r >= 0)
-                viewport()->update(thumbnailRect(r));
-        }
+    if (row == m_hovered)
+        return;
+    const int before = m_hovered;
+    m_hovered = row;
+    for (int r : { before, row }) {
+        if (r >= 0)
+            viewport()->update(thumbnailRect(r));
     }
     updateCursor();
 }
