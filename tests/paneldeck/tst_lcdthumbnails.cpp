@@ -163,6 +163,23 @@ private slots:
             QCOMPARE(focusRing(shown, row), 0);
     }
 
+    // Tabbing into the list puts the focus ring on the current frame's thumbnail.
+    void tabbingInShowsTheCurrentFrame()
+    {
+        start(QStringLiteral("dark"), 0, 5);
+        QCOMPARE(page().currentFrameIndex(), 4);
+        ui().pushButton_add->setFocus(Qt::OtherFocusReason);
+        view()->setFocus(Qt::TabFocusReason);
+        QVERIFY(view()->hasFocus());
+        QCOMPARE(view()->currentIndex().row(), 4);
+        const QImage shown = viewportPicture();
+        QVERIFY(focusRing(shown, 4) > 200);
+        QCOMPARE(focusRing(shown, 3), 0);
+        QTest::keyClick(view(), Qt::Key_Up);
+        QTest::keyClick(view(), Qt::Key_Return);
+        QCOMPARE(page().currentFrameIndex(), 3);
+    }
+
     // After Remove frame the frame that took its place (or, for the last one, the one before it)
     // is the one shown and the one marked, with a ring that stands out in every theme. The
     // thumbnail under the mouse has a border of its own, whole, and no ring.
