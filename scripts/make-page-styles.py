@@ -62,6 +62,8 @@ QListView#thumbnailArea { background-color: $well; border: 1px solid $border; bo
 QPushButton#screenFrameThumbnail { background-color: $screen; border: 2px solid $border; border-radius: 4px; padding: 0; }
 QPushButton#screenFrameThumbnail:hover { border-color: $accent; }
 QPushButton#screenFrameThumbnail:disabled { border: 2px solid $accent; }
+QPushButton#screenFrameCurrent { background: transparent; border: 3px solid $accent; border-radius: 9px; padding: 0; }
+QPushButton#screenFrameFocus { background: transparent; border: 2px dashed $text; border-radius: 13px; padding: 0; }
 QStackedWidget#boardStack { background: transparent; border: none; }
 QWidget#boardContainer { background-color: $screen; border: none; }
 QLabel#drawingBoard { background-color: $screen; border: none; }

@@ -352,6 +352,9 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
             m_currentIndex = m_newestIndex;
         }
         Set_Signal_Slot_Link_State(1, m_currentIndex);
+        // The frame that took the removed one's place is the one shown: its thumbnail is marked.
+        m_thumbnailView->frames()->setMarked(m_currentIndex);
+        m_thumbnailView->showRow(m_currentIndex);
         m_currentImage = framesOf(mode).adjusted(m_currentIndex);
         showRecord(mode, framesOf(mode).record(m_currentIndex));
         ui.pushButton_frame_reduce->setEnabled(false);

@@ -33,8 +33,11 @@ void ScreenThumbnailModel::reset(int count)
     beginResetModel();
     m_pictures = QVector<QImage>(qMax(0, count));
     m_made = QVector<bool>(m_pictures.size(), false);
+    const bool wasMarked = m_marked >= 0;
     m_marked = -1;
     endResetModel();
+    if (wasMarked)
+        emit markedChanged(-1);
 }
 
 void ScreenThumbnailModel::insertFrame(int row)
@@ -55,11 +58,14 @@ void ScreenThumbnailModel::removeFrame(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_pictures.removeAt(row);
     m_made.removeAt(row);
-    if (m_marked == row)
+    const bool markRemoved = m_marked == row;
+    if (markRemoved)
         m_marked = -1;
     else if (m_marked > row)
         --m_marked;
     endRemoveRows();
+    if (markRemoved)
+        emit markedChanged(-1);
 }
 
 void ScreenThumbnailModel::setPicture(int row, const QImage& picture)
@@ -78,6 +84,7 @@ void ScreenThumbnailModel::setMarked(int row)
         return;
     changed(before);
     changed(m_marked);
+    emit markedChanged(m_marked);
 }
 
 QImage ScreenThumbnailModel::thumbnail(int row) const

@@ -48,6 +48,10 @@ public:
     // Whether a row's picture has been made (the row was drawn or asked for).
     bool isMade(int row) const { return row >= 0 && row < m_made.size() && m_made.at(row); }
 
+signals:
+    // Another row (or none, -1) became the current frame's.
+    void markedChanged(int row);
+
 private:
     void changed(int row);
     void take(int row, const QImage& picture) const;
