@@ -36,31 +36,42 @@ QString describe(const QList<QColor>& colours)
     return out.join(' ');
 }
 
-// The steps of an animation import's last part, by what they do.
+// The steps of an animation import's last part, by what they do to the folders, whatever names
+// the folders have on the way.
 struct ImportStep
 {
     const char* name;
     const char* kind;
-    const char* from; // the end of the path (folder or file in it)
-    const char* to;
+    bool (*is)(const QString& from, const QString& to);
 };
 
+bool inFolder(const QString& path, const char* folder)
+{
+    return path.endsWith(QLatin1String(folder)) || path.contains(QLatin1String(folder) + QLatin1Char('/'));
+}
+
 const ImportStep kImportSteps[] = {
-    { "move the animation aside", "rename", "/gif", "/.gif-replaced" },
-    { "take the animation's name", "rename", "/.gif-import", "/gif" },
-    { "put the animation back", "rename", "/.gif-replaced", "/gif" },
-    { "remove the old animation", "remove", "/.gif-replaced", "" },
-    { "remove the import", "remove", "/.gif-import", "" },
+    { "move the animation aside", "rename",
+      [](const QString& from, const QString&) { return from.endsWith(QLatin1String("/gif")); } },
+    { "take the animation's name", "rename",
+      [](const QString& from, const QString& to) {
+          return to.endsWith(QLatin1String("/gif")) && !from.endsWith(QLatin1String("/.gif-replaced"));
+      } },
+    { "put the animation back", "rename",
+      [](const QString& from, const QString& to) {
+          return to.endsWith(QLatin1String("/gif")) && from.endsWith(QLatin1String("/.gif-replaced"));
+      } },
+    { "remove the old animation", "remove",
+      [](const QString& from, const QString&) { return inFolder(from, "/.gif-replaced"); } },
+    { "remove the import", "remove",
+      [](const QString& from, const QString&) {
+          return inFolder(from, "/.gif-import") || inFolder(from, "/.gif-ready");
+      } },
 };
 
 bool matches(const ImportStep& step, const QString& kind, const QString& from, const QString& to)
 {
-    if (kind != QLatin1String(step.kind))
-        return false;
-    if (kind == QLatin1String("rename"))
-        return from.endsWith(QLatin1String(step.from)) && to.endsWith(QLatin1String(step.to));
-    // A removal of the folder or of a file in it.
-    return from.endsWith(QLatin1String(step.from)) || from.contains(QLatin1String(step.from) + QLatin1Char('/'));
+    return kind == QLatin1String(step.kind) && step.is(from, to);
 }
 
 } // namespace
