@@ -43,6 +43,8 @@ struct ImportStep
     const char* name;
     const char* kind;
     bool (*is)(const QString& from, const QString& to);
+    // How it fails: a folder rename on a full disk, a failing disk, a folder made immutable.
+    int error;
 };
 
 bool inFolder(const QString& path, const char* folder)
@@ -52,21 +54,24 @@ bool inFolder(const QString& path, const char* folder)
 
 const ImportStep kImportSteps[] = {
     { "move the animation aside", "rename",
-      [](const QString& from, const QString&) { return from.endsWith(QLatin1String("/gif")); } },
+      [](const QString& from, const QString&) { return from.endsWith(QLatin1String("/gif")); }, ENOSPC },
     { "take the animation's name", "rename",
       [](const QString& from, const QString& to) {
           return to.endsWith(QLatin1String("/gif")) && !from.endsWith(QLatin1String("/.gif-replaced"));
-      } },
+      },
+      EIO },
     { "put the animation back", "rename",
       [](const QString& from, const QString& to) {
           return to.endsWith(QLatin1String("/gif")) && from.endsWith(QLatin1String("/.gif-replaced"));
-      } },
+      },
+      EPERM },
     { "remove the old animation", "remove",
-      [](const QString& from, const QString&) { return inFolder(from, "/.gif-replaced"); } },
+      [](const QString& from, const QString&) { return inFolder(from, "/.gif-replaced"); }, EPERM },
     { "remove the import", "remove",
       [](const QString& from, const QString&) {
           return inFolder(from, "/.gif-import") || inFolder(from, "/.gif-ready");
-      } },
+      },
+      EIO },
 };
 
 bool matches(const ImportStep& step, const QString& kind, const QString& from, const QString& to)
@@ -185,7 +190,7 @@ private slots:
         ops->setFailure([failing](const QString& kind, const QString& from, const QString& to) {
             for (const ImportStep& step : kImportSteps) {
                 if (failing.contains(QLatin1String(step.name)) && matches(step, kind, from, to))
-                    return EIO;
+                    return step.error;
             }
             return 0;
         });
@@ -195,7 +200,10 @@ private slots:
         QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
         if (told) {
             QCOMPARE(boxesSaying("ScreenSet_import_not_saved"), 1);
-            QVERIFY2(m_under->boxes.at(0).text.contains("Input/output error"), qPrintable(m_under->boxes.at(0).text));
+            // In the system's words for the step that decided.
+            const int why = failing.contains(kImportSteps[0].name) ? kImportSteps[0].error : kImportSteps[1].error;
+            QVERIFY2(m_under->boxes.at(0).text.contains(QString::fromLocal8Bit(std::strerror(why))),
+                     qPrintable(m_under->boxes.at(0).text));
         }
         QCOMPARE(describe(frameColours(1)), describe(expected));
         QCOMPARE(page().thumbnailCount(), expected.size());
@@ -221,6 +229,43 @@ private slots:
         }
         QCOMPARE(rootFolders(), (QStringList{ "gif", "pic" }));
         QCOMPARE(m_work->files(1).size(), after.size());
+    }
+
+    // The start after an import could neither take the animation's place nor put the animation
+    // back (the animation aside, pieces of the import beside it), killed after each of its steps
+    // in turn: the start after that has the animation, and only the frame folders are left.
+    void animationPutBackAtAStartKilledAtEveryStep()
+    {
+        int steps = 0;
+        for (int k = -1; k < steps; ++k) {
+            const QString row = QString("killed after %1 steps").arg(k);
+            cleanup();
+            init();
+            QVERIFY(QDir(m_work->folder(1)).removeRecursively());
+            const QString aside = m_work->root() + "/.gif-replaced";
+            const QString import = m_work->folder(ScreenWorkFolder::AnimationImport);
+            QVERIFY(QDir().mkpath(aside) && QDir().mkpath(import));
+            for (int i = 0; i < kOld.size(); ++i)
+                QVERIFY(solidFrame(kOld.at(i)).save(aside + "/" + ScreenWorkFolder::frameFileName(1, i), "PNG"));
+            QVERIFY(solidFrame(Qt::white).save(import + "/000.png", "PNG"));
+            {
+                RecordingFileOps ops;
+                ops.stopAfter(k);
+                start(1);
+                if (k < 0)
+                    steps = ops.steps();
+                else
+                    QVERIFY2(ops.stopped(), qPrintable(row));
+                m_under.reset();
+            }
+            start(1);
+            QVERIFY2(describe(frameColours(1)) == describe(kOld), qPrintable(row + ": " + describe(frameColours(1))));
+            m_under.reset();
+            start(1);
+            QCOMPARE(describe(frameColours(1)), describe(kOld));
+            QCOMPARE(rootFolders(), (QStringList{ "gif", "pic" }));
+        }
+        QVERIFY(steps >= 3);
     }
 
     // Frames an import left in its folder (its removal failed) never join a later import: the
