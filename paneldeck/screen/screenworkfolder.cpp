@@ -438,6 +438,8 @@ bool ScreenWorkFolder::commitImport(QString* error)
         discardImport();
         return false;
     }
+    // Every file of the animation's folder is now a frame of the page.
+    unlistedFiles(Animation).clear();
     removeFolder(replacedFolder(), nullptr);
     return true;
 }

@@ -405,6 +405,30 @@ private slots:
         QCOMPARE(describe(frameColours(0)), describe(expected));
     }
 
+    // An animation whose folder could not be renumbered, replaced by an import: every frame of
+    // the new animation is the page's, and a change of any of them is saved.
+    void importReplacesAnAnimationThatCouldNotBeRenumbered()
+    {
+        writeFrames(1, kOld, { "000.png", "002.png", "004.png" });
+        RecordingFileOps ops;
+        ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+            return kind == "rename" && from.endsWith("/gif/004.png") ? EIO : 0;
+        });
+        start(1);
+        QCOMPARE(describe(frameColours(1)), describe(kOld.mid(0, 1)));
+        importGif();
+        QCOMPARE(m_under->boxes.size(), 0);
+        clickThumbnail(page(), 2);
+        page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
+        drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        QCOMPARE(m_under->boxes.size(), 0);
+        m_under.reset();
+        start(1);
+        QList<QColor> expected = kNew;
+        expected[2] = QColor(Qt::white);
+        QCOMPARE(describe(frameColours(1)), describe(expected));
+    }
+
     // A stroke that cannot be saved (a full disk) is told as what the next start shows, the
     // frame as it was last saved, in every language.
     void unsavedStrokeIsToldAsTheNextStartShowsIt_data()
