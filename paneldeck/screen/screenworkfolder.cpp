@@ -350,15 +350,16 @@ QByteArray ScreenWorkFolder::readFrame(int kind, int index)
 
 int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QString* error)
 {
-    bool good = true;
+    // Whether the frame's file is gone, by its removal or by the next file's move onto it.
+    bool gone = true;
+    QString why;
     int unmoved = count;
     QDir dir(folderOf(kind));
     ScreenFileOps& ops = ScreenFileOps::current();
     if (index >= 0 && index < count && dir.exists()) {
-        // A frame file that stays is replaced by the next one's move, when that can be made.
         const QString removed = dir.filePath(frameFileName(kind, index));
-        if (held(kind, index) && exists(removed) && !ops.remove(removed, error))
-            good = false;
+        if (held(kind, index) && exists(removed) && !ops.remove(removed, &why))
+            gone = false;
         for (int i = index + 1; i < count; ++i) {
             if (!held(kind, i) || !dir.exists(frameFileName(kind, i)))
                 continue;
@@ -366,16 +367,21 @@ int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QStr
                 unmoved = i;
                 break;
             }
-            if (!ops.rename(dir.filePath(frameFileName(kind, i)), dir.filePath(frameFileName(kind, i - 1)), error)) {
+            // A move that cannot be made leaves the files in frame order: the next start closes
+            // the gap, and shows the frames the page has.
+            if (!ops.rename(dir.filePath(frameFileName(kind, i)), dir.filePath(frameFileName(kind, i - 1)), nullptr)) {
                 qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
-                good = false;
                 unmoved = i;
                 break;
             }
+            if (i - 1 == index)
+                gone = true;
         }
     }
+    if (!gone && error)
+        *error = why;
     if (ok)
-        *ok = good;
+        *ok = gone;
     return unmoved;
 }
 

@@ -69,10 +69,12 @@ public:
     static QByteArray readFrame(int kind, int index);
 
     // Removes frame `index` of a list of `count` frames: its file goes, and the files after it
-    // move one place down, in order. A file that cannot be moved stops the moves, so the files
-    // stay in frame order (the next start closes the gap). Returns the position of the first file
-    // that did not move (`count` when all did); `ok` is false, with the reason in `error`, when a
-    // file could not be removed or moved. A missing folder has nothing to remove.
+    // move one place down, in order (a file that cannot be removed goes by the next one's move
+    // onto it). A file that cannot be moved stops the moves, so the files stay in frame order
+    // (the next start closes the gap and has the frames left). Returns the position of the first
+    // file that did not move (`count` when all did); `ok` is false, with the reason in `error`,
+    // when the frame's file stays, so that the next start has it again. A missing folder has
+    // nothing to remove.
     static int removeFrame(int kind, int index, int count, bool* ok = nullptr, QString* error = nullptr);
     // Removes the image files (jpg, jpeg, png, gif, bmp) of a folder; false when the folder does
     // not exist or a file could not be removed (the rest are then kept; `error` says why).

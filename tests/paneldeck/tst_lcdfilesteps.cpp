@@ -429,6 +429,54 @@ private slots:
         QCOMPARE(describe(frameColours(1)), describe(expected));
     }
 
+    // Removing frame 1 of five while its steps fail: the page has the frames left, and says the
+    // frame is back at the next start exactly when its file stayed; the next start shows that.
+    void removalWithFailingSteps_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<bool>("told");
+        const QStringList steps{ "remove pic01", "move pic02", "move pic03" };
+        for (int a = 0; a < steps.size(); ++a) {
+            for (int b = a; b < steps.size(); ++b) {
+                QStringList failing{ steps.at(a) };
+                if (b != a)
+                    failing << steps.at(b);
+                const bool told = failing.contains("remove pic01") && failing.contains("move pic02");
+                QTest::newRow(qPrintable(failing.join(" + "))) << failing << told;
+            }
+        }
+    }
+
+    void removalWithFailingSteps()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(bool, told);
+        QList<QColor> five = kPictures;
+        five << QColor(255, 255, 255);
+        writeFrames(0, five);
+        start();
+        clickThumbnail(page(), 1);
+        {
+            RecordingFileOps ops;
+            ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
+                const QString file = QFileInfo(from).completeBaseName();
+                const bool fails = (kind == "remove" && failing.contains("remove " + file))
+                    || (kind == "rename" && failing.contains("move " + file));
+                return fails ? (kind == "remove" ? EPERM : EIO) : 0;
+            });
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        }
+        QList<QColor> left = five;
+        left.removeAt(1);
+        QCOMPARE(describe(frameColours(0)), describe(left));
+        QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(boxesSaying("ScreenSet_frame_not_removed"), 1);
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(told ? five : left));
+    }
+
     // A stroke that cannot be saved (a full disk) is told as what the next start shows, the
     // frame as it was last saved, in every language.
     void unsavedStrokeIsToldAsTheNextStartShowsIt_data()
