@@ -477,6 +477,29 @@ private slots:
         QCOMPARE(describe(frameColours(0)), describe(told ? five : left));
     }
 
+    // A picture imported into a frame on a full disk: the page shows it, and says the frame is
+    // at its last saved version at the next start, which shows that.
+    void pictureImportOnAFullDiskIsToldAsTheNextStartShowsIt()
+    {
+        writeFrames(0, kPictures.mid(0, 2));
+        m_gif = m_files.filePath("blue.png");
+        QVERIFY(solidFrame(QColor(0, 0, 255)).save(m_gif, "PNG"));
+        start();
+        clickThumbnail(page(), 0);
+        {
+            RecordingFileOps disk;
+            disk.setSpaceLeft(0);
+            QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+            finishImport(page());
+        }
+        QCOMPARE(describe(frameColours(0)), describe({ QColor(0, 0, 255), kPictures.at(1) }));
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(boxesSaying("ScreenSet_frame_change_not_saved"), 1);
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 2)));
+    }
+
     // A stroke that cannot be saved (a full disk) is told as what the next start shows, the
     // frame as it was last saved, in every language.
     void unsavedStrokeIsToldAsTheNextStartShowsIt_data()
