@@ -332,11 +332,27 @@ private slots:
     }
 
     // After an import the page's frames are the animation's: a stroke on one is saved where the
-    // next start reads it.
+    // next start reads it, also where the old animation's folder could not be renumbered (one of
+    // its files cannot be renamed) and the page listed only some of its files.
+    void framesChangedAfterAnImportAreSaved_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("an animation") << QStringList{ "000.png", "001.png", "002.png" } << 3;
+        QTest::newRow("an animation that could not be renumbered") << QStringList{ "000.png", "002.png", "004.png" } << 1;
+    }
+
     void framesChangedAfterAnImportAreSaved()
     {
-        writeFrames(1, kOld);
+        QFETCH(QStringList, names);
+        QFETCH(int, listed);
+        writeFrames(1, kOld, names);
+        RecordingFileOps ops;
+        ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+            return kind == "rename" && from.endsWith("/gif/004.png") ? EIO : 0;
+        });
         start(1);
+        QCOMPARE(describe(frameColours(1)), describe(kOld.mid(0, listed)));
         importGif();
         clickThumbnail(page(), 2);
         page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
@@ -403,30 +419,6 @@ private slots:
         if (action == "remove")
             expected.prepend(QColor(Qt::black));
         QCOMPARE(describe(frameColours(0)), describe(expected));
-    }
-
-    // An animation whose folder could not be renumbered, replaced by an import: every frame of
-    // the new animation is the page's, and a change of any of them is saved.
-    void importReplacesAnAnimationThatCouldNotBeRenumbered()
-    {
-        writeFrames(1, kOld, { "000.png", "002.png", "004.png" });
-        RecordingFileOps ops;
-        ops.setFailure([](const QString& kind, const QString& from, const QString&) {
-            return kind == "rename" && from.endsWith("/gif/004.png") ? EIO : 0;
-        });
-        start(1);
-        QCOMPARE(describe(frameColours(1)), describe(kOld.mid(0, 1)));
-        importGif();
-        QCOMPARE(m_under->boxes.size(), 0);
-        clickThumbnail(page(), 2);
-        page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
-        drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
-        QCOMPARE(m_under->boxes.size(), 0);
-        m_under.reset();
-        start(1);
-        QList<QColor> expected = kNew;
-        expected[2] = QColor(Qt::white);
-        QCOMPARE(describe(frameColours(1)), describe(expected));
     }
 
     // Removing frame 1 of five while its steps fail: the page has the frames left, and says the
