@@ -253,7 +253,11 @@ protected:
     // The animation an import would replace comes back, on the page and on disk; `error` (when
     // not empty) is told to the user.
     void keepReplacedAnimation(const QString& error);
+    // New frames whose files could not be written: missing at the next start.
     void reportUnsaved(int frames, const QString& error);
+    // Changes of frames whose files could not be written: the files keep the frames as they were
+    // last saved, which the next start shows.
+    void reportChangesUnsaved(int frames, const QString& error);
     // Frames removed on the page whose files the working folder kept.
     void reportNotRemoved(const QString& error);
 

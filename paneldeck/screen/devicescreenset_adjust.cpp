@@ -119,7 +119,7 @@ void DeviceScreenSet::noteSaved(bool saved, const QString& error)
     if (m_unsavedTold)
         return;
     m_unsavedTold = true;
-    reportUnsaved(1, error);
+    reportChangesUnsaved(1, error);
 }
 
 void DeviceScreenSet::Image_Adjust_Ctrl()

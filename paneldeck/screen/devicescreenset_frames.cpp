@@ -106,6 +106,9 @@ void DeviceScreenSet::loadingImageFile(const QString& folder, int kind)
 {
     // The folder is the kind's working folder; its frames are listed, not decoded.
     Q_UNUSED(folder)
+    // The animation is read where it is (aside, when an import could not put it back).
+    if (kind != 0)
+        framesOf(kind).moveToKind(ScreenWorkFolder::animationKind());
     framesOf(kind).load(kind == 0 ? m_caps.pictureFrames : m_caps.animationFrames);
 }
 

@@ -95,8 +95,9 @@ void DeviceScreenSet::endImport()
     worker->wait();
     worker->deleteLater();
     setEnabled(true);
+    // An imported picture replaces a frame whose file keeps what it held.
     if (m_unsavedFrames > 0)
-        reportUnsaved(m_unsavedFrames, m_unsavedReason);
+        reportChangesUnsaved(m_unsavedFrames, m_unsavedReason);
     m_unsavedFrames = 0;
 }
 
@@ -114,14 +115,27 @@ bool DeviceScreenSet::refuseImport(int check, QSize size)
     return true;
 }
 
+namespace {
+
+// The text of frames not saved, by its id.
+QString unsavedText(const char* id, int frames, const QString& error)
+{
+    return textWith(id, { QString::number(frames), error.isEmpty() ? ScreenWorkFolder::root() : error });
+}
+
+} // namespace
+
 void DeviceScreenSet::reportUnsaved(int frames, const QString& error)
 {
-    if (frames <= 0)
-        return;
-    showMessage(QMessageBox::Warning,
-                textWith("ScreenSet_frame_not_saved",
-                         { QString::number(frames), error.isEmpty() ? ScreenWorkFolder::root() : error }),
-                QMessageBox::Ok);
+    if (frames > 0)
+        showMessage(QMessageBox::Warning, unsavedText("ScreenSet_frame_not_saved", frames, error), QMessageBox::Ok);
+}
+
+void DeviceScreenSet::reportChangesUnsaved(int frames, const QString& error)
+{
+    if (frames > 0)
+        showMessage(QMessageBox::Warning, unsavedText("ScreenSet_frame_change_not_saved", frames, error),
+                    QMessageBox::Ok);
 }
 
 void DeviceScreenSet::reportNotRemoved(const QString& error)
@@ -295,6 +309,8 @@ void DeviceScreenSet::keepReplacedAnimation(const QString& error)
     ScreenWorkFolder::discardImport();
     if (m_replacedAnimation) {
         m_animation = std::move(m_replacedAnimation);
+        // Its frames are read where they are now.
+        m_animation->moveToKind(ScreenWorkFolder::animationKind());
         giveMemoryBack();
         if (m_pageMode == 1)
             on_pushButton_Pic_Set_clicked();

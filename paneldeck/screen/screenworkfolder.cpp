@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 QString ScreenWorkFolder::s_root;
@@ -38,16 +40,17 @@ int movingPosition(const QString& fileName)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// The folders of an animation import once it is whole, and of the animation it replaced while
-// that is removed.
-QString readyFolder()
-{
-    return ScreenWorkFolder::root() + QStringLiteral("/.gif-ready");
-}
-
+// The folder of the animation an import replaces, from the moment the animation's folder is
+// moved aside until the import holds the animation's name. An older version also left an import
+// that was whole under ".gif-ready".
 QString replacedFolder()
 {
     return ScreenWorkFolder::root() + QStringLiteral("/.gif-replaced");
+}
+
+QString readyFolder()
+{
+    return ScreenWorkFolder::root() + QStringLiteral("/.gif-ready");
 }
 
 bool exists(const QString& path)
@@ -55,8 +58,9 @@ bool exists(const QString& path)
     return QFileInfo::exists(path);
 }
 
-// Removes the files of a folder and then the folder; false when something stays.
-bool removeFolder(const QString& folder)
+// Removes the files of a folder and then the folder; false when something stays (`error` says
+// why).
+bool removeFolder(const QString& folder, QString* error)
 {
     QDir dir(folder);
     if (!dir.exists())
@@ -65,8 +69,8 @@ bool removeFolder(const QString& folder)
     bool ok = true;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& file : files)
-        ok = ops.remove(dir.filePath(file), nullptr) && ok;
-    return ops.remove(folder, nullptr) && ok;
+        ok = ops.remove(dir.filePath(file), ok ? error : nullptr) && ok;
+    return ok && ops.remove(folder, error);
 }
 
 // The frames of a folder in order: its image files, with the frames that a renumbering left under
@@ -104,8 +108,9 @@ QStringList orderedFrames(const QString& folder)
 // Renames the frames to the names of their positions. First every frame that is not at its name
 // takes the hidden name of its position, in order, then each takes its name, in order: a kill
 // between any two steps leaves files that orderedFrames() puts back in this order. A frame that
-// cannot take its hidden name undoes the first half: the folder stays as it was.
-void renameToPositions(const QString& folder, int kind, const QStringList& files)
+// cannot take its hidden name undoes the first half: the folder stays as it was. False when the
+// frames are not all at their names.
+bool renameToPositions(const QString& folder, int kind, const QStringList& files)
 {
     QDir dir(folder);
     ScreenFileOps& ops = ScreenFileOps::current();
@@ -121,31 +126,67 @@ void renameToPositions(const QString& folder, int kind, const QStringList& files
                 if (files.at(p) != movingName(p))
                     ops.rename(dir.filePath(movingName(p)), dir.filePath(files.at(p)), nullptr);
             }
-            return;
+            return false;
         }
         moved << i;
     }
+    bool all = true;
     for (int i : qAsConst(moved)) {
-        if (!ops.rename(dir.filePath(movingName(i)), dir.filePath(ScreenWorkFolder::frameFileName(kind, i)), nullptr))
+        if (!ops.rename(dir.filePath(movingName(i)), dir.filePath(ScreenWorkFolder::frameFileName(kind, i)), nullptr)) {
             qWarning() << "Failed to rename frame file:" << dir.filePath(movingName(i));
+            all = false;
+        }
     }
+    return all;
 }
 
-// What an animation import left when the program ended in its middle: once it was whole it
-// replaces the animation; before that it is dropped and the animation stays.
+// The frames of a folder at the names of their positions, from the first on: a folder that could
+// not be renumbered holds these, and the rest under names the page does not use.
+int framesAtTheirNames(const QString& folder, int kind)
+{
+    QDir dir(folder);
+    int n = 0;
+    while (dir.exists(ScreenWorkFolder::frameFileName(kind, n)))
+        ++n;
+    return n;
+}
+
+// Per frame folder, the frame files of the folder that the page does not list (a renumbering
+// that could not be made left them under names of other positions): never written over, moved
+// or removed. An import's folder has none.
+QStringList& unlistedFiles(int kind)
+{
+    static QStringList unlisted[3];
+    if (kind == ScreenWorkFolder::AnimationImport)
+        return unlisted[2] = QStringList();
+    return unlisted[kind == ScreenWorkFolder::Pictures ? 0 : 1];
+}
+
+// Whether the file of a frame position is free for the page's frame there.
+bool held(int kind, int index)
+{
+    return !unlistedFiles(kind).contains(ScreenWorkFolder::frameFileName(kind, index));
+}
+
+// What an animation import left when the program ended in its middle, or when one of its steps
+// failed. An import takes the animation's place only by taking the animation's name, so the
+// animation's folder, when it is there, is the animation (whole: each of its files is replaced
+// whole), and what else is found goes. Without it, the animation that was moved aside for an
+// import is put back (an import that was whole from an older version when there is none).
+// Nothing is removed while the animation's folder is missing.
 void settleImport()
 {
     ScreenFileOps& ops = ScreenFileOps::current();
     const QString animation = ScreenWorkFolder::folderOf(ScreenWorkFolder::Animation);
-    if (exists(readyFolder())) {
-        if (exists(animation)) {
-            removeFolder(replacedFolder());
-            ops.rename(animation, replacedFolder(), nullptr);
-        }
-        ops.rename(readyFolder(), animation, nullptr);
+    for (const QString& whole : { replacedFolder(), readyFolder() }) {
+        if (!exists(animation) && exists(whole) && !ops.rename(whole, animation, nullptr))
+            qWarning() << "Failed to put the animation back:" << whole;
     }
-    removeFolder(replacedFolder());
-    removeFolder(ScreenWorkFolder::folderOf(ScreenWorkFolder::AnimationImport));
+    if (!exists(animation))
+        return;
+    removeFolder(replacedFolder(), nullptr);
+    removeFolder(readyFolder(), nullptr);
+    removeFolder(ScreenWorkFolder::folderOf(ScreenWorkFolder::AnimationImport), nullptr);
 }
 
 } // namespace
@@ -169,6 +210,8 @@ QString ScreenWorkFolder::folderOf(int kind)
         return root() + QStringLiteral("/pic");
     if (kind == AnimationImport)
         return root() + QStringLiteral("/.gif-import");
+    if (kind == AnimationAside)
+        return replacedFolder();
     return root() + QStringLiteral("/gif");
 }
 
@@ -177,10 +220,17 @@ QString ScreenWorkFolder::sampleJsonFile()
     return root() + QStringLiteral("/image_json.json");
 }
 
+int ScreenWorkFolder::animationKind()
+{
+    return !exists(folderOf(Animation)) && exists(folderOf(AnimationAside)) ? AnimationAside : Animation;
+}
+
 bool ScreenWorkFolder::ensureFolders()
 {
+    // An animation kept aside by an import goes back before an empty folder could take its place.
+    settleImport();
     QDir dir;
-    return dir.mkpath(folderOf(Pictures)) && dir.mkpath(folderOf(Animation));
+    return dir.mkpath(folderOf(Pictures)) && dir.mkpath(folderOf(animationKind()));
 }
 
 QString ScreenWorkFolder::frameFileName(int kind, int index)
@@ -233,8 +283,18 @@ int ScreenWorkFolder::listFrames(int kind, int cap)
     QStringList files = orderedFrames(folder);
     while (files.size() > cap)
         ops.remove(dir.filePath(files.takeLast()), nullptr);
-    renameToPositions(folder, kind, files);
-    return files.size();
+    QStringList& unlisted = unlistedFiles(kind);
+    unlisted.clear();
+    if (renameToPositions(folder, kind, files))
+        return files.size();
+    // The frames that are at their names are listed; the others stay as they are, for a start
+    // that can renumber them.
+    const int listed = framesAtTheirNames(folder, kind);
+    unlisted = orderedFrames(folder);
+    for (int i = 0; i < listed; ++i)
+        unlisted.removeAll(frameFileName(kind, i));
+    qWarning() << "Frame files left out of the list:" << unlisted;
+    return listed;
 }
 
 QString ScreenWorkFolder::stageFrame(int kind, int index, const QByteArray& png, QString* error)
@@ -262,6 +322,13 @@ bool ScreenWorkFolder::commitFrame(const QString& staged, int kind, int index, Q
     if (staged.isEmpty() || index < 0)
         return false;
     ScreenFileOps& ops = ScreenFileOps::current();
+    if (!held(kind, index)) {
+        // A frame the page does not list has that name.
+        ops.remove(staged, nullptr);
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(EEXIST));
+        return false;
+    }
     // The rename replaces the frame's file in one step.
     if (!ops.rename(staged, framePath(kind, index), error)) {
         ops.remove(staged, nullptr);
@@ -283,28 +350,38 @@ QByteArray ScreenWorkFolder::readFrame(int kind, int index)
 
 int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QString* error)
 {
-    bool good = true;
+    // Whether the frame's file is gone, by its removal or by the next file's move onto it.
+    bool gone = true;
+    QString why;
     int unmoved = count;
     QDir dir(folderOf(kind));
     ScreenFileOps& ops = ScreenFileOps::current();
     if (index >= 0 && index < count && dir.exists()) {
-        // A frame file that stays is replaced by the next one's move, when that can be made.
         const QString removed = dir.filePath(frameFileName(kind, index));
-        if (exists(removed) && !ops.remove(removed, error))
-            good = false;
+        if (held(kind, index) && exists(removed) && !ops.remove(removed, &why))
+            gone = false;
         for (int i = index + 1; i < count; ++i) {
-            if (!dir.exists(frameFileName(kind, i)))
+            if (!held(kind, i) || !dir.exists(frameFileName(kind, i)))
                 continue;
-            if (!ops.rename(dir.filePath(frameFileName(kind, i)), dir.filePath(frameFileName(kind, i - 1)), error)) {
-                qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
-                good = false;
+            if (!held(kind, i - 1)) {
                 unmoved = i;
                 break;
             }
+            // A move that cannot be made leaves the files in frame order: the next start closes
+            // the gap, and shows the frames the page has.
+            if (!ops.rename(dir.filePath(frameFileName(kind, i)), dir.filePath(frameFileName(kind, i - 1)), nullptr)) {
+                qWarning() << "Failed to move frame file:" << dir.filePath(frameFileName(kind, i));
+                unmoved = i;
+                break;
+            }
+            if (i - 1 == index)
+                gone = true;
         }
     }
+    if (!gone && error)
+        *error = why;
     if (ok)
-        *ok = good;
+        *ok = gone;
     return unmoved;
 }
 
@@ -319,8 +396,14 @@ bool ScreenWorkFolder::deleteImageFiles(const QString& folder, QString* error)
                                           QStringLiteral("gif"), QStringLiteral("bmp") };
     ScreenFileOps& ops = ScreenFileOps::current();
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Frames the page does not list stay.
+    QStringList unlisted;
+    for (int kind : { Pictures, Animation, AnimationAside }) {
+        if (QFileInfo(folderOf(kind)) == QFileInfo(folder))
+            unlisted = unlistedFiles(kind);
+    }
     for (const QFileInfo& file : files) {
-        if (!suffixes.contains(file.suffix().toLower()))
+        if (!suffixes.contains(file.suffix().toLower()) || unlisted.contains(file.fileName()))
             continue;
         if (!ops.remove(file.absoluteFilePath(), error)) {
             qWarning() << "Failed to delete file:" << file.absoluteFilePath();
@@ -332,7 +415,10 @@ bool ScreenWorkFolder::deleteImageFiles(const QString& folder, QString* error)
 
 bool ScreenWorkFolder::beginImport(QString* error)
 {
-    discardImport();
+    // Frames an earlier import left would join the new animation: it starts only in an empty
+    // folder.
+    if (!removeFolder(folderOf(AnimationImport), error))
+        return false;
     return ScreenFileOps::current().makeFolder(folderOf(AnimationImport), error);
 }
 
@@ -340,28 +426,31 @@ bool ScreenWorkFolder::commitImport(QString* error)
 {
     ScreenFileOps& ops = ScreenFileOps::current();
     const QString animation = folderOf(Animation);
-    // Marked whole first: from here on the next start completes the replacement.
-    if (!ops.rename(folderOf(AnimationImport), readyFolder(), error)) {
+    // The animation moves aside (it is aside already when an earlier import could neither take
+    // its place nor put it back) ...
+    if (exists(animation)) {
+        removeFolder(replacedFolder(), nullptr);
+        if (!ops.rename(animation, replacedFolder(), error)) {
+            discardImport();
+            return false;
+        }
+    }
+    // ... and the import takes the animation's name: from here on it is the animation.
+    if (!ops.rename(folderOf(AnimationImport), animation, error)) {
+        // The animation goes back; when it cannot, it stays aside, where the page reads it, and
+        // the next start puts it back.
+        if (exists(replacedFolder()) && !ops.rename(replacedFolder(), animation, nullptr))
+            qWarning() << "Failed to put the animation back:" << replacedFolder();
         discardImport();
         return false;
     }
-    removeFolder(replacedFolder());
-    if (exists(animation) && !ops.rename(animation, replacedFolder(), error)) {
-        ops.rename(readyFolder(), folderOf(AnimationImport), nullptr);
-        discardImport();
-        return false;
-    }
-    if (!ops.rename(readyFolder(), animation, error)) {
-        ops.rename(replacedFolder(), animation, nullptr);
-        ops.rename(readyFolder(), folderOf(AnimationImport), nullptr);
-        discardImport();
-        return false;
-    }
-    removeFolder(replacedFolder());
+    // Every file of the animation's folder is now a frame of the page.
+    unlistedFiles(Animation).clear();
+    removeFolder(replacedFolder(), nullptr);
     return true;
 }
 
 void ScreenWorkFolder::discardImport()
 {
-    removeFolder(folderOf(AnimationImport));
+    removeFolder(folderOf(AnimationImport), nullptr);
 }

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 
 namespace lcdtest {
 
@@ -159,7 +160,13 @@ int RecordingFileOps::readsOf(const QString& path) const
     return m_reads.value(QDir::cleanPath(path));
 }
 
-bool RecordingFileOps::step(QString* error)
+void RecordingFileOps::setFailure(Failure failure)
+{
+    QMutexLocker lock(&m_mutex);
+    m_failure = std::move(failure);
+}
+
+bool RecordingFileOps::step(QString* error, const QString& kind, const QString& from, const QString& to)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_stopped && m_stopAfter >= 0 && m_steps >= m_stopAfter)
@@ -170,27 +177,33 @@ bool RecordingFileOps::step(QString* error)
         return false;
     }
     ++m_steps;
+    const int code = m_failure ? m_failure(kind, QDir::cleanPath(from), to.isEmpty() ? to : QDir::cleanPath(to)) : 0;
+    if (code != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
     return true;
 }
 
 bool RecordingFileOps::writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return step(error) && ScreenFileOps::writeFile(path, bytes, error);
+    return step(error, QStringLiteral("write"), path) && ScreenFileOps::writeFile(path, bytes, error);
 }
 
 bool RecordingFileOps::rename(const QString& from, const QString& to, QString* error)
 {
-    return step(error) && ScreenFileOps::rename(from, to, error);
+    return step(error, QStringLiteral("rename"), from, to) && ScreenFileOps::rename(from, to, error);
 }
 
 bool RecordingFileOps::remove(const QString& path, QString* error)
 {
-    return step(error) && ScreenFileOps::remove(path, error);
+    return step(error, QStringLiteral("remove"), path) && ScreenFileOps::remove(path, error);
 }
 
 bool RecordingFileOps::makeFolder(const QString& path, QString* error)
 {
-    return step(error) && ScreenFileOps::makeFolder(path, error);
+    return step(error, QStringLiteral("folder"), path) && ScreenFileOps::makeFolder(path, error);
 }
 
 QByteArray RecordingFileOps::read(const QString& path)

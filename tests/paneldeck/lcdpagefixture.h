@@ -100,6 +100,12 @@ public:
     // The bytes the disk still takes; negative for no limit.
     void setSpaceLeft(qint64 bytes);
     int readsOf(const QString& path) const;
+    // Steps that fail as the system fails them (an input/output error, a file the user made
+    // immutable): asked before each step with what it is ("write", "rename", "remove",
+    // "folder") and its paths (`to` empty but for a rename), it returns the error number the
+    // step fails with, or 0 to run it. A failed step counts as a step.
+    using Failure = std::function<int(const QString& step, const QString& from, const QString& to)>;
+    void setFailure(Failure failure);
 
     bool writeFile(const QString& path, const QByteArray& bytes, QString* error) override;
     bool rename(const QString& from, const QString& to, QString* error) override;
@@ -112,7 +118,8 @@ protected:
 
 private:
     // True when the next step may run.
-    bool step(QString* error);
+    bool step(QString* error, const QString& kind = QString(), const QString& from = QString(),
+              const QString& to = QString());
 
     mutable QMutex m_mutex;
     int m_steps = 0;
@@ -120,6 +127,7 @@ private:
     bool m_stopped = false;
     qint64 m_spaceLeft = -1;
     QHash<QString, int> m_reads;
+    Failure m_failure;
 };
 
 } // namespace lcdtest

@@ -202,6 +202,10 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::newRow("killed while hiding") << QStringList{ ".moving-0.png", ".moving-1.png", "pic04.png", "pic06.png" };
         QTest::newRow("killed while naming") << QStringList{ "pic00.png", "pic01.png", ".moving-2.png", ".moving-3.png" };
+        QTest::newRow("hidden frames around a regular one")
+            << QStringList{ ".moving-0.png", "pic07.png", ".moving-2.png", ".moving-3.png" };
+        QTest::newRow("regular frames around hidden ones")
+            << QStringList{ "pic03.png", ".moving-1.png", ".moving-2.png", "pic09.png" };
     }
 
     void leftoversOfAnOlderRenumbering()

@@ -785,7 +785,9 @@ private slots:
         folder.reset();
         QCOMPARE(m_under->boxes.size(), 1);
         QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
-        QVERIFY2(m_under->boxes.at(0).text.startsWith("ScreenSet_frame_not_saved"), qPrintable(m_under->boxes.at(0).text));
+        // A new frame is missing at the next start; a changed one is there as it was last saved.
+        const QString told = action == "add" ? "ScreenSet_frame_not_saved" : "ScreenSet_frame_change_not_saved";
+        QVERIFY2(m_under->boxes.at(0).text.startsWith(told), qPrintable(m_under->boxes.at(0).text));
         // The file is as it was (none for a new frame); the page shows the frame meant.
         if (action == "add")
             QCOMPARE(m_work->files(0).size(), 2);

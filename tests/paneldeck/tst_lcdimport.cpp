@@ -731,9 +731,15 @@ void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation()
     startPage(m_files.write("anim.gif", tinygif::uniformFrames(frames)));
     QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
     lcdtest::RecordingFileOps disk;
-    // Room for two frames and a piece of the third.
-    const qint64 frameBytes = screenimage::encode(screenimport::fitToBoard(QImage(4, 4, QImage::Format_RGB32), false)).size();
-    disk.setSpaceLeft(spaceLeft >= 0 ? spaceLeft : 2 * frameBytes + frameBytes / 2);
+    // Room for two frames and a piece of the third: the frames as the import writes them, each a
+    // GIF frame of one colour (red, green, blue) fitted to the board.
+    qint64 frameBytes[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        QImage source(4, 4, QImage::Format_RGB32);
+        source.fill(QColor::fromRgba(tinygif::palette().at(1 + i)));
+        frameBytes[i] = screenimage::encode(screenimport::fitToBoard(source, false)).size();
+    }
+    disk.setSpaceLeft(spaceLeft >= 0 ? spaceLeft : frameBytes[0] + frameBytes[1] + frameBytes[2] / 2);
     QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
     waitForImport();
     QCOMPARE(page().frameCount(1), 3);

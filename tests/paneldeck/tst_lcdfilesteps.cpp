@@ -1,0 +1,534 @@
+// The LCD page's working folders when a file step fails as a disk fails it (an input/output
+// error, a file or folder the user made immutable, a full disk): a rename or a removal that
+// returns an error loses no frame, the old or the new animation survives whole, and what the user
+// is told is what the next start shows. A second page on the same folders is the next start.
+
+#include "lcdpagefixture.h"
+
+#include "tempfolder.h"
+#include "tinygif.h"
+#include "uitestenvironment.h"
+
+#include "vnlanguagemanager.h"
+#include "paneldeck/screen/devicedrawingboard.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace lcdtest;
+
+namespace {
+
+// The frames of the old animation; the imported GIF's frames are red, green, blue, red.
+const QList<QColor> kOld = { QColor(255, 255, 0), QColor(0, 255, 255), QColor(255, 0, 255) };
+const QList<QColor> kNew = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 0, 0) };
+const QList<QColor> kPictures = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0) };
+
+QString describe(const QList<QColor>& colours)
+{
+    QStringList out;
+    for (const QColor& c : colours)
+        out << (c.isValid() ? QString("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()) : QString("none"));
+    return out.join(' ');
+}
+
+// The steps of an animation import's last part, by what they do to the folders, whatever names
+// the folders have on the way.
+struct ImportStep
+{
+    const char* name;
+    const char* kind;
+    bool (*is)(const QString& from, const QString& to);
+    // How it fails: a folder rename on a full disk, a failing disk, a folder made immutable.
+    int error;
+};
+
+bool inFolder(const QString& path, const char* folder)
+{
+    return path.endsWith(QLatin1String(folder)) || path.contains(QLatin1String(folder) + QLatin1Char('/'));
+}
+
+const ImportStep kImportSteps[] = {
+    { "move the animation aside", "rename",
+      [](const QString& from, const QString&) { return from.endsWith(QLatin1String("/gif")); }, ENOSPC },
+    { "take the animation's name", "rename",
+      [](const QString& from, const QString& to) {
+          return to.endsWith(QLatin1String("/gif")) && !from.endsWith(QLatin1String("/.gif-replaced"));
+      },
+      EIO },
+    { "put the animation back", "rename",
+      [](const QString& from, const QString& to) {
+          return to.endsWith(QLatin1String("/gif")) && from.endsWith(QLatin1String("/.gif-replaced"));
+      },
+      EPERM },
+    { "remove the old animation", "remove",
+      [](const QString& from, const QString&) { return inFolder(from, "/.gif-replaced"); }, EPERM },
+    { "remove the import", "remove",
+      [](const QString& from, const QString&) {
+          return inFolder(from, "/.gif-import") || inFolder(from, "/.gif-ready");
+      },
+      EIO },
+};
+
+bool matches(const ImportStep& step, const QString& kind, const QString& from, const QString& to)
+{
+    return kind == QLatin1String(step.kind) && step.is(from, to);
+}
+
+} // namespace
+
+class TestLcdFileSteps : public QObject
+{
+    Q_OBJECT
+
+    UiTestEnvironment m_env;
+    std::unique_ptr<WorkFolder> m_work;
+    std::unique_ptr<PageUnderTest> m_under;
+    TempFolder m_files;
+    QString m_gif;
+
+    DeviceScreenSet& page() { return m_under->page(); }
+    Ui_DeviceScreenSetClass& ui() { return page().form(); }
+
+    void start(int mode = 0, const DeviceScreenSet::Caps& caps = DeviceScreenSet::Caps())
+    {
+        m_under = std::make_unique<PageUnderTest>(caps);
+        page().setFileDialogFunction([this](QWidget*, const QString&, const QString&, const QString&) { return m_gif; });
+        page().show();
+        if (mode == 1)
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+    }
+
+    void importGif()
+    {
+        QTest::mouseClick(ui().pushButton_upload_gif, Qt::LeftButton);
+        finishImport(page());
+    }
+
+    // The colours of a mode's frames as the page shows them.
+    QList<QColor> frameColours(int mode)
+    {
+        QList<QColor> out;
+        for (const QImage& image : page().adjustedImages(mode))
+            out << (image.isNull() ? QColor() : image.pixelColor(285, 160));
+        return out;
+    }
+
+    void writeFrames(int mode, const QList<QColor>& colours, const QStringList& names = QStringList())
+    {
+        for (int i = 0; i < colours.size(); ++i)
+            m_work->writeFile(mode, names.isEmpty() ? ScreenWorkFolder::frameFileName(mode, i) : names.at(i),
+                              solidFrame(colours.at(i)));
+    }
+
+    // The boxes that showed the text of `id` (its id while no language is loaded).
+    int boxesSaying(const char* id) const
+    {
+        const QString text = VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
+        const QString start = text.left(text.indexOf(QLatin1String("%1")));
+        int n = 0;
+        for (const ShownBox& box : qAsConst(m_under->boxes))
+            n += box.text.startsWith(start) ? 1 : 0;
+        return n;
+    }
+
+    QStringList rootFolders() const
+    {
+        return QDir(m_work->root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void init()
+    {
+        m_work = std::make_unique<WorkFolder>();
+        m_gif = m_files.write("anim.gif", tinygif::uniformFrames(4));
+        QVERIFY(!m_gif.isEmpty());
+    }
+    void cleanup()
+    {
+        m_under.reset();
+        m_work.reset();
+    }
+
+    // Every pair of the last steps of an animation import fails (each time it is tried, as an
+    // immutable folder or a failing disk does): the page shows the new animation when it said
+    // nothing, the old one when it said the import failed, and so does the next start, whether
+    // the steps work again by then or still fail.
+    void failingStepsOfAnAnimationImport_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<bool>("stillFailing");
+        QTest::addColumn<bool>("told");
+        const int n = int(sizeof kImportSteps / sizeof kImportSteps[0]);
+        for (bool still : { false, true }) {
+            for (int a = 0; a < n; ++a) {
+                for (int b = a; b < n; ++b) {
+                    QStringList failing{ kImportSteps[a].name };
+                    if (b != a)
+                        failing << kImportSteps[b].name;
+                    // Only moving the animation aside and the import taking its name decide.
+                    const bool told = failing.contains(kImportSteps[0].name) || failing.contains(kImportSteps[1].name);
+                    QTest::newRow(qPrintable(failing.join(" + ") + (still ? ", still failing at the next start" : "")))
+                        << failing << still << told;
+                }
+            }
+        }
+    }
+
+    void failingStepsOfAnAnimationImport()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(bool, stillFailing);
+        QFETCH(bool, told);
+        QVERIFY(m_env.loadEnglish());
+        writeFrames(1, kOld);
+        auto ops = std::make_unique<RecordingFileOps>();
+        ops->setFailure([failing](const QString& kind, const QString& from, const QString& to) {
+            for (const ImportStep& step : kImportSteps) {
+                if (failing.contains(QLatin1String(step.name)) && matches(step, kind, from, to))
+                    return step.error;
+            }
+            return 0;
+        });
+        start(1);
+        importGif();
+        const QList<QColor> expected = told ? kOld : kNew;
+        QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(boxesSaying("ScreenSet_import_not_saved"), 1);
+            // In the system's words for the step that decided.
+            const int why = failing.contains(kImportSteps[0].name) ? kImportSteps[0].error : kImportSteps[1].error;
+            QVERIFY2(m_under->boxes.at(0).text.contains(QString::fromLocal8Bit(std::strerror(why))),
+                     qPrintable(m_under->boxes.at(0).text));
+        }
+        QCOMPARE(describe(frameColours(1)), describe(expected));
+        QCOMPARE(page().thumbnailCount(), expected.size());
+        // The page reads and writes its frames where they are: a frame changed now is there at
+        // the next start.
+        clickThumbnail(page(), 1);
+        page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
+        drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
+        QList<QColor> after = expected;
+        after[1] = QColor(Qt::white);
+        QCOMPARE(describe(frameColours(1)), describe(after));
+        m_under.reset();
+        if (!stillFailing)
+            ops.reset();
+
+        // The next start, and the one after it with every step working.
+        for (int run = 0; run < 2; ++run) {
+            start(1);
+            QCOMPARE(describe(frameColours(1)), describe(after));
+            m_under.reset();
+            ops.reset();
+        }
+        QCOMPARE(rootFolders(), (QStringList{ "gif", "pic" }));
+        QCOMPARE(m_work->files(1).size(), after.size());
+    }
+
+    // The start after an import could neither take the animation's place nor put the animation
+    // back (the animation aside, pieces of the import beside it), killed after each of its steps
+    // in turn: the start after that has the animation, and only the frame folders are left.
+    void animationPutBackAtAStartKilledAtEveryStep()
+    {
+        int steps = 0;
+        for (int k = -1; k < steps; ++k) {
+            const QString row = QString("killed after %1 steps").arg(k);
+            cleanup();
+            init();
+            QVERIFY(QDir(m_work->folder(1)).removeRecursively());
+            const QString aside = m_work->root() + "/.gif-replaced";
+            const QString import = m_work->folder(ScreenWorkFolder::AnimationImport);
+            QVERIFY(QDir().mkpath(aside) && QDir().mkpath(import));
+            for (int i = 0; i < kOld.size(); ++i)
+                QVERIFY(solidFrame(kOld.at(i)).save(aside + "/" + ScreenWorkFolder::frameFileName(1, i), "PNG"));
+            QVERIFY(solidFrame(Qt::white).save(import + "/000.png", "PNG"));
+            {
+                RecordingFileOps ops;
+                ops.stopAfter(k);
+                start(1);
+                if (k < 0)
+                    steps = ops.steps();
+                else
+                    QVERIFY2(ops.stopped(), qPrintable(row));
+                m_under.reset();
+            }
+            start(1);
+            QVERIFY2(describe(frameColours(1)) == describe(kOld), qPrintable(row + ": " + describe(frameColours(1))));
+            m_under.reset();
+            start(1);
+            QCOMPARE(describe(frameColours(1)), describe(kOld));
+            QCOMPARE(rootFolders(), (QStringList{ "gif", "pic" }));
+        }
+        QVERIFY(steps >= 3);
+    }
+
+    // Frames an import left in its folder (its removal failed) never join a later import: the
+    // later import starts in an empty folder, or, when the folder cannot be emptied, does not
+    // start and says so.
+    void importNeverStartsOnAnEarlierImportsFrames_data()
+    {
+        QTest::addColumn<bool>("removalStillFails");
+        QTest::newRow("the leftovers can be removed") << false;
+        QTest::newRow("the leftovers cannot be removed") << true;
+    }
+
+    void importNeverStartsOnAnEarlierImportsFrames()
+    {
+        QFETCH(bool, removalStillFails);
+        QVERIFY(m_env.loadEnglish());
+        writeFrames(1, kOld);
+        RecordingFileOps ops;
+        // The first import cannot take the animation's name, and its frames cannot be removed.
+        bool failing = true;
+        ops.setFailure([&failing](const QString& kind, const QString& from, const QString& to) {
+            if (!failing)
+                return 0;
+            return matches(kImportSteps[1], kind, from, to) || matches(kImportSteps[4], kind, from, to) ? EIO : 0;
+        });
+        start(1);
+        importGif();
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(QDir(m_work->folder(ScreenWorkFolder::AnimationImport)).entryList(QDir::Files).size(), 4);
+        // A second import of two frames.
+        failing = removalStillFails;
+        if (removalStillFails)
+            ops.setFailure([](const QString& kind, const QString& from, const QString& to) {
+                return matches(kImportSteps[4], kind, from, to) ? EIO : 0;
+            });
+        m_gif = m_files.write("two.gif", tinygif::uniformFrames(2));
+        importGif();
+        const QList<QColor> expected = removalStillFails ? kOld : kNew.mid(0, 2);
+        QCOMPARE(m_under->boxes.size(), removalStillFails ? 2 : 1);
+        QCOMPARE(describe(frameColours(1)), describe(expected));
+        m_under.reset();
+        ops.setFailure(nullptr);
+        start(1);
+        QCOMPARE(describe(frameColours(1)), describe(expected));
+        QCOMPARE(m_work->files(1).size(), expected.size());
+    }
+
+    // An import that ends with no frame taken (here the page takes none) keeps the animation.
+    void importWithNoFrameTakenKeepsTheAnimation()
+    {
+        DeviceScreenSet::Caps caps;
+        caps.animationFrames = 0;
+        start(1, caps);
+        // Two frames made by hand.
+        QTest::mouseClick(ui().pushButton_frame_add_gif, Qt::LeftButton);
+        QTest::mouseClick(ui().pushButton_frame_add_gif, Qt::LeftButton);
+        QCOMPARE(page().frameCount(1), 2);
+        importGif();
+        QCOMPARE(page().frameCount(1), 2);
+        m_under.reset();
+        start(1);
+        QCOMPARE(page().frameCount(1), 2);
+        QCOMPARE(m_work->files(1).size(), 2);
+    }
+
+    // After an import the page's frames are the animation's: a stroke on one is saved where the
+    // next start reads it, also where the old animation's folder could not be renumbered (one of
+    // its files cannot be renamed) and the page listed only some of its files.
+    void framesChangedAfterAnImportAreSaved_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("an animation") << QStringList{ "000.png", "001.png", "002.png" } << 3;
+        QTest::newRow("an animation that could not be renumbered") << QStringList{ "000.png", "002.png", "004.png" } << 1;
+    }
+
+    void framesChangedAfterAnImportAreSaved()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, listed);
+        writeFrames(1, kOld, names);
+        RecordingFileOps ops;
+        ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+            return kind == "rename" && from.endsWith("/gif/004.png") ? EIO : 0;
+        });
+        start(1);
+        QCOMPARE(describe(frameColours(1)), describe(kOld.mid(0, listed)));
+        importGif();
+        clickThumbnail(page(), 2);
+        page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
+        drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        QCOMPARE(m_under->boxes.size(), 0);
+        m_under.reset();
+        start(1);
+        QList<QColor> expected = kNew;
+        expected[2] = QColor(Qt::white);
+        QCOMPARE(describe(frameColours(1)), describe(expected));
+    }
+
+    // A start whose renumbering fails on one file (it cannot be renamed) undoes the renames it
+    // made; the page lists the frames that are at their names, and never writes over, moves or
+    // removes the files it does not list. The next start that can renumber has every frame.
+    void renumberingThatFailsIsUndone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("adding frames") << "add";
+        QTest::newRow("removing a frame") << "remove";
+        QTest::newRow("deleting all frames") << "delete all";
+    }
+
+    void renumberingThatFailsIsUndone()
+    {
+        QFETCH(QString, action);
+        QVERIFY(m_env.loadEnglish());
+        const QStringList names{ "pic00.png", "pic02.png", "pic03.png", "pic05.png" };
+        writeFrames(0, kPictures, names);
+        {
+            RecordingFileOps ops;
+            ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+                return kind == "rename" && from.endsWith("/pic05.png") ? EIO : 0;
+            });
+            start();
+            QCOMPARE(m_work->files(0), names);
+            QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Files | QDir::Hidden), names);
+            QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 1)));
+            if (action == "add") {
+                // pic01 is free; pic02 holds a frame the page does not list.
+                QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+                QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+                QCOMPARE(page().frameCount(0), 3);
+                QCOMPARE(m_under->boxes.size(), 1);
+                QCOMPARE(boxesSaying("ScreenSet_frame_not_saved"), 1);
+            } else if (action == "remove") {
+                QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+                clickThumbnail(page(), 0);
+                QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+                QCOMPARE(page().frameCount(0), 1);
+            } else {
+                QTest::mouseClick(ui().pushButton_delete, Qt::LeftButton);
+            }
+            for (int i = 1; i < names.size(); ++i)
+                QCOMPARE(m_work->colourOf(0, names.at(i)), kPictures.at(i));
+            m_under.reset();
+        }
+        start();
+        QList<QColor> expected = kPictures;
+        if (action == "add")
+            expected.insert(1, QColor(Qt::black));
+        else if (action == "remove" || action == "delete all")
+            expected.removeFirst();
+        if (action == "remove")
+            expected.prepend(QColor(Qt::black));
+        QCOMPARE(describe(frameColours(0)), describe(expected));
+    }
+
+    // Removing frame 1 of five while its steps fail: the page has the frames left, and says the
+    // frame is back at the next start exactly when its file stayed; the next start shows that.
+    void removalWithFailingSteps_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<bool>("told");
+        const QStringList steps{ "remove pic01", "move pic02", "move pic03" };
+        for (int a = 0; a < steps.size(); ++a) {
+            for (int b = a; b < steps.size(); ++b) {
+                QStringList failing{ steps.at(a) };
+                if (b != a)
+                    failing << steps.at(b);
+                const bool told = failing.contains("remove pic01") && failing.contains("move pic02");
+                QTest::newRow(qPrintable(failing.join(" + "))) << failing << told;
+            }
+        }
+    }
+
+    void removalWithFailingSteps()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(bool, told);
+        QList<QColor> five = kPictures;
+        five << QColor(255, 255, 255);
+        writeFrames(0, five);
+        start();
+        clickThumbnail(page(), 1);
+        {
+            RecordingFileOps ops;
+            ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
+                const QString file = QFileInfo(from).completeBaseName();
+                const bool fails = (kind == "remove" && failing.contains("remove " + file))
+                    || (kind == "rename" && failing.contains("move " + file));
+                return fails ? (kind == "remove" ? EPERM : EIO) : 0;
+            });
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        }
+        QList<QColor> left = five;
+        left.removeAt(1);
+        QCOMPARE(describe(frameColours(0)), describe(left));
+        QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(boxesSaying("ScreenSet_frame_not_removed"), 1);
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(told ? five : left));
+    }
+
+    // A picture imported into a frame on a full disk: the page shows it, and says the frame is
+    // at its last saved version at the next start, which shows that.
+    void pictureImportOnAFullDiskIsToldAsTheNextStartShowsIt()
+    {
+        writeFrames(0, kPictures.mid(0, 2));
+        m_gif = m_files.filePath("blue.png");
+        QVERIFY(solidFrame(QColor(0, 0, 255)).save(m_gif, "PNG"));
+        start();
+        clickThumbnail(page(), 0);
+        {
+            RecordingFileOps disk;
+            disk.setSpaceLeft(0);
+            QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+            finishImport(page());
+        }
+        QCOMPARE(describe(frameColours(0)), describe({ QColor(0, 0, 255), kPictures.at(1) }));
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(boxesSaying("ScreenSet_frame_change_not_saved"), 1);
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 2)));
+    }
+
+    // A stroke that cannot be saved (a full disk) is told as what the next start shows, the
+    // frame as it was last saved, in every language.
+    void unsavedStrokeIsToldAsTheNextStartShowsIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language :
+             { "English", "Chinese", "French", "German", "Italian", "Japanese", "Korean", "Spanish", "Ukrainian" })
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void unsavedStrokeIsToldAsTheNextStartShowsIt()
+    {
+        QFETCH(QString, language);
+        VnLanguageManager* texts = VnLanguageManager::getInstance();
+        QVERIFY(texts->loadLanguage(UiTestEnvironment::dataFolder() + "/language/" + language + ".xml"));
+        const QString missing = texts->getText("ScreenSet_frame_not_saved", QString());
+        const QString kept = texts->getText("ScreenSet_frame_change_not_saved", QString());
+        QVERIFY(kept != "ScreenSet_frame_change_not_saved" && kept != missing);
+        QVERIFY(kept.contains("%1") && kept.contains("%2"));
+        writeFrames(0, kPictures.mid(0, 2));
+        start();
+        clickThumbnail(page(), 0);
+        {
+            RecordingFileOps disk;
+            disk.setSpaceLeft(0);
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        }
+        QCOMPARE(m_under->boxes.size(), 1);
+        QCOMPARE(m_under->boxes.at(0).text,
+                 QString(kept).replace("%1", "1").replace("%2", QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 2)));
+        QVERIFY(m_env.loadEnglish());
+    }
+};
+
+QTEST_MAIN(TestLcdFileSteps)
+#include "tst_lcdfilesteps.moc"
