@@ -57,7 +57,7 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     m_nNextOrder = 1;
 
     bool usable = true;
-    int select = 0;
+    m_bReadOnly = false;
     if (!m_strFolder.empty()) {
         usable = files::makeFolder(m_strFolder);
         if (!usable) {
@@ -65,42 +65,29 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             m_error.fail(StoreError::Unwritable, "the folder cannot be created");
             files::report("Cannot create the keyboard's profile folder " + m_strFolder);
         }
-        // The temporary files of a change of the store that is not complete yet are no leftovers.
-        if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
+        // The temporary files of a change of the store that is not complete yet are no leftovers:
+        // they hold what the change describes, and the set is loaded as it stands after the change.
+        const std::string changeFolder = files::parentFolder(m_strFolder);
+        files::PendingFiles pending;
+        if (files::finishInterruptedChange(changeFolder))
             files::removeLeftovers(m_strFolder);
-        json::DeviceDefaultFile defaults;
-        if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
-            *m_pDefaults = defaults.DeviceData;
-            m_bHasDefaults = true;
+        else
+            files::viewOfChange(changeFolder, pending);
+        if (pending.cannotReadIn(m_strFolder)) {
+            refuseForTheSession(changeFolder);
+            return usable;
         }
-        const std::string listPath = m_strFolder + LIST_FILE_NAME;
-        json::ProfileListFile list;
-        std::string reason;
-        switch (json::loadFile(listPath, list, reason)) {
-        case json::LoadResult::Ok: {
-            std::set<std::string> keys;
-            for (const json::ListEntry& entry : list.modeInfoList) {
-                // A key listed twice names one file: the first entry keeps it.
-                if (keys.insert(entry.modeKey).second)
-                    m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey));
-            }
-            select = list.modeSelect;
-            takeInUnlisted(keys, select);
-            break;
-        }
-        case json::LoadResult::Refused:
-            // A folder or a dangling link in its place is set aside too, so the list can be written.
-            files::setAside(listPath, reason);
-            rebuildList();
-            break;
-        case json::LoadResult::Missing:
-            rebuildList();
-            break;
+        loadFolder(pending);
+        if (pending.concerns(m_strFolder) && (!m_error.failed() || m_error.kind == StoreError::UnlistedFilesFound)) {
+            m_error.reset(StoreError::Profile);
+            m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
+            m_error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
         }
     }
 
     if (m_vecProfiles.empty()) {
         // Every keyboard has at least one profile, written or not.
+        m_nSelect = -1;
         if (!appendProfile(nextFreeName(std::string()), *m_pDefaults, VN_MACRO_DEVICE_DATA_INFO())) {
             auto profile = std::make_unique<Profile>();
             profile->info.modeName = nextFreeName(std::string());
@@ -111,13 +98,66 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             profile->file->m_nOrder = m_nNextOrder++;
             m_vecProfiles.push_back(std::move(profile));
         }
-        select = 0;
+        m_nSelect = 0;
     }
-    m_nSelect = std::clamp(select, 0, getDeviceModeSize() - 1);
+    m_nSelect = std::clamp(m_nSelect, 0, getDeviceModeSize() - 1);
     return usable;
 }
 
-std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string& name, const std::string& key)
+void CDeviceMode::refuseForTheSession(const std::string& changeFolder)
+{
+    m_bReadOnly = true;
+    m_vecProfiles.clear();
+    m_nSelect = -1;
+    m_error.reset(StoreError::Profile);
+    m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
+    m_error.fail(StoreError::ChangeUnreadable, "an earlier change of the store cannot be completed and its new "
+                                               "files cannot be read");
+    files::report("Profile store of " + m_strFolder + " not used in this session: " + m_error.reason);
+}
+
+bool CDeviceMode::isReadOnly() const
+{
+    return m_bReadOnly;
+}
+
+void CDeviceMode::loadFolder(const files::PendingFiles& pending)
+{
+    {
+        json::DeviceDefaultFile defaults;
+        if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults, &pending) == json::LoadResult::Ok) {
+            *m_pDefaults = defaults.DeviceData;
+            m_bHasDefaults = true;
+        }
+    }
+    const std::string listPath = m_strFolder + LIST_FILE_NAME;
+    json::ProfileListFile list;
+    std::string reason;
+    switch (json::loadFile(listPath, list, reason, &pending)) {
+    case json::LoadResult::Ok: {
+        std::set<std::string> keys;
+        for (const json::ListEntry& entry : list.modeInfoList) {
+            // A key listed twice names one file: the first entry keeps it.
+            if (keys.insert(entry.modeKey).second)
+                m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey, pending));
+        }
+        m_nSelect = list.modeSelect;
+        takeInUnlisted(keys, m_nSelect, pending);
+        break;
+    }
+    case json::LoadResult::Refused:
+        // A folder or a dangling link in its place is set aside too, so the list can be written.
+        files::setAside(listPath, reason);
+        rebuildList(pending);
+        break;
+    case json::LoadResult::Missing:
+        rebuildList(pending);
+        break;
+    }
+}
+
+std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string& name, const std::string& key,
+                                                               const files::PendingFiles& pending)
 {
     auto profile = std::make_unique<Profile>();
     profile->info.modeName = name;
@@ -125,7 +165,7 @@ std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string
     profile->file.reset(new CDeviceFile(profilePath(key), m_pDefaults));
     profile->file->m_strName = name;
     json::ProfileFile stored;
-    if (json::loadStoreFile(profile->file->m_strFilePath, stored) == json::LoadResult::Ok) {
+    if (json::loadStoreFile(profile->file->m_strFilePath, stored, &pending) == json::LoadResult::Ok) {
         profile->file->m_stuData = stored.DeviceData;
         profile->file->m_stuMacroData = stored.MacroData;
         profile->file->m_nOrder = stored.order;
@@ -150,11 +190,11 @@ void CDeviceMode::appendFound(json::FoundFile<json::ProfileFile>& stored)
     m_vecProfiles.push_back(std::move(profile));
 }
 
-void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select)
+void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select, const files::PendingFiles& pending)
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::ProfileFile>> found =
-        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside);
+        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside, &pending);
     int taken = 0;
     for (json::FoundFile<json::ProfileFile>& stored : found) {
         const std::string path = profilePath(stored.key);
@@ -172,9 +212,10 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }
 
-void CDeviceMode::rebuildList()
+void CDeviceMode::rebuildList(const files::PendingFiles& pending)
 {
-    for (json::FoundFile<json::ProfileFile>& stored : json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME))
+    for (json::FoundFile<json::ProfileFile>& stored :
+         json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, {}, nullptr, &pending))
         appendFound(stored);
     if (m_vecProfiles.empty())
         return;
@@ -341,6 +382,8 @@ bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
                                 const VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
+    if (m_bReadOnly)
+        return m_error.fail(StoreError::Refused, "the keyboard's profiles are not used in this session");
     if (m_vecProfiles.size() >= limits::MAX_PROFILES)
         return m_error.fail(StoreError::LimitReached,
                       "the keyboard has " + std::to_string(limits::MAX_PROFILES) + " profiles");

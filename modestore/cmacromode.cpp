@@ -73,6 +73,7 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     m_vecMacros.clear();
     m_nSelect = -1;
     m_nNextOrder = 1;
+    m_bReadOnly = false;
     // Folders may be written the Windows way ("...\\MacroData\\").
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::replace(listFile.begin(), listFile.end(), '\\', '/');
@@ -87,32 +88,58 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
         files::report("Cannot create the macro folder " + m_strFolder);
     }
     // A change of the macros and profiles together that a stop interrupted is recorded in the folder
-    // above: it is completed first, its temporary files are not leftovers.
-    if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
+    // above: it is completed first, its temporary files are not leftovers. One that cannot be
+    // completed yet is loaded as made: its new texts, without the files it removes.
+    const std::string changeFolder = files::parentFolder(m_strFolder);
+    files::PendingFiles pending;
+    if (files::finishInterruptedChange(changeFolder))
         files::removeLeftovers(m_strFolder);
+    else
+        files::viewOfChange(changeFolder, pending);
+    if (pending.cannotReadIn(m_strFolder)) {
+        // Neither the files as they are (half changed) nor the change can be trusted.
+        m_bReadOnly = true;
+        m_error.reset(StoreError::Macro);
+        m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
+        m_error.fail(StoreError::ChangeUnreadable,
+                     "an earlier change of the store cannot be completed and its new files cannot be read");
+        files::report("Macro store " + m_strFolder + " not used in this session: " + m_error.reason);
+        return usable;
+    }
 
     json::MacroListFile list;
     std::string reason;
-    switch (json::loadFile(m_strListFile, list, reason)) {
+    switch (json::loadFile(m_strListFile, list, reason, &pending)) {
     case json::LoadResult::Ok: {
         std::vector<std::pair<std::string, std::string>> entries;
         for (const json::ListEntry& entry : list.modeInfoList)
             entries.emplace_back(entry.modeName, entry.modeKey);
-        loadListed(entries);
+        loadListed(entries, pending);
         break;
     }
     case json::LoadResult::Refused:
         files::setAside(m_strListFile, reason);
-        rebuildList();
+        rebuildList(pending);
         break;
     case json::LoadResult::Missing:
-        rebuildList();
+        rebuildList(pending);
         break;
+    }
+    if (pending.concerns(m_strFolder) && (!m_error.failed() || m_error.kind == StoreError::UnlistedFilesFound)) {
+        m_error.reset(StoreError::Macro);
+        m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
+        m_error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
     }
     return usable;
 }
 
-void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries)
+bool CMacroMode::isReadOnly() const
+{
+    return m_bReadOnly;
+}
+
+void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries,
+                            const files::PendingFiles& pending)
 {
     std::set<std::string> keys;
     for (const auto& [name, key] : entries) {
@@ -122,7 +149,7 @@ void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string
         macro->info.modeName = name;
         macro->info.modeKey = key;
         json::MacroFile data;
-        const bool loaded = json::loadStoreFile(macroPath(key), data) == json::LoadResult::Ok;
+        const bool loaded = json::loadStoreFile(macroPath(key), data, &pending) == json::LoadResult::Ok;
         macro->file.reset(new CMacroFile(macroPath(key), loaded ? data.order : 0));
         macro->file->m_strName = name;
         macro->file->m_stuData.macroName = name;
@@ -132,7 +159,7 @@ void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string
         }
         m_vecMacros.push_back(std::move(macro));
     }
-    takeInUnlisted(keys);
+    takeInUnlisted(keys, pending);
 }
 
 std::string CMacroMode::listFileName() const
@@ -153,11 +180,11 @@ void CMacroMode::appendFound(json::FoundFile<json::MacroFile>& macro)
     m_vecMacros.push_back(std::move(entry));
 }
 
-void CMacroMode::takeInUnlisted(const std::set<std::string>& listed)
+void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files::PendingFiles& pending)
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::MacroFile>> found =
-        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside);
+        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside, &pending);
     int taken = 0;
     for (json::FoundFile<json::MacroFile>& macro : found) {
         const std::string path = macroPath(macro.key);
@@ -175,9 +202,10 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed)
         saveList();
 }
 
-void CMacroMode::rebuildList()
+void CMacroMode::rebuildList(const files::PendingFiles& pending)
 {
-    for (json::FoundFile<json::MacroFile>& macro : json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName()))
+    for (json::FoundFile<json::MacroFile>& macro :
+         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), {}, nullptr, &pending))
         appendFound(macro);
     if (m_vecMacros.empty())
         return;
@@ -261,6 +289,8 @@ bool CMacroMode::saveList()
 
 bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
 {
+    if (m_bReadOnly)
+        return m_error.fail(StoreError::Refused, "the macros are not used in this session");
     if (m_vecMacros.size() >= limits::MAX_MACROS)
         return m_error.fail(StoreError::LimitReached, "the list holds " + std::to_string(limits::MAX_MACROS) + " macros");
     info.modeName = nextFreeName(info.modeName);
