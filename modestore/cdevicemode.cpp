@@ -194,21 +194,60 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::ProfileFile>> found =
-        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside, &pending);
+        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside, &pending, true);
     int taken = 0;
+    std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::ProfileFile>& stored : found) {
-        const std::string path = profilePath(stored.key);
+        const std::string path = stored.otherName.empty() ? profilePath(stored.key) : m_strFolder + stored.otherName;
         if (m_vecProfiles.size() >= limits::MAX_PROFILES) {
             files::report("Profile file " + path + " is in no list and the list is full; it stays as it is");
             continue;
         }
         appendFound(stored);
         ++taken;
+        if (!stored.otherName.empty()) {
+            named.emplace_back(path, stored.key);
+            m_vecProfiles.back()->file->m_nOrder = m_nNextOrder++;
+        }
         files::report("Profile file " + path + " is in no list; added to the list as \""
                       + m_vecProfiles.back()->info.modeName + "\"");
     }
     m_error.foundOutsideTheList("profile", taken, static_cast<int>(setAside.size()), m_strFolder + LIST_FILE_NAME);
-    if (taken > 0)
+    if (taken == 0)
+        return;
+    select = std::clamp(select, 0, getDeviceModeSize() - 1);
+    if (named.empty()) {
+        saveList(m_vecProfiles, select);
+        return;
+    }
+    // A file named by the user takes its key's name in the change that lists it: the next start
+    // finds it listed and does not take it in again.
+    files::StoreChange change(files::parentFolder(m_strFolder));
+    for (const auto& [path, key] : named) {
+        for (const auto& profile : m_vecProfiles) {
+            if (profile->info.modeKey == key)
+                change.write(profilePath(key), profile->file->fileText(profile->file->m_stuData, profile->file->m_stuMacroData),
+                             StoreError::Profile);
+        }
+        change.remove(path);
+    }
+    change.write(m_strFolder + LIST_FILE_NAME, listText(m_vecProfiles, select), StoreError::Profile);
+    StoreError error;
+    if (change.commit(error))
+        return;
+    m_error = error;
+    if (change.isRecorded())
+        return; // made: it is completed later
+    // Not made: those files stay as they are, outside the list, for the next start.
+    for (const auto& entry : named) {
+        const std::string& key = entry.second;
+        m_vecProfiles.erase(std::remove_if(m_vecProfiles.begin(), m_vecProfiles.end(),
+                                           [&key](const std::unique_ptr<Profile>& profile) {
+                                               return profile->info.modeKey == key;
+                                           }),
+                            m_vecProfiles.end());
+    }
+    if (taken > static_cast<int>(named.size()))
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }
 

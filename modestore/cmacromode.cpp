@@ -184,21 +184,56 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::MacroFile>> found =
-        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside, &pending);
+        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside, &pending, true);
     int taken = 0;
+    std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::MacroFile>& macro : found) {
-        const std::string path = macroPath(macro.key);
+        const std::string path = macro.otherName.empty() ? macroPath(macro.key) : m_strFolder + macro.otherName;
         if (m_vecMacros.size() >= limits::MAX_MACROS) {
             files::report("Macro file " + path + " is in no list and the list is full; it stays as it is");
             continue;
         }
         appendFound(macro);
         ++taken;
+        if (!macro.otherName.empty()) {
+            named.emplace_back(path, macro.key);
+            m_vecMacros.back()->file->m_nOrder = m_nNextOrder++;
+        }
         files::report("Macro file " + path + " is in no list; added to the list as \"" + m_vecMacros.back()->info.modeName
                       + "\"");
     }
     m_error.foundOutsideTheList("macro", taken, static_cast<int>(setAside.size()), m_strListFile);
-    if (taken > 0)
+    if (taken == 0)
+        return;
+    if (named.empty()) {
+        saveList();
+        return;
+    }
+    // A file named by the user takes its key's name in the change that lists it: the next start
+    // finds it listed and does not take it in again.
+    files::StoreChange change(files::parentFolder(m_strFolder));
+    for (const auto& [path, key] : named) {
+        for (const auto& macro : m_vecMacros) {
+            if (macro->info.modeKey == key)
+                change.write(macroPath(key), macro->file->fileText(macro->file->m_stuData), StoreError::Macro);
+        }
+        change.remove(path);
+    }
+    change.write(m_strListFile, listText(), StoreError::Macro);
+    StoreError error;
+    if (change.commit(error))
+        return;
+    m_error = error;
+    if (change.isRecorded())
+        return; // made: it is completed later
+    // Not made: those files stay as they are, outside the list, for the next start.
+    for (const auto& entry : named) {
+        const std::string& key = entry.second;
+        m_vecMacros.erase(std::remove_if(m_vecMacros.begin(), m_vecMacros.end(),
+                                         [&key](const std::unique_ptr<Macro>& macro) { return macro->info.modeKey == key; }),
+                          m_vecMacros.end());
+    }
+    if (taken > static_cast<int>(named.size()))
         saveList();
 }
 

@@ -384,7 +384,8 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     }
     for (const json::ChangeEntry& entry : record.files) {
         const std::string file = folder + entry.file;
-        if (entry.temporary.empty() && !listStillNames(folder, record, entry, &pending))
+        if (entry.temporary.empty() && pathKind(file) != PathKind::Missing
+            && !listStillNames(folder, record, entry, &pending))
             pending.removed.insert(file);
     }
     return true;

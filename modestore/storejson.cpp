@@ -302,17 +302,19 @@ const std::string& nameOf(const MacroFile& record) { return record.macroName; }
 template <class Record>
 std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::string& suffix,
                                          const std::string& listFileName, const std::set<std::string>& passOver,
-                                         std::vector<std::string>* setAside, const files::PendingFiles* pending)
+                                         std::vector<std::string>* setAside, const files::PendingFiles* pending,
+                                         bool otherNames)
 {
     std::vector<FoundFile<Record>> found;
     for (const std::string& fileName : files::filesEndingWith(folder, suffix)) {
         const std::string key = fileName.substr(0, fileName.size() - suffix.size());
-        if (!files::isKey(key) || fileName == listFileName || passOver.count(key) != 0)
+        const bool keyed = files::isKey(key);
+        if ((!keyed && !otherNames) || fileName == listFileName || passOver.count(key) != 0)
             continue;
         // A file a change not complete yet removes is gone already.
         if (pending != nullptr && pending->removed.count(folder + fileName) != 0)
             continue;
-        FoundFile<Record> file{ key, Record() };
+        FoundFile<Record> file{ keyed ? key : files::newKey(), Record(), keyed ? std::string() : fileName };
         const LoadResult loaded = loadStoreFile(folder + fileName, file.record, pending);
         if (loaded == LoadResult::Ok)
             found.push_back(std::move(file));
@@ -334,16 +336,17 @@ std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const 
                                                const std::string& listFileName,
                                                const std::set<std::string>& passOver,
                                                std::vector<std::string>* setAside,
-                                               const files::PendingFiles* pending)
+                                               const files::PendingFiles* pending, bool otherNames)
 {
-    return recordsIn<ProfileFile>(folder, suffix, listFileName, passOver, setAside, pending);
+    return recordsIn<ProfileFile>(folder, suffix, listFileName, passOver, setAside, pending, otherNames);
 }
 
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
                                            const std::string& listFileName, const std::set<std::string>& passOver,
-                                           std::vector<std::string>* setAside, const files::PendingFiles* pending)
+                                           std::vector<std::string>* setAside, const files::PendingFiles* pending,
+                                           bool otherNames)
 {
-    return recordsIn<MacroFile>(folder, suffix, listFileName, passOver, setAside, pending);
+    return recordsIn<MacroFile>(folder, suffix, listFileName, passOver, setAside, pending, otherNames);
 }
 
 bool decodesAsStoreFile(const std::string& text, std::string& reason)

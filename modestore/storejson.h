@@ -160,28 +160,32 @@ bool keysOfList(const std::string& text, std::set<std::string>& keys);
 // imports read, actions this way.
 VN_MACRO_ACTION_LIST plainActions(VN_MACRO_ACTION_LIST actions);
 
-// A record file found in a folder: the key that names it and what it holds.
+// A record file found in a folder: the key that names it and what it holds. A file whose name is
+// no key (a name the user gave it) has a new key and its own name in otherName: the store gives it
+// the key's name when it takes it in.
 template <class Record>
 struct FoundFile
 {
     std::string key;
     Record record;
+    std::string otherName;
 };
 // The files "<key><suffix>" of the folder (the list file and the keys given passed over) that read
 // as records of the kind, in the order they were made: by the place they keep, then by their names,
 // numbers compared by value. Files that do not read are set aside (their paths added to setAside
-// when given). With the files of a change that is not complete, the files it removes are passed
-// over and those it gives a new text read as that text.
+// when given). With otherNames, files "<name><suffix>" whose name is no key are found too. With the
+// files of a change that is not complete, the files it removes are passed over and those it gives
+// a new text read as that text.
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
                                                const std::string& listFileName,
                                                const std::set<std::string>& passOver = {},
                                                std::vector<std::string>* setAside = nullptr,
-                                               const files::PendingFiles* pending = nullptr);
+                                               const files::PendingFiles* pending = nullptr, bool otherNames = false);
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
                                            const std::string& listFileName,
                                            const std::set<std::string>& passOver = {},
                                            std::vector<std::string>* setAside = nullptr,
-                                           const files::PendingFiles* pending = nullptr);
+                                           const files::PendingFiles* pending = nullptr, bool otherNames = false);
 
 // Bounds of the records the store keeps; false with the reason when one is exceeded.
 bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason);

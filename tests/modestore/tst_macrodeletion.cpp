@@ -30,41 +30,6 @@ const HID_DEVICE_LNFO kUnlinked = keyboardIdentity(0x3151, 0x0921, "RGB-98K");
 const char* const kLinkedFolder = "Profile/3151-0920-RGB-87K-LCD/";
 const char* const kUnlinkedFolder = "Profile/3151-0921-RGB-98K/";
 const char* const kMacroFolder = "Profile/MacroData/";
-constexpr int NoMacro = -1;
-
-// A profile's settings whose keys play these macros (NoMacro: the key has its default function).
-DEVICE_DATA_INFO playing(const QList<int>& macros, int seed)
-{
-    DEVICE_DATA_INFO data = deviceData(seed, macros.size());
-    for (int i = 0; i < macros.size(); ++i) {
-        DEVICE_KEY_INFO& entry = data.KeySetInfo.DeviceKeyDataInfo[size_t(i)];
-        entry.KeyData = entry.DefaultKeyData;
-        if (macros[i] == NoMacro)
-            continue;
-        KEY_INFO& key = entry.KeyData;
-        key.KeyType = i % 2 == 0 ? KEY_TYPE_MACRO_MODE : KEY_TYPE_MACRO_COUNT;
-        key.KeyCodel = macros[i];
-        key.KeyCodeh = 1;
-    }
-    return data;
-}
-
-// What each key plays: a macro index, or NoMacro for a key on its default function.
-QList<int> playedBy(const DEVICE_DATA_INFO& data)
-{
-    QList<int> macros;
-    for (const DEVICE_KEY_INFO& key : data.KeySetInfo.DeviceKeyDataInfo) {
-        const bool macro = key.KeyData.KeyType == KEY_TYPE_MACRO_MODE || key.KeyData.KeyType == KEY_TYPE_MACRO_COUNT;
-        const bool onDefault = key.KeyData.KeyType == key.DefaultKeyData.KeyType
-            && key.KeyData.KeyCodel == key.DefaultKeyData.KeyCodel && key.KeyData.KeyCodeh == key.DefaultKeyData.KeyCodeh;
-        if (!macro && !onDefault)
-            macros << -2; // neither a macro nor the default: a key the deletion must not touch
-        else
-            macros << (macro ? key.KeyData.KeyCodel : NoMacro);
-    }
-    return macros;
-}
-
 // The macros M0..M3 as recorded (n + 2 actions each).
 VN_MACRO_ACTION_LIST recordedMacro(int n)
 {
