@@ -168,6 +168,8 @@ private slots:
             QTest::newRow(qPrintable(QString("%1, immutable").arg(blocked))) << blocked << true << 0;
             QTest::newRow(qPrintable(QString("%1, completion killed").arg(blocked))) << blocked << false << 1;
         }
+        // Burst's file, which the deletion removes, stays: it is not taken back in.
+        QTest::newRow("macro file, immutable") << "macro file" << true << 0;
     }
 
     // Deleting Burst while a file of the change cannot take its new text: the user is told, and the
@@ -180,9 +182,11 @@ private slots:
         QFETCH(bool, immutable);
         QFETCH(int, killAt);
         makeMacroStore();
-        const QString file = blocked == "macro list"
-            ? m_temp.filePath(QString(kMacroFolder) + "macroMode.mode")
-            : keyboardFile(open()->keyboard()->getDeviceModeInfo(0).modeKey);
+        QString file = keyboardFile(open()->keyboard()->getDeviceModeInfo(0).modeKey);
+        if (blocked == "macro list")
+            file = m_temp.filePath(QString(kMacroFolder) + "macroMode.mode");
+        else if (blocked == "macro file")
+            file = m_temp.filePath(QString(kMacroFolder) + QString::fromStdString(open()->macros.getMacroModeInfo(0).modeKey) + ".macro");
         {
             std::unique_ptr<ImmutableFile> frozen;
             std::unique_ptr<BlockedRename> folder;
@@ -204,13 +208,13 @@ private slots:
             // The next start, the file still blocked.
             auto blockedStart = open();
             verifyBurstDeleted(*blockedStart);
-            const bool macrosConcerned = blocked == "macro list";
+            const bool macrosConcerned = blocked != "profile";
             QCOMPARE(blockedStart->macroNews.kind, macrosConcerned ? StoreError::ChangeIncomplete : StoreError::None);
             QCOMPARE(blockedStart->profileNews.kind, macrosConcerned ? StoreError::None : StoreError::ChangeIncomplete);
             QCOMPARE(QString::fromStdString(blockedStart->profileNews.path + blockedStart->macroNews.path),
                      m_temp.filePath("Profile/storeChange.json"));
             // The change's new text is kept for its completion.
-            QVERIFY(!temporaryOf(file).isEmpty());
+            QCOMPARE(temporaryOf(file).isEmpty(), blocked == "macro file");
             QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
             blockedStart.reset();
             if (folder)
@@ -226,6 +230,7 @@ private slots:
         for (const QString& path : snapshot(m_temp.path()).keys())
             QVERIFY2(!isChangeFile(path), qPrintable(path));
         QVERIFY(!QFile::exists(m_temp.filePath(QString(kMacroFolder) + "macroMode.mode.bad")));
+        QCOMPARE(QFile::exists(file), blocked != "macro file");
     }
 
     void aChangeWhoseNewTextsCannotBeReadIsNotUsed_data()
