@@ -147,6 +147,17 @@ private:
         return keys;
     }
 
+    // Rewrites the list file without its last entries: their files stay, outside the list.
+    void unlist(const QString& list, int entries) const
+    {
+        QJsonObject text = QJsonDocument::fromJson(m_temp.read(list)).object();
+        QJsonArray listed = text.value("modeInfoList").toArray();
+        for (int i = 0; i < entries; ++i)
+            listed.removeLast();
+        text.insert("modeInfoList", listed);
+        m_temp.write(list, QJsonDocument(text).toJson());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -353,6 +364,164 @@ private slots:
         if (listedAgain)
             QCOMPARE(textOf(freeStart->keyboard()->getDeviceDataInfo(2)), textOf(deviceData(3)));
         QVERIFY(!QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+    }
+
+    void aFileNamedByTheUserIsTakenInOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name"); // the file's name, without its suffix
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("killAt"); // the rename taking it in is killed before (0: none)
+        for (const char* kind : { "profile", "macro" }) {
+            const QString k(kind);
+            QTest::newRow(qPrintable(k + ", with a blank")) << k << "my holiday" << true << 0;
+            QTest::newRow(qPrintable(k + ", not ASCII")) << k << QString::fromUtf8("Urlaub \xC3\xA4 \xE5\xAE\x8F") << true << 0;
+            QTest::newRow(qPrintable(k + ", with a dot")) << k << "v1.2" << true << 0;
+            QTest::newRow(qPrintable(k + ", that does not read")) << k << "my notes" << false << 0;
+            for (int kill = 1; kill <= 3; ++kill)
+                QTest::newRow(qPrintable(k + ", killed before rename " + QString::number(kill))) << k << "my holiday" << true << kill;
+        }
+    }
+
+    // A file of the store's kind put into its folder under a name of the user's (an export copied in)
+    // is taken into the list under a key of its own, in one recorded change that gives the file the
+    // key's name: the user is told once, and the next start finds it listed. A kill at any step
+    // leaves it taken in once. One that does not read is set aside, as a file named by a key is.
+    void aFileNamedByTheUserIsTakenInOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(bool, readable);
+        QFETCH(int, killAt);
+        const bool macro = kind == "macro";
+        const QString folder = macro ? kMacroFolder : kKeyboardFolder;
+        const QString fileName = name + (macro ? ".macro" : ".mode");
+        const QString exported = m_temp.filePath("export/" + fileName);
+        QVERIFY(QDir().mkpath(m_temp.filePath("export")));
+        {
+            auto store = open();
+            if (macro) {
+                QVERIFY(!store->macros.addMacroModeInfo({ "Trill", "" }).modeKey.empty());
+                QVERIFY(store->macros.setModeSelect(0));
+                QVERIFY(store->macros.getMacroDataFile()->SetMacroDataInfo(recording(4, 7)));
+                QVERIFY(store->macros.exportMacroModeInfo(0, exported.toStdString()));
+                QVERIFY(store->macros.deleteMacroModeInfo(0));
+            } else {
+                QVERIFY(store->profiles.addDeviceModeInfo(kKeyboard, named("Holiday")));
+                QVERIFY(store->profiles.setDeviceModeSelect(kKeyboard, 1));
+                QVERIFY(store->profiles.setSendDataToDevice(kKeyboard, ofType(0), encodeSettingsJson(deviceData(5))));
+                QVERIFY(store->profiles.exportDeviceModeInfo(kKeyboard, 1, exported.toStdString()));
+                QVERIFY(store->profiles.deleteDeviceModeInfo(kKeyboard, 1));
+            }
+        }
+        m_temp.write(folder + fileName, readable ? m_temp.read("export/" + fileName) : QByteArray("{\"kind\": "));
+        const QStringList names = macro ? QStringList({ "Trill" }) : QStringList({ "Profile0", "Holiday" });
+        const auto namesIn = [macro](Store& store) { return macro ? namesOf(store.macros) : namesOf(store.keyboard()); };
+
+        if (killAt > 0)
+            QVERIFY(killedAtRename(killAt, [this] { open(); }));
+        auto first = open();
+        const StoreError& news = macro ? first->macroNews : first->profileNews;
+        if (!readable) {
+            QCOMPARE(namesIn(*first), macro ? QStringList() : QStringList({ "Profile0" }));
+            QCOMPARE(news.kind, StoreError::UnlistedFilesFound);
+            QCOMPARE(news.filesSetAside, 1);
+            QVERIFY(QFile::exists(m_temp.filePath(folder + fileName + ".bad")));
+        } else {
+            QCOMPARE(namesIn(*first), names);
+            if (killAt == 0) {
+                QCOMPARE(news.kind, StoreError::UnlistedFilesFound);
+                QCOMPARE(news.filesTaken, 1);
+            }
+            if (macro) {
+                QVERIFY(first->macros.setModeSelect(0));
+                QCOMPARE(textOf(first->macros.getMacroDataFile()->getMacroDataInfo().macroActions), textOf(recording(4, 7).macroActions));
+            } else {
+                QCOMPARE(textOf(first->keyboard()->getDeviceDataInfo(1)), textOf(deviceData(5)));
+            }
+        }
+        QVERIFY(!QFile::exists(m_temp.filePath(folder + fileName)));
+        first.reset();
+
+        auto second = open();
+        QCOMPARE(namesIn(*second), readable ? names : (macro ? QStringList() : QStringList({ "Profile0" })));
+        QCOMPARE((macro ? second->macroNews : second->profileNews).kind, StoreError::None);
+        for (const QString& path : snapshot(m_temp.path()).keys())
+            QVERIFY2(!isChangeFile(path), qPrintable(path));
+        if (macro && readable) {
+            // The macro's file now carries the key its list entry names.
+            QVERIFY(QFile::exists(m_temp.filePath(folder + QString::fromStdString(second->macros.getMacroModeInfo(0).modeKey) + ".macro")));
+        }
+    }
+
+    void anUnlistedFileJoinsOnlyAListWithRoom_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("unlisted");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("99 profiles and 2 outside") << "profile" << 99 << 2 << 100;
+        QTest::newRow("100 profiles and 1 outside") << "profile" << 100 << 1 << 100;
+        QTest::newRow("255 macros and 2 outside") << "macro" << 255 << 2 << 256;
+        QTest::newRow("256 macros and 1 outside") << "macro" << 256 << 1 << 256;
+    }
+
+    // Files outside the list join it while it has room: never as the 101st profile or the 257th
+    // macro. What joined is written into the list, so the next start loads the same list and has
+    // nothing new to tell.
+    void anUnlistedFileJoinsOnlyAListWithRoom()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, listed);
+        QFETCH(int, unlisted);
+        QFETCH(int, loaded);
+        const bool macro = kind == "macro";
+        const int full = macro ? 256 : 100;
+        QString copied;
+        {
+            auto store = open();
+            for (int i = macro ? 0 : 1; i < full; ++i) {
+                if (macro)
+                    QVERIFY(!store->macros.addMacroModeInfo({ "M" + std::to_string(i), "" }).modeKey.empty());
+                else
+                    QVERIFY(store->profiles.addDeviceModeInfo(kKeyboard, named("Profile" + std::to_string(i))));
+            }
+            const std::string key = macro ? store->macros.getMacroModeInfo(0).modeKey : store->keyboard()->getDeviceModeInfo(0).modeKey;
+            copied = (macro ? kMacroFolder : kKeyboardFolder) + QString::fromStdString(key) + (macro ? ".macro" : ".mode");
+        }
+        // Beyond what the store makes: copies of a file under keys of their own.
+        for (int i = full; i < listed + unlisted; ++i)
+            QVERIFY(QFile::copy(m_temp.filePath(copied), m_temp.filePath(copied).replace(QRegularExpression("[0-9a-f]{32}"), QString("%1").arg(i, 32, 10, QChar('0')))));
+        unlist(macro ? QString(kMacroFolder) + "macroMode.mode" : QString(kKeyboardFolder) + "deviceMode.mode", full - listed);
+        const auto sizeOf = [macro](Store& store) {
+            return macro ? store.macros.getMacroModeSize() : store.keyboard()->getDeviceModeSize();
+        };
+        auto first = open();
+        QCOMPARE(sizeOf(*first), loaded);
+        const StoreError& news = macro ? first->macroNews : first->profileNews;
+        QCOMPARE(news.filesTaken, loaded - listed);
+        first.reset();
+        auto second = open();
+        QCOMPARE(sizeOf(*second), loaded);
+        QCOMPARE((macro ? second->macroNews : second->profileNews).kind, StoreError::None);
+    }
+
+    // Every profile file taken in is written into the list, the last one too: the next start adopts
+    // nothing again and tells nothing.
+    void profilesTakenInAreListed()
+    {
+        QStringList keys = makeProfiles();
+        QCOMPARE(keys.size(), 3);
+        unlist(QString(kKeyboardFolder) + "deviceMode.mode", 2);
+        auto first = open();
+        QCOMPARE(first->profileNews.kind, StoreError::UnlistedFilesFound);
+        QCOMPARE(first->profileNews.filesTaken, 2);
+        QCOMPARE(namesOf(first->keyboard()), QStringList({ "Profile0", "Raid", "Profile1" }));
+        first.reset();
+        QCOMPARE(listedKeys(m_temp.read(QString(kKeyboardFolder) + "deviceMode.mode")), keys);
+        auto second = open();
+        QCOMPARE(second->profileNews.kind, StoreError::None);
+        QCOMPARE(namesOf(second->keyboard()), QStringList({ "Profile0", "Raid", "Profile1" }));
     }
 };
 
