@@ -116,6 +116,21 @@ private slots:
                                        << "A keyboard keeps at most 100 profiles. Delete one before adding another.";
         QTest::newRow("macros full") << StoreError::LimitReached << StoreError::Macro << "" << ""
                                      << "At most 256 macros can be kept. Delete one before adding another.";
+        const QString store = folder.left(folder.lastIndexOf('/'));
+        QTest::newRow("a change not complete yet")
+            << StoreError::ChangeIncomplete << StoreError::Profile << store + "/storeChange.json" << "blocked"
+            << "An earlier change in the folder “" + store + "” could not be completed yet, because a file there "
+               "cannot be written. The program shows the change as made and completes it once the file can be written.";
+        QTest::newRow("profiles not used")
+            << StoreError::ChangeUnreadable << StoreError::Profile << store + "/storeChange.json" << "unreadable"
+            << "An earlier change in the folder “" + store + "” could not be completed, and the files that hold it "
+               "cannot be read. This keyboard’s profiles are not used in this session and nothing is saved; the "
+               "keyboard keeps its own settings.";
+        QTest::newRow("macros not used")
+            << StoreError::ChangeUnreadable << StoreError::Macro << store + "/storeChange.json" << "unreadable"
+            << "An earlier change in the folder “" + store + "” could not be completed, and the files that hold it "
+               "cannot be read. The macros are not used in this session and nothing is saved; the keyboards keep "
+               "their own macros.";
         QTest::newRow("a request refused") << StoreError::Refused << StoreError::Macro << "" << "no macro 7" << "";
         QTest::newRow("no failure") << StoreError::None << StoreError::Macro << "" << "" << "";
     }
