@@ -67,22 +67,14 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
         }
         // The temporary files of a change of the store that is not complete yet are no leftovers:
         // they hold what the change describes, and the set is loaded as it stands after the change.
-        const std::string changeFolder = files::parentFolder(m_strFolder);
         files::PendingFiles pending;
-        if (files::finishInterruptedChange(changeFolder))
-            files::removeLeftovers(m_strFolder);
-        else
-            files::viewOfChange(changeFolder, pending);
+        files::prepareToLoad(m_strFolder, pending);
         if (pending.cannotReadIn(m_strFolder)) {
-            refuseForTheSession(changeFolder);
+            refuseForTheSession(pending);
             return usable;
         }
         loadFolder(pending);
-        if (pending.concerns(m_strFolder) && (!m_error.failed() || m_error.kind == StoreError::UnlistedFilesFound)) {
-            m_error.reset(StoreError::Profile);
-            m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
-            m_error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
-        }
+        files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
     }
 
     if (m_vecProfiles.empty()) {
@@ -104,16 +96,12 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     return usable;
 }
 
-void CDeviceMode::refuseForTheSession(const std::string& changeFolder)
+void CDeviceMode::refuseForTheSession(const files::PendingFiles& pending)
 {
     m_bReadOnly = true;
     m_vecProfiles.clear();
     m_nSelect = -1;
-    m_error.reset(StoreError::Profile);
-    m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
-    m_error.fail(StoreError::ChangeUnreadable, "an earlier change of the store cannot be completed and its new "
-                                               "files cannot be read");
-    files::report("Profile store of " + m_strFolder + " not used in this session: " + m_error.reason);
+    files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
 }
 
 bool CDeviceMode::isReadOnly() const
@@ -222,22 +210,17 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
     }
     // A file named by the user takes its key's name in the change that lists it: the next start
     // finds it listed and does not take it in again.
-    files::StoreChange change(files::parentFolder(m_strFolder));
+    std::vector<files::AdoptedFile> adopted;
     for (const auto& [path, key] : named) {
         for (const auto& profile : m_vecProfiles) {
             if (profile->info.modeKey == key)
-                change.write(profilePath(key), profile->file->fileText(profile->file->m_stuData, profile->file->m_stuMacroData),
-                             StoreError::Profile);
+                adopted.push_back({ path, profilePath(key),
+                                    profile->file->fileText(profile->file->m_stuData, profile->file->m_stuMacroData) });
         }
-        change.remove(path);
     }
-    change.write(m_strFolder + LIST_FILE_NAME, listText(m_vecProfiles, select), StoreError::Profile);
-    StoreError error;
-    if (change.commit(error))
+    if (files::adoptFiles(adopted, m_strFolder + LIST_FILE_NAME, listText(m_vecProfiles, select), StoreError::Profile,
+                          m_error))
         return;
-    m_error = error;
-    if (change.isRecorded())
-        return; // made: it is completed later
     // Not made: those files stay as they are, outside the list, for the next start.
     for (const auto& entry : named) {
         const std::string& key = entry.second;

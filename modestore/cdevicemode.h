@@ -123,7 +123,7 @@ private:
     // Loads the defaults, the list and the profiles, the files of a change not complete yet read
     // as the change leaves them.
     void loadFolder(const modestore::files::PendingFiles& pending);
-    void refuseForTheSession(const std::string& changeFolder);
+    void refuseForTheSession(const modestore::files::PendingFiles& pending);
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string profilePath(const std::string& key) const;

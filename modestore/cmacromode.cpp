@@ -90,20 +90,12 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     // A change of the macros and profiles together that a stop interrupted is recorded in the folder
     // above: it is completed first, its temporary files are not leftovers. One that cannot be
     // completed yet is loaded as made: its new texts, without the files it removes.
-    const std::string changeFolder = files::parentFolder(m_strFolder);
     files::PendingFiles pending;
-    if (files::finishInterruptedChange(changeFolder))
-        files::removeLeftovers(m_strFolder);
-    else
-        files::viewOfChange(changeFolder, pending);
+    files::prepareToLoad(m_strFolder, pending);
     if (pending.cannotReadIn(m_strFolder)) {
         // Neither the files as they are (half changed) nor the change can be trusted.
         m_bReadOnly = true;
-        m_error.reset(StoreError::Macro);
-        m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
-        m_error.fail(StoreError::ChangeUnreadable,
-                     "an earlier change of the store cannot be completed and its new files cannot be read");
-        files::report("Macro store " + m_strFolder + " not used in this session: " + m_error.reason);
+        files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
         return usable;
     }
 
@@ -125,11 +117,7 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
         rebuildList(pending);
         break;
     }
-    if (pending.concerns(m_strFolder) && (!m_error.failed() || m_error.kind == StoreError::UnlistedFilesFound)) {
-        m_error.reset(StoreError::Macro);
-        m_error.path = changeFolder + files::CHANGE_RECORD_NAME;
-        m_error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
-    }
+    files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
     return usable;
 }
 
@@ -211,21 +199,15 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
     }
     // A file named by the user takes its key's name in the change that lists it: the next start
     // finds it listed and does not take it in again.
-    files::StoreChange change(files::parentFolder(m_strFolder));
+    std::vector<files::AdoptedFile> adopted;
     for (const auto& [path, key] : named) {
         for (const auto& macro : m_vecMacros) {
             if (macro->info.modeKey == key)
-                change.write(macroPath(key), macro->file->fileText(macro->file->m_stuData), StoreError::Macro);
+                adopted.push_back({ path, macroPath(key), macro->file->fileText(macro->file->m_stuData) });
         }
-        change.remove(path);
     }
-    change.write(m_strListFile, listText(), StoreError::Macro);
-    StoreError error;
-    if (change.commit(error))
+    if (files::adoptFiles(adopted, m_strListFile, listText(), StoreError::Macro, m_error))
         return;
-    m_error = error;
-    if (change.isRecorded())
-        return; // made: it is completed later
     // Not made: those files stay as they are, outside the list, for the next start.
     for (const auto& entry : named) {
         const std::string& key = entry.second;

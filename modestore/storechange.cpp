@@ -264,6 +264,55 @@ bool StoreChange::commit(StoreError& error)
     return true;
 }
 
+void prepareToLoad(const std::string& folder, PendingFiles& pending)
+{
+    const std::string changeFolder = parentFolder(folder);
+    pending = PendingFiles();
+    if (finishInterruptedChange(changeFolder))
+        removeLeftovers(folder);
+    else
+        viewOfChange(changeFolder, pending);
+}
+
+bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
+                      StoreError::Subject subject)
+{
+    if (!pending.concerns(folder))
+        return false;
+    const std::string record = parentFolder(folder) + CHANGE_RECORD_NAME;
+    if (pending.cannotReadIn(folder)) {
+        error.reset(subject);
+        error.path = record;
+        error.fail(StoreError::ChangeUnreadable,
+                   "an earlier change of the store cannot be completed and its new files cannot be read");
+        report("Store files in " + folder + " not used in this session: " + error.reason);
+        return true;
+    }
+    if (!error.failed() || error.kind == StoreError::UnlistedFilesFound) {
+        error.reset(subject);
+        error.path = record;
+        error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
+    }
+    return false;
+}
+
+bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& listPath, const std::string& listText,
+                StoreError::Subject subject, StoreError& error)
+{
+    const size_t slash = listPath.find_last_of('/');
+    StoreChange change(parentFolder(listPath.substr(0, slash + 1)));
+    for (const AdoptedFile& file : adopted) {
+        change.write(file.to, file.text, subject);
+        change.remove(file.from);
+    }
+    change.write(listPath, listText, subject);
+    StoreError failure;
+    if (change.commit(failure))
+        return true;
+    error = failure;
+    return change.isRecorded();
+}
+
 bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject)
 {
     if (finishInterruptedChange(folder))

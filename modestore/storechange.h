@@ -83,6 +83,30 @@ bool finishInterruptedChange(const std::string& folder);
 // in pending.unreadable. False (pending empty) when no change is recorded.
 bool viewOfChange(const std::string& folder, PendingFiles& pending);
 
+// Before a store folder (ending with "/") is loaded: completes the change recorded in the folder
+// above it, then removes the folder's leftovers. While that change cannot be completed, the texts
+// its files hold once it is go into pending (viewOfChange) and the temporary files stay: they are
+// the change's, not leftovers.
+void prepareToLoad(const std::string& folder, PendingFiles& pending);
+// What a store folder loaded through pending tells: nothing when the change does not concern it;
+// ChangeUnreadable (returned true: the store is not to be used) when a new text of it cannot be
+// read; else the news ChangeIncomplete, unless the error holds a failure already.
+bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
+                      StoreError::Subject subject);
+
+// A file found in a store folder under a name of the user's, given the name of its new key.
+struct AdoptedFile
+{
+    std::string from;
+    std::string to;
+    std::string text;
+};
+// Gives the files their new names in one change with the list text that names them, recorded in
+// the folder above the list's. True when the change was made (error names a file that could not
+// take its part yet, if any); false when it was not (nothing changed).
+bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& listPath, const std::string& listText,
+                StoreError::Subject subject, StoreError& error);
+
 // Completes the change recorded in the folder, if any, before a new change is built on what its
 // files hold; false, with the error naming the record, while it cannot be completed.
 bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject);
