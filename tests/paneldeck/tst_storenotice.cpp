@@ -43,6 +43,7 @@ StoreError found(StoreError::Subject subject, int taken, int setAside)
 }
 
 const std::string kFolder = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD";
+const std::string kProfileFolder = kFolder.substr(0, kFolder.rfind('/'));
 const std::string kBadValue = "DeviceData.KeySetInfo.DeviceKeyDataInfo[12].KeyData.KeyCodeh = 99999 (0–255)";
 
 // The failures the user reads about, as a long case of each.
@@ -55,6 +56,9 @@ QList<QPair<QString, StoreError>> failures()
         { "export", failure(StoreError::ExportFailed, StoreError::Macro, "/media/usb/Backups/Combo.macro") },
         { "profiles-full", failure(StoreError::LimitReached, StoreError::Profile, std::string()) },
         { "files-found", found(StoreError::Macro, 12, 3) },
+        { "change-incomplete", failure(StoreError::ChangeIncomplete, StoreError::Profile, kProfileFolder + "/storeChange.json") },
+        { "profiles-not-used", failure(StoreError::ChangeUnreadable, StoreError::Profile, kProfileFolder + "/storeChange.json") },
+        { "macros-not-used", failure(StoreError::ChangeUnreadable, StoreError::Macro, kProfileFolder + "/storeChange.json") },
     };
 }
 
