@@ -268,7 +268,8 @@ void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo
     if (m_pDeviceProfileManage == nullptr)
         return;
     CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
-    if (mode == nullptr)
+    // Nothing of a set the store does not use in this session goes to the keyboard.
+    if (mode == nullptr || mode->isReadOnly())
         return;
     // The store works on the selected profile.
     storeResult(mode->setModeSelect(mode->getModeSelect()), mode->lastError());
@@ -383,8 +384,10 @@ CDeviceMode* CSystemControl::selectStoredProfile(const HID_DEVICE_LNFO& n_stuDev
     if (m_pDeviceProfileManage == nullptr)
         return nullptr;
     CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
-    if (mode != nullptr)
-        storeResult(mode->setModeSelect(n_nIndex), mode->lastError());
+    // Nothing of a set the store does not use in this session goes to the keyboard.
+    if (mode == nullptr || mode->isReadOnly())
+        return nullptr;
+    storeResult(mode->setModeSelect(n_nIndex), mode->lastError());
     return mode;
 }
 

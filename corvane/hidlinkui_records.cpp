@@ -146,7 +146,8 @@ void HidLinkUI::onSetCustomLightData(HID_DEVICE_LNFO t_stuDeviceInfo, CUSTOM_MOD
 
 void HidLinkUI::OnMacroKeyChange(HID_DEVICE_LNFO t_stuDeviceInfo, QList<int> n_MacroKeyList)
 {
-    if (m_pMacroUiCtrl == nullptr)
+    // Macros the store does not use in this session are not known: the keyboard keeps its own.
+    if (m_pMacroUiCtrl == nullptr || m_pMacroUiCtrl->macroMode().isReadOnly())
         return;
     sendRecord(m_pMacroUiCtrl->getDeviceMacroKeyData(n_MacroKeyList), t_stuDeviceInfo, 5);
 }

@@ -57,7 +57,7 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     m_nNextOrder = 1;
 
     bool usable = true;
-    int select = 0;
+    m_bReadOnly = false;
     if (!m_strFolder.empty()) {
         usable = files::makeFolder(m_strFolder);
         if (!usable) {
@@ -65,42 +65,21 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             m_error.fail(StoreError::Unwritable, "the folder cannot be created");
             files::report("Cannot create the keyboard's profile folder " + m_strFolder);
         }
-        // The temporary files of a change of the store that is not complete yet are no leftovers.
-        if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
-            files::removeLeftovers(m_strFolder);
-        json::DeviceDefaultFile defaults;
-        if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
-            *m_pDefaults = defaults.DeviceData;
-            m_bHasDefaults = true;
+        // The temporary files of a change of the store that is not complete yet are no leftovers:
+        // they hold what the change describes, and the set is loaded as it stands after the change.
+        files::PendingFiles pending;
+        files::prepareToLoad(m_strFolder, pending);
+        if (pending.cannotReadIn(m_strFolder)) {
+            refuseForTheSession(pending);
+            return usable;
         }
-        const std::string listPath = m_strFolder + LIST_FILE_NAME;
-        json::ProfileListFile list;
-        std::string reason;
-        switch (json::loadFile(listPath, list, reason)) {
-        case json::LoadResult::Ok: {
-            std::set<std::string> keys;
-            for (const json::ListEntry& entry : list.modeInfoList) {
-                // A key listed twice names one file: the first entry keeps it.
-                if (keys.insert(entry.modeKey).second)
-                    m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey));
-            }
-            select = list.modeSelect;
-            takeInUnlisted(keys, select);
-            break;
-        }
-        case json::LoadResult::Refused:
-            // A folder or a dangling link in its place is set aside too, so the list can be written.
-            files::setAside(listPath, reason);
-            rebuildList();
-            break;
-        case json::LoadResult::Missing:
-            rebuildList();
-            break;
-        }
+        loadFolder(pending);
+        files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
     }
 
     if (m_vecProfiles.empty()) {
         // Every keyboard has at least one profile, written or not.
+        m_nSelect = -1;
         if (!appendProfile(nextFreeName(std::string()), *m_pDefaults, VN_MACRO_DEVICE_DATA_INFO())) {
             auto profile = std::make_unique<Profile>();
             profile->info.modeName = nextFreeName(std::string());
@@ -111,13 +90,62 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             profile->file->m_nOrder = m_nNextOrder++;
             m_vecProfiles.push_back(std::move(profile));
         }
-        select = 0;
+        m_nSelect = 0;
     }
-    m_nSelect = std::clamp(select, 0, getDeviceModeSize() - 1);
+    m_nSelect = std::clamp(m_nSelect, 0, getDeviceModeSize() - 1);
     return usable;
 }
 
-std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string& name, const std::string& key)
+void CDeviceMode::refuseForTheSession(const files::PendingFiles& pending)
+{
+    m_bReadOnly = true;
+    m_vecProfiles.clear();
+    m_nSelect = -1;
+    files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
+}
+
+bool CDeviceMode::isReadOnly() const
+{
+    return m_bReadOnly;
+}
+
+void CDeviceMode::loadFolder(const files::PendingFiles& pending)
+{
+    {
+        json::DeviceDefaultFile defaults;
+        if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults, &pending) == json::LoadResult::Ok) {
+            *m_pDefaults = defaults.DeviceData;
+            m_bHasDefaults = true;
+        }
+    }
+    const std::string listPath = m_strFolder + LIST_FILE_NAME;
+    json::ProfileListFile list;
+    std::string reason;
+    switch (json::loadFile(listPath, list, reason, &pending)) {
+    case json::LoadResult::Ok: {
+        std::set<std::string> keys;
+        for (const json::ListEntry& entry : list.modeInfoList) {
+            // A key listed twice names one file: the first entry keeps it.
+            if (keys.insert(entry.modeKey).second)
+                m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey, pending));
+        }
+        m_nSelect = list.modeSelect;
+        takeInUnlisted(keys, m_nSelect, pending);
+        break;
+    }
+    case json::LoadResult::Refused:
+        // A folder or a dangling link in its place is set aside too, so the list can be written.
+        files::setAside(listPath, reason);
+        rebuildList(pending);
+        break;
+    case json::LoadResult::Missing:
+        rebuildList(pending);
+        break;
+    }
+}
+
+std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string& name, const std::string& key,
+                                                               const files::PendingFiles& pending)
 {
     auto profile = std::make_unique<Profile>();
     profile->info.modeName = name;
@@ -125,7 +153,7 @@ std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string
     profile->file.reset(new CDeviceFile(profilePath(key), m_pDefaults));
     profile->file->m_strName = name;
     json::ProfileFile stored;
-    if (json::loadStoreFile(profile->file->m_strFilePath, stored) == json::LoadResult::Ok) {
+    if (json::loadStoreFile(profile->file->m_strFilePath, stored, &pending) == json::LoadResult::Ok) {
         profile->file->m_stuData = stored.DeviceData;
         profile->file->m_stuMacroData = stored.MacroData;
         profile->file->m_nOrder = stored.order;
@@ -150,31 +178,66 @@ void CDeviceMode::appendFound(json::FoundFile<json::ProfileFile>& stored)
     m_vecProfiles.push_back(std::move(profile));
 }
 
-void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select)
+void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select, const files::PendingFiles& pending)
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::ProfileFile>> found =
-        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside);
+        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside, &pending, true);
     int taken = 0;
+    std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::ProfileFile>& stored : found) {
-        const std::string path = profilePath(stored.key);
+        const std::string path = stored.otherName.empty() ? profilePath(stored.key) : m_strFolder + stored.otherName;
         if (m_vecProfiles.size() >= limits::MAX_PROFILES) {
             files::report("Profile file " + path + " is in no list and the list is full; it stays as it is");
             continue;
         }
         appendFound(stored);
         ++taken;
+        if (!stored.otherName.empty()) {
+            named.emplace_back(path, stored.key);
+            m_vecProfiles.back()->file->m_nOrder = m_nNextOrder++;
+        }
         files::report("Profile file " + path + " is in no list; added to the list as \""
                       + m_vecProfiles.back()->info.modeName + "\"");
     }
     m_error.foundOutsideTheList("profile", taken, static_cast<int>(setAside.size()), m_strFolder + LIST_FILE_NAME);
-    if (taken > 0)
+    if (taken == 0)
+        return;
+    select = std::clamp(select, 0, getDeviceModeSize() - 1);
+    if (named.empty()) {
+        saveList(m_vecProfiles, select);
+        return;
+    }
+    // A file named by the user takes its key's name in the change that lists it: the next start
+    // finds it listed and does not take it in again.
+    std::vector<files::AdoptedFile> adopted;
+    for (const auto& [path, key] : named) {
+        for (const auto& profile : m_vecProfiles) {
+            if (profile->info.modeKey == key)
+                adopted.push_back({ path, profilePath(key),
+                                    profile->file->fileText(profile->file->m_stuData, profile->file->m_stuMacroData) });
+        }
+    }
+    if (files::adoptFiles(adopted, m_strFolder + LIST_FILE_NAME, listText(m_vecProfiles, select), StoreError::Profile,
+                          m_error))
+        return;
+    // Not made: those files stay as they are, outside the list, for the next start.
+    for (const auto& entry : named) {
+        const std::string& key = entry.second;
+        m_vecProfiles.erase(std::remove_if(m_vecProfiles.begin(), m_vecProfiles.end(),
+                                           [&key](const std::unique_ptr<Profile>& profile) {
+                                               return profile->info.modeKey == key;
+                                           }),
+                            m_vecProfiles.end());
+    }
+    if (taken > static_cast<int>(named.size()))
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }
 
-void CDeviceMode::rebuildList()
+void CDeviceMode::rebuildList(const files::PendingFiles& pending)
 {
-    for (json::FoundFile<json::ProfileFile>& stored : json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME))
+    for (json::FoundFile<json::ProfileFile>& stored :
+         json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, {}, nullptr, &pending))
         appendFound(stored);
     if (m_vecProfiles.empty())
         return;
@@ -341,6 +404,8 @@ bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
                                 const VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
+    if (m_bReadOnly)
+        return m_error.fail(StoreError::Refused, "the keyboard's profiles are not used in this session");
     if (m_vecProfiles.size() >= limits::MAX_PROFILES)
         return m_error.fail(StoreError::LimitReached,
                       "the keyboard has " + std::to_string(limits::MAX_PROFILES) + " profiles");

@@ -26,6 +26,9 @@
 
 namespace modestore {
 class MacroDeletion;
+namespace files {
+struct PendingFiles;
+}
 namespace json {
 struct ProfileFile;
 template <class Record>
@@ -85,6 +88,12 @@ public:
     // cancelled dialog), an index outside the list, a path inside the store's own folders.
     bool exportDeviceModeInfo(int index, const std::string& path);
 
+    // Whether the set is not used in this session: an earlier change of the store could not be
+    // completed and what it describes cannot be read, so neither the files as they are (half
+    // changed) nor the change can be trusted. The list is then empty, nothing is stored, and nothing
+    // of the set may go to the keyboard; lastError() after the load says so.
+    bool isReadOnly() const;
+
     // The keyboard this set belongs to.
     HID_DEVICE_LNFO getDeviceInfo() const;
 
@@ -104,11 +113,17 @@ private:
     // Loads the keyboard's set from its folder (memory only for an empty folder), creating the
     // folder and a first profile when there is none: removes temporary files of writes that never
     // finished, takes profile files no list entry names into the list (takeInUnlisted), and makes
-    // a list that cannot be read again from the profile files. Exports may not write into the
-    // protected folders. False when the folder cannot be created; lastError() also tells when
-    // something could not be written, and of profile files found outside the list.
+    // a list that cannot be read again from the profile files. An earlier change of the store that
+    // cannot be completed yet is loaded as made (its new texts, without the files it removes) and
+    // told; when its new texts cannot be read, the set is not used (isReadOnly). Exports may not
+    // write into the protected folders. False when the folder cannot be created; lastError() also
+    // tells when something could not be written, and of profile files found outside the list.
     bool load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
               const std::vector<std::string>& protectedFolders);
+    // Loads the defaults, the list and the profiles, the files of a change not complete yet read
+    // as the change leaves them.
+    void loadFolder(const modestore::files::PendingFiles& pending);
+    void refuseForTheSession(const modestore::files::PendingFiles& pending);
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string profilePath(const std::string& key) const;
@@ -117,14 +132,16 @@ private:
     static std::string listText(const ProfileList& profiles, int select);
     bool saveList(const ProfileList& profiles, int select);
     // A profile of the list with its file's settings (the defaults when it has none readable).
-    std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key);
+    std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key,
+                                         const modestore::files::PendingFiles& pending);
     // Makes the list again from the profile files in the folder, in the order they were made.
-    void rebuildList();
+    void rebuildList(const modestore::files::PendingFiles& pending);
     // Profile files the list does not name (an add killed before its list was written, a file
     // copied in by hand) are the user's: those that read whole join the end of the list, in the
     // order they were made, so every listed profile keeps its place; the others are set aside.
     // Nothing is deleted; lastError() tells of what was found.
-    void takeInUnlisted(const std::set<std::string>& listed, int select);
+    void takeInUnlisted(const std::set<std::string>& listed, int select,
+                        const modestore::files::PendingFiles& pending);
     // Appends the profile a file found in the folder holds.
     void appendFound(modestore::json::FoundFile<modestore::json::ProfileFile>& stored);
     // Appends a profile under the name (or the next free one) holding the settings; false, and
@@ -140,6 +157,7 @@ private:
     ProfileList m_vecProfiles;
     int m_nSelect = -1;
     bool m_bHasDefaults = false;
+    bool m_bReadOnly = false;
     int32_t m_nNextOrder = 1;
     modestore::StoreError m_error;
     std::shared_ptr<DEVICE_DATA_INFO> m_pDefaults;

@@ -27,18 +27,21 @@ bool CMacroFile::SetMacroDataInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroData)
         modestore::files::report("Macro not stored: " + reason);
         return m_error.fail(modestore::StoreError::Refused, reason);
     }
-    if (!m_strFilePath.empty()) {
-        modestore::json::MacroFile file;
-        file.macroName = m_strName.empty() ? n_stuMacroData.macroName : m_strName;
-        file.order = m_nOrder;
-        file.macroActions = n_stuMacroData.macroActions;
-        if (!modestore::files::writeStoreFile(m_strFilePath, modestore::json::encode(file), m_error,
-                                              modestore::StoreError::Macro))
-            return false;
-    }
+    if (!m_strFilePath.empty()
+        && !modestore::files::writeStoreFile(m_strFilePath, fileText(n_stuMacroData), m_error, modestore::StoreError::Macro))
+        return false;
     m_stuData = std::move(n_stuMacroData);
     m_error.reset(modestore::StoreError::Macro);
     return true;
+}
+
+std::string CMacroFile::fileText(const VN_MACRO_FILE_DATA_INFO& data) const
+{
+    modestore::json::MacroFile file;
+    file.macroName = m_strName.empty() ? data.macroName : m_strName;
+    file.order = m_nOrder;
+    file.macroActions = data.macroActions;
+    return modestore::json::encode(file);
 }
 
 std::string CMacroFile::getFilePath() const

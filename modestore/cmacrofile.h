@@ -32,6 +32,8 @@ public:
 private:
     friend class CMacroMode;
     CMacroFile(std::string filePath, int32_t order);
+    // The file's text holding the recording.
+    std::string fileText(const VN_MACRO_FILE_DATA_INFO& data) const;
 
     std::string m_strFilePath;
     int32_t m_nOrder = 0;   // the macro's place among the macros, kept in its file

@@ -73,6 +73,7 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     m_vecMacros.clear();
     m_nSelect = -1;
     m_nNextOrder = 1;
+    m_bReadOnly = false;
     // Folders may be written the Windows way ("...\\MacroData\\").
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::replace(listFile.begin(), listFile.end(), '\\', '/');
@@ -87,32 +88,46 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
         files::report("Cannot create the macro folder " + m_strFolder);
     }
     // A change of the macros and profiles together that a stop interrupted is recorded in the folder
-    // above: it is completed first, its temporary files are not leftovers.
-    if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
-        files::removeLeftovers(m_strFolder);
+    // above: it is completed first, its temporary files are not leftovers. One that cannot be
+    // completed yet is loaded as made: its new texts, without the files it removes.
+    files::PendingFiles pending;
+    files::prepareToLoad(m_strFolder, pending);
+    if (pending.cannotReadIn(m_strFolder)) {
+        // Neither the files as they are (half changed) nor the change can be trusted.
+        m_bReadOnly = true;
+        files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
+        return usable;
+    }
 
     json::MacroListFile list;
     std::string reason;
-    switch (json::loadFile(m_strListFile, list, reason)) {
+    switch (json::loadFile(m_strListFile, list, reason, &pending)) {
     case json::LoadResult::Ok: {
         std::vector<std::pair<std::string, std::string>> entries;
         for (const json::ListEntry& entry : list.modeInfoList)
             entries.emplace_back(entry.modeName, entry.modeKey);
-        loadListed(entries);
+        loadListed(entries, pending);
         break;
     }
     case json::LoadResult::Refused:
         files::setAside(m_strListFile, reason);
-        rebuildList();
+        rebuildList(pending);
         break;
     case json::LoadResult::Missing:
-        rebuildList();
+        rebuildList(pending);
         break;
     }
+    files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
     return usable;
 }
 
-void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries)
+bool CMacroMode::isReadOnly() const
+{
+    return m_bReadOnly;
+}
+
+void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries,
+                            const files::PendingFiles& pending)
 {
     std::set<std::string> keys;
     for (const auto& [name, key] : entries) {
@@ -122,7 +137,7 @@ void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string
         macro->info.modeName = name;
         macro->info.modeKey = key;
         json::MacroFile data;
-        const bool loaded = json::loadStoreFile(macroPath(key), data) == json::LoadResult::Ok;
+        const bool loaded = json::loadStoreFile(macroPath(key), data, &pending) == json::LoadResult::Ok;
         macro->file.reset(new CMacroFile(macroPath(key), loaded ? data.order : 0));
         macro->file->m_strName = name;
         macro->file->m_stuData.macroName = name;
@@ -132,7 +147,7 @@ void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string
         }
         m_vecMacros.push_back(std::move(macro));
     }
-    takeInUnlisted(keys);
+    takeInUnlisted(keys, pending);
 }
 
 std::string CMacroMode::listFileName() const
@@ -153,31 +168,61 @@ void CMacroMode::appendFound(json::FoundFile<json::MacroFile>& macro)
     m_vecMacros.push_back(std::move(entry));
 }
 
-void CMacroMode::takeInUnlisted(const std::set<std::string>& listed)
+void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files::PendingFiles& pending)
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::MacroFile>> found =
-        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside);
+        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside, &pending, true);
     int taken = 0;
+    std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::MacroFile>& macro : found) {
-        const std::string path = macroPath(macro.key);
+        const std::string path = macro.otherName.empty() ? macroPath(macro.key) : m_strFolder + macro.otherName;
         if (m_vecMacros.size() >= limits::MAX_MACROS) {
             files::report("Macro file " + path + " is in no list and the list is full; it stays as it is");
             continue;
         }
         appendFound(macro);
         ++taken;
+        if (!macro.otherName.empty()) {
+            named.emplace_back(path, macro.key);
+            m_vecMacros.back()->file->m_nOrder = m_nNextOrder++;
+        }
         files::report("Macro file " + path + " is in no list; added to the list as \"" + m_vecMacros.back()->info.modeName
                       + "\"");
     }
     m_error.foundOutsideTheList("macro", taken, static_cast<int>(setAside.size()), m_strListFile);
-    if (taken > 0)
+    if (taken == 0)
+        return;
+    if (named.empty()) {
+        saveList();
+        return;
+    }
+    // A file named by the user takes its key's name in the change that lists it: the next start
+    // finds it listed and does not take it in again.
+    std::vector<files::AdoptedFile> adopted;
+    for (const auto& [path, key] : named) {
+        for (const auto& macro : m_vecMacros) {
+            if (macro->info.modeKey == key)
+                adopted.push_back({ path, macroPath(key), macro->file->fileText(macro->file->m_stuData) });
+        }
+    }
+    if (files::adoptFiles(adopted, m_strListFile, listText(), StoreError::Macro, m_error))
+        return;
+    // Not made: those files stay as they are, outside the list, for the next start.
+    for (const auto& entry : named) {
+        const std::string& key = entry.second;
+        m_vecMacros.erase(std::remove_if(m_vecMacros.begin(), m_vecMacros.end(),
+                                         [&key](const std::unique_ptr<Macro>& macro) { return macro->info.modeKey == key; }),
+                          m_vecMacros.end());
+    }
+    if (taken > static_cast<int>(named.size()))
         saveList();
 }
 
-void CMacroMode::rebuildList()
+void CMacroMode::rebuildList(const files::PendingFiles& pending)
 {
-    for (json::FoundFile<json::MacroFile>& macro : json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName()))
+    for (json::FoundFile<json::MacroFile>& macro :
+         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), {}, nullptr, &pending))
         appendFound(macro);
     if (m_vecMacros.empty())
         return;
@@ -261,6 +306,8 @@ bool CMacroMode::saveList()
 
 bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
 {
+    if (m_bReadOnly)
+        return m_error.fail(StoreError::Refused, "the macros are not used in this session");
     if (m_vecMacros.size() >= limits::MAX_MACROS)
         return m_error.fail(StoreError::LimitReached, "the list holds " + std::to_string(limits::MAX_MACROS) + " macros");
     info.modeName = nextFreeName(info.modeName);

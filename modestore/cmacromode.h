@@ -28,6 +28,9 @@
 class CDeviceProfileManage;
 namespace modestore {
 class MacroDeletion;
+namespace files {
+struct PendingFiles;
+}
 namespace json {
 struct MacroFile;
 template <class Record>
@@ -46,9 +49,11 @@ public:
     // Sets the macro folder and its list file, creating the folder, and loads the list: temporary
     // files of writes that never finished are removed, macro files no list entry names join the
     // end of the list (takeInUnlisted), and a list that cannot be read is set aside and made again
-    // from the macro files. A "\\" in them separates folders as "/" does. False when the folder
-    // cannot be created; lastError() also tells when a list made again could not be written, and
-    // of macro files found outside the list.
+    // from the macro files. A "\\" in them separates folders as "/" does. An earlier change of the
+    // store that cannot be completed yet is loaded as made and told; when its new texts cannot be
+    // read, the macros are not used (isReadOnly). False when the folder cannot be created;
+    // lastError() also tells when a list made again could not be written, and of macro files found
+    // outside the list.
     bool setMacroModefolder(std::string folder, std::string listFile);
 
     // The whole macro list, copied.
@@ -100,6 +105,12 @@ public:
     // and indices naming no macro give empty entries.
     VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(const QList<int>& indices) const;
 
+    // Whether the macros are not used in this session: an earlier change of the store could not be
+    // completed and what it describes cannot be read, so neither the files as they are (half
+    // changed) nor the change can be trusted. The list is then empty, nothing is stored, and no
+    // macro data may go to a keyboard; lastError() after setMacroModefolder says so.
+    bool isReadOnly() const;
+
     // Why the last operation that changes the store failed; no failure after one that succeeded.
     // The recording's own SetMacroDataInfo keeps its reason in its CMacroFile.
     const modestore::StoreError& lastError() const;
@@ -125,14 +136,15 @@ private:
     bool appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data);
     // Loads the macros the list names (name and key of each), then removes the files of changes
     // that never finished.
-    void loadListed(const std::vector<std::pair<std::string, std::string>>& entries);
+    void loadListed(const std::vector<std::pair<std::string, std::string>>& entries,
+                    const modestore::files::PendingFiles& pending);
     // Makes the list again from the macro files in the folder, in the order they were made.
-    void rebuildList();
+    void rebuildList(const modestore::files::PendingFiles& pending);
     // Macro files the list does not name (an add or import killed before its list was written, a
     // file copied in by hand) are the user's: those that read whole join the end of the list, in
     // the order they were made, so every listed macro keeps the index its keys play; the others are
     // set aside. Nothing is deleted; lastError() tells of what was found.
-    void takeInUnlisted(const std::set<std::string>& listed);
+    void takeInUnlisted(const std::set<std::string>& listed, const modestore::files::PendingFiles& pending);
     // Appends the macro a file found in the folder holds.
     void appendFound(modestore::json::FoundFile<modestore::json::MacroFile>& macro);
     std::string listFileName() const;
@@ -142,5 +154,6 @@ private:
     MacroList m_vecMacros;
     int m_nSelect = -1;
     int32_t m_nNextOrder = 1;
+    bool m_bReadOnly = false;
     modestore::StoreError m_error;
 };

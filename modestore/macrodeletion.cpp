@@ -32,6 +32,9 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
     std::vector<StoredProfile> found;
     std::set<std::string> linkedFolders;
     for (const auto& mode : profiles.m_vecDeviceMode) {
+        // A set not used in this session holds no profiles: its files are read as they are.
+        if (mode->isReadOnly())
+            continue;
         linkedFolders.insert(mode->m_strFolder);
         for (CDeviceFile* profile : mode->profileFiles()) {
             CDeviceFile& file = *profile;

@@ -3,6 +3,9 @@
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -14,14 +17,15 @@ const char* const CHANGE_RECORD_NAME = "storeChange.json";
 
 namespace {
 
-// Whether a name may be a part of a path the record names: a file or folder name of the store.
+// Whether a name may be a part of a path the record names: a file or folder name of the store, or
+// one a user gave a file put into the store's folders (any printable text without a separator).
 bool isPlainName(const std::string& name)
 {
-    if (name.empty() || name.size() > 128 || name == "." || name == "..")
+    if (name.empty() || name.size() > 255 || name == "." || name == "..")
         return false;
     for (const char c : name) {
-        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != '-' && c != '_' && c != '.' && c != ' ')
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '/' || c == '\\')
             return false;
     }
     return true;
@@ -52,6 +56,27 @@ bool isTemporaryOf(const std::string& temporary, const std::string& file)
     return true;
 }
 
+const char* const NO_FILE = "none";
+const char* const UNREAD_FILE = "unread";
+
+// What the file holds now, in the form a change record keeps it (ChangeEntry::before).
+std::string contentMark(const std::string& path)
+{
+    std::string text;
+    switch (readFile(path, text)) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::Missing:
+        return pathKind(path) == PathKind::Missing ? NO_FILE : UNREAD_FILE;
+    case ReadResult::TooLarge:
+    case ReadResult::Unreadable:
+        return UNREAD_FILE;
+    }
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromRawData(text.data(), int(text.size())),
+                                                       QCryptographicHash::Sha256);
+    return "sha256:" + digest.toHex().toStdString();
+}
+
 // Whether a was last written after b (b missing, or no file, counts as never written).
 bool writtenAfter(const std::string& a, const std::string& b)
 {
@@ -66,6 +91,61 @@ bool writtenAfter(const std::string& a, const std::string& b)
     if (first.st_mtim.tv_sec != second.st_mtim.tv_sec)
         return first.st_mtim.tv_sec > second.st_mtim.tv_sec;
     return first.st_mtim.tv_nsec > second.st_mtim.tv_nsec;
+}
+
+// Whether the file of a change entry was written again after the change was made, so that its text
+// stays and the change's new text gives way. Decided by what the file holds: it was when it holds a
+// text that is not the one it held when the change was made. A file that cannot be read, or is gone,
+// holds nothing to keep. Records of the previous version, which name no earlier content, decide by
+// the files' times.
+bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry)
+{
+    if (entry.before.empty())
+        return !writtenAfter(temporary, file);
+    const std::string now = contentMark(file);
+    return now != NO_FILE && now != UNREAD_FILE && now != entry.before;
+}
+
+// The text the file holds: the change's new text when it has one, else the file's own.
+bool textOf(const std::string& path, const PendingFiles* pending, std::string& text)
+{
+    if (pending != nullptr) {
+        const auto found = pending->texts.find(path);
+        if (found != pending->texts.end()) {
+            text = found->second;
+            return true;
+        }
+        if (pending->unreadable.count(path) != 0)
+            return false;
+    }
+    return readFile(path, text) == ReadResult::Ok;
+}
+
+// Whether the file a change removes must stay: a list of its folder that the change writes names it
+// as the list stands once the change's own list text is in place (the change's new text, or a text
+// written again after it). A list that cannot be read keeps the file too: it may name it.
+bool listStillNames(const std::string& folder, const json::ChangeFile& record, const json::ChangeEntry& removal,
+                    const PendingFiles* pending)
+{
+    const size_t slash = removal.file.find_last_of('/');
+    const std::string within = slash == std::string::npos ? std::string() : removal.file.substr(0, slash + 1);
+    const std::string name = removal.file.substr(within.size());
+    const std::string key = name.substr(0, name.find_last_of('.'));
+    bool unknown = false;
+    for (const json::ChangeEntry& entry : record.files) {
+        if (entry.temporary.empty() || entry.file.compare(0, within.size(), within) != 0
+            || entry.file.find('/', within.size()) != std::string::npos)
+            continue;
+        std::string text;
+        std::set<std::string> keys;
+        if (!textOf(folder + entry.file, pending, text)) {
+            unknown = true;
+            continue;
+        }
+        if (json::keysOfList(text, keys))
+            return keys.count(key) != 0;
+    }
+    return unknown;
 }
 
 // Removes the file (one already gone counts as removed); false with the reason when it stays.
@@ -153,7 +233,7 @@ bool StoreChange::commit(StoreError& error)
                 return failed(entry, entry.path, reason);
         }
         const std::string temporary = entry.removal ? std::string() : relative + entry.temporary.substr(entry.path.size());
-        record.files.push_back(json::ChangeEntry{ temporary, relative });
+        record.files.push_back(json::ChangeEntry{ temporary, relative, entry.removal ? std::string() : contentMark(entry.path) });
     }
 
     std::string reason;
@@ -184,6 +264,55 @@ bool StoreChange::commit(StoreError& error)
     return true;
 }
 
+void prepareToLoad(const std::string& folder, PendingFiles& pending)
+{
+    const std::string changeFolder = parentFolder(folder);
+    pending = PendingFiles();
+    if (finishInterruptedChange(changeFolder))
+        removeLeftovers(folder);
+    else
+        viewOfChange(changeFolder, pending);
+}
+
+bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
+                      StoreError::Subject subject)
+{
+    if (!pending.concerns(folder))
+        return false;
+    const std::string record = parentFolder(folder) + CHANGE_RECORD_NAME;
+    if (pending.cannotReadIn(folder)) {
+        error.reset(subject);
+        error.path = record;
+        error.fail(StoreError::ChangeUnreadable,
+                   "an earlier change of the store cannot be completed and its new files cannot be read");
+        report("Store files in " + folder + " not used in this session: " + error.reason);
+        return true;
+    }
+    if (!error.failed() || error.kind == StoreError::UnlistedFilesFound) {
+        error.reset(subject);
+        error.path = record;
+        error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
+    }
+    return false;
+}
+
+bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& listPath, const std::string& listText,
+                StoreError::Subject subject, StoreError& error)
+{
+    const size_t slash = listPath.find_last_of('/');
+    StoreChange change(parentFolder(listPath.substr(0, slash + 1)));
+    for (const AdoptedFile& file : adopted) {
+        change.write(file.to, file.text, subject);
+        change.remove(file.from);
+    }
+    change.write(listPath, listText, subject);
+    StoreError failure;
+    if (change.commit(failure))
+        return true;
+    error = failure;
+    return change.isRecorded();
+}
+
 bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject)
 {
     if (finishInterruptedChange(folder))
@@ -195,48 +324,77 @@ bool finishEarlierChange(const std::string& folder, StoreError& error, StoreErro
     return error.fail(StoreError::Unwritable, reason);
 }
 
+namespace {
+
+// Reads the change recorded in the folder; Missing when there is none, Refused (after setting the
+// record aside) when it is not the store's.
+json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record)
+{
+    const std::string recordPath = folder + CHANGE_RECORD_NAME;
+    std::string reason;
+    const json::LoadResult loaded = json::loadFile(recordPath, record, reason);
+    if (loaded != json::LoadResult::Ok) {
+        if (loaded == json::LoadResult::Refused)
+            setAside(recordPath, reason);
+        return loaded;
+    }
+    for (const json::ChangeEntry& entry : record.files) {
+        if (!isRelativeStorePath(entry.file)
+            || (!entry.temporary.empty() && !isTemporaryOf(entry.temporary, entry.file))) {
+            setAside(recordPath, "it names a file that is not the store's");
+            return json::LoadResult::Refused;
+        }
+    }
+    return json::LoadResult::Ok;
+}
+
+} // namespace
+
 bool finishInterruptedChange(const std::string& folder)
 {
     if (folder.empty())
         return true;
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     json::ChangeFile record;
-    std::string reason;
-    switch (json::loadFile(recordPath, record, reason)) {
+    switch (loadRecord(folder, record)) {
     case json::LoadResult::Missing:
         return true;
     case json::LoadResult::Refused:
-        return setAside(recordPath, reason);
+        return pathKind(recordPath) == PathKind::Missing; // set aside unused
     case json::LoadResult::Ok:
         break;
     }
-    for (const json::ChangeEntry& entry : record.files) {
-        if (!isRelativeStorePath(entry.file)
-            || (!entry.temporary.empty() && !isTemporaryOf(entry.temporary, entry.file))) {
-            return setAside(recordPath, "it names a file that is not the store's");
-        }
-    }
 
     bool complete = true;
+    std::string reason;
     for (const json::ChangeEntry& entry : record.files) {
-        const std::string file = folder + entry.file;
-        if (entry.temporary.empty()) {
-            if (!removeStoreFile(file, reason)) {
-                report("Cannot complete the change that removes " + file + ": " + reason);
-                complete = false;
-            }
+        if (entry.temporary.empty())
             continue;
-        }
+        const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
         if (pathKind(temporary) != PathKind::RegularFile)
             continue; // it took its file's name before the stop
-        if (!writtenAfter(temporary, file)) {
+        if (fileWrittenAgain(file, temporary, entry)) {
             // The file was written again after the change: its newer text stays.
             removeFile(temporary);
             continue;
         }
         if (!renameTemporary(temporary, file, &reason)) {
             report("Cannot complete the change of " + file + ": " + reason);
+            complete = false;
+        }
+    }
+    // Removals come once the lists have their new texts: a file that a list names then stays.
+    for (const json::ChangeEntry& entry : record.files) {
+        if (!entry.temporary.empty())
+            continue;
+        const std::string file = folder + entry.file;
+        if (pathKind(file) != PathKind::Missing && listStillNames(folder, record, entry, nullptr)) {
+            report("Kept " + file + ", which a change was to remove: its list names it");
+            continue;
+        }
+        if (!removeStoreFile(file, reason)) {
+            report("Cannot complete the change that removes " + file + ": " + reason);
             complete = false;
         }
     }
@@ -248,6 +406,37 @@ bool finishInterruptedChange(const std::string& folder)
     }
     report("Completed a change of " + std::to_string(record.files.size()) + " store files in " + folder
            + " that had not been completed");
+    return true;
+}
+
+bool viewOfChange(const std::string& folder, PendingFiles& pending)
+{
+    pending = PendingFiles();
+    json::ChangeFile record;
+    if (folder.empty() || loadRecord(folder, record) != json::LoadResult::Ok)
+        return false;
+    for (const json::ChangeEntry& entry : record.files) {
+        if (entry.temporary.empty())
+            continue;
+        const std::string file = folder + entry.file;
+        const std::string temporary = folder + entry.temporary;
+        if (pathKind(temporary) != PathKind::RegularFile || fileWrittenAgain(file, temporary, entry))
+            continue; // the file holds its text already, or a newer one
+        std::string text;
+        std::string reason;
+        if (readFile(temporary, text) == ReadResult::Ok && json::decodesAsStoreFile(text, reason)) {
+            pending.texts.emplace(file, std::move(text));
+        } else {
+            report("Cannot read the new text of " + file + " in " + temporary);
+            pending.unreadable.insert(file);
+        }
+    }
+    for (const json::ChangeEntry& entry : record.files) {
+        const std::string file = folder + entry.file;
+        if (entry.temporary.empty() && pathKind(file) != PathKind::Missing
+            && !listStillNames(folder, record, entry, &pending))
+            pending.removed.insert(file);
+    }
     return true;
 }
 

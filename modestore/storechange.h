@@ -13,6 +13,7 @@
 // its record leaves only temporary files, which removeLeftovers removes.
 
 #include "modestore/storeerror.h"
+#include "modestore/storefiles.h"
 
 #include <string>
 #include <vector>
@@ -67,12 +68,44 @@ extern const char* const CHANGE_RECORD_NAME; // "storeChange.json"
 
 // Completes the change recorded in the folder (ending with "/") by a program that stopped after
 // recording it, or by this one when a file could not take its part: each temporary file still there
-// takes its file's name, unless the file was written again after it (then the temporary file goes),
-// and the files to remove are removed. A record that is not the store's, or names a file outside
-// the folder, is set aside and nothing is done. True when no record is left in the folder; false
-// while the change cannot be completed: its record and temporary files stay, so call
-// removeLeftovers on the folder and on the folders in it only after this returned true.
+// takes its file's name, unless the file was written again after the change (it holds a text other
+// than the one it held when the change was made: then the temporary file goes), and the files to
+// remove are removed, except one that a list the change writes names once it has its text. A
+// record that is not the store's, or names a file outside the folder, is set aside and nothing is
+// done. True when no record is left in the folder; false while the change cannot be completed: its
+// record and temporary files stay, so call removeLeftovers on the folder and on the folders in it
+// only after this returned true.
 bool finishInterruptedChange(const std::string& folder);
+
+// What the files of the change recorded in the folder hold once it is complete, decided as
+// finishInterruptedChange decides, without changing a file: for loading the store while the change
+// cannot be completed. A new text that cannot be read, or does not read as a store file, is named
+// in pending.unreadable. False (pending empty) when no change is recorded.
+bool viewOfChange(const std::string& folder, PendingFiles& pending);
+
+// Before a store folder (ending with "/") is loaded: completes the change recorded in the folder
+// above it, then removes the folder's leftovers. While that change cannot be completed, the texts
+// its files hold once it is go into pending (viewOfChange) and the temporary files stay: they are
+// the change's, not leftovers.
+void prepareToLoad(const std::string& folder, PendingFiles& pending);
+// What a store folder loaded through pending tells: nothing when the change does not concern it;
+// ChangeUnreadable (returned true: the store is not to be used) when a new text of it cannot be
+// read; else the news ChangeIncomplete, unless the error holds a failure already.
+bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
+                      StoreError::Subject subject);
+
+// A file found in a store folder under a name of the user's, given the name of its new key.
+struct AdoptedFile
+{
+    std::string from;
+    std::string to;
+    std::string text;
+};
+// Gives the files their new names in one change with the list text that names them, recorded in
+// the folder above the list's. True when the change was made (error names a file that could not
+// take its part yet, if any); false when it was not (nothing changed).
+bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& listPath, const std::string& listText,
+                StoreError::Subject subject, StoreError& error);
 
 // Completes the change recorded in the folder, if any, before a new change is built on what its
 // files hold; false, with the error naming the record, while it cannot be completed.

@@ -36,6 +36,14 @@ struct MODESTORE_EXPORT StoreError
         // (path) does not name. Those that read whole joined the end of the list (filesTaken), the
         // others were renamed to "<file>.bad" (filesSetAside). Nothing was deleted.
         UnlistedFilesFound,
+        // No failure but news: an earlier change of the store (path names its record) could not be
+        // completed yet; the store was loaded as the change leaves it, and the change is completed
+        // once its files can be written.
+        ChangeIncomplete,
+        // An earlier change of the store (path names its record) could not be completed and the new
+        // texts it holds cannot be read: the profiles of the keyboard, or the macros, are not used in
+        // this session and nothing of them goes to the keyboard.
+        ChangeUnreadable,
     };
     // What the operation was about, for the texts that name it.
     enum Subject : int {

@@ -270,6 +270,40 @@ std::vector<std::string> filesEndingWith(const std::string& folder, const std::s
     return names;
 }
 
+namespace {
+
+bool isDirectlyIn(const std::string& path, const std::string& folder)
+{
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0
+        && path.find('/', folder.size()) == std::string::npos;
+}
+
+} // namespace
+
+bool PendingFiles::concerns(const std::string& folder) const
+{
+    if (cannotReadIn(folder))
+        return true;
+    for (const auto& entry : texts) {
+        if (isDirectlyIn(entry.first, folder))
+            return true;
+    }
+    for (const std::string& path : removed) {
+        if (isDirectlyIn(path, folder))
+            return true;
+    }
+    return false;
+}
+
+bool PendingFiles::cannotReadIn(const std::string& folder) const
+{
+    for (const std::string& path : unreadable) {
+        if (isDirectlyIn(path, folder))
+            return true;
+    }
+    return false;
+}
+
 std::string newKey()
 {
     return VnUuid::GenerateRandom().toString(std::string(), false);

@@ -6,6 +6,8 @@
 #include "modestore/storeerror.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,23 @@ bool makeFolder(const std::string& folder);
 // Removes the temporary files of writes that never finished (a program killed between writing a
 // temporary file and renaming it) from the folder: "<name>.<suffix>.XXXXXX" beside a store file.
 void removeLeftovers(const std::string& folder);
+// What the files of a change recorded in the store hold once the change is complete, while it cannot
+// be completed yet (a file that cannot be replaced or removed): the store is loaded through it, so
+// that it holds what the change describes and never a mix of before and after (storechange.h,
+// viewOfChange). Paths as the store names them.
+struct PendingFiles
+{
+    std::map<std::string, std::string> texts; // the new texts that have not taken their files' names
+    std::set<std::string> removed;            // the files the change removes
+    std::set<std::string> unreadable;         // the files whose new text cannot be read
+
+    bool isEmpty() const { return texts.empty() && removed.empty() && unreadable.empty(); }
+    // Whether the change concerns a file directly in the folder (ending with "/").
+    bool concerns(const std::string& folder) const;
+    // Whether a new text of a file directly in the folder cannot be read.
+    bool cannotReadIn(const std::string& folder) const;
+};
+
 // The names of the regular files in the folder that end with the suffix.
 std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix);
 

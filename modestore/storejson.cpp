@@ -227,8 +227,21 @@ bool boundsOf(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason) { retu
 } // namespace
 
 template <class Record>
-LoadResult loadFile(const std::string& path, Record& record, std::string& reason)
+LoadResult loadFile(const std::string& path, Record& record, std::string& reason, const files::PendingFiles* pending)
 {
+    if (pending != nullptr) {
+        if (pending->removed.count(path) != 0) {
+            reason = "removed by a change not complete yet";
+            return LoadResult::Missing;
+        }
+        if (pending->unreadable.count(path) != 0) {
+            reason = "its new text cannot be read";
+            return LoadResult::Refused;
+        }
+        const auto text = pending->texts.find(path);
+        if (text != pending->texts.end())
+            return decode(text->second, record, reason) ? LoadResult::Ok : LoadResult::Refused;
+    }
     switch (files::pathKind(path)) {
     case files::PathKind::Missing:
         reason = "no such file";
@@ -258,18 +271,20 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
 }
 
 template <class Record>
-LoadResult loadStoreFile(const std::string& path, Record& record)
+LoadResult loadStoreFile(const std::string& path, Record& record, const files::PendingFiles* pending)
 {
     std::string reason;
-    const LoadResult result = loadFile(path, record, reason);
-    if (result == LoadResult::Refused)
+    const LoadResult result = loadFile(path, record, reason, pending);
+    const bool changing = pending != nullptr
+        && (pending->texts.count(path) != 0 || pending->unreadable.count(path) != 0);
+    if (result == LoadResult::Refused && !changing)
         files::setAside(path, reason);
     return result;
 }
 
-#define MODESTORE_LOAD_FILE(Record)                                                        \
-    template LoadResult loadFile(const std::string&, Record&, std::string&);              \
-    template LoadResult loadStoreFile(const std::string&, Record&);
+#define MODESTORE_LOAD_FILE(Record)                                                                         \
+    template LoadResult loadFile(const std::string&, Record&, std::string&, const files::PendingFiles*); \
+    template LoadResult loadStoreFile(const std::string&, Record&, const files::PendingFiles*);
 MODESTORE_LOAD_FILE(ProfileListFile)
 MODESTORE_LOAD_FILE(ProfileFile)
 MODESTORE_LOAD_FILE(DeviceDefaultFile)
@@ -287,15 +302,20 @@ const std::string& nameOf(const MacroFile& record) { return record.macroName; }
 template <class Record>
 std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::string& suffix,
                                          const std::string& listFileName, const std::set<std::string>& passOver,
-                                         std::vector<std::string>* setAside)
+                                         std::vector<std::string>* setAside, const files::PendingFiles* pending,
+                                         bool otherNames)
 {
     std::vector<FoundFile<Record>> found;
     for (const std::string& fileName : files::filesEndingWith(folder, suffix)) {
         const std::string key = fileName.substr(0, fileName.size() - suffix.size());
-        if (!files::isKey(key) || fileName == listFileName || passOver.count(key) != 0)
+        const bool keyed = files::isKey(key);
+        if ((!keyed && !otherNames) || fileName == listFileName || passOver.count(key) != 0)
             continue;
-        FoundFile<Record> file{ key, Record() };
-        const LoadResult loaded = loadStoreFile(folder + fileName, file.record);
+        // A file a change not complete yet removes is gone already.
+        if (pending != nullptr && pending->removed.count(folder + fileName) != 0)
+            continue;
+        FoundFile<Record> file{ keyed ? key : files::newKey(), Record(), keyed ? std::string() : fileName };
+        const LoadResult loaded = loadStoreFile(folder + fileName, file.record, pending);
         if (loaded == LoadResult::Ok)
             found.push_back(std::move(file));
         else if (loaded == LoadResult::Refused && setAside != nullptr)
@@ -315,16 +335,42 @@ std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::s
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
                                                const std::string& listFileName,
                                                const std::set<std::string>& passOver,
-                                               std::vector<std::string>* setAside)
+                                               std::vector<std::string>* setAside,
+                                               const files::PendingFiles* pending, bool otherNames)
 {
-    return recordsIn<ProfileFile>(folder, suffix, listFileName, passOver, setAside);
+    return recordsIn<ProfileFile>(folder, suffix, listFileName, passOver, setAside, pending, otherNames);
 }
 
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
                                            const std::string& listFileName, const std::set<std::string>& passOver,
-                                           std::vector<std::string>* setAside)
+                                           std::vector<std::string>* setAside, const files::PendingFiles* pending,
+                                           bool otherNames)
 {
-    return recordsIn<MacroFile>(folder, suffix, listFileName, passOver, setAside);
+    return recordsIn<MacroFile>(folder, suffix, listFileName, passOver, setAside, pending, otherNames);
+}
+
+bool decodesAsStoreFile(const std::string& text, std::string& reason)
+{
+    const auto reads = [&text, &reason](auto record) { return decode(text, record, reason); };
+    return reads(ProfileListFile()) || reads(ProfileFile()) || reads(DeviceDefaultFile()) || reads(MacroListFile())
+        || reads(MacroFile()) || reads(SettingFile());
+}
+
+bool keysOfList(const std::string& text, std::set<std::string>& keys)
+{
+    std::string reason;
+    std::vector<ListEntry> entries;
+    ProfileListFile profiles;
+    MacroListFile macros;
+    if (decode(text, profiles, reason))
+        entries = std::move(profiles.modeInfoList);
+    else if (decode(text, macros, reason))
+        entries = std::move(macros.modeInfoList);
+    else
+        return false;
+    for (const ListEntry& entry : entries)
+        keys.insert(entry.modeKey);
+    return true;
 }
 
 template <class Record>

@@ -9,6 +9,7 @@
 #include "common/json/settingsjsonreader.h"
 #include "common/json/settingsjsonwriter.h"
 #include "modestore/modestoretypes.h"
+#include "modestore/storefiles.h"
 #include "modestore/storelimits.h"
 
 #include <cstdint>
@@ -92,11 +93,15 @@ struct SettingFile
 
 // The record of a change of several files (storechange.h): each file of the change, by its path
 // relative to the record's folder, with the temporary file that holds its new text, or no
-// temporary for a file the change removes.
+// temporary for a file the change removes. A file that takes a new text also names what it held
+// when the change was made ("sha256:<digest of its text>", "none" for no file, "unread" for one
+// that could not be read), so that a text written after the change is told apart from that one;
+// records of the previous version leave it empty.
 struct ChangeEntry
 {
     std::string temporary;
     std::string file;
+    std::string before;
 };
 
 struct ChangeFile
@@ -132,12 +137,22 @@ enum class LoadResult {
     Refused, // not a regular file, too large, unreadable, or it does not decode (the reason says why)
 };
 
-// Reads and decodes a file of the record's kind (one of the file records above).
+// Reads and decodes a file of the record's kind (one of the file records above). With the files of
+// a change that is not complete yet, a file the change gives a new text reads as that text, one it
+// removes as missing.
 template <class Record>
-LoadResult loadFile(const std::string& path, Record& record, std::string& reason);
-// The same for a file of the store's own: one that is refused is set aside and reported.
+LoadResult loadFile(const std::string& path, Record& record, std::string& reason,
+                    const files::PendingFiles* pending = nullptr);
+// The same for a file of the store's own: one that is refused is set aside and reported (a new text
+// of a change that is not complete is never set aside: it is not the file's yet).
 template <class Record>
-LoadResult loadStoreFile(const std::string& path, Record& record);
+LoadResult loadStoreFile(const std::string& path, Record& record, const files::PendingFiles* pending = nullptr);
+
+// Whether the text reads whole as one of the store's files (of any kind above); false with the
+// reason when not.
+bool decodesAsStoreFile(const std::string& text, std::string& reason);
+// The keys a profile or macro list's text names; false when the text is no list.
+bool keysOfList(const std::string& text, std::set<std::string>& keys);
 
 // Actions with the values whose meaning is plain brought into the range the macro editor keeps:
 // a press flag other than 0 is a press (1), a delay of 0 the shortest delay, 1 ms. The keyboard
@@ -145,25 +160,32 @@ LoadResult loadStoreFile(const std::string& path, Record& record);
 // imports read, actions this way.
 VN_MACRO_ACTION_LIST plainActions(VN_MACRO_ACTION_LIST actions);
 
-// A record file found in a folder: the key that names it and what it holds.
+// A record file found in a folder: the key that names it and what it holds. A file whose name is
+// no key (a name the user gave it) has a new key and its own name in otherName: the store gives it
+// the key's name when it takes it in.
 template <class Record>
 struct FoundFile
 {
     std::string key;
     Record record;
+    std::string otherName;
 };
 // The files "<key><suffix>" of the folder (the list file and the keys given passed over) that read
 // as records of the kind, in the order they were made: by the place they keep, then by their names,
 // numbers compared by value. Files that do not read are set aside (their paths added to setAside
-// when given).
+// when given). With otherNames, files "<name><suffix>" whose name is no key are found too. With the
+// files of a change that is not complete, the files it removes are passed over and those it gives
+// a new text read as that text.
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
                                                const std::string& listFileName,
                                                const std::set<std::string>& passOver = {},
-                                               std::vector<std::string>* setAside = nullptr);
+                                               std::vector<std::string>* setAside = nullptr,
+                                               const files::PendingFiles* pending = nullptr, bool otherNames = false);
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
                                            const std::string& listFileName,
                                            const std::set<std::string>& passOver = {},
-                                           std::vector<std::string>* setAside = nullptr);
+                                           std::vector<std::string>* setAside = nullptr,
+                                           const files::PendingFiles* pending = nullptr, bool otherNames = false);
 
 // Bounds of the records the store keeps; false with the reason when one is exceeded.
 bool checkBounds(const DEVICE_DATA_INFO& data, std::string& reason);

@@ -66,6 +66,12 @@ QString StoreNotice::text(const StoreError& error)
             parts << uiText("msg_store_files_set_aside").arg(error.filesSetAside).arg(folder);
         return parts.join(QLatin1Char('\n'));
     }
+    case StoreError::ChangeIncomplete:
+        return uiText("msg_store_change_incomplete").arg(nativePath(error.folder()));
+    case StoreError::ChangeUnreadable:
+        return uiText(error.subject == StoreError::Macro ? "msg_store_change_unreadable_macros"
+                                                         : "msg_store_change_unreadable_profiles")
+            .arg(nativePath(error.folder()));
     case StoreError::None:
     case StoreError::Refused:
         break;

@@ -296,6 +296,39 @@ private slots:
         QCOMPARE(shown.count(), 0);
     }
 
+    // A keyboard whose stored profiles are not used this session (an earlier change of the store
+    // could not be completed nor read) gets nothing from them: no profile's settings, no defaults.
+    void aKeyboardStoreNotUsedGivesTheKeyboardNothing()
+    {
+        emit m_control->hidLink()->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(0));
+        const QString folder = QString::fromStdString(m_control->getProfileFolder());
+        const QString keyboard = QString::fromStdString(CDeviceProfileManage::deviceFolderName(m_keyboard));
+        // The list could not take its new text (a folder stands in its place), and that text is cut off.
+        const QString list = folder + keyboard + "/deviceMode.mode";
+        QFile::remove(list);
+        QVERIFY(QDir().mkpath(list + "/blocking"));
+        QFile temporary(list + ".Ab12Cd");
+        QVERIFY(temporary.open(QIODevice::WriteOnly));
+        temporary.write("{\"kind\": \"Corvane profile li");
+        temporary.close();
+        QFile record(folder + "storeChange.json");
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write(QString("{\"kind\": \"Corvane store change\", \"version\": 1, \"files\": [{\"temporary\": "
+                             "\"%1/deviceMode.mode.Ab12Cd\", \"file\": \"%1/deviceMode.mode\", \"before\": \"none\"}]}")
+                         .arg(keyboard)
+                         .toUtf8());
+        record.close();
+        emit m_control->hidLink()->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(2));
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        QVERIFY(mode != nullptr && mode->isReadOnly());
+
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        m_control->onGetDeviceFileData(m_keyboard, DeviceModeInfo(), 0);
+        m_control->onDefaultDeviceModeInfo(m_keyboard, DeviceModeInfo(), 0);
+        emit m_control->hidLink()->sgnConsumerDeviceDefaultSync(m_keyboard);
+        QCOMPARE(shown.count(), 0);
+    }
+
     void lightingFramesReachTheKeyboardOnlyAsMusicFrames_data()
     {
         QTest::addColumn<bool>("music");

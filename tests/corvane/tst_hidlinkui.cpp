@@ -170,6 +170,49 @@ private slots:
         m_macroFolder.reset();
     }
 
+    void macroDataGoesOutOnlyFromAStoreInUse_data()
+    {
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("the macro store in use") << true;
+        QTest::newRow("the macro store not used this session") << false;
+    }
+
+    // A macro store whose earlier change cannot be completed nor read is not used for the session:
+    // the keys' macros leave for the keyboard only from a store in use; otherwise the keyboard keeps
+    // the macros it holds (an empty table would wipe them).
+    void macroDataGoesOutOnlyFromAStoreInUse()
+    {
+        QFETCH(bool, inUse);
+        if (!inUse) {
+            // A deletion recorded in the folder above the macros: the list could not take its new
+            // text (a folder with something in it stands in its place), and that text is cut off.
+            const QString root = m_macroFolder->path() + "/";
+            m_macroFolder->write("MacroData/macroMode.mode/blocking", "");
+            m_macroFolder->write("MacroData/macroMode.mode.Ab12Cd", "{\"kind\": \"Corvane macro li");
+            m_macroFolder->write("storeChange.json",
+                                 "{\"kind\": \"Corvane store change\", \"version\": 1, \"files\": [{\"temporary\": "
+                                 "\"MacroData/macroMode.mode.Ab12Cd\", \"file\": \"MacroData/macroMode.mode\", "
+                                 "\"before\": \"none\"}]}");
+            QStringList told;
+            VnMsgWnd::setResponder([&told](VnMsgWnd* box) {
+                told << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+                box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+            });
+            m_macroCtrl = std::make_unique<CMacroUiCtrl>();
+            m_macroCtrl->setMacroFolder(root.toStdString());
+            m_host->setMacroUiCtrl(m_macroCtrl.get());
+            QVERIFY(m_macroCtrl->macroMode().isReadOnly());
+            QCOMPARE(m_macroCtrl->macroMode().lastError().kind, modestore::StoreError::ChangeUnreadable);
+            QCOMPARE(told, QStringList(StoreNotice::text(m_macroCtrl->macroMode().lastError())));
+        } else {
+            addMacros(2);
+        }
+        add(KeyboardA);
+        m_sent.clear();
+        m_host->OnMacroKeyChange(KeyboardA, { 0, 1 });
+        QCOMPARE(sentTypes("device"), inUse ? QStringList("keyboard-a 5") : QStringList());
+    }
+
     void connectionStatusesMakeAndRemovePages()
     {
         QSignalSpy selected(m_host.get(), &HidLinkUI::sgnDeviceSelectChange);

@@ -181,29 +181,36 @@ private slots:
     {
         QTest::addColumn<int>("actions"); // M0's actions once recorded again
         QTest::addColumn<bool>("saved");
-        // The first profile plays M0 and M1 (2 actions): 8 + 2 * 6 + (actions + 2) * 4 bytes.
-        QTest::newRow("1024 bytes: the memory filled") << 249 << true;
-        QTest::newRow("1028 bytes: too many") << 250 << false;
+        QTest::addColumn<int>("playing"); // the profile whose keys play the macros; the other is shown
+        // That profile plays M0 and M1 (2 actions): 8 + 2 * 6 + (actions + 2) * 4 bytes.
+        for (const int playing : { 0, 1 }) {
+            const QString which = playing == 0 ? "the first profile" : "the last profile";
+            QTest::newRow(qPrintable(which + ", 1024 bytes: the memory filled")) << 249 << true << playing;
+            QTest::newRow(qPrintable(which + ", 1028 bytes: too many")) << 250 << false << playing;
+        }
     }
 
-    // The first profile's keys play M0 and M1. While the second profile is shown, M0 is recorded
-    // again, longer. A recording that would no longer fit the keyboard together with the first
-    // profile's other macro is not saved, and the message names that profile; one that fits is. The
-    // first profile can be chosen afterwards, either way, and the keyboard then holds what the store
-    // holds.
+    // One profile's keys play M0 and M1, the first or the keyboard's last stored one. While the
+    // other profile is shown, M0 is recorded again, longer. A recording that would no longer fit the
+    // keyboard together with that profile's other macro is not saved, and the message names that
+    // profile; one that fits is. That profile can be chosen afterwards, either way, and the keyboard
+    // then holds what the store holds.
     void aMacroSavedLongerForAProfileNotShownKeepsThatProfileSelectable()
     {
         QFETCH(int, actions);
         QFETCH(bool, saved);
+        QFETCH(int, playing);
+        const int shown = 1 - playing;
         arrive();
         recordMacro({ 0x04 });
         recordMacro({ 0x05 });
-        assignMacro(position("kb_key_F1"), "M0");
-        assignMacro(position("kb_key_F2"), "M1");
         QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
                           Qt::LeftButton);
-        chooseProfile(1);
-        QCOMPARE(profiles()->getModeSelect(), 1);
+        chooseProfile(playing);
+        assignMacro(position("kb_key_F1"), "M0");
+        assignMacro(position("kb_key_F2"), "M1");
+        chooseProfile(shown);
+        QCOMPARE(profiles()->getModeSelect(), shown);
         QCOMPARE(playedOnScreen(), QList<int>());
 
         recordMore(0, actions - 2);
@@ -211,19 +218,21 @@ private slots:
         if (saved) {
             QCOMPARE(m_messages, QStringList());
         } else {
-            QCOMPARE(m_messages, QStringList("The macros the keys of profile “Profile0” would play take 1028 bytes, but "
-                                             "the keyboard's macro memory holds 1024. Nothing was changed: shorten the "
-                                             "macro or give a key of that profile another function."));
+            QCOMPARE(m_messages, QStringList(QString("The macros the keys of profile “Profile%1” would play take 1028 "
+                                                     "bytes, but the keyboard's macro memory holds 1024. Nothing was "
+                                                     "changed: shorten the macro or give a key of that profile another "
+                                                     "function.")
+                                                 .arg(playing)));
             // The rows stay on the page, to be shortened and saved.
             QCOMPARE(macroPage()->actionCount(), actions);
         }
         m_messages.clear();
 
-        chooseProfile(0);
-        QCOMPARE(profiles()->getModeSelect(), 0);
+        chooseProfile(playing);
+        QCOMPARE(profiles()->getModeSelect(), playing);
         QCOMPARE(m_messages, QStringList());
         QCOMPARE(playedOnScreen(), (QList<int>{ 0, 1 }));
-        verifyKeyboardIsTheStore("the first profile chosen again");
+        verifyKeyboardIsTheStore("the profile playing the macros chosen again");
     }
 
     void theRefusalLooksRightInEveryTheme_data()

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -187,6 +188,41 @@ inline DEVICE_DATA_INFO deviceData(int seed, int keys = 4)
     data.CustomModeColorData.ColorData.push_back(set);
     data.CustomModeColorData.CustomModeSelect = 0;
     return data;
+}
+
+constexpr int NoMacro = -1;
+
+// A profile's settings whose keys play these macros (NoMacro: the key has its default function).
+inline DEVICE_DATA_INFO playing(const QList<int>& macros, int seed)
+{
+    DEVICE_DATA_INFO data = deviceData(seed, macros.size());
+    for (int i = 0; i < macros.size(); ++i) {
+        DEVICE_KEY_INFO& entry = data.KeySetInfo.DeviceKeyDataInfo[size_t(i)];
+        entry.KeyData = entry.DefaultKeyData;
+        if (macros[i] == NoMacro)
+            continue;
+        KEY_INFO& key = entry.KeyData;
+        key.KeyType = i % 2 == 0 ? KEY_TYPE_MACRO_MODE : KEY_TYPE_MACRO_COUNT;
+        key.KeyCodel = macros[i];
+        key.KeyCodeh = 1;
+    }
+    return data;
+}
+
+// What each key plays: a macro index, or NoMacro for a key on its default function.
+inline QList<int> playedBy(const DEVICE_DATA_INFO& data)
+{
+    QList<int> macros;
+    for (const DEVICE_KEY_INFO& key : data.KeySetInfo.DeviceKeyDataInfo) {
+        const bool macro = key.KeyData.KeyType == KEY_TYPE_MACRO_MODE || key.KeyData.KeyType == KEY_TYPE_MACRO_COUNT;
+        const bool onDefault = key.KeyData.KeyType == key.DefaultKeyData.KeyType
+            && key.KeyData.KeyCodel == key.DefaultKeyData.KeyCodel && key.KeyData.KeyCodeh == key.DefaultKeyData.KeyCodeh;
+        if (!macro && !onDefault)
+            macros << -2; // neither a macro nor the default: a key the deletion must not touch
+        else
+            macros << (macro ? key.KeyData.KeyCodel : NoMacro);
+    }
+    return macros;
 }
 
 // A JSON object's text made exactly size bytes long with blanks before its closing brace.

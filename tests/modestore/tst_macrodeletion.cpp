@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace storetest;
@@ -28,41 +30,6 @@ const HID_DEVICE_LNFO kUnlinked = keyboardIdentity(0x3151, 0x0921, "RGB-98K");
 const char* const kLinkedFolder = "Profile/3151-0920-RGB-87K-LCD/";
 const char* const kUnlinkedFolder = "Profile/3151-0921-RGB-98K/";
 const char* const kMacroFolder = "Profile/MacroData/";
-constexpr int NoMacro = -1;
-
-// A profile's settings whose keys play these macros (NoMacro: the key has its default function).
-DEVICE_DATA_INFO playing(const QList<int>& macros, int seed)
-{
-    DEVICE_DATA_INFO data = deviceData(seed, macros.size());
-    for (int i = 0; i < macros.size(); ++i) {
-        DEVICE_KEY_INFO& entry = data.KeySetInfo.DeviceKeyDataInfo[size_t(i)];
-        entry.KeyData = entry.DefaultKeyData;
-        if (macros[i] == NoMacro)
-            continue;
-        KEY_INFO& key = entry.KeyData;
-        key.KeyType = i % 2 == 0 ? KEY_TYPE_MACRO_MODE : KEY_TYPE_MACRO_COUNT;
-        key.KeyCodel = macros[i];
-        key.KeyCodeh = 1;
-    }
-    return data;
-}
-
-// What each key plays: a macro index, or NoMacro for a key on its default function.
-QList<int> playedBy(const DEVICE_DATA_INFO& data)
-{
-    QList<int> macros;
-    for (const DEVICE_KEY_INFO& key : data.KeySetInfo.DeviceKeyDataInfo) {
-        const bool macro = key.KeyData.KeyType == KEY_TYPE_MACRO_MODE || key.KeyData.KeyType == KEY_TYPE_MACRO_COUNT;
-        const bool onDefault = key.KeyData.KeyType == key.DefaultKeyData.KeyType
-            && key.KeyData.KeyCodel == key.DefaultKeyData.KeyCodel && key.KeyData.KeyCodeh == key.DefaultKeyData.KeyCodeh;
-        if (!macro && !onDefault)
-            macros << -2; // neither a macro nor the default: a key the deletion must not touch
-        else
-            macros << (macro ? key.KeyData.KeyCodel : NoMacro);
-    }
-    return macros;
-}
-
 // The macros M0..M3 as recorded (n + 2 actions each).
 VN_MACRO_ACTION_LIST recordedMacro(int n)
 {
@@ -90,6 +57,13 @@ struct ProfileState
     DEVICE_DATA_INFO data;
     VN_MACRO_DEVICE_DATA_INFO macros;
 };
+
+// Sets the file's modification time, to the nanosecond.
+bool setTime(const QString& path, const timespec& time)
+{
+    const timespec times[2] = { time, time };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
 
 } // namespace
 
@@ -484,51 +458,67 @@ private slots:
 
     void aFileThatCouldNotTakeItsTextIsCompletedLater_data()
     {
-        QTest::addColumn<QString>("file"); // what stands in the file's place when the store is next loaded
+        QTest::addColumn<QString>("file"); // what stands in the file's place when the change is completed
+        QTest::addColumn<int>("ticks");    // the file's time against the temporary file's, in 4 ms ticks
+        QTest::addColumn<bool>("digests"); // whether the record names what the files held before
         QTest::addColumn<QByteArray>("kept");
-        QTest::newRow("nothing") << "missing" << QByteArray("new second\n");
-        QTest::newRow("its text from before the change") << "older" << QByteArray("new second\n");
-        QTest::newRow("a text written again at the same time") << "same time" << QByteArray("newer second\n");
-        QTest::newRow("a text written again later") << "later" << QByteArray("newer second\n");
+        for (const int ticks : { -1, 0, 1 }) {
+            const QString when = ticks < 0 ? "a tick before" : ticks == 0 ? "in the same tick as" : "a tick after";
+            QTest::newRow(qPrintable("its text from before, written " + when + " the change"))
+                << "before" << ticks << true << QByteArray("new second\n");
+            QTest::newRow(qPrintable("a text written again, " + when + " the change"))
+                << "again" << ticks << true << QByteArray("again second\n");
+        }
+        QTest::newRow("nothing") << "missing" << 0 << true << QByteArray("new second\n");
+        // A record of the previous version names no earlier texts: the times decide, a file no
+        // older than the change keeping its text.
+        QTest::newRow("earlier record, a file older than the change") << "again" << -1 << false << QByteArray("new second\n");
+        QTest::newRow("earlier record, a file as old as the change") << "again" << 0 << false << QByteArray("again second\n");
     }
 
-    // A file that cannot take its new text after the change was recorded (in its place stands a
-    // folder with something in it) makes the change fail, but the change stays recorded and the file
-    // gets its text when the store is next loaded, unless it was written again after the change (a
-    // time no later than the change's own counts as after it): then that text stays.
+    // A file that cannot take its new text after the change was recorded makes the change fail, but
+    // the change stays recorded and the file gets its text when the store is next loaded, unless it
+    // was written again after the change: then that text stays. What the file holds decides, never
+    // the file times (coarse, or set back): the text it held when the change was made is replaced.
     void aFileThatCouldNotTakeItsTextIsCompletedLater()
     {
         QFETCH(QString, file);
+        QFETCH(int, ticks);
+        QFETCH(bool, digests);
         QFETCH(QByteArray, kept);
         emptyFolder(m_temp.path());
         m_temp.write("Profile/a/first.mode", "old first");
-        m_temp.write("Profile/a/second.mode/blocking", "");
-        modestore::files::StoreChange change(profileFolder());
-        change.write(profileFolder() + "a/first.mode", "new first", StoreError::Profile);
-        change.write(profileFolder() + "a/second.mode", "new second", StoreError::Profile);
-        StoreError error;
-        QVERIFY(!change.commit(error));
-        QVERIFY(change.isRecorded());
-        QCOMPARE(error.kind, StoreError::Unwritable);
-        QCOMPARE(error.path, profileFolder() + "a/second.mode");
+        m_temp.write("Profile/a/second.mode", "old second");
+        const std::string second = profileFolder() + "a/second.mode";
+        {
+            storetest::BlockedRename block([&second](const QString& target) { return target.toStdString() == second; });
+            modestore::files::StoreChange change(profileFolder());
+            change.write(profileFolder() + "a/first.mode", "new first", StoreError::Profile);
+            change.write(second, "new second", StoreError::Profile);
+            StoreError error;
+            QVERIFY(!change.commit(error));
+            QVERIFY(change.isRecorded());
+            QCOMPARE(error.kind, StoreError::Unwritable);
+            QCOMPARE(error.path, second);
+            QVERIFY(block.free());
+        }
         QCOMPARE(m_temp.read("Profile/a/first.mode"), QByteArray("new first\n"));
         QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+        if (!digests) {
+            QString text = QString::fromUtf8(m_temp.read("Profile/storeChange.json"));
+            text.remove(QRegularExpression(",\\s*\"before\"\\s*:\\s*\"[^\"]*\""));
+            QVERIFY(!text.contains("before"));
+            m_temp.write("Profile/storeChange.json", text.toUtf8());
+        }
 
-        QVERIFY(QDir(m_temp.filePath("Profile/a/second.mode")).removeRecursively());
         const QStringList temporaries = QDir(m_temp.filePath("Profile/a")).entryList({ "second.mode.*" }, QDir::Files);
         QCOMPARE(temporaries.size(), 1);
-        QFile temporary(m_temp.filePath("Profile/a/" + temporaries.first()));
-        const QDateTime changed(QDate(2026, 3, 1), QTime(12, 0, 0, 500));
-        QVERIFY(temporary.open(QIODevice::ReadWrite));
-        QVERIFY(temporary.setFileTime(changed, QFileDevice::FileModificationTime));
-        temporary.close();
+        const timespec changed{ 1772366400, 500000000 };
+        QVERIFY(setTime(m_temp.filePath("Profile/a/" + temporaries.first()), changed));
         if (file != "missing") {
-            QVERIFY(modestore::files::writeFile(profileFolder() + "a/second.mode", file == "older" ? "old second" : "newer second"));
-            QFile written(m_temp.filePath("Profile/a/second.mode"));
-            QVERIFY(written.open(QIODevice::ReadWrite));
-            const int seconds = file == "older" ? -1 : file == "later" ? 1 : 0;
-            QVERIFY(written.setFileTime(changed.addSecs(seconds), QFileDevice::FileModificationTime));
-            written.close();
+            m_temp.write("Profile/a/second.mode", file == "before" ? "old second" : "again second\n");
+            QVERIFY(setTime(m_temp.filePath("Profile/a/second.mode"),
+                            timespec{ changed.tv_sec, changed.tv_nsec + ticks * 4000000L }));
         }
         QVERIFY(modestore::files::finishInterruptedChange(profileFolder()));
         QCOMPARE(m_temp.read("Profile/a/second.mode"), kept);

@@ -257,7 +257,8 @@ private slots:
             << "profiles" << "Copy.mode" << QByteArray::fromStdString(json::encode(work)) << "Profile1" << false;
         QTest::newRow("damaged profile") << "profiles" << "00112233445566778899aabbccddeeff.mode" << damaged << "" << true;
         QTest::newRow("a macro file as a profile") << "profiles" << "Dash.mode" << exportedMacro << "" << true;
-        QTest::newRow("profile whose name is no key") << "profiles" << "my holiday.mode" << exportedProfile << "" << false;
+        QTest::newRow("profile whose name is no key") << "profiles" << "my holiday.mode" << exportedProfile << "Holiday" << false;
+        QTest::newRow("macro whose name is no key") << "macros" << "Dash (2).macro" << exportedMacro << "Dash" << false;
         QTest::newRow("macro export copied in") << "macros" << "Dash.macro" << exportedMacro << "Dash" << false;
         QTest::newRow("macro named as a listed one")
             << "macros" << "Fire2.macro" << QByteArray::fromStdString(json::encode(fire)) << "M1" << false;
@@ -265,6 +266,8 @@ private slots:
                                        << true;
     }
 
+    // Files the list does not name join its end in the order they were made, told once; a file
+    // that does not read is set aside.
     void filesOutsideTheListAreKept()
     {
         QFETCH(QString, store);
@@ -328,9 +331,14 @@ private slots:
         QCOMPARE(error.filesSetAside, setAside ? 1 : 0);
         if (found)
             QVERIFY2(lines.filter(file).size() == 1, qPrintable(lines.join('\n')));
-        // Nothing is deleted: the file stays, or is set aside whole.
-        QCOMPARE(m_temp.read(setAside ? path + ".bad" : path), content);
-        QCOMPARE(QFile::exists(m_temp.filePath(path)), !setAside);
+        // Nothing is deleted: the file stays, or is set aside whole; one whose name is no key takes
+        // the name of the key it joined the list under.
+        if (!shownAs.isEmpty() && !modestore::files::isKey(QFileInfo(file).completeBaseName().toStdString())) {
+            QVERIFY(!QFile::exists(m_temp.filePath(path)));
+        } else {
+            QCOMPARE(m_temp.read(setAside ? path + ".bad" : path), content);
+            QCOMPARE(QFile::exists(m_temp.filePath(path)), !setAside);
+        }
 
         // The list now names it: the next start finds nothing to tell and shows the same list.
         const Shown next = load();

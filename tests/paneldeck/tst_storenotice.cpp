@@ -43,6 +43,7 @@ StoreError found(StoreError::Subject subject, int taken, int setAside)
 }
 
 const std::string kFolder = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD";
+const std::string kProfileFolder = kFolder.substr(0, kFolder.rfind('/'));
 const std::string kBadValue = "DeviceData.KeySetInfo.DeviceKeyDataInfo[12].KeyData.KeyCodeh = 99999 (0–255)";
 
 // The failures the user reads about, as a long case of each.
@@ -55,6 +56,9 @@ QList<QPair<QString, StoreError>> failures()
         { "export", failure(StoreError::ExportFailed, StoreError::Macro, "/media/usb/Backups/Combo.macro") },
         { "profiles-full", failure(StoreError::LimitReached, StoreError::Profile, std::string()) },
         { "files-found", found(StoreError::Macro, 12, 3) },
+        { "change-incomplete", failure(StoreError::ChangeIncomplete, StoreError::Profile, kProfileFolder + "/storeChange.json") },
+        { "profiles-not-used", failure(StoreError::ChangeUnreadable, StoreError::Profile, kProfileFolder + "/storeChange.json") },
+        { "macros-not-used", failure(StoreError::ChangeUnreadable, StoreError::Macro, kProfileFolder + "/storeChange.json") },
     };
 }
 
@@ -116,6 +120,21 @@ private slots:
                                        << "A keyboard keeps at most 100 profiles. Delete one before adding another.";
         QTest::newRow("macros full") << StoreError::LimitReached << StoreError::Macro << "" << ""
                                      << "At most 256 macros can be kept. Delete one before adding another.";
+        const QString store = folder.left(folder.lastIndexOf('/'));
+        QTest::newRow("a change not complete yet")
+            << StoreError::ChangeIncomplete << StoreError::Profile << store + "/storeChange.json" << "blocked"
+            << "An earlier change in the folder “" + store + "” could not be completed yet, because a file there "
+               "cannot be written. The program shows the change as made and completes it once the file can be written.";
+        QTest::newRow("profiles not used")
+            << StoreError::ChangeUnreadable << StoreError::Profile << store + "/storeChange.json" << "unreadable"
+            << "An earlier change in the folder “" + store + "” could not be completed, and the files that hold it "
+               "cannot be read. This keyboard’s profiles are not used in this session and nothing is saved; the "
+               "keyboard keeps its own settings.";
+        QTest::newRow("macros not used")
+            << StoreError::ChangeUnreadable << StoreError::Macro << store + "/storeChange.json" << "unreadable"
+            << "An earlier change in the folder “" + store + "” could not be completed, and the files that hold it "
+               "cannot be read. The macros are not used in this session and nothing is saved; the keyboards keep "
+               "their own macros.";
         QTest::newRow("a request refused") << StoreError::Refused << StoreError::Macro << "" << "no macro 7" << "";
         QTest::newRow("no failure") << StoreError::None << StoreError::Macro << "" << "" << "";
     }
