@@ -19,6 +19,7 @@ using modestore::StoreError;
 
 const char* const CDeviceMode::LIST_FILE_NAME = "deviceMode.mode";
 const char* const CDeviceMode::DEFAULTS_FILE_NAME = "DeviceDefault.json";
+const char* const CDeviceMode::LEDGER_FILE_NAME = "deviceLedger.json";
 const char* const CDeviceMode::PROFILE_PREFIX = "Profile";
 
 namespace {
@@ -68,6 +69,7 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
         // The temporary files of a change of the store that is not complete yet are no leftovers.
         if (files::finishInterruptedChange(files::parentFolder(m_strFolder)))
             files::removeLeftovers(m_strFolder);
+        loadLedger();
         json::DeviceDefaultFile defaults;
         if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults) == json::LoadResult::Ok) {
             *m_pDefaults = defaults.DeviceData;
@@ -235,26 +237,20 @@ DEVICE_DATA_INFO CDeviceMode::getDeviceDataInfo(int index) const
     return m_vecProfiles[static_cast<size_t>(index)]->file->GetDeviceDataInfo();
 }
 
-bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
+bool CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const std::string& text, DEVICE_DATA_INFO& data,
+                                VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
-    m_error.reset(StoreError::Profile);
-    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
-        return m_error.fail(StoreError::Refused, "no profile selected");
-    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
-    DEVICE_DATA_INFO data = file.m_stuData;
-    VN_MACRO_DEVICE_DATA_INFO macroData = file.m_stuMacroData;
-
+    const CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
+    data = file.m_stuData;
+    macroData = file.m_stuMacroData;
     std::string reason;
     bool read = false;
     switch (dataInfo.DataType) {
     case 0: {
         DEVICE_DATA_INFO whole;
         read = json::decodeSettings(text, whole, reason);
-        if (read) {
+        if (read)
             data = whole;
-            if (!m_bHasDefaults)
-                storeDefaults(whole);
-        }
         break;
     }
     case 4:
@@ -286,6 +282,21 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
                       + " ignored: " + files::shortText(reason));
         return m_error.fail(StoreError::Refused, reason);
     }
+    return true;
+}
+
+bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
+{
+    m_error.reset(StoreError::Profile);
+    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
+        return m_error.fail(StoreError::Refused, "no profile selected");
+    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
+    DEVICE_DATA_INFO data;
+    VN_MACRO_DEVICE_DATA_INFO macroData;
+    if (!settingsAfter(dataInfo, text, data, macroData))
+        return false;
+    if (dataInfo.DataType == 0 && !m_bHasDefaults)
+        storeDefaults(data);
     if (!file.store(data, macroData)) {
         m_error = file.lastError();
         return false;
@@ -293,6 +304,70 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
     // Defaults that could not be written are written with the next whole record.
     m_error.reset(StoreError::Profile);
     return true;
+}
+
+bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text,
+                                      const modestore::DeviceLedger& ledger)
+{
+    m_error.reset(StoreError::Profile);
+    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
+        return m_error.fail(StoreError::Refused, "no profile selected");
+    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
+    DEVICE_DATA_INFO data;
+    VN_MACRO_DEVICE_DATA_INFO macroData;
+    if (!settingsAfter(dataInfo, text, data, macroData))
+        return false;
+    std::string reason;
+    if (!json::checkBounds(data, reason) || !json::checkBounds(macroData, reason)) {
+        files::report("Profile settings not stored: " + reason);
+        return m_error.fail(StoreError::Refused, reason);
+    }
+    if (dataInfo.DataType == 0 && !m_bHasDefaults)
+        storeDefaults(data);
+    // The settings and the mark of what the keyboard is owed of them are one change: a kill or a
+    // full disk cannot keep one without the other.
+    if (!m_strFolder.empty()) {
+        const std::string changeFolder = files::parentFolder(m_strFolder);
+        bool made = files::finishEarlierChange(changeFolder, m_error, StoreError::Profile);
+        if (made) {
+            files::StoreChange change(changeFolder);
+            change.write(file.getFilePath(), file.fileText(data, macroData), StoreError::Profile);
+            change.write(m_strFolder + LEDGER_FILE_NAME, ledger.text(), StoreError::Profile);
+            made = change.commit(m_error) || change.isRecorded();
+        }
+        if (!made)
+            return false;
+    }
+    file.m_stuData = data;
+    file.m_stuMacroData = macroData;
+    m_ledger = ledger;
+    return true;
+}
+
+const modestore::DeviceLedger& CDeviceMode::ledger() const
+{
+    return m_ledger;
+}
+
+bool CDeviceMode::setLedger(const modestore::DeviceLedger& ledger)
+{
+    m_ledger = ledger;
+    if (m_strFolder.empty())
+        return true;
+    StoreError error;
+    return files::writeStoreFile(m_strFolder + LEDGER_FILE_NAME, ledger.text(), error, StoreError::Profile);
+}
+
+void CDeviceMode::loadLedger()
+{
+    m_ledger = modestore::DeviceLedger();
+    const std::string path = m_strFolder + LEDGER_FILE_NAME;
+    std::string text;
+    if (files::readFile(path, text) != files::ReadResult::Ok)
+        return;
+    std::string reason;
+    if (!m_ledger.readText(text, reason))
+        files::setAside(path, reason);
 }
 
 std::string CDeviceMode::nextFreeName(const std::string& wanted) const
