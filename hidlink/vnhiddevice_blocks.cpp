@@ -466,7 +466,8 @@ int VnHidDevice::DeviceLinkReadAllData()
     bool anyKnown = false;
     // One block: read it (once more when its reply got lost); when that fails, take what was
     // stored of it, if anything.
-    const auto readBlock = [&](const std::function<int()>& read, const std::function<bool()>& stored) {
+    m_lastReadBlocks = 0;
+    const auto readBlock = [&](int block, const std::function<int()>& read, const std::function<bool()>& stored) {
         int result = silent ? ResultNoEcho : read();
         if (!silent && lostReply(result)) {
             result = read();
@@ -474,13 +475,14 @@ int VnHidDevice::DeviceLinkReadAllData()
         }
         if (result == ResultDone) {
             anyKnown = true;
+            m_lastReadBlocks |= block;
             return;
         }
         if (first == ResultDone)
             first = result;
         anyKnown = stored() || anyKnown;
     };
-    readBlock([&] { return ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo); },
+    readBlock(ReadFunction, [&] { return ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo); },
               [&] {
                   if (!m_functionBlockRead)
                       return false;
@@ -488,21 +490,21 @@ int VnHidDevice::DeviceLinkReadAllData()
                   FillSystem(data.SystemInfo);
                   return true;
               });
-    readBlock([&] { return ReadDeviceCustomLightData(0, data.CustomModeColorData); },
+    readBlock(ReadColours, [&] { return ReadDeviceCustomLightData(0, data.CustomModeColorData); },
               [&] {
                   if (!m_coloursKnown || !m_keyLayoutRead)
                       return false;
                   data.CustomModeColorData = ColoursFromBlock(m_colourBlock);
                   return true;
               });
-    readBlock([&] { return ReadDeviceKeyData(0, data.KeySetInfo); },
+    readBlock(ReadKeys, [&] { return ReadDeviceKeyData(0, data.KeySetInfo); },
               [&] {
                   if (!m_keyMatrixKnown || !m_keyLayoutRead)
                       return false;
                   data.KeySetInfo = KeyDataFromMatrix(m_keyMatrixBlock);
                   return true;
               });
-    readBlock([&] { return ReadDeviceMacroCount(count); },
+    readBlock(ReadMacroCount, [&] { return ReadDeviceMacroCount(count); },
               [&] {
                   if (!m_macroCountKnown)
                       return false;

@@ -295,7 +295,8 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
     VN_MACRO_DEVICE_DATA_INFO macroData;
     if (!settingsAfter(dataInfo, text, data, macroData))
         return false;
-    if (dataInfo.DataType == 0 && !m_bHasDefaults)
+    // Defaults are taken from a whole record that holds the keyboard's keys.
+    if (dataInfo.DataType == 0 && !m_bHasDefaults && !data.KeySetInfo.DeviceKeyDataInfo.empty())
         storeDefaults(data);
     if (!file.store(data, macroData)) {
         m_error = file.lastError();
@@ -322,7 +323,8 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
         files::report("Profile settings not stored: " + reason);
         return m_error.fail(StoreError::Refused, reason);
     }
-    if (dataInfo.DataType == 0 && !m_bHasDefaults)
+    // Defaults are taken from a whole record that holds the keyboard's keys.
+    if (dataInfo.DataType == 0 && !m_bHasDefaults && !data.KeySetInfo.DeviceKeyDataInfo.empty())
         storeDefaults(data);
     // The settings and the mark of what the keyboard is owed of them are one change: a kill or a
     // full disk cannot keep one without the other.
