@@ -178,6 +178,9 @@ private:
     template <class Record>
     void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
                      const Record& stored, Record& shown, int& changedElsewhere);
+    // Whether macro data with this digest is to be sent to a keyboard just read.
+    bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);
+    static int macroCountOf(const std::string& text);
     // The keyboard reset itself: it is owed nothing.
     void forgetOwed(const HID_DEVICE_LNFO& info);
     static QString keyOf(const HID_DEVICE_LNFO& info);

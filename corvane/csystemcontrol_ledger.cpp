@@ -110,22 +110,9 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     std::string digest;
     if (dataInfo.DataType == MacrosType) {
         digest = digestOf(text);
-        if (m_bResyncing && !ledger.macrosOwed()) {
-            // Brought in step after a read: a keyboard holding the macros it was last given, or
-            // holding macros it was never given by this program, is written nothing.
-            const int count = m_keyboardMacroCounts.value(keyOf(info));
-            const bool held = digest == ledger.macrosDelivered() && count > 0;
-            const bool foreign = ledger.macrosDelivered().empty() && count > 0;
-            if (held || foreign) {
-                if (foreign && !m_foreignMacrosTold.contains(keyOf(info))) {
-                    m_foreignMacrosTold.insert(keyOf(info));
-                    qInfo().noquote() << QStringLiteral("Keyboard %1 holds macros this program did not write; they "
-                                                        "stay until macros are changed here")
-                                             .arg(keyOf(info));
-                }
-                onSendDataToProfile(info, dataInfo, text);
-                return true;
-            }
+        if (m_bResyncing && !macrosNeeded(info, ledger, digest)) {
+            onSendDataToProfile(info, dataInfo, text);
+            return true;
         }
         ledger.oweMacros(digest);
     } else if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values)) {
@@ -140,12 +127,47 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
         return true;
     DeviceLedger after = mode->ledger();
     if (dataInfo.DataType == MacrosType)
-        after.macrosDeliveredAs(digest);
+        after.macrosDeliveredAs(digest, macroCountOf(text));
     else
         after.delivered(block, values);
     if (after != mode->ledger())
         mode->setLedger(after);
     return true;
+}
+
+bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedger& ledger, const std::string& digest)
+{
+    // The macro count of the read; -1 when it was not read.
+    const int count = m_keyboardMacroCounts.value(keyOf(info), -1);
+    if (count < 0)
+        return ledger.macrosOwed();
+    // A keyboard reporting no macros gets the ones its keys play.
+    if (count == 0)
+        return true;
+    // Macros this program did not write (it never wrote any, or not as many): the user is told
+    // before they are written over, which happens only for macros changed here meanwhile.
+    if (ledger.macrosDelivered().empty() || count != ledger.macrosDeliveredCount()) {
+        if (!m_foreignMacrosTold.contains(keyOf(info))) {
+            m_foreignMacrosTold.insert(keyOf(info));
+            qInfo().noquote() << QStringLiteral("Keyboard %1 holds %2 macros this program did not write")
+                                     .arg(keyOf(info))
+                                     .arg(count);
+        }
+        return ledger.macrosOwed();
+    }
+    return ledger.macrosOwed() || digest != ledger.macrosDelivered();
+}
+
+int CSystemControl::macroCountOf(const std::string& text)
+{
+    VN_MACRO_DEVICE_DATA_INFO macros;
+    try {
+        if (!ParseSettingsJson(text, macros, false))
+            return 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return int(macros.macroDataInfo.size());
 }
 
 template <class Record>
@@ -169,7 +191,8 @@ void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledg
 
 DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh, int macroCount)
 {
-    m_keyboardMacroCounts.insert(keyOf(info), macroCount);
+    const bool countRead = m_pHidLink != nullptr && (m_pHidLink->LastReadBlocks(info) & VnHidDevice::ReadMacroCount);
+    m_keyboardMacroCounts.insert(keyOf(info), countRead ? macroCount : -1);
     CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
     if (mode == nullptr || m_pHidLink == nullptr)
         return fresh;

@@ -173,6 +173,7 @@ void DeviceLedger::clear()
 {
     m_blocks = {};
     m_macrosDelivered.clear();
+    m_macrosDeliveredCount = 0;
     m_macrosOwed = false;
 }
 
@@ -230,9 +231,10 @@ bool DeviceLedger::oweMacros(const std::string& digest)
     return m_macrosOwed;
 }
 
-void DeviceLedger::macrosDeliveredAs(const std::string& digest)
+void DeviceLedger::macrosDeliveredAs(const std::string& digest, int count)
 {
     m_macrosDelivered = digest;
+    m_macrosDeliveredCount = std::max(0, count);
     m_macrosOwed = false;
 }
 
@@ -251,6 +253,7 @@ std::string DeviceLedger::text() const
         file.blocks.push_back(std::move(block));
     }
     file.macrosDelivered = m_macrosDelivered;
+    file.macrosDeliveredCount = m_macrosDeliveredCount;
     file.macrosOwed = m_macrosOwed ? 1 : 0;
     return json::encode(file);
 }
@@ -288,7 +291,12 @@ bool DeviceLedger::readText(const std::string& text, std::string& reason)
             entry.owed[size_t(owed)] = true;
         }
     }
+    if (file.macrosDeliveredCount < 0 || file.macrosDeliveredCount > 0xFFFF) {
+        reason = "a macro count of " + std::to_string(file.macrosDeliveredCount);
+        return false;
+    }
     read.m_macrosDelivered = file.macrosDelivered;
+    read.m_macrosDeliveredCount = file.macrosDeliveredCount;
     read.m_macrosOwed = file.macrosOwed != 0;
     *this = std::move(read);
     return true;
@@ -304,7 +312,8 @@ bool DeviceLedger::operator==(const DeviceLedger& other) const
                 return false;
         }
     }
-    return m_macrosDelivered == other.m_macrosDelivered && m_macrosOwed == other.m_macrosOwed;
+    return m_macrosDelivered == other.m_macrosDelivered && m_macrosDeliveredCount == other.m_macrosDeliveredCount
+        && m_macrosOwed == other.m_macrosOwed;
 }
 
 } // namespace modestore

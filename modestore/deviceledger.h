@@ -72,13 +72,14 @@ public:
     LIGHT_INFO merged(const LIGHT_INFO& fresh, const LIGHT_INFO& stored) const;
     SYSTEM_DATA_INFO merged(const SYSTEM_DATA_INFO& fresh, const SYSTEM_DATA_INFO& stored) const;
 
-    // The macros: the digest of the macro data last received from here ("" none yet), and whether
-    // a macro change is owed.
+    // The macros: the digest of the macro data last received from here ("" none yet) and its
+    // number of macros, and whether a macro change is owed.
     const std::string& macrosDelivered() const { return m_macrosDelivered; }
+    int macrosDeliveredCount() const { return m_macrosDeliveredCount; }
     bool macrosOwed() const { return m_macrosOwed; }
     // Macro data with this digest is about to be sent: owed unless the keyboard received it last.
     bool oweMacros(const std::string& digest);
-    void macrosDeliveredAs(const std::string& digest);
+    void macrosDeliveredAs(const std::string& digest, int count);
 
     // The ledger as the store's file text, and back; a text that does not read (or holds values
     // out of their ranges) gives false and leaves the ledger empty, with the reason.
@@ -99,6 +100,7 @@ private:
 
     std::array<Held, BlockCount> m_blocks;
     std::string m_macrosDelivered;
+    int m_macrosDeliveredCount = 0;
     bool m_macrosOwed = false;
 };
 

@@ -66,4 +66,5 @@ CORVANE_JSON_FIELDS(modestore::json::LedgerFile,
     CORVANE_JSON_FIELD(version),
     CORVANE_JSON_FIELD(blocks),
     CORVANE_JSON_FIELD(macrosDelivered),
+    CORVANE_JSON_FIELD(macrosDeliveredCount),
     CORVANE_JSON_FIELD(macrosOwed))

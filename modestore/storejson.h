@@ -122,6 +122,7 @@ struct LedgerFile
     int32_t version = 0;
     std::vector<LedgerBlock> blocks;
     std::string macrosDelivered;
+    int32_t macrosDeliveredCount = 0;
     int32_t macrosOwed = 0;
 };
 

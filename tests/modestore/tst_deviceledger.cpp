@@ -158,7 +158,7 @@ private slots:
     {
         DeviceLedger ledger;
         QVERIFY(ledger.oweMacros("one"));
-        ledger.macrosDeliveredAs("one");
+        ledger.macrosDeliveredAs("one", 1);
         QVERIFY(!ledger.macrosOwed());
         QVERIFY(!ledger.oweMacros("one"));
         QVERIFY(ledger.oweMacros("two"));
@@ -172,7 +172,7 @@ private slots:
         setKey(keys, 131, 80, 1, 0);
         ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
         ledger.read(DeviceLedger::System, DeviceLedger::valuesOf(SYSTEM_DATA_INFO()));
-        ledger.macrosDeliveredAs("d1");
+        ledger.macrosDeliveredAs("d1", 3);
         ledger.oweMacros("d2");
         DeviceLedger back;
         std::string reason;
@@ -192,6 +192,8 @@ private slots:
             << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[1,2,3],"owed":[]}]})";
         QTest::newRow("an owed entry past the block")
             << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[0,0,0,0,0,0,0,0,0,0],"owed":[10]}]})";
+        QTest::newRow("a negative macro count")
+            << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[],"macrosDeliveredCount":-1})";
         QTest::newRow("an owed entry below the block")
             << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[0,0,0,0,0,0,0,0,0,0],"owed":[-1]}]})";
     }
