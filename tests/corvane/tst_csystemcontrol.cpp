@@ -381,6 +381,31 @@ private slots:
         emulator().clearFaults();
     }
 
+    // The keyboard reports that it reset itself: what was owed to it is forgotten, on disk too.
+    void aResetTheKeyboardReportsClearsWhatIsOwed()
+    {
+        storeWholeRecord();
+        emulator().setFault(m_fixture->keyboardId(), FunctionWrite, emu::Fault::FailedWrite, -1);
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(5, 123)));
+        emulator().clearFaults();
+        QVERIFY(lightingOwed());
+
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        emulator().sendKeyboardEvent(m_fixture->keyboardId(), emu::event::ResetToDefaults, emu::event::Keyboard);
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY(!lightingOwed());
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        QVERIFY(mode->ledger() == modestore::DeviceLedger());
+        QFile file(QString::fromStdString(m_control->getProfileFolder()
+                                          + CDeviceProfileManage::deviceFolderName(m_keyboard) + "/"
+                                          + CDeviceMode::LEDGER_FILE_NAME));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        modestore::DeviceLedger onDisk;
+        std::string reason;
+        QVERIFY(onDisk.readText(file.readAll().toStdString(), reason));
+        QVERIFY(onDisk == modestore::DeviceLedger());
+    }
+
     void settingsTextForTheStoreOnlyNeverReachesTheKeyboard()
     {
         storeWholeRecord();
