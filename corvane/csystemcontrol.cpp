@@ -259,6 +259,9 @@ void CSystemControl::onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_S
 {
     if (m_pDeviceProfileManage == nullptr)
         return;
+    // What the keyboard holds now, as it reported it.
+    noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(n_stuLightInfo));
+    noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::System, modestore::DeviceLedger::valuesOf(n_stuSystemInfo));
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuLightInfo);
     emit sgnConsumerDeviceSync(n_stuDeviceInfo, n_stuSyncInfo, n_stuLightInfo, n_stuSystemInfo);
 }
@@ -283,6 +286,7 @@ void CSystemControl::onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo,
 {
     if (m_pDeviceProfileManage == nullptr)
         return;
+    noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::Colours, modestore::DeviceLedger::valuesOf(n_stuCustomLightInfo));
     emit sgnCustomLightInfoToLightManage(n_stuDeviceInfo, n_stuCustomLightInfo);
     emit sgnConsumerCustomLightSync(n_stuDeviceInfo, n_stuCustomLightInfo);
 }

@@ -181,6 +181,9 @@ private:
     // Whether macro data with this digest is to be sent to a keyboard just read.
     bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);
     static int macroCountOf(const std::string& text);
+    // The keyboard reported a block's values itself (a change made on it): they are what it holds.
+    void noteHeld(const HID_DEVICE_LNFO& info, modestore::DeviceLedger::Block block,
+                  const modestore::DeviceLedger::Values& values);
     // The keyboard reset itself: it is owed nothing.
     void forgetOwed(const HID_DEVICE_LNFO& info);
     static QString keyOf(const HID_DEVICE_LNFO& info);

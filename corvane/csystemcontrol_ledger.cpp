@@ -229,6 +229,17 @@ DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const D
     return shown;
 }
 
+void CSystemControl::noteHeld(const HID_DEVICE_LNFO& info, DeviceLedger::Block block, const DeviceLedger::Values& values)
+{
+    CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
+    if (mode == nullptr || !mode->ledger().isKnown(block))
+        return;
+    DeviceLedger ledger = mode->ledger();
+    ledger.read(block, values);
+    if (ledger != mode->ledger())
+        mode->setLedger(ledger);
+}
+
 void CSystemControl::forgetOwed(const HID_DEVICE_LNFO& info)
 {
     CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;

@@ -5,6 +5,7 @@
 #include "vnhiddevice.h"
 #include "vnhiddevice_results.h"
 
+#include "common/functionfields.h"
 #include "common/keytables.h"
 #include "common/macrokeys.h"
 
@@ -16,21 +17,13 @@
 
 using corvane::device_results::lostReply;
 using corvane::device_results::validProfile;
+using corvane::SystemBlockFields;
 
 namespace {
 
 constexpr int MacroCountReadLength = 64;
 constexpr int LightBlockStart = 1;   // bytes 1..11 of the function block: lighting
 constexpr int SystemBlockStart = 12; // bytes 12..26: system settings
-
-// The system settings that reach the keyboard, in the order of function block bytes 12..26.
-constexpr uint8_t SYSTEM_DATA_INFO::*SystemBlockFields[] = {
-    &SYSTEM_DATA_INFO::WinFlag,         &SYSTEM_DATA_INFO::Key6Flag,        &SYSTEM_DATA_INFO::WFlag,
-    &SYSTEM_DATA_INFO::D24GOffLedTimeL, &SYSTEM_DATA_INFO::D24GOffLedTimeH, &SYSTEM_DATA_INFO::D24GSleepTimeL,
-    &SYSTEM_DATA_INFO::D24GSleepTimeH,  &SYSTEM_DATA_INFO::BleOffLedTimeL,  &SYSTEM_DATA_INFO::BleOffLedTimeH,
-    &SYSTEM_DATA_INFO::BleSleepTimeL,   &SYSTEM_DATA_INFO::BleSleepTimeH,   &SYSTEM_DATA_INFO::UsbOffLedTimeL,
-    &SYSTEM_DATA_INFO::UsbOffLedTimeH,  &SYSTEM_DATA_INFO::logoLedMode,     &SYSTEM_DATA_INFO::isIOS,
-};
 
 } // namespace
 

@@ -237,10 +237,15 @@ DEVICE_DATA_INFO CDeviceMode::getDeviceDataInfo(int index) const
     return m_vecProfiles[static_cast<size_t>(index)]->file->GetDeviceDataInfo();
 }
 
-bool CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const std::string& text, DEVICE_DATA_INFO& data,
-                                VN_MACRO_DEVICE_DATA_INFO& macroData)
+CDeviceFile* CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const std::string& text,
+                                        DEVICE_DATA_INFO& data, VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
-    const CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
+    m_error.reset(StoreError::Profile);
+    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize()) {
+        m_error.fail(StoreError::Refused, "no profile selected");
+        return nullptr;
+    }
+    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
     data = file.m_stuData;
     macroData = file.m_stuMacroData;
     std::string reason;
@@ -275,29 +280,29 @@ bool CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const std::strin
         read = json::decodeSettings(text, data.SystemInfo, reason);
         break;
     default:
-        return m_error.fail(StoreError::Refused, "no settings of a profile");
+        m_error.fail(StoreError::Refused, "no settings of a profile");
+        return nullptr;
     }
     if (!read) {
         files::report("Profile store: settings of type " + std::to_string(dataInfo.DataType)
                       + " ignored: " + files::shortText(reason));
-        return m_error.fail(StoreError::Refused, reason);
+        m_error.fail(StoreError::Refused, reason);
+        return nullptr;
     }
-    return true;
+    // Defaults are taken from a whole record that holds the keyboard's keys.
+    if (dataInfo.DataType == 0 && !m_bHasDefaults && !data.KeySetInfo.DeviceKeyDataInfo.empty())
+        storeDefaults(data);
+    return &file;
 }
 
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
 {
-    m_error.reset(StoreError::Profile);
-    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
-        return m_error.fail(StoreError::Refused, "no profile selected");
-    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
     DEVICE_DATA_INFO data;
     VN_MACRO_DEVICE_DATA_INFO macroData;
-    if (!settingsAfter(dataInfo, text, data, macroData))
+    CDeviceFile* selected = settingsAfter(dataInfo, text, data, macroData);
+    if (selected == nullptr)
         return false;
-    // Defaults are taken from a whole record that holds the keyboard's keys.
-    if (dataInfo.DataType == 0 && !m_bHasDefaults && !data.KeySetInfo.DeviceKeyDataInfo.empty())
-        storeDefaults(data);
+    CDeviceFile& file = *selected;
     if (!file.store(data, macroData)) {
         m_error = file.lastError();
         return false;
@@ -310,22 +315,17 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text,
                                       const modestore::DeviceLedger& ledger)
 {
-    m_error.reset(StoreError::Profile);
-    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
-        return m_error.fail(StoreError::Refused, "no profile selected");
-    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
     DEVICE_DATA_INFO data;
     VN_MACRO_DEVICE_DATA_INFO macroData;
-    if (!settingsAfter(dataInfo, text, data, macroData))
+    CDeviceFile* selected = settingsAfter(dataInfo, text, data, macroData);
+    if (selected == nullptr)
         return false;
+    CDeviceFile& file = *selected;
     std::string reason;
     if (!json::checkBounds(data, reason) || !json::checkBounds(macroData, reason)) {
         files::report("Profile settings not stored: " + reason);
         return m_error.fail(StoreError::Refused, reason);
     }
-    // Defaults are taken from a whole record that holds the keyboard's keys.
-    if (dataInfo.DataType == 0 && !m_bHasDefaults && !data.KeySetInfo.DeviceKeyDataInfo.empty())
-        storeDefaults(data);
     // The settings and the mark of what the keyboard is owed of them are one change: a kill or a
     // full disk cannot keep one without the other.
     if (!m_strFolder.empty()) {

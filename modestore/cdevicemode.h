@@ -145,10 +145,11 @@ private:
                        const VN_MACRO_DEVICE_DATA_INFO& macroData);
     // Keeps the keyboard's defaults, taken from a whole record.
     bool storeDefaults(const DEVICE_DATA_INFO& whole);
-    // The selected profile's settings after the settings text; false (and the error set) when the
-    // text does not read.
-    bool settingsAfter(const deviceDataInfo& dataInfo, const std::string& text, DEVICE_DATA_INFO& data,
-                       VN_MACRO_DEVICE_DATA_INFO& macroData);
+    // The selected profile's settings after the settings text (keeping the keyboard's defaults
+    // from the first whole record); the selected profile's file, or null (and the error set) when
+    // no profile is selected or the text does not read.
+    CDeviceFile* settingsAfter(const deviceDataInfo& dataInfo, const std::string& text, DEVICE_DATA_INFO& data,
+                               VN_MACRO_DEVICE_DATA_INFO& macroData);
     void loadLedger();
 
     HID_DEVICE_LNFO m_stuDeviceInfo;

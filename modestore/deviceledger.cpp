@@ -2,30 +2,19 @@
 
 #include "modestore/storejson.h"
 
+#include "common/functionfields.h"
+
 #include <algorithm>
 
 namespace modestore {
 
 namespace {
 
-constexpr int LightingFields = 10;
+using corvane::LightingBlockFields;
+using corvane::SystemBlockFields;
 
-// The other settings that reach the keyboard, in the order of its function block.
-constexpr uint8_t SYSTEM_DATA_INFO::*SystemFields[] = {
-    &SYSTEM_DATA_INFO::WinFlag,         &SYSTEM_DATA_INFO::Key6Flag,        &SYSTEM_DATA_INFO::WFlag,
-    &SYSTEM_DATA_INFO::D24GOffLedTimeL, &SYSTEM_DATA_INFO::D24GOffLedTimeH, &SYSTEM_DATA_INFO::D24GSleepTimeL,
-    &SYSTEM_DATA_INFO::D24GSleepTimeH,  &SYSTEM_DATA_INFO::BleOffLedTimeL,  &SYSTEM_DATA_INFO::BleOffLedTimeH,
-    &SYSTEM_DATA_INFO::BleSleepTimeL,   &SYSTEM_DATA_INFO::BleSleepTimeH,   &SYSTEM_DATA_INFO::UsbOffLedTimeL,
-    &SYSTEM_DATA_INFO::UsbOffLedTimeH,  &SYSTEM_DATA_INFO::logoLedMode,     &SYSTEM_DATA_INFO::isIOS,
-};
-constexpr int SystemFieldCount = int(sizeof(SystemFields) / sizeof(SystemFields[0]));
-
-// The lighting fields that reach the keyboard, in the order of its function block.
-constexpr uint8_t LIGHT_INFO::*LightingFieldList[LightingFields] = {
-    &LIGHT_INFO::byLedmode, &LIGHT_INFO::bylight,  &LIGHT_INFO::byspeed,  &LIGHT_INFO::byfx,
-    &LIGHT_INFO::by7color,  &LIGHT_INFO::bycolorR, &LIGHT_INFO::bycolorG, &LIGHT_INFO::bycolorB,
-    &LIGHT_INFO::byLightColorIndex, &LIGHT_INFO::byRet1,
-};
+constexpr int LightingFields = int(sizeof(LightingBlockFields) / sizeof(LightingBlockFields[0]));
+constexpr int SystemFieldCount = int(sizeof(SystemBlockFields) / sizeof(SystemBlockFields[0]));
 
 const std::vector<CUSTOM_KEY_COLOR>* firstSet(const CUSTOM_MODE_COLOR_DATA& colours)
 {
@@ -85,7 +74,7 @@ DeviceLedger::Values DeviceLedger::valuesOf(const CUSTOM_MODE_COLOR_DATA& colour
 DeviceLedger::Values DeviceLedger::valuesOf(const LIGHT_INFO& light)
 {
     Values values;
-    for (auto field : LightingFieldList)
+    for (auto field : LightingBlockFields)
         values.push_back(light.*field);
     return values;
 }
@@ -93,7 +82,7 @@ DeviceLedger::Values DeviceLedger::valuesOf(const LIGHT_INFO& light)
 DeviceLedger::Values DeviceLedger::valuesOf(const SYSTEM_DATA_INFO& system)
 {
     Values values;
-    for (auto field : SystemFields)
+    for (auto field : SystemBlockFields)
         values.push_back(system.*field);
     return values;
 }
@@ -209,7 +198,7 @@ LIGHT_INFO DeviceLedger::merged(const LIGHT_INFO& fresh, const LIGHT_INFO& store
     LIGHT_INFO result = fresh;
     for (int f = 0; f < LightingFields; ++f) {
         if (isOwed(Lighting, f))
-            result.*LightingFieldList[f] = stored.*LightingFieldList[f];
+            result.*LightingBlockFields[f] = stored.*LightingBlockFields[f];
     }
     return result;
 }
@@ -219,7 +208,7 @@ SYSTEM_DATA_INFO DeviceLedger::merged(const SYSTEM_DATA_INFO& fresh, const SYSTE
     SYSTEM_DATA_INFO result = fresh;
     for (int f = 0; f < SystemFieldCount; ++f) {
         if (isOwed(System, f))
-            result.*SystemFields[f] = stored.*SystemFields[f];
+            result.*SystemBlockFields[f] = stored.*SystemBlockFields[f];
     }
     return result;
 }

@@ -199,6 +199,15 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         return keyOf(ctrlOf(m_keyboard)->getDeviceModuleCtrl()->getKeySetInfo(), keyPosition);
     }
 
+    // The first keyboard reached through its receiver alone, its page shown, goes to sleep.
+    void asleepOnTheReceiver()
+    {
+        showKeyboard(m_keyboard);
+        QCOMPARE(pollLink(), QList<int>());
+        emulator().setKeyboardOn(receiverId(), false);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+    }
+
     // The keyboard's brightness changed with its own keys, and its report of the change sent.
     void brightnessSetOnTheKeyboard(int brightness)
     {
@@ -271,10 +280,7 @@ private slots:
         emulator().unplug(keyboardId());
         arriveBoth();
         recordMacro({ 0x04, 0x05 });
-        showKeyboard(m_keyboard);
-        QCOMPARE(pollLink(), QList<int>());
-        emulator().setKeyboardOn(receiverId(), false);
-        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+        asleepOnTheReceiver();
 
         const int f1 = position("kb_key_F1");
         const int f3 = position("kb_key_F3");
@@ -311,10 +317,7 @@ private slots:
     {
         emulator().unplug(keyboardId());
         arriveBoth();
-        showKeyboard(m_keyboard);
-        QCOMPARE(pollLink(), QList<int>());
-        emulator().setKeyboardOn(receiverId(), false);
-        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+        asleepOnTheReceiver();
         const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
         const int own = before == 1 ? 2 : 1;
 
@@ -338,9 +341,7 @@ private slots:
         showKeyboard(m_keyboard);
         assignMacro(position("kb_key_F1"), "M0");
         verifyKeyboardIsTheStore("before");
-        QCOMPARE(pollLink(), QList<int>());
-        emulator().setKeyboardOn(receiverId(), false);
-        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+        asleepOnTheReceiver();
         recordMore(0, 10);
 
         emulator().setKeyboardOn(receiverId(), true);
@@ -359,10 +360,7 @@ private slots:
     {
         emulator().unplug(keyboardId());
         arriveBoth();
-        showKeyboard(m_keyboard);
-        QCOMPARE(pollLink(), QList<int>());
-        emulator().setKeyboardOn(receiverId(), false);
-        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+        asleepOnTheReceiver();
         stepBrightness();
 
         emulator().plug(keyboardId());
