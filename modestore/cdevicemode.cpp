@@ -297,23 +297,17 @@ CDeviceFile* CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const st
 
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
 {
-    DEVICE_DATA_INFO data;
-    VN_MACRO_DEVICE_DATA_INFO macroData;
-    CDeviceFile* selected = settingsAfter(dataInfo, text, data, macroData);
-    if (selected == nullptr)
-        return false;
-    CDeviceFile& file = *selected;
-    if (!file.store(data, macroData)) {
-        m_error = file.lastError();
-        return false;
-    }
-    // Defaults that could not be written are written with the next whole record.
-    m_error.reset(StoreError::Profile);
-    return true;
+    return storeSettings(dataInfo, text, nullptr);
 }
 
 bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text,
                                       const modestore::DeviceLedger& ledger)
+{
+    return storeSettings(dataInfo, text, &ledger);
+}
+
+bool CDeviceMode::storeSettings(const deviceDataInfo& dataInfo, const std::string& text,
+                                const modestore::DeviceLedger* ledger)
 {
     DEVICE_DATA_INFO data;
     VN_MACRO_DEVICE_DATA_INFO macroData;
@@ -321,6 +315,15 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
     if (selected == nullptr)
         return false;
     CDeviceFile& file = *selected;
+    if (ledger == nullptr) {
+        if (!file.store(data, macroData)) {
+            m_error = file.lastError();
+            return false;
+        }
+        // Defaults that could not be written are written with the next whole record.
+        m_error.reset(StoreError::Profile);
+        return true;
+    }
     std::string reason;
     if (!json::checkBounds(data, reason) || !json::checkBounds(macroData, reason)) {
         files::report("Profile settings not stored: " + reason);
@@ -334,7 +337,7 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
         if (made) {
             files::StoreChange change(changeFolder);
             change.write(file.getFilePath(), file.fileText(data, macroData), StoreError::Profile);
-            change.write(m_strFolder + LEDGER_FILE_NAME, ledger.text(), StoreError::Profile);
+            change.write(m_strFolder + LEDGER_FILE_NAME, ledger->text(), StoreError::Profile);
             made = change.commit(m_error) || change.isRecorded();
         }
         if (!made)
@@ -342,7 +345,7 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
     }
     file.m_stuData = data;
     file.m_stuMacroData = macroData;
-    m_ledger = ledger;
+    m_ledger = *ledger;
     return true;
 }
 

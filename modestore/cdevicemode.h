@@ -150,6 +150,8 @@ private:
     // no profile is selected or the text does not read.
     CDeviceFile* settingsAfter(const deviceDataInfo& dataInfo, const std::string& text, DEVICE_DATA_INFO& data,
                                VN_MACRO_DEVICE_DATA_INFO& macroData);
+    // Stores the settings text into the selected profile; with a ledger, in one change with it.
+    bool storeSettings(const deviceDataInfo& dataInfo, const std::string& text, const modestore::DeviceLedger* ledger);
     void loadLedger();
 
     HID_DEVICE_LNFO m_stuDeviceInfo;
