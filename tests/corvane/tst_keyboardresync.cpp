@@ -5,7 +5,8 @@
 // step each keyboard's key matrix and macro memory (and, on the receiver, its lighting), read from
 // the emulator, hold what the store holds and its page shows. A second keyboard that stays keeps
 // its own keys and macros throughout. A keyboard that comes back holding it all already is written
-// nothing.
+// nothing. What was set on the keyboard itself (on another computer, with its own keys as it wakes)
+// stays on it and reaches its page and the store, but for what was changed here meanwhile.
 
 #include "keyboardmemoryfixture.h"
 
@@ -328,6 +329,28 @@ private slots:
         QTRY_COMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().bylight), own);
         QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, own);
         verifyLightingIsTheStore("awake");
+    }
+
+    // The brightness stepped here while the keyboard slept, and changed on the keyboard too before
+    // it woke: what was set here last wins, on the keyboard, its page and the store.
+    void anOwedSettingChangedOnTheKeyboardTooIsTheOneSetHere()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        asleepOnTheReceiver();
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        emulator().editMemory(keyboardId(), [wanted](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.brightness = wanted == 0 ? 4 : 0;
+            emu::setLighting(memory, lighting);
+        });
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
+        verifyLightingIsTheStore("awake");
+        QVERIFY(!profiles()->ledger().anyOwed());
     }
 
     // A macro saved while the keyboard slept; at its wake the macro write loses a reply halfway:
