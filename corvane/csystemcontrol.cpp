@@ -259,6 +259,9 @@ void CSystemControl::onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_S
 {
     if (m_pDeviceProfileManage == nullptr)
         return;
+    // What the keyboard holds now, as it reported it.
+    noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(n_stuLightInfo));
+    noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::System, modestore::DeviceLedger::valuesOf(n_stuSystemInfo));
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuLightInfo);
     emit sgnConsumerDeviceSync(n_stuDeviceInfo, n_stuSyncInfo, n_stuLightInfo, n_stuSystemInfo);
 }
@@ -271,6 +274,8 @@ void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo
     // Nothing of a set the store does not use in this session goes to the keyboard.
     if (mode == nullptr || mode->isReadOnly())
         return;
+    // The keyboard holds its defaults now: nothing made here before is owed to it any more.
+    forgetOwed(n_stuDeviceInfo);
     // The store works on the selected profile.
     storeResult(mode->setModeSelect(mode->getModeSelect()), mode->lastError());
     const DEVICE_DATA_INFO defaults = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
@@ -282,6 +287,7 @@ void CSystemControl::onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo,
 {
     if (m_pDeviceProfileManage == nullptr)
         return;
+    noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::Colours, modestore::DeviceLedger::valuesOf(n_stuCustomLightInfo));
     emit sgnCustomLightInfoToLightManage(n_stuDeviceInfo, n_stuCustomLightInfo);
     emit sgnConsumerCustomLightSync(n_stuDeviceInfo, n_stuCustomLightInfo);
 }
@@ -316,6 +322,9 @@ void CSystemControl::onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_2
 void CSystemControl::onSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
                                         string n_strData)
 {
+    // Settings the keyboard keeps: marked owed with the store's change, then sent.
+    if (sendOwed(n_stuDeviceInfo, n_stuDataInfo, n_strData))
+        return;
     // The keyboard first, the store second; the store follows even when the keyboard did not.
     if (m_pHidLink != nullptr)
         m_pHidLink->OnSendDataToDevice(n_stuDeviceInfo, n_stuDataInfo, n_strData);
@@ -356,17 +365,14 @@ void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo
 {
     if (m_pDeviceProfileManage == nullptr)
         return;
-    // The keys are the store's: the keyboard may come back from a time away during which keys or
-    // macros changed (a macro deleted renumbers the keys of every stored profile), or from a key
-    // write it left halfway. The page shows the stored keys and the keyboard is given them. Only a
-    // keyboard the store holds no keys of yet (its first arrival) brings its own.
-    if (CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo)) {
-        const DEVICE_KEY_DATA stored = mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo;
-        if (!stored.DeviceKeyDataInfo.empty())
-            n_stuDeviceDataInfo.KeySetInfo = stored;
-    }
+    // The keyboard holds what was set on it, here or elsewhere, except what this program owes it:
+    // that is sent now, and the page and the store take the rest from the keyboard.
+    n_stuDeviceDataInfo = resyncRead(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuDeviceDataInfo.LightInfo);
+    const bool resyncing = m_bResyncing;
+    m_bResyncing = true;
     emit sgnConsumerDeviceAllDataSync(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
+    m_bResyncing = resyncing;
     onGetDeviceModeData(n_stuDeviceInfo);
 }
 

@@ -9,11 +9,14 @@
 #include "common/corvane_types.h"
 
 #include "modestore/cconfigfilepath.h"
+#include "modestore/deviceledger.h"
 #include "modestore/clanguageconfigfile.h"
 #include "modestore/modestoretypes.h"
 #include "modestore/storeerror.h"
 
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -162,4 +165,32 @@ private:
     bool storeResult(bool done);
     bool storeResult(bool done, const modestore::StoreError& error);
     void setUp();
+
+    // What the program owes the keyboards (csystemcontrol_ledger.cpp).
+    // A settings text of a block or of the macros: marked owed with the settings in one store
+    // change, sent, and cleared once the keyboard took it. False for a text it does not handle
+    // (another type, a keyboard the store does not hold).
+    bool sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo& dataInfo, const std::string& text);
+    // A read of all of the keyboard's settings: the record the page and the store take (the
+    // keyboard's blocks with their owed entries replaced, sent to it; a block not read taken from
+    // the store).
+    DEVICE_DATA_INFO resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh, int macroCount);
+    template <class Record>
+    void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
+                     const Record& stored, Record& shown, int& changedElsewhere);
+    // Whether macro data with this digest is to be sent to a keyboard just read.
+    bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);
+    static int macroCountOf(const std::string& text);
+    // The keyboard reported a block's values itself (a change made on it): they are what it holds.
+    void noteHeld(const HID_DEVICE_LNFO& info, modestore::DeviceLedger::Block block,
+                  const modestore::DeviceLedger::Values& values);
+    // The keyboard reset itself: it is owed nothing.
+    void forgetOwed(const HID_DEVICE_LNFO& info);
+    static QString keyOf(const HID_DEVICE_LNFO& info);
+
+    // While the record of a read goes to the pages: the macros they hand back are sent only to a
+    // keyboard that needs them.
+    bool m_bResyncing = false;
+    QMap<QString, int> m_keyboardMacroCounts; // by keyboard folder: the macro count last read
+    QSet<QString> m_foreignMacrosTold;
 };

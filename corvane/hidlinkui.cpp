@@ -368,17 +368,11 @@ void HidLinkUI::device24GRestored(HID_DEVICE_LNFO info)
     }
     if (m_pSelectDevice)
         m_pSelectDevice->set24GDeviceVisible(info, true);
-    // Changes made while the keyboard slept reached the page and the store only, and a block sent
-    // as it went may have stopped halfway: the keyboard is given what its page shows (the device
-    // library writes only what differs). A page that never got the keyboard's settings (it was
-    // asleep when it came) reads them instead.
-    VnDeviceUiCtrl* ctrl = findDeviceCtrl(info);
-    if (ctrl == nullptr)
-        return;
-    if (ctrl->getDeviceModuleCtrl()->getKeySetInfo().DeviceKeyDataInfo.empty())
-        emit sgnDeviceSelectChange(info);
-    else
-        ctrl->sendPageState();
+    // The keyboard may have been changed on itself meanwhile (its own keys, before the link poll
+    // saw it back), and changes made here while it slept, or a block sent as it went, are owed to
+    // it: it is read again, and the system controller sends it what is owed while the page takes
+    // the rest from it.
+    emit sgnDeviceSelectChange(info);
 }
 
 void HidLinkUI::OnDeviceCurSelect(int t_iCurSelect)

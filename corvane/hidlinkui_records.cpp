@@ -73,10 +73,9 @@ void HidLinkUI::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEV
     ctrl->getDeviceModuleCtrl()->setCustomLightInfo(n_stuDeviceDataInfo.CustomModeColorData);
     ctrl->getDeviceModuleCtrl()->setKeySetInfo(n_stuDeviceDataInfo.KeySetInfo);
     sendRecordToProfile(n_stuDeviceDataInfo, n_stuDeviceInfo, 0);
-    // The keyboard plays what its page shows: the keys shown (the store's, CSystemControl) and the
-    // macros they play as the macro store holds them now, whatever the keyboard kept from before.
-    // The device library writes only what the keyboard does not hold already.
-    sendRecord(n_stuDeviceDataInfo.KeySetInfo, n_stuDeviceInfo, 4);
+    // The record is what the keyboard holds, with what this program owed it already sent
+    // (CSystemControl). The macros its keys play are handed back: the system controller sends them
+    // to a keyboard that reports none or was not given them as the macro store holds them now.
     ctrl->macroKeyChange();
 }
 

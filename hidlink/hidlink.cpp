@@ -334,49 +334,55 @@ Record readSettings(const std::string& text)
 
 void HidLink::OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData)
 {
+    m_lastWriteDelivered = false;
     VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo);
     if (!device)
         return;
     const int profile = n_stuDataInfo.DataValue;
+    int result = VnHidDevice::ResultNotReachable;
     try {
         switch (n_stuDataInfo.DataType) {
         case 1:
-            device->WriteDeviceBasicInfoData(profile, HID_BASIC_INFO());
+            result = device->WriteDeviceBasicInfoData(profile, HID_BASIC_INFO());
             break;
         case 2:
-            device->WriteDeviceResetKeyData(profile);
+            result = device->WriteDeviceResetKeyData(profile);
             break;
         case 4:
-            device->WriteDeviceKeyData(profile, readSettings<DEVICE_KEY_DATA>(n_strData), KEY_MATRIX_TYPE_1);
+            result = device->WriteDeviceKeyData(profile, readSettings<DEVICE_KEY_DATA>(n_strData), KEY_MATRIX_TYPE_1);
             break;
         case 5:
-            device->WriteDeviceMacroData(readSettings<VN_MACRO_DEVICE_DATA_INFO>(n_strData));
+            // 0 is the macro write's success.
+            result = device->WriteDeviceMacroData(readSettings<VN_MACRO_DEVICE_DATA_INFO>(n_strData)) == 0
+                ? VnHidDevice::ResultDone
+                : VnHidDevice::ResultNotReachable;
             break;
         case 6: {
             const CUSTOM_MODE_COLOR_DATA colours = readSettings<CUSTOM_MODE_COLOR_DATA>(n_strData);
-            device->WriteDeviceCustomLightData(profile, colours);
+            result = device->WriteDeviceCustomLightData(profile, colours);
             // The light effects follow the requested colours even when the keyboard refused them.
             emit sgnCustomLightInfoToLightManage(n_stuDeviceInfo, colours);
             break;
         }
         case 7: {
             const LIGHT_INFO light = readSettings<LIGHT_INFO>(n_strData);
-            device->WriteDeviceFuncData(profile, light);
+            result = device->WriteDeviceFuncData(profile, light);
             emit sgnLightInfoToLightManage(n_stuDeviceInfo, light);
             break;
         }
         case 8:
-            device->WriteDeviceFuncData(profile, readSettings<SYSTEM_DATA_INFO>(n_strData));
+            result = device->WriteDeviceFuncData(profile, readSettings<SYSTEM_DATA_INFO>(n_strData));
             break;
         case 9:
             readSettings<DEVICE_DPI_SET_INFO>(n_strData); // the keyboards have no DPI setting
             break;
         case 10:
-            device->WriteDeviceProfileIndex(profile);
+            result = device->WriteDeviceProfileIndex(profile);
             break;
         default:
             break;
         }
+        m_lastWriteDelivered = result == VnHidDevice::ResultDone;
     } catch (const std::exception& error) {
         // A text that does not read is neither written nor passed on.
         qDebug().noquote() << QStringLiteral("HidLink: settings text of type %1 not written: %2")
@@ -460,6 +466,12 @@ void HidLink::OnNeedGetDeviceReadData(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
     if (VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo))
         device->DeviceLinkReadAllData();
+}
+
+int HidLink::LastReadBlocks(const HID_DEVICE_LNFO& info)
+{
+    const VnHidDevice* device = GetHidDevice(info);
+    return device ? device->LastReadBlocks() : 0;
 }
 
 int HidLink::MacroMemorySize(const HID_DEVICE_LNFO& info)

@@ -57,6 +57,13 @@ public:
     // -1 otherwise. Macros that do not fit it are never written.
     int MacroMemorySize(const HID_DEVICE_LNFO& info);
 
+    // Whether the last settings text handed to OnSendDataToDevice reached the keyboard whole (a
+    // write it already held counts as reached; a text that went nowhere, as not).
+    bool LastWriteDelivered() const { return m_lastWriteDelivered; }
+    // The blocks the keyboard's last read of all settings read from it (VnHidDevice::ReadBlock
+    // flags); 0 for a keyboard not present.
+    int LastReadBlocks(const HID_DEVICE_LNFO& info);
+
     // Runs the link poll of every keyboard reached through its receiver now, as its timer does
     // every 2000 ms.
     void PollReceiverLinks();
@@ -147,4 +154,5 @@ private:
     std::vector<std::string> m_unopenedPaths; // the nodes of those collections, tried alone
     qint64 m_unopenedRetryAt = 0;
     std::function<qint64()> m_clock;
+    bool m_lastWriteDelivered = false;
 };

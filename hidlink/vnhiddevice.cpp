@@ -138,6 +138,8 @@ int VnHidDevice::LinkFor(const HID_COLUM_INFO& colum)
 
 void VnHidDevice::setHidDeviceInfo(HID_DEVICE_LNFO info)
 {
+    // A keyboard whose receiver reported it gone (asleep) may come back by its cable.
+    const bool awayFromReceiver = m_is24G && m_reportedLinkUp == 0;
     m_deviceInfo = info;
     // Every link that is handed a path is closed first: its reader is asked to end now, so the
     // readers' last waits overlap.
@@ -155,6 +157,12 @@ void VnHidDevice::setHidDeviceInfo(HID_DEVICE_LNFO info)
         Set24GDevcie(false);
         m_linkTimer->stop();
         m_powerTimer->stop();
+        // Its cable plugged in while it slept on its receiver: it is back as from a sleep, and is
+        // brought in step the same way. The receiver's link is taken as found when it is used again.
+        if (awayFromReceiver) {
+            m_reportedLinkUp = -1;
+            emit sgnDeviceConnectStatusChanged(m_deviceInfo, DEVICE_LINK_RESTORED);
+        }
     } else if (Link(Receiver2).IsDeviceConnect()) {
         Set24GDevcie(true);
         On24GDeviceLinkStatusTime();
@@ -467,6 +475,10 @@ void VnHidDevice::On24GDeviceLinkStatusTime()
         return;
     }
     Is24GDeviceLinkChanged();
+    // A command left unanswered from here on (by the reads and writes that bring the keyboard in
+    // step as it is reported back) is a loss the next poll reports.
+    const bool lossPending = m_linkLossPending;
+    m_linkLossPending = false;
     // Compared with what this poll last reported, so a status query made between two polls
     // cannot swallow the change. The first poll only takes the state as it was found.
     if (m_reportedLinkUp < 0) {
@@ -474,7 +486,7 @@ void VnHidDevice::On24GDeviceLinkStatusTime()
     } else {
         // A command the keyboard left unanswered since the last poll was a loss of its link, even
         // when it answers again by now: what it holds of the blocks then sent is not known.
-        if (m_linkLossPending && m_reportedLinkUp == 1)
+        if (lossPending && m_reportedLinkUp == 1)
             ReportLinkLost();
         if (m_keyboardLinkUp != m_reportedLinkUp) {
             if (m_keyboardLinkUp) {
@@ -489,7 +501,6 @@ void VnHidDevice::On24GDeviceLinkStatusTime()
             }
         }
     }
-    m_linkLossPending = false;
     m_linkTimer->start(m_linkPollMs);
 }
 

@@ -124,6 +124,10 @@ public:
     // keyboard counts as silent and the blocks after it are not asked for). Nothing is emitted when
     // no block is known at all. Returns 1, or the first failing code.
     int DeviceLinkReadAllData();
+    // The blocks the last read of all settings read from the keyboard (the others went out as
+    // last read or written, or as defaults): ReadBlock flags.
+    enum ReadBlock { ReadFunction = 1, ReadColours = 2, ReadKeys = 4, ReadMacroCount = 8 };
+    int LastReadBlocks() const { return m_lastReadBlocks; }
 
     // The key position a keyboard's key index stands for (the index itself when none does).
     uint16_t TranslateKeyIndex(uint16_t keyIndex) const;
@@ -286,6 +290,7 @@ protected:
     size_t m_macroImageKnown = 0;
     // A command went unanswered through the receiver since the last link poll.
     bool m_linkLossPending = false;
+    int m_lastReadBlocks = 0;
 
 private:
     int SendReport(corvane::command_report::Report report, corvane::command_report::Report& reply);

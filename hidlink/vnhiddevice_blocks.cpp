@@ -5,6 +5,7 @@
 #include "vnhiddevice.h"
 #include "vnhiddevice_results.h"
 
+#include "common/functionfields.h"
 #include "common/keytables.h"
 #include "common/macrokeys.h"
 
@@ -16,21 +17,13 @@
 
 using corvane::device_results::lostReply;
 using corvane::device_results::validProfile;
+using corvane::SystemBlockFields;
 
 namespace {
 
 constexpr int MacroCountReadLength = 64;
 constexpr int LightBlockStart = 1;   // bytes 1..11 of the function block: lighting
 constexpr int SystemBlockStart = 12; // bytes 12..26: system settings
-
-// The system settings that reach the keyboard, in the order of function block bytes 12..26.
-constexpr uint8_t SYSTEM_DATA_INFO::*SystemBlockFields[] = {
-    &SYSTEM_DATA_INFO::WinFlag,         &SYSTEM_DATA_INFO::Key6Flag,        &SYSTEM_DATA_INFO::WFlag,
-    &SYSTEM_DATA_INFO::D24GOffLedTimeL, &SYSTEM_DATA_INFO::D24GOffLedTimeH, &SYSTEM_DATA_INFO::D24GSleepTimeL,
-    &SYSTEM_DATA_INFO::D24GSleepTimeH,  &SYSTEM_DATA_INFO::BleOffLedTimeL,  &SYSTEM_DATA_INFO::BleOffLedTimeH,
-    &SYSTEM_DATA_INFO::BleSleepTimeL,   &SYSTEM_DATA_INFO::BleSleepTimeH,   &SYSTEM_DATA_INFO::UsbOffLedTimeL,
-    &SYSTEM_DATA_INFO::UsbOffLedTimeH,  &SYSTEM_DATA_INFO::logoLedMode,     &SYSTEM_DATA_INFO::isIOS,
-};
 
 } // namespace
 
@@ -466,7 +459,8 @@ int VnHidDevice::DeviceLinkReadAllData()
     bool anyKnown = false;
     // One block: read it (once more when its reply got lost); when that fails, take what was
     // stored of it, if anything.
-    const auto readBlock = [&](const std::function<int()>& read, const std::function<bool()>& stored) {
+    m_lastReadBlocks = 0;
+    const auto readBlock = [&](int block, const std::function<int()>& read, const std::function<bool()>& stored) {
         int result = silent ? ResultNoEcho : read();
         if (!silent && lostReply(result)) {
             result = read();
@@ -474,13 +468,14 @@ int VnHidDevice::DeviceLinkReadAllData()
         }
         if (result == ResultDone) {
             anyKnown = true;
+            m_lastReadBlocks |= block;
             return;
         }
         if (first == ResultDone)
             first = result;
         anyKnown = stored() || anyKnown;
     };
-    readBlock([&] { return ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo); },
+    readBlock(ReadFunction, [&] { return ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo); },
               [&] {
                   if (!m_functionBlockRead)
                       return false;
@@ -488,21 +483,21 @@ int VnHidDevice::DeviceLinkReadAllData()
                   FillSystem(data.SystemInfo);
                   return true;
               });
-    readBlock([&] { return ReadDeviceCustomLightData(0, data.CustomModeColorData); },
+    readBlock(ReadColours, [&] { return ReadDeviceCustomLightData(0, data.CustomModeColorData); },
               [&] {
                   if (!m_coloursKnown || !m_keyLayoutRead)
                       return false;
                   data.CustomModeColorData = ColoursFromBlock(m_colourBlock);
                   return true;
               });
-    readBlock([&] { return ReadDeviceKeyData(0, data.KeySetInfo); },
+    readBlock(ReadKeys, [&] { return ReadDeviceKeyData(0, data.KeySetInfo); },
               [&] {
                   if (!m_keyMatrixKnown || !m_keyLayoutRead)
                       return false;
                   data.KeySetInfo = KeyDataFromMatrix(m_keyMatrixBlock);
                   return true;
               });
-    readBlock([&] { return ReadDeviceMacroCount(count); },
+    readBlock(ReadMacroCount, [&] { return ReadDeviceMacroCount(count); },
               [&] {
                   if (!m_macroCountKnown)
                       return false;

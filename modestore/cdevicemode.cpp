@@ -19,6 +19,7 @@ using modestore::StoreError;
 
 const char* const CDeviceMode::LIST_FILE_NAME = "deviceMode.mode";
 const char* const CDeviceMode::DEFAULTS_FILE_NAME = "DeviceDefault.json";
+const char* const CDeviceMode::LEDGER_FILE_NAME = "deviceLedger.json";
 const char* const CDeviceMode::PROFILE_PREFIX = "Profile";
 
 namespace {
@@ -74,6 +75,7 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
             return usable;
         }
         loadFolder(pending);
+        loadLedger(pending);
         files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
     }
 
@@ -298,26 +300,25 @@ DEVICE_DATA_INFO CDeviceMode::getDeviceDataInfo(int index) const
     return m_vecProfiles[static_cast<size_t>(index)]->file->GetDeviceDataInfo();
 }
 
-bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
+CDeviceFile* CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const std::string& text,
+                                        DEVICE_DATA_INFO& data, VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
     m_error.reset(StoreError::Profile);
-    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
-        return m_error.fail(StoreError::Refused, "no profile selected");
+    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize()) {
+        m_error.fail(StoreError::Refused, "no profile selected");
+        return nullptr;
+    }
     CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
-    DEVICE_DATA_INFO data = file.m_stuData;
-    VN_MACRO_DEVICE_DATA_INFO macroData = file.m_stuMacroData;
-
+    data = file.m_stuData;
+    macroData = file.m_stuMacroData;
     std::string reason;
     bool read = false;
     switch (dataInfo.DataType) {
     case 0: {
         DEVICE_DATA_INFO whole;
         read = json::decodeSettings(text, whole, reason);
-        if (read) {
+        if (read)
             data = whole;
-            if (!m_bHasDefaults)
-                storeDefaults(whole);
-        }
         break;
     }
     case 4:
@@ -342,20 +343,105 @@ bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string
         read = json::decodeSettings(text, data.SystemInfo, reason);
         break;
     default:
-        return m_error.fail(StoreError::Refused, "no settings of a profile");
+        m_error.fail(StoreError::Refused, "no settings of a profile");
+        return nullptr;
     }
     if (!read) {
         files::report("Profile store: settings of type " + std::to_string(dataInfo.DataType)
                       + " ignored: " + files::shortText(reason));
+        m_error.fail(StoreError::Refused, reason);
+        return nullptr;
+    }
+    // Defaults are taken from a whole record that holds the keyboard's keys.
+    if (dataInfo.DataType == 0 && !m_bHasDefaults && !data.KeySetInfo.DeviceKeyDataInfo.empty())
+        storeDefaults(data);
+    return &file;
+}
+
+bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text)
+{
+    return storeSettings(dataInfo, text, nullptr);
+}
+
+bool CDeviceMode::setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text,
+                                      const modestore::DeviceLedger& ledger)
+{
+    return storeSettings(dataInfo, text, &ledger);
+}
+
+bool CDeviceMode::storeSettings(const deviceDataInfo& dataInfo, const std::string& text,
+                                const modestore::DeviceLedger* ledger)
+{
+    DEVICE_DATA_INFO data;
+    VN_MACRO_DEVICE_DATA_INFO macroData;
+    CDeviceFile* selected = settingsAfter(dataInfo, text, data, macroData);
+    if (selected == nullptr)
+        return false;
+    CDeviceFile& file = *selected;
+    if (ledger == nullptr) {
+        if (!file.store(data, macroData)) {
+            m_error = file.lastError();
+            return false;
+        }
+        // Defaults that could not be written are written with the next whole record.
+        m_error.reset(StoreError::Profile);
+        return true;
+    }
+    std::string reason;
+    if (!json::checkBounds(data, reason) || !json::checkBounds(macroData, reason)) {
+        files::report("Profile settings not stored: " + reason);
         return m_error.fail(StoreError::Refused, reason);
     }
-    if (!file.store(data, macroData)) {
-        m_error = file.lastError();
-        return false;
+    // The settings and the mark of what the keyboard is owed of them are one change: a kill or a
+    // full disk cannot keep one without the other.
+    if (!m_strFolder.empty()) {
+        const std::string changeFolder = files::parentFolder(m_strFolder);
+        bool made = files::finishEarlierChange(changeFolder, m_error, StoreError::Profile);
+        if (made) {
+            files::StoreChange change(changeFolder);
+            change.write(file.getFilePath(), file.fileText(data, macroData), StoreError::Profile);
+            change.write(m_strFolder + LEDGER_FILE_NAME, ledger->text(), StoreError::Profile);
+            made = change.commit(m_error) || change.isRecorded();
+        }
+        if (!made)
+            return false;
     }
-    // Defaults that could not be written are written with the next whole record.
-    m_error.reset(StoreError::Profile);
+    file.m_stuData = data;
+    file.m_stuMacroData = macroData;
+    m_ledger = *ledger;
     return true;
+}
+
+const modestore::DeviceLedger& CDeviceMode::ledger() const
+{
+    return m_ledger;
+}
+
+bool CDeviceMode::setLedger(const modestore::DeviceLedger& ledger)
+{
+    m_ledger = ledger;
+    if (m_strFolder.empty())
+        return true;
+    StoreError error;
+    return files::writeStoreFile(m_strFolder + LEDGER_FILE_NAME, ledger.text(), error, StoreError::Profile);
+}
+
+void CDeviceMode::loadLedger(const files::PendingFiles& pending)
+{
+    m_ledger = modestore::DeviceLedger();
+    const std::string path = m_strFolder + LEDGER_FILE_NAME;
+    // The ledger is read as a change not complete yet leaves it, like the settings it covers.
+    if (pending.removed.count(path) != 0)
+        return;
+    std::string text;
+    const auto newText = pending.texts.find(path);
+    if (newText != pending.texts.end())
+        text = newText->second;
+    else if (files::readFile(path, text) != files::ReadResult::Ok)
+        return;
+    std::string reason;
+    if (!m_ledger.readText(text, reason))
+        files::setAside(path, reason);
 }
 
 std::string CDeviceMode::nextFreeName(const std::string& wanted) const

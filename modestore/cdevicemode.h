@@ -14,6 +14,7 @@
 
 #include "common/hidtypes.h"
 #include "modestore/cdevicefile.h"
+#include "modestore/deviceledger.h"
 #include "modestore/modestore_global.h"
 #include "modestore/modestoretypes.h"
 #include "modestore/storeerror.h"
@@ -63,6 +64,16 @@ public:
     // other settings. Every other type, and a text that does not read or exceeds the bounds, is
     // ignored (false).
     bool setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text);
+    // The same, with what the program owes the keyboard: the settings and the ledger are written
+    // as one change (both or neither, also when the program is killed or the disk is full). When
+    // they cannot be written nothing changes, on disk or in memory.
+    bool setSendDataToDevice(deviceDataInfo dataInfo, const std::string& text, const modestore::DeviceLedger& ledger);
+
+    // What the program owes the keyboard (kept in "deviceLedger.json" beside the profiles; one
+    // ledger for every keyboard of the folder's model). setLedger keeps the ledger for the running
+    // program and writes it; false when it could not be written.
+    const modestore::DeviceLedger& ledger() const;
+    bool setLedger(const modestore::DeviceLedger& ledger);
 
     // Appends a profile named as given (an empty, too long or taken name gets the next free
     // "Profile<n>"), holding the keyboard's defaults. Refused when the keyboard has 100 profiles.
@@ -102,6 +113,7 @@ public:
 
     static const char* const LIST_FILE_NAME;     // "deviceMode.mode"
     static const char* const DEFAULTS_FILE_NAME; // "DeviceDefault.json"
+    static const char* const LEDGER_FILE_NAME;   // "deviceLedger.json"
     static const char* const PROFILE_PREFIX;     // "Profile"
 
 private:
@@ -150,6 +162,14 @@ private:
                        const VN_MACRO_DEVICE_DATA_INFO& macroData);
     // Keeps the keyboard's defaults, taken from a whole record.
     bool storeDefaults(const DEVICE_DATA_INFO& whole);
+    // The selected profile's settings after the settings text (keeping the keyboard's defaults
+    // from the first whole record); the selected profile's file, or null (and the error set) when
+    // no profile is selected or the text does not read.
+    CDeviceFile* settingsAfter(const deviceDataInfo& dataInfo, const std::string& text, DEVICE_DATA_INFO& data,
+                               VN_MACRO_DEVICE_DATA_INFO& macroData);
+    // Stores the settings text into the selected profile; with a ledger, in one change with it.
+    bool storeSettings(const deviceDataInfo& dataInfo, const std::string& text, const modestore::DeviceLedger* ledger);
+    void loadLedger(const modestore::files::PendingFiles& pending);
 
     HID_DEVICE_LNFO m_stuDeviceInfo;
     std::string m_strFolder; // empty: memory only
@@ -160,6 +180,7 @@ private:
     bool m_bReadOnly = false;
     int32_t m_nNextOrder = 1;
     modestore::StoreError m_error;
+    modestore::DeviceLedger m_ledger;
     std::shared_ptr<DEVICE_DATA_INFO> m_pDefaults;
     CDeviceFile m_emptyFile;
 };

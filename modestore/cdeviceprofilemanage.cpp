@@ -126,6 +126,13 @@ bool CDeviceProfileManage::setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, 
     return mode != nullptr && resultOf(mode, mode->setSendDataToDevice(n_stuDataInfo, n_strData));
 }
 
+bool CDeviceProfileManage::setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo,
+                                               std::string n_strData, const modestore::DeviceLedger& ledger)
+{
+    CDeviceMode* mode = modeFor(n_stuDeviceInfo);
+    return mode != nullptr && resultOf(mode, mode->setSendDataToDevice(n_stuDataInfo, n_strData, ledger));
+}
+
 bool CDeviceProfileManage::setDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex)
 {
     CDeviceMode* mode = modeFor(n_stuDeviceInfo);

@@ -48,6 +48,9 @@ public:
 
     // Applies a settings JSON text to the keyboard's selected profile (CDeviceMode).
     bool setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData);
+    // The same with what the program owes the keyboard, written in the same change.
+    bool setSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData,
+                             const modestore::DeviceLedger& ledger);
     bool setDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nModeIndex);
 
     // Profile operations on the keyboard's set (CDeviceMode).

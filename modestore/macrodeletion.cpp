@@ -4,6 +4,7 @@
 #include "modestore/cdevicemode.h"
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/cmacromode.h"
+#include "modestore/deviceledger.h"
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 
+#include <map>
 #include <set>
 
 namespace modestore {
@@ -40,6 +42,9 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             CDeviceFile& file = *profile;
             StoredProfile stored;
             stored.file = &file;
+            stored.mode = mode.get();
+            stored.folder = mode->m_strFolder;
+            stored.selected = &file == mode->getDeviceDataFile();
             stored.path = file.m_strFilePath;
             stored.record.modeName = file.m_strName;
             stored.record.order = file.m_nOrder;
@@ -59,12 +64,21 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
         const std::string folder = profiles.m_strProfileFolder + name.toStdString() + "/";
         if (linkedFolders.count(folder) != 0)
             continue;
+        // The profile the keyboard was last given: the one its list has selected.
+        std::string selectedKey;
+        json::ProfileListFile list;
+        std::string listReason;
+        if (json::loadFile(folder + CDeviceMode::LIST_FILE_NAME, list, listReason) == json::LoadResult::Ok
+            && list.modeSelect >= 0 && static_cast<size_t>(list.modeSelect) < list.modeInfoList.size())
+            selectedKey = list.modeInfoList[static_cast<size_t>(list.modeSelect)].modeKey;
         for (const std::string& fileName : files::filesEndingWith(folder, PROFILE_SUFFIX)) {
             const std::string key = fileName.substr(0, fileName.size() - std::char_traits<char>::length(PROFILE_SUFFIX));
             if (!files::isKey(key) || fileName == CDeviceMode::LIST_FILE_NAME)
                 continue;
             StoredProfile stored;
             stored.path = folder + fileName;
+            stored.folder = folder;
+            stored.selected = !selectedKey.empty() && key == selectedKey;
             std::string reason;
             if (json::loadFile(stored.path, stored.record, reason) == json::LoadResult::Ok)
                 found.push_back(std::move(stored));
@@ -123,11 +137,38 @@ bool MacroDeletion::run(int index)
         json::ProfileFile record;
     };
     std::vector<Renumbered> linked;
+    // The keys renumbered in the profile a keyboard was last given are owed to it until it is
+    // written them (its page host writes a keyboard that is present at once), in this change.
+    struct Owed
+    {
+        CDeviceMode* mode = nullptr;
+        DeviceLedger ledger;
+    };
+    std::map<std::string, Owed> owed;
     if (m_profiles != nullptr) {
         for (StoredProfile& stored : storedProfiles(*m_profiles)) {
             DEVICE_KEY_DATA& keys = stored.record.DeviceData.KeySetInfo;
             if (!corvane::renumberAfterMacroDeletion(keys, index))
                 continue;
+            if (stored.selected && !stored.folder.empty()) {
+                Owed entry;
+                entry.mode = stored.mode;
+                if (stored.mode != nullptr) {
+                    entry.ledger = stored.mode->m_ledger;
+                } else {
+                    std::string text;
+                    std::string reason;
+                    if (files::readFile(stored.folder + CDeviceMode::LEDGER_FILE_NAME, text) == files::ReadResult::Ok)
+                        entry.ledger.readText(text, reason);
+                }
+                const DeviceLedger before = entry.ledger;
+                entry.ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+                if (entry.ledger != before) {
+                    change.write(stored.folder + CDeviceMode::LEDGER_FILE_NAME, entry.ledger.text(),
+                                 StoreError::Profile);
+                    owed[stored.folder] = std::move(entry);
+                }
+            }
             stored.record.MacroData = macroDataAfter(index, corvane::macrosPlayed(keys));
             if (!stored.path.empty()) {
                 const std::string text = stored.file != nullptr
@@ -145,6 +186,10 @@ bool MacroDeletion::run(int index)
     if (!change.commit(error) && !change.isRecorded())
         return false;
     m_macros.forget(index);
+    for (auto& entry : owed) {
+        if (entry.second.mode != nullptr)
+            entry.second.mode->m_ledger = entry.second.ledger;
+    }
     for (Renumbered& profile : linked) {
         profile.file->m_stuData = std::move(profile.record.DeviceData);
         profile.file->m_stuMacroData = std::move(profile.record.MacroData);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDeviceFile;
+class CDeviceMode;
 class CDeviceProfileManage;
 class CMacroMode;
 
@@ -37,7 +38,10 @@ private:
     struct StoredProfile
     {
         CDeviceFile* file = nullptr;
+        CDeviceMode* mode = nullptr; // the linked keyboard's set
         std::string path; // empty for a profile held in memory only
+        std::string folder; // the keyboard's folder; empty for one held in memory only
+        bool selected = false; // the profile the keyboard was last given
         json::ProfileFile record;
     };
 

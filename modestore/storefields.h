@@ -56,3 +56,16 @@ CORVANE_JSON_FIELDS(modestore::json::ChangeFile,
     CORVANE_JSON_FIELD(kind),
     CORVANE_JSON_FIELD(version),
     CORVANE_JSON_FIELD(files))
+
+CORVANE_JSON_FIELDS(modestore::json::LedgerBlock,
+    CORVANE_JSON_FIELD(block),
+    CORVANE_JSON_FIELD(held),
+    CORVANE_JSON_FIELD(owed))
+
+CORVANE_JSON_FIELDS(modestore::json::LedgerFile,
+    CORVANE_JSON_FIELD(kind),
+    CORVANE_JSON_FIELD(version),
+    CORVANE_JSON_FIELD(blocks),
+    CORVANE_JSON_FIELD(macrosDelivered),
+    CORVANE_JSON_FIELD(macrosDeliveredCount),
+    CORVANE_JSON_FIELD(macrosOwed))

@@ -15,6 +15,7 @@ const char* const KIND_MACRO_LIST = "Corvane macro list";
 const char* const KIND_MACRO = "Corvane macro";
 const char* const KIND_SETTING = "Corvane settings";
 const char* const KIND_CHANGE = "Corvane store change";
+const char* const KIND_LEDGER = "Corvane keyboard ledger";
 
 namespace {
 
@@ -94,6 +95,7 @@ std::string encode(MacroListFile record) { return encodeRecord(record, KIND_MACR
 std::string encode(MacroFile record) { return encodeRecord(record, KIND_MACRO); }
 std::string encode(SettingFile record) { return encodeRecord(record, KIND_SETTING); }
 std::string encode(ChangeFile record) { return encodeRecord(record, KIND_CHANGE); }
+std::string encode(LedgerFile record) { return encodeRecord(record, KIND_LEDGER); }
 
 bool decode(const std::string& text, ProfileListFile& record, std::string& reason)
 {
@@ -129,6 +131,11 @@ bool decode(const std::string& text, SettingFile& record, std::string& reason)
 bool decode(const std::string& text, ChangeFile& record, std::string& reason)
 {
     return decodeFile(text, record, KIND_CHANGE, reason);
+}
+
+bool decode(const std::string& text, LedgerFile& record, std::string& reason)
+{
+    return decodeFile(text, record, KIND_LEDGER, reason);
 }
 
 bool checkBounds(const DEVICE_KEY_DATA& data, std::string& reason)
@@ -292,6 +299,7 @@ MODESTORE_LOAD_FILE(MacroListFile)
 MODESTORE_LOAD_FILE(MacroFile)
 MODESTORE_LOAD_FILE(SettingFile)
 MODESTORE_LOAD_FILE(ChangeFile)
+MODESTORE_LOAD_FILE(LedgerFile)
 #undef MODESTORE_LOAD_FILE
 
 namespace {

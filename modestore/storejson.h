@@ -29,6 +29,7 @@ extern const char* const KIND_MACRO_LIST;
 extern const char* const KIND_MACRO;
 extern const char* const KIND_SETTING;
 extern const char* const KIND_CHANGE;
+extern const char* const KIND_LEDGER;
 
 // One entry of a list file.
 struct ListEntry
@@ -111,6 +112,25 @@ struct ChangeFile
     std::vector<ChangeEntry> files;
 };
 
+// What the program owes a keyboard (DeviceLedger): per block, its values as the keyboard last held
+// them (none while not known) and the owed entries; the digest of the macro data it last received.
+struct LedgerBlock
+{
+    int32_t block = 0;
+    std::vector<int32_t> held;
+    std::vector<int32_t> owed;
+};
+
+struct LedgerFile
+{
+    std::string kind;
+    int32_t version = 0;
+    std::vector<LedgerBlock> blocks;
+    std::string macrosDelivered;
+    int32_t macrosDeliveredCount = 0;
+    int32_t macrosOwed = 0;
+};
+
 // The file text of a record (kind and version are filled in), written compactly.
 std::string encode(ProfileListFile record);
 std::string encode(ProfileFile record);
@@ -119,6 +139,7 @@ std::string encode(MacroListFile record);
 std::string encode(MacroFile record);
 std::string encode(SettingFile record);
 std::string encode(ChangeFile record);
+std::string encode(LedgerFile record);
 
 // Reads a file text of that kind into a freshly made record. False, with the reason, when the text
 // is not JSON, not an object, not that kind of file or holds a field of the wrong type or a value
@@ -130,6 +151,7 @@ bool decode(const std::string& text, MacroListFile& record, std::string& reason)
 bool decode(const std::string& text, MacroFile& record, std::string& reason);
 bool decode(const std::string& text, SettingFile& record, std::string& reason);
 bool decode(const std::string& text, ChangeFile& record, std::string& reason);
+bool decode(const std::string& text, LedgerFile& record, std::string& reason);
 
 enum class LoadResult {
     Ok,

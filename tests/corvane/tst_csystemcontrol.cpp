@@ -119,6 +119,13 @@ class TestSystemControl : public QObject
         return mode ? mode->getDeviceDataFile()->GetDeviceDataInfo() : DEVICE_DATA_INFO();
     }
 
+    // Whether the store marks a lighting field owed to the keyboard.
+    bool lightingOwed()
+    {
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        return mode && mode->ledger().anyOwed(modestore::DeviceLedger::Lighting);
+    }
+
     DEVICE_DATA_INFO storedDefaults()
     {
         CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
@@ -368,14 +375,16 @@ private slots:
                                  10000);
     }
 
-    void settingsTextReachesTheKeyboardFirstAndThenTheStore_data()
+    void settingsTextIsStoredOwedBeforeItReachesTheKeyboard_data()
     {
         QTest::addColumn<bool>("writeFails");
         QTest::newRow("keyboard takes it") << false;
         QTest::newRow("keyboard write fails") << true;
     }
 
-    void settingsTextReachesTheKeyboardFirstAndThenTheStore()
+    // The store holds the new lighting, marked owed, by the time the keyboard is written; the mark
+    // goes once the keyboard took it, and stays when it did not.
+    void settingsTextIsStoredOwedBeforeItReachesTheKeyboard()
     {
         QFETCH(bool, writeFails);
         storeWholeRecord();
@@ -386,8 +395,10 @@ private slots:
             emulator().setFault(m_fixture->keyboardId(), FunctionWrite, emu::Fault::FailedWrite, -1);
 
         QStringList storeAtWrite;
+        QList<bool> owedAtWrite;
         emulator().setWriteObserver([&](int, const emu::Bytes&) {
             storeAtWrite << QString::fromStdString(encodeSettingsJson(storedRecord().LightInfo));
+            owedAtWrite << lightingOwed();
         });
         m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(wanted));
         emulator().setWriteObserver(nullptr);
@@ -396,9 +407,36 @@ private slots:
         if (!writeFails)
             QVERIFY(!storeAtWrite.isEmpty());
         for (const QString& atWrite : storeAtWrite)
-            QCOMPARE(atWrite, QString::fromStdString(encodeSettingsJson(before)));
+            QCOMPARE(atWrite, QString::fromStdString(encodeSettingsJson(wanted)));
+        QVERIFY(!owedAtWrite.contains(false));
         QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(wanted));
+        QCOMPARE(lightingOwed(), writeFails);
         emulator().clearFaults();
+    }
+
+    // The keyboard reports that it reset itself: what was owed to it is forgotten, on disk too.
+    void aResetTheKeyboardReportsClearsWhatIsOwed()
+    {
+        storeWholeRecord();
+        emulator().setFault(m_fixture->keyboardId(), FunctionWrite, emu::Fault::FailedWrite, -1);
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(7), encodeSettingsJson(lighting(5, 123)));
+        emulator().clearFaults();
+        QVERIFY(lightingOwed());
+
+        QSignalSpy shown(m_control.get(), &CSystemControl::sgnDeviceFileData);
+        emulator().sendKeyboardEvent(m_fixture->keyboardId(), emu::event::ResetToDefaults, emu::event::Keyboard);
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY(!lightingOwed());
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        QVERIFY(mode->ledger() == modestore::DeviceLedger());
+        QFile file(QString::fromStdString(m_control->getProfileFolder()
+                                          + CDeviceProfileManage::deviceFolderName(m_keyboard) + "/"
+                                          + CDeviceMode::LEDGER_FILE_NAME));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        modestore::DeviceLedger onDisk;
+        std::string reason;
+        QVERIFY(onDisk.readText(file.readAll().toStdString(), reason));
+        QVERIFY(onDisk == modestore::DeviceLedger());
     }
 
     void settingsTextForTheStoreOnlyNeverReachesTheKeyboard()

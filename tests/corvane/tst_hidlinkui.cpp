@@ -252,9 +252,9 @@ private slots:
         QVERIFY(ctrl.isNull());
     }
 
-    // A keyboard whose receiver link comes back is given what its page shows, part by part and then
-    // the macros its keys play: changes made while it slept reached only the page and the store.
-    void restoredLinkSendsThePageToTheKeyboard()
+    // A keyboard whose receiver link comes back is read again (the system controller sends it what
+    // it is owed and the page takes the rest from it); the host itself sends it nothing.
+    void restoredLinkReadsTheKeyboardAgain()
     {
         QSignalSpy selected(m_host.get(), &HidLinkUI::sgnDeviceSelectChange);
         add(KeyboardA);
@@ -265,12 +265,9 @@ private slots:
         add(KeyboardA, 1);
         QCOMPARE(m_sent.size(), 0);
         add(KeyboardA, 4);
-        QCOMPARE(sentTypes("device"),
-                 (QStringList{ "keyboard-a 7", "keyboard-a 6", "keyboard-a 4", "keyboard-a 8", "keyboard-a 5" }));
-        QCOMPARE(sentTypes("profile"), QStringList());
-        QCOMPARE(m_sent.at(2).text, encodeSettingsJson(ctrlOf(KeyboardA)->getDeviceModuleCtrl()->getKeySetInfo(),
-                                                       std::string(), 4, ' '));
-        QCOMPARE(selected.count(), 2); // the two arrivals only
+        QCOMPARE(m_sent.size(), 0);
+        QCOMPARE(selected.count(), 3); // the two arrivals and the return
+        QCOMPARE(selected.last().at(0).value<HID_DEVICE_LNFO>(), KeyboardA);
     }
 
     // A keyboard first seen through its restored receiver link is new: it gets its page, its
@@ -456,17 +453,17 @@ private slots:
         QCOMPARE(m_sent.size(), 1);
     }
 
-    void readAllGivesTheKeyboardItsKeysAndTheirMacros_data()
+    void readAllHandsBackTheMacrosItsKeysPlay_data()
     {
         QTest::addColumn<int>("storedMacros");
         QTest::newRow("the keyboard holds no macros") << 0;
         QTest::newRow("the keyboard holds macros") << 2;
     }
 
-    // Whatever the keyboard reports of its macro memory, a read is followed by the key table shown
-    // and the macros its keys play, to that keyboard alone (the device library writes only what the
-    // keyboard does not hold already).
-    void readAllGivesTheKeyboardItsKeysAndTheirMacros()
+    // Whatever the keyboard reports of its macro memory, a read is followed by the macros its keys
+    // play, handed back for that keyboard alone (the system controller sends them only to a keyboard
+    // that needs them); its keys are what it holds and are not written back.
+    void readAllHandsBackTheMacrosItsKeysPlay()
     {
         QFETCH(int, storedMacros);
         add(KeyboardA);
@@ -475,7 +472,7 @@ private slots:
         m_sent.clear();
         readAll(KeyboardA, keysPlaying({ 1 }), storedMacros);
         QCOMPARE(sentTypes("profile"), QStringList { "keyboard-a 0" });
-        QCOMPARE(sentTypes("device"), (QStringList { "keyboard-a 4", "keyboard-a 5" }));
+        QCOMPARE(sentTypes("device"), (QStringList { "keyboard-a 5" }));
         const VN_MACRO_DEVICE_DATA_INFO macros = m_macroCtrl->getDeviceMacroKeyData(QList<int>{ 1 });
         QCOMPARE(m_sent.last().text, encodeSettingsJson(macros, std::string(), 4, ' '));
     }

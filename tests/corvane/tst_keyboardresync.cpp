@@ -5,7 +5,8 @@
 // step each keyboard's key matrix and macro memory (and, on the receiver, its lighting), read from
 // the emulator, hold what the store holds and its page shows. A second keyboard that stays keeps
 // its own keys and macros throughout. A keyboard that comes back holding it all already is written
-// nothing.
+// nothing. What was set on the keyboard itself (on another computer, with its own keys as it wakes)
+// stays on it and reaches its page and the store, but for what was changed here meanwhile.
 
 #include "keyboardmemoryfixture.h"
 
@@ -150,6 +151,75 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         return seen;
     }
 
+    // The key at the position set in the keyboard's key matrix (profile 0) as another computer sets
+    // it: type, first and second code at the key's place in the keyboard's own order.
+    void setKeyOnKeyboard(int keyPosition, int type, int low, int high)
+    {
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
+        emulator().editMemory(keyboardId(), [&](emu::KeyboardMemory& memory) {
+            memory.keyMatrix[3 * k] = uint8_t(type);
+            memory.keyMatrix[3 * k + 1] = uint8_t(low);
+            memory.keyMatrix[3 * k + 2] = uint8_t(high);
+        });
+    }
+
+    // A macro memory written by another computer: one macro pressing and releasing A, laid out as
+    // the keyboard keeps it (mark, used size 22, one macro at offset 10 with two actions).
+    void setForeignMacros()
+    {
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            const uint8_t block[] = { 0xAA, 0x55, 22, 0, 1, 0, 0, 0, 10, 0, 2, 0, 0, 0,
+                                      10, 0, 0x04, 0x81, 10, 0, 0x04, 0x01 };
+            std::fill(memory.macro.begin(), memory.macro.end(), 0);
+            std::copy(std::begin(block), std::end(block), memory.macro.begin());
+        });
+    }
+
+    QString keyboardKey(int keyPosition)
+    {
+        const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
+        return keyText(matrix[3 * k], matrix[3 * k + 1], matrix[3 * k + 2]);
+    }
+
+    static QString keyOf(const DEVICE_KEY_DATA& keys, int keyPosition)
+    {
+        if (size_t(keyPosition) >= keys.DeviceKeyDataInfo.size())
+            return QStringLiteral("none");
+        const KEY_INFO& key = keys.DeviceKeyDataInfo[size_t(keyPosition)].KeyData;
+        return keyText(key.KeyType, key.KeyCodel, key.KeyCodeh);
+    }
+
+    QString storedKey(int keyPosition) const
+    {
+        return keyOf(profiles()->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo, keyPosition);
+    }
+
+    QString shownKey(int keyPosition) const
+    {
+        return keyOf(ctrlOf(m_keyboard)->getDeviceModuleCtrl()->getKeySetInfo(), keyPosition);
+    }
+
+    // The first keyboard reached through its receiver alone, its page shown, goes to sleep.
+    void asleepOnTheReceiver()
+    {
+        showKeyboard(m_keyboard);
+        QCOMPARE(pollLink(), QList<int>());
+        emulator().setKeyboardOn(receiverId(), false);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_LOST });
+    }
+
+    // The keyboard's brightness changed with its own keys, and its report of the change sent.
+    void brightnessSetOnTheKeyboard(int brightness)
+    {
+        emulator().editMemory(keyboardId(), [brightness](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.brightness = brightness;
+            emu::setLighting(memory, lighting);
+        });
+        emulator().sendKeyboardEvent(receiverId(), emu::event::SettingsChanged, emu::event::Keyboard);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -169,6 +239,175 @@ private slots:
     void cleanup()
     {
         tearDown();
+    }
+
+
+    // F1 set to A and F2 to a macro on another computer while the keyboard was out: plugged in here
+    // it keeps both, its macro memory is not written over, and its page and the store show them.
+    // Its first arrival owed it nothing and wrote it nothing.
+    void pluggedInItKeepsKeysSetElsewhere()
+    {
+        emulator().unplug(receiverId());
+        emulator().clearReportLog();
+        arriveBoth();
+        QCOMPARE(settingsWrites(), 0);
+        QVERIFY(!profiles()->ledger().anyOwed());
+
+        pullOut();
+        const int f1 = position("kb_key_F1");
+        const int f2 = position("kb_key_F2");
+        setKeyOnKeyboard(f1, 16, 0, 4);
+        setKeyOnKeyboard(f2, MacroKeyType, 0, 1);
+        setForeignMacros();
+        const emu::Bytes macros = emulator().memory(keyboardId()).macro;
+        emulator().clearReportLog();
+        plugIn();
+
+        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(keyboardKey(f2), QStringLiteral("80/0/1"));
+        QVERIFY(emulator().memory(keyboardId()).macro == macros);
+        QCOMPARE(settingsWrites(), 0);
+        QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(shownKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(storedKey(f2), QStringLiteral("80/0/1"));
+        QCOMPARE(shownKey(f2), QStringLiteral("80/0/1"));
+    }
+
+    // While the keyboard sleeps on its receiver F3 is given a macro and the brightness is stepped
+    // here, while F1 and the lighting mode are changed on the keyboard elsewhere. Woken, it gets F3
+    // and the brightness; it keeps F1 and its mode, which the page and the store take.
+    void aChangeMadeWhileAsleepReachesItAndItKeepsItsOwn()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        recordMacro({ 0x04, 0x05 });
+        asleepOnTheReceiver();
+
+        const int f1 = position("kb_key_F1");
+        const int f3 = position("kb_key_F3");
+        assignMacro(f3, "M0");
+        stepBrightness();
+        const LIGHT_INFO wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo;
+        QVERIFY(profiles()->ledger().anyOwed());
+        setKeyOnKeyboard(f1, 16, 0, 4);
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = 10;
+            emu::setLighting(memory, lighting);
+        });
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QVERIFY(storedKey(f3).startsWith(QStringLiteral("80/0/")));
+        QCOMPARE(keyboardKey(f3), storedKey(f3));
+        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(shownKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
+        const emu::Lighting held = emu::lightingOf(emulator().memory(keyboardId()));
+        QCOMPARE(held.brightness, int(wanted.bylight));
+        QCOMPARE(held.mode, 10);
+        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 10);
+        verifyKeyboardIsTheStore("awake");
+        verifyLightingIsTheStore("awake");
+        QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    // The keyboard wakes and its own brightness keys change its brightness before the link poll
+    // sees it back: the change stays on the keyboard and reaches its page and the store.
+    void wokenItKeepsItsOwnBrightness()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        asleepOnTheReceiver();
+        const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        const int own = before == 1 ? 2 : 1;
+
+        emulator().setKeyboardOn(receiverId(), true);
+        brightnessSetOnTheKeyboard(own);
+        QCoreApplication::processEvents();
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QTRY_COMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().bylight), own);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, own);
+        verifyLightingIsTheStore("awake");
+    }
+
+    // The brightness stepped here while the keyboard slept, and changed on the keyboard too before
+    // it woke: what was set here last wins, on the keyboard, its page and the store.
+    void anOwedSettingChangedOnTheKeyboardTooIsTheOneSetHere()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        asleepOnTheReceiver();
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        emulator().editMemory(keyboardId(), [wanted](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.brightness = wanted == 0 ? 4 : 0;
+            emu::setLighting(memory, lighting);
+        });
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
+        verifyLightingIsTheStore("awake");
+        QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    // A macro saved while the keyboard slept; at its wake the macro write loses a reply halfway:
+    // the macro stays owed, the next poll reports the loss and the return, and the keyboard gets
+    // the whole macro then.
+    void aReplyLostInTheWakeResyncIsDeliveredNextTime()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        recordMacro({ 0x04, 0x05 });
+        showKeyboard(m_keyboard);
+        assignMacro(position("kb_key_F1"), "M0");
+        verifyKeyboardIsTheStore("before");
+        asleepOnTheReceiver();
+        recordMore(0, 10);
+
+        emulator().setKeyboardOn(receiverId(), true);
+        emulator().setFault(receiverId(), MacroWrite, emu::Fault::NoReply, 1, 1); // the second chunk
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QVERIFY(profiles()->ledger().macrosOwed());
+        QCOMPARE(pollLink(), (QList<int>{ DEVICE_LINK_LOST, DEVICE_LINK_RESTORED }));
+        verifyKeyboardIsTheStore("at the next poll");
+        QVERIFY(!profiles()->ledger().anyOwed());
+        QCOMPARE(pollLink(), QList<int>());
+    }
+
+    // The cable plugged in while the keyboard sleeps on its receiver: the brightness stepped here
+    // meanwhile reaches it by the cable.
+    void itsCableBackWhileAsleepOnTheReceiverBringsItInStep()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        asleepOnTheReceiver();
+        stepBrightness();
+
+        emulator().plug(keyboardId());
+        poll();
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        verifyLightingIsTheStore("by its cable");
+    }
+
+    // The reply to the basic information read at the first connection is lost: the key layout is
+    // not known, so the keys are not read. F1 stays A on the keyboard, nothing is written to it,
+    // and the store takes no keys from the failed read.
+    void aFailedReadStoresNothingOfItsBlock()
+    {
+        emulator().unplug(receiverId());
+        const int f1 = position("kb_key_F1");
+        setKeyOnKeyboard(f1, 16, 0, 4);
+        emulator().setFault(keyboardId(), 0x12, emu::Fault::NoReply, 1);
+        emulator().clearReportLog();
+        arriveBoth();
+        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(int(emulator().commandsReceived(keyboardId(), KeyMatrixWrite).size()), 0);
+        QVERIFY(storedKey(f1) != keyText(16, 0, 58));
+        QVERIFY(!profiles()->ledger().isKnown(modestore::DeviceLedger::Keys));
+        QVERIFY(!profiles()->ledger().anyOwed());
     }
 
     void pluggedBackInItPlaysWhatItsPageShows_data()

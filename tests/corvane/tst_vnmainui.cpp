@@ -264,8 +264,9 @@ private slots:
         QCOMPARE(m_recorder->calls.last(), QString("start"));
     }
 
-    // An edit on the lighting page goes to the keyboard first and to the store after it; a change
-    // made on the keyboard comes back to the page and the store, and nothing goes to the keyboard.
+    // An edit on the lighting page is stored (marked owed to the keyboard) before the keyboard is
+    // written; a change made on the keyboard comes back to the page and the store, and nothing goes
+    // to the keyboard.
     void lightingEditsAndKeyboardChangesMeetInTheStore()
     {
         arrive();
@@ -287,7 +288,7 @@ private slots:
         QVERIFY(encodeSettingsJson(edited) != encodeSettingsJson(original));
         QVERIFY(commandsOf(m_fixture->keyboardId(), FunctionWrite) >= 1);
         QVERIFY(!storeAtWrite.isEmpty());
-        QCOMPARE(storeAtWrite.first(), QString::fromStdString(encodeSettingsJson(original)));
+        QCOMPARE(storeAtWrite.first(), QString::fromStdString(encodeSettingsJson(edited)));
         QCOMPARE(encodeSettingsJson(storedRecord().LightInfo), encodeSettingsJson(edited));
 
         // The keyboard goes back to its earlier lighting by itself and says so.

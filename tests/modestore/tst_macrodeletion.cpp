@@ -231,6 +231,44 @@ private slots:
         QCOMPARE(after.size(), before.size() - 1); // the macro's file
     }
 
+    // The keys the deletion renumbers in the profile each keyboard was last given are owed to it,
+    // in the same change: the linked one until its page writes it, the other until it comes back.
+    void deletingAMacroOwesTheRenumberedKeys()
+    {
+        const auto owedKeys = [](const modestore::DeviceLedger& ledger) {
+            QList<int> keys;
+            for (int p = 0; p < modestore::DeviceLedger::KeyPositions; ++p) {
+                if (ledger.isOwed(modestore::DeviceLedger::Keys, p))
+                    keys << p;
+            }
+            return keys;
+        };
+        {
+            CDeviceProfileManage profiles;
+            openProfiles(profiles, { kLinked, kUnlinked });
+            const std::pair<HID_DEVICE_LNFO, DEVICE_DATA_INFO> held[] = {
+                { kLinked, playing({ 0, 2, NoMacro }, 1) },
+                { kUnlinked, playing({ 3, 1 }, 3) },
+            };
+            for (const auto& keyboard : held) {
+                modestore::DeviceLedger ledger;
+                ledger.read(modestore::DeviceLedger::Keys, modestore::DeviceLedger::valuesOf(keyboard.second.KeySetInfo));
+                QVERIFY(profiles.getDeviceMode(keyboard.first)->setLedger(ledger));
+            }
+        }
+        CMacroMode macros;
+        openMacros(macros);
+        CDeviceProfileManage profiles;
+        openProfiles(profiles, { kLinked });
+        QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
+        QCOMPARE(owedKeys(profiles.getDeviceMode(kLinked)->ledger()), QList<int>{ 1 });
+
+        CDeviceProfileManage reopened;
+        openProfiles(reopened, { kLinked, kUnlinked });
+        QCOMPARE(owedKeys(reopened.getDeviceMode(kLinked)->ledger()), QList<int>{ 1 });
+        QCOMPARE(owedKeys(reopened.getDeviceMode(kUnlinked)->ledger()), (QList<int>{ 0, 1 }));
+    }
+
     void isMacroPlayedLooksAtEveryStoredProfile_data()
     {
         QTest::addColumn<int>("macro");

@@ -1,0 +1,253 @@
+// The system controller's part in what the program owes each keyboard (modestore::DeviceLedger):
+// a change made on a page is marked owed in the same store change as the settings it makes, sent,
+// and cleared once the keyboard took it; when the keyboard is read (it arrives, wakes, comes back
+// by its cable, or its page is chosen) the page and the store take what it holds, but for the
+// owed entries, which it is sent. An owed entry the keyboard changed elsewhere meanwhile: what is
+// owed wins (the user set it here last), and it is told once per read.
+
+#include "csystemcontrol.h"
+
+#include "hidlink.h"
+#include "modestore/cdevicefile.h"
+#include "modestore/cdevicemode.h"
+#include "modestore/cdeviceprofilemanage.h"
+
+#include "common/json/settingsjsonreader.h"
+#include "common/json/settingsjsonwriter.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+
+#include <exception>
+
+using modestore::DeviceLedger;
+
+namespace {
+
+constexpr int KeysType = 4;
+constexpr int MacrosType = 5;
+constexpr int ColoursType = 6;
+constexpr int LightingType = 7;
+constexpr int SystemType = 8;
+
+// The ledger block a settings type writes; false for a type that writes none.
+bool blockOf(int type, DeviceLedger::Block& block)
+{
+    switch (type) {
+    case KeysType:
+        block = DeviceLedger::Keys;
+        return true;
+    case ColoursType:
+        block = DeviceLedger::Colours;
+        return true;
+    case LightingType:
+        block = DeviceLedger::Lighting;
+        return true;
+    case SystemType:
+        block = DeviceLedger::System;
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Record>
+bool valuesOfText(const std::string& text, DeviceLedger::Values& values)
+{
+    Record record;
+    try {
+        if (!ParseSettingsJson(text, record, false))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    values = DeviceLedger::valuesOf(record);
+    return true;
+}
+
+// The block's values a settings text of the type carries; false when it does not read.
+bool valuesOfText(int type, const std::string& text, DeviceLedger::Values& values)
+{
+    switch (type) {
+    case KeysType:
+        return valuesOfText<DEVICE_KEY_DATA>(text, values);
+    case ColoursType:
+        return valuesOfText<CUSTOM_MODE_COLOR_DATA>(text, values);
+    case LightingType:
+        return valuesOfText<LIGHT_INFO>(text, values);
+    case SystemType:
+        return valuesOfText<SYSTEM_DATA_INFO>(text, values);
+    default:
+        return false;
+    }
+}
+
+std::string digestOf(const std::string& text)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha1).toHex().toStdString();
+}
+
+deviceDataInfo settingsOf(int type)
+{
+    deviceDataInfo info;
+    info.DataType = type;
+    info.DataValue = 0;
+    return info;
+}
+
+} // namespace
+
+bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo& dataInfo, const std::string& text)
+{
+    if (m_pDeviceProfileManage == nullptr || m_pHidLink == nullptr)
+        return false;
+    CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(info);
+    if (mode == nullptr)
+        return false;
+    DeviceLedger ledger = mode->ledger();
+    DeviceLedger::Block block = DeviceLedger::Keys;
+    DeviceLedger::Values values;
+    std::string digest;
+    if (dataInfo.DataType == MacrosType) {
+        digest = digestOf(text);
+        if (m_bResyncing && !macrosNeeded(info, ledger, digest)) {
+            onSendDataToProfile(info, dataInfo, text);
+            return true;
+        }
+        ledger.oweMacros(digest);
+    } else if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values)) {
+        return false;
+    } else {
+        ledger.owe(block, values);
+    }
+    // Marked owed with the settings, in one change, before the keyboard is written.
+    storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, text, ledger));
+    m_pHidLink->OnSendDataToDevice(info, dataInfo, text);
+    if (!m_pHidLink->LastWriteDelivered())
+        return true;
+    DeviceLedger after = mode->ledger();
+    if (dataInfo.DataType == MacrosType)
+        after.macrosDeliveredAs(digest, macroCountOf(text));
+    else
+        after.delivered(block, values);
+    if (after != mode->ledger())
+        mode->setLedger(after);
+    return true;
+}
+
+bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedger& ledger, const std::string& digest)
+{
+    // The macro count of the read; -1 when it was not read.
+    const int count = m_keyboardMacroCounts.value(keyOf(info), -1);
+    if (count < 0)
+        return ledger.macrosOwed();
+    // A keyboard reporting no macros gets the ones its keys play.
+    if (count == 0)
+        return true;
+    // Macros this program did not write (it never wrote any, or not as many): the user is told
+    // before they are written over, which happens only for macros changed here meanwhile.
+    if (ledger.macrosDelivered().empty() || count != ledger.macrosDeliveredCount()) {
+        if (!m_foreignMacrosTold.contains(keyOf(info))) {
+            m_foreignMacrosTold.insert(keyOf(info));
+            qInfo().noquote() << QStringLiteral("Keyboard %1 holds %2 macros this program did not write")
+                                     .arg(keyOf(info))
+                                     .arg(count);
+        }
+        return ledger.macrosOwed();
+    }
+    return ledger.macrosOwed() || digest != ledger.macrosDelivered();
+}
+
+int CSystemControl::macroCountOf(const std::string& text)
+{
+    VN_MACRO_DEVICE_DATA_INFO macros;
+    try {
+        if (!ParseSettingsJson(text, macros, false))
+            return 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return int(macros.macroDataInfo.size());
+}
+
+template <class Record>
+void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledger, int type, const Record& fresh,
+                                 const Record& stored, Record& shown, int& changedElsewhere)
+{
+    DeviceLedger::Block block = DeviceLedger::Keys;
+    blockOf(type, block);
+    const DeviceLedger::Values read = DeviceLedger::valuesOf(fresh);
+    changedElsewhere += int(ledger.changedElsewhere(block, read).size());
+    ledger.read(block, read);
+    shown = fresh;
+    if (!ledger.anyOwed(block))
+        return;
+    // The keyboard's block with only the owed entries replaced.
+    shown = ledger.merged(fresh, stored);
+    m_pHidLink->OnSendDataToDevice(info, settingsOf(type), encodeSettingsJson(shown, std::string(), 4, ' '));
+    if (m_pHidLink->LastWriteDelivered())
+        ledger.delivered(block, DeviceLedger::valuesOf(shown));
+}
+
+DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh, int macroCount)
+{
+    const bool countRead = m_pHidLink != nullptr && (m_pHidLink->LastReadBlocks(info) & VnHidDevice::ReadMacroCount);
+    m_keyboardMacroCounts.insert(keyOf(info), countRead ? macroCount : -1);
+    CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
+    if (mode == nullptr || m_pHidLink == nullptr)
+        return fresh;
+    const int read = m_pHidLink->LastReadBlocks(info);
+    const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
+    DeviceLedger ledger = mode->ledger();
+    DEVICE_DATA_INFO shown = fresh;
+    int changedElsewhere = 0;
+    // A block the read did not get is taken from the store: what the read left in its place are
+    // defaults, not the keyboard's settings.
+    if (read & VnHidDevice::ReadFunction) {
+        settleBlock(info, ledger, LightingType, fresh.LightInfo, stored.LightInfo, shown.LightInfo, changedElsewhere);
+        settleBlock(info, ledger, SystemType, fresh.SystemInfo, stored.SystemInfo, shown.SystemInfo, changedElsewhere);
+    } else {
+        shown.LightInfo = stored.LightInfo;
+        shown.SystemInfo = stored.SystemInfo;
+    }
+    if (read & VnHidDevice::ReadColours)
+        settleBlock(info, ledger, ColoursType, fresh.CustomModeColorData, stored.CustomModeColorData,
+                    shown.CustomModeColorData, changedElsewhere);
+    else
+        shown.CustomModeColorData = stored.CustomModeColorData;
+    if (read & VnHidDevice::ReadKeys)
+        settleBlock(info, ledger, KeysType, fresh.KeySetInfo, stored.KeySetInfo, shown.KeySetInfo, changedElsewhere);
+    else
+        shown.KeySetInfo = stored.KeySetInfo;
+    if (changedElsewhere > 0)
+        qInfo().noquote() << QStringLiteral("Keyboard %1: %2 settings changed on the keyboard were also changed here "
+                                            "while it was away; it keeps the ones made here")
+                                 .arg(keyOf(info))
+                                 .arg(changedElsewhere);
+    if (ledger != mode->ledger())
+        mode->setLedger(ledger);
+    return shown;
+}
+
+void CSystemControl::noteHeld(const HID_DEVICE_LNFO& info, DeviceLedger::Block block, const DeviceLedger::Values& values)
+{
+    CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
+    if (mode == nullptr || !mode->ledger().isKnown(block))
+        return;
+    DeviceLedger ledger = mode->ledger();
+    ledger.read(block, values);
+    if (ledger != mode->ledger())
+        mode->setLedger(ledger);
+}
+
+void CSystemControl::forgetOwed(const HID_DEVICE_LNFO& info)
+{
+    CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
+    if (mode != nullptr && mode->ledger() != DeviceLedger())
+        mode->setLedger(DeviceLedger());
+}
+
+QString CSystemControl::keyOf(const HID_DEVICE_LNFO& info)
+{
+    return QString::fromStdString(CDeviceProfileManage::deviceFolderName(info));
+}

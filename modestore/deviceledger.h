@@ -1,0 +1,107 @@
+#pragma once
+// What this program owes a keyboard: the settings changed here that the keyboard has not received
+// yet, entry by entry, beside each of its blocks as the keyboard last held it (read from it, or
+// written to it with success).
+//
+// Keys and custom colours are entries per key position (0..131), the lighting and the other
+// settings an entry per field that reaches the keyboard. A change made here marks the entries it
+// changes owed before its write is sent; the write's success clears them. When the keyboard is
+// read again (it arrives, wakes, or its page is chosen), what it holds is taken except for the
+// owed entries, which it is sent: the owed value wins. An owed entry the keyboard changed
+// elsewhere meanwhile (its value differs from the one last held) is reported, so that the user
+// can be told. A block that was never read is not known: nothing of it is marked owed.
+//
+// The macros are owed as a whole: the ledger keeps a digest of the macro data the keyboard last
+// received from this program (none while it never received any).
+//
+// The store keeps one ledger per keyboard folder, in the same recorded change as the settings it
+// covers (CDeviceMode).
+
+#include "common/records.h"
+#include "modestore/modestore_global.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace modestore {
+
+class MODESTORE_EXPORT DeviceLedger
+{
+public:
+    enum Block { Keys = 0, Colours, Lighting, System, BlockCount };
+    // A block's values, in entry order; an entry of keys or colours is three values.
+    using Values = std::vector<int>;
+
+    static constexpr int KeyPositions = 132;
+
+    // The number of entries of a block, and of values per entry.
+    static int entryCount(Block block);
+    static int entryWidth(Block block);
+
+    // The values of a record. A key or colour the record does not hold is -1.
+    static Values valuesOf(const DEVICE_KEY_DATA& keys);
+    static Values valuesOf(const CUSTOM_MODE_COLOR_DATA& colours);
+    static Values valuesOf(const LIGHT_INFO& light);
+    static Values valuesOf(const SYSTEM_DATA_INFO& system);
+
+    // Whether the block's values as the keyboard holds them are known.
+    bool isKnown(Block block) const;
+    bool isOwed(Block block, int entry) const;
+    bool anyOwed(Block block) const;
+    bool anyOwed() const;
+
+    // A change made here, about to be sent: each entry whose value differs from the one the
+    // keyboard holds is marked owed (nothing while the block is not known). True when an entry of
+    // the block is owed now.
+    bool owe(Block block, const Values& wanted);
+    // A write of the block reached the keyboard: it holds the values sent, and owes nothing of it.
+    void delivered(Block block, const Values& sent);
+    // The owed entries whose value the keyboard changed elsewhere: `fresh` (a read of it) differs
+    // from the value last held.
+    std::vector<int> changedElsewhere(Block block, const Values& fresh) const;
+    // The keyboard was read: the block's values are the ones it holds. Owed entries stay owed.
+    void read(Block block, const Values& fresh);
+    // The keyboard reset its settings itself: it owes nothing, and its blocks are no longer known.
+    void clear();
+
+    // The record read from the keyboard with each owed entry taken from `stored` (the settings
+    // kept here). An entry `stored` does not hold stays as read.
+    DEVICE_KEY_DATA merged(const DEVICE_KEY_DATA& fresh, const DEVICE_KEY_DATA& stored) const;
+    CUSTOM_MODE_COLOR_DATA merged(const CUSTOM_MODE_COLOR_DATA& fresh, const CUSTOM_MODE_COLOR_DATA& stored) const;
+    LIGHT_INFO merged(const LIGHT_INFO& fresh, const LIGHT_INFO& stored) const;
+    SYSTEM_DATA_INFO merged(const SYSTEM_DATA_INFO& fresh, const SYSTEM_DATA_INFO& stored) const;
+
+    // The macros: the digest of the macro data last received from here ("" none yet) and its
+    // number of macros, and whether a macro change is owed.
+    const std::string& macrosDelivered() const { return m_macrosDelivered; }
+    int macrosDeliveredCount() const { return m_macrosDeliveredCount; }
+    bool macrosOwed() const { return m_macrosOwed; }
+    // Macro data with this digest is about to be sent: owed unless the keyboard received it last.
+    bool oweMacros(const std::string& digest);
+    void macrosDeliveredAs(const std::string& digest, int count);
+
+    // The ledger as the store's file text, and back; a text that does not read (or holds values
+    // out of their ranges) gives false and leaves the ledger empty, with the reason.
+    std::string text() const;
+    bool readText(const std::string& text, std::string& reason);
+
+    bool operator==(const DeviceLedger& other) const;
+    bool operator!=(const DeviceLedger& other) const { return !(*this == other); }
+
+private:
+    struct Held
+    {
+        Values values; // empty: not known
+        std::vector<bool> owed;
+    };
+    Held& held(Block block) { return m_blocks[size_t(block)]; }
+    const Held& held(Block block) const { return m_blocks[size_t(block)]; }
+
+    std::array<Held, BlockCount> m_blocks;
+    std::string m_macrosDelivered;
+    int m_macrosDeliveredCount = 0;
+    bool m_macrosOwed = false;
+};
+
+} // namespace modestore

@@ -1,0 +1,287 @@
+// What the program owes a keyboard: entries marked owed by a change made here and cleared by the
+// write's success, the keyboard's read merged with the owed entries, owed entries changed
+// elsewhere, the file text; and the store keeping the ledger with the settings it covers in one
+// change (a kill or a full disk keeps both or neither) across restarts.
+
+#include "modestore/cdeviceprofilemanage.h"
+#include "modestore/deviceledger.h"
+
+#include "keyboardidentity.h"
+#include "storetestsupport.h"
+#include "tempfolder.h"
+
+#include <QtTest>
+
+using modestore::DeviceLedger;
+using namespace storetest;
+
+namespace {
+
+const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD");
+
+// A key table of 170 keys, each on the row the seed gives it.
+DEVICE_KEY_DATA keyTable(int seed)
+{
+    DEVICE_KEY_DATA keys;
+    for (int p = 0; p < 170; ++p) {
+        DEVICE_KEY_INFO key;
+        key.KeyData.KeyIndex = p;
+        key.KeyData.KeyType = 16;
+        key.KeyData.KeyCodeh = (p + seed) % 200;
+        key.DefaultKeyData = key.KeyData;
+        keys.DeviceKeyDataInfo.push_back(key);
+    }
+    return keys;
+}
+
+void setKey(DEVICE_KEY_DATA& keys, int position, int type, int low, int high)
+{
+    KEY_INFO& key = keys.DeviceKeyDataInfo[size_t(position)].KeyData;
+    key.KeyType = type;
+    key.KeyCodel = low;
+    key.KeyCodeh = high;
+}
+
+QString keyOf(const DEVICE_KEY_DATA& keys, int position)
+{
+    const KEY_INFO& key = keys.DeviceKeyDataInfo.at(size_t(position)).KeyData;
+    return QStringLiteral("%1/%2/%3").arg(key.KeyType).arg(key.KeyCodel).arg(key.KeyCodeh);
+}
+
+LIGHT_INFO light(int mode, int brightness, int red)
+{
+    LIGHT_INFO info;
+    info.byLedmode = uint8_t(mode);
+    info.bylight = uint8_t(brightness);
+    info.bycolorR = uint8_t(red);
+    return info;
+}
+
+} // namespace
+
+class TestDeviceLedger : public QObject
+{
+    Q_OBJECT
+
+    TempFolder m_temp;
+
+    std::string profileFolder() const { return m_temp.filePath("Profile/").toStdString(); }
+
+    void open(CDeviceProfileManage& store) const
+    {
+        store.setProfilefolder(profileFolder());
+        store.setDeviceDataConfigfolder(m_temp.filePath("DeviceData/").toStdString());
+        QVERIFY(store.addDeviceInfo(kKeyboard));
+    }
+
+private slots:
+    void initTestCase() { modestore::files::setReportSink([](const std::string&) {}); }
+    void cleanupTestCase() { modestore::files::setReportSink(nullptr); }
+    void init() { emptyFolder(m_temp.path()); }
+
+    // Only the entries a change alters are owed, and only of a block whose keyboard values are known.
+    void aChangeOwesTheEntriesItAlters()
+    {
+        DeviceLedger ledger;
+        DEVICE_KEY_DATA keys = keyTable(0);
+        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys))); // never read: nothing owed
+        ledger.read(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys)));
+        setKey(keys, 1, 80, 2, 0);
+        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys)));
+        QVERIFY(ledger.isOwed(DeviceLedger::Keys, 1));
+        QVERIFY(!ledger.isOwed(DeviceLedger::Keys, 2));
+        QVERIFY(!ledger.anyOwed(DeviceLedger::Lighting));
+
+        // A second change keeps the first owed, also when it puts other keys back.
+        DEVICE_KEY_DATA next = keyTable(0);
+        setKey(next, 5, 16, 2, 4);
+        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(next)));
+        QVERIFY(ledger.isOwed(DeviceLedger::Keys, 1));
+        QVERIFY(ledger.isOwed(DeviceLedger::Keys, 5));
+
+        ledger.delivered(DeviceLedger::Keys, DeviceLedger::valuesOf(next));
+        QVERIFY(!ledger.anyOwed());
+        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(next)));
+    }
+
+    // The keyboard's read wins but for the owed entries: keys set elsewhere in the same block stay.
+    void theReadIsMergedWithTheOwedEntries()
+    {
+        DeviceLedger ledger;
+        const DEVICE_KEY_DATA held = keyTable(0);
+        ledger.read(DeviceLedger::Keys, DeviceLedger::valuesOf(held));
+        DEVICE_KEY_DATA stored = held;
+        setKey(stored, 1, 16, 0, 9); // changed here while the keyboard was away
+        ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(stored));
+
+        DEVICE_KEY_DATA fresh = held;
+        setKey(fresh, 2, 16, 0, 4); // set on another computer
+        const DEVICE_KEY_DATA merged = ledger.merged(fresh, stored);
+        QCOMPARE(keyOf(merged, 1), QStringLiteral("16/0/9"));
+        QCOMPARE(keyOf(merged, 2), QStringLiteral("16/0/4"));
+        QCOMPARE(keyOf(merged, 3), keyOf(held, 3));
+        QVERIFY(ledger.changedElsewhere(DeviceLedger::Keys, DeviceLedger::valuesOf(fresh)).empty());
+
+        // The owed key changed elsewhere too: still owed, and reported.
+        setKey(fresh, 1, 16, 0, 30);
+        QCOMPARE(ledger.changedElsewhere(DeviceLedger::Keys, DeviceLedger::valuesOf(fresh)), std::vector<int>{ 1 });
+        QCOMPARE(keyOf(ledger.merged(fresh, stored), 1), QStringLiteral("16/0/9"));
+    }
+
+    // Lighting is owed per field: the keyboard's own brightness stays when the mode is owed.
+    void lightingIsOwedPerField()
+    {
+        DeviceLedger ledger;
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
+        const LIGHT_INFO stored = light(5, 2, 10);
+        QVERIFY(ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(stored)));
+        const LIGHT_INFO merged = ledger.merged(light(1, 4, 10), stored);
+        QCOMPARE(int(merged.byLedmode), 5);
+        QCOMPARE(int(merged.bylight), 4);
+    }
+
+    // A reset the keyboard reports leaves nothing owed and nothing known.
+    void aResetClearsTheLedger()
+    {
+        DeviceLedger ledger;
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(3, 2, 10)));
+        ledger.oweMacros("abc");
+        ledger.clear();
+        QVERIFY(!ledger.anyOwed());
+        QVERIFY(!ledger.isKnown(DeviceLedger::Lighting));
+        QVERIFY(ledger.macrosDelivered().empty());
+    }
+
+    void macrosAreOwedUntilTheirDigestWasDelivered()
+    {
+        DeviceLedger ledger;
+        QVERIFY(ledger.oweMacros("one"));
+        ledger.macrosDeliveredAs("one", 1);
+        QVERIFY(!ledger.macrosOwed());
+        QVERIFY(!ledger.oweMacros("one"));
+        QVERIFY(ledger.oweMacros("two"));
+    }
+
+    void theTextReadsBack()
+    {
+        DeviceLedger ledger;
+        DEVICE_KEY_DATA keys = keyTable(3);
+        ledger.read(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+        setKey(keys, 131, 80, 1, 0);
+        ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+        ledger.read(DeviceLedger::System, DeviceLedger::valuesOf(SYSTEM_DATA_INFO()));
+        ledger.macrosDeliveredAs("d1", 3);
+        ledger.oweMacros("d2");
+        DeviceLedger back;
+        std::string reason;
+        QVERIFY2(back.readText(ledger.text(), reason), reason.c_str());
+        QVERIFY(back == ledger);
+        QVERIFY(back.isOwed(DeviceLedger::Keys, 131));
+    }
+
+    void aDamagedTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not JSON") << "{";
+        QTest::newRow("another kind") << R"({"kind":"Corvane store change","version":1})";
+        QTest::newRow("no such block")
+            << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":4,"held":[],"owed":[]}]})";
+        QTest::newRow("a block of the wrong size")
+            << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[1,2,3],"owed":[]}]})";
+        QTest::newRow("an owed entry past the block")
+            << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[0,0,0,0,0,0,0,0,0,0],"owed":[10]}]})";
+        QTest::newRow("a negative macro count")
+            << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[],"macrosDeliveredCount":-1})";
+        QTest::newRow("an owed entry below the block")
+            << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[0,0,0,0,0,0,0,0,0,0],"owed":[-1]}]})";
+    }
+
+    void aDamagedTextIsRefused()
+    {
+        QFETCH(QString, text);
+        DeviceLedger ledger;
+        ledger.oweMacros("x");
+        std::string reason;
+        QVERIFY(!ledger.readText(text.toStdString(), reason));
+        QVERIFY(!reason.empty());
+        QVERIFY(ledger == DeviceLedger());
+    }
+
+    // The store keeps the ledger beside the profiles: a restart finds what is owed.
+    void aRestartKeepsTheLedger()
+    {
+        DeviceLedger ledger;
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
+        const LIGHT_INFO wanted = light(7, 2, 10);
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted));
+        {
+            CDeviceProfileManage store;
+            open(store);
+            QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(7), textOf(wanted), ledger));
+        }
+        CDeviceProfileManage store;
+        open(store);
+        CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+        QVERIFY(mode->ledger() == ledger);
+        QVERIFY(mode->ledger().isOwed(DeviceLedger::Lighting, 0));
+        QCOMPARE(int(mode->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 7);
+    }
+
+    void aKillKeepsTheSettingsAndTheMarkTogether_data()
+    {
+        QTest::addColumn<int>("rename");
+        for (int n = 1; n <= 3; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("killed before rename %1").arg(n))) << n;
+    }
+
+    // Killed at any rename of the change: the next start holds the new lighting with its owed mark,
+    // or the earlier one without it, never one without the other.
+    void aKillKeepsTheSettingsAndTheMarkTogether()
+    {
+        QFETCH(int, rename);
+        {
+            CDeviceProfileManage store;
+            open(store);
+        }
+        DeviceLedger ledger;
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(LIGHT_INFO()));
+        const LIGHT_INFO wanted = light(7, 2, 10);
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted));
+        const bool killed = killedAtRename(rename, [&] {
+            CDeviceProfileManage store;
+            open(store);
+            store.setSendDataToDevice(kKeyboard, ofType(7), textOf(wanted), ledger);
+        });
+        QVERIFY(killed);
+        CDeviceProfileManage store;
+        open(store);
+        CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+        const bool stored = mode->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode == 7;
+        QCOMPARE(mode->ledger().isOwed(DeviceLedger::Lighting, 0), stored);
+    }
+
+    // A full disk: neither the settings nor the mark, on disk or in memory.
+    void aFullDiskKeepsNeither()
+    {
+        CDeviceProfileManage store;
+        open(store);
+        CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        DeviceLedger ledger;
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(LIGHT_INFO()));
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(7, 2, 10)));
+        {
+            UnwritableStore full(UnwritableStore::FullDisk, m_temp.filePath("Profile"), m_temp.path());
+            QVERIFY(!store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), ledger));
+        }
+        QVERIFY(store.lastError().failed());
+        QVERIFY(mode->ledger() == DeviceLedger());
+        QCOMPARE(int(mode->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 0);
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceLedger)
+#include "tst_deviceledger.moc"
