@@ -55,6 +55,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -218,6 +219,7 @@ private slots:
     void cleanup()
     {
         emulator().setWriteObserver(nullptr);
+        StoreNotice::forgetRun(); // what a test left to be told is not told in the next
         m_window.reset();
         m_fixture.reset();
         qunsetenv("CORVANE_UDEV_CONTROL");
@@ -300,14 +302,15 @@ private slots:
     }
 
     // With a disk that takes nothing more, no profile request shows a row or a name the store does
-    // not hold, and the user is told once, in their language, which folder cannot be written. An
-    // import the store refuses is told with the file and why, and changes nothing either.
+    // not hold, and the user is told of each once it has returned, in their language: which folder
+    // cannot be written. An import the store refuses is told with the file and why, and changes
+    // nothing either.
     void aStoreThatCannotWriteShowsNoProfileItDoesNotHold()
     {
         arrive();
         QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
         QVERIFY(m_environment->loadEnglish());
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         QStringList texts;
         VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
             texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
@@ -337,32 +340,113 @@ private slots:
         {
             storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, keyboardFolder,
                                             m_fixture->folder().path());
-            profiles->OnUIAddProfileModeInfo();
-            profiles->OnUIEditProfileModeInfo(0, [] { DeviceModeInfo game; game.modeName = "Game"; return game; }());
-            profiles->OnUICopyProfileModeInfo(0);
-            profiles->OnUIImportProfileModeInfo(exported);
+            // Each request returns to the event loop before the next, as the user's clicks do.
+            const auto request = [&texts](const std::function<void()>& call) {
+                const int before = texts.size();
+                call();
+                QCOMPARE(texts.size(), before); // not while the request runs
+                QCoreApplication::processEvents();
+            };
+            request([&] { profiles->OnUIAddProfileModeInfo(); });
+            request([&] {
+                profiles->OnUIEditProfileModeInfo(0, [] { DeviceModeInfo game; game.modeName = "Game"; return game; }());
+            });
+            request([&] { profiles->OnUICopyProfileModeInfo(0); });
+            request([&] { profiles->OnUIImportProfileModeInfo(exported); });
             // The page takes a deleted row away itself; the store's list brings it back.
-            page->OnBtnDeleteClicked();
+            request([&] { page->OnBtnDeleteClicked(); });
             QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
             QCOMPARE(profiles->profileModeData().modeInfoList.size(), 2u);
         }
         QCOMPARE(selected.count(), 0);
-        QCOMPARE(texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make sure "
-                                            "the disk has free space and that you may write to this folder.")
-                                        .arg(QDir::toNativeSeparators(keyboardFolder))));
+        const QString told = QString("Your changes cannot be saved: the folder “%1” cannot be written. Make sure "
+                                     "the disk has free space and that you may write to this folder.")
+                                 .arg(QDir::toNativeSeparators(keyboardFolder));
+        QCOMPARE(texts, QStringList({ told, told, told, told, told }));
+        texts.clear();
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 0);
 
         const QString refused = m_fixture->folder().write(
             "exports/loud.mode", R"({"kind": "Corvane profile", "version": 1, "DeviceData": {"LightInfo": {"byLedmode": 200}}})");
         profiles->OnUIImportProfileModeInfo(refused);
-        QCOMPARE(texts.size(), 2);
-        QCOMPARE(texts.last(), QString("“loud.mode” was not imported: it holds a value no keyboard takes "
-                                       "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32))."));
+        QCoreApplication::processEvents();
+        QCOMPARE(texts, QStringList(QString("“loud.mode” was not imported: it holds a value no keyboard takes "
+                                            "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32)).")));
         QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
         // With room again, the good file imports.
         profiles->OnUIImportProfileModeInfo(exported);
+        QCoreApplication::processEvents();
         QCOMPARE(rows(), QStringList({ "Profile0", "Profile1", "Profile2" }));
-        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.size(), 1);
+        VnMsgWnd::setResponder(nullptr);
+    }
+
+    // A full disk when the keyboard comes back: what its page is filled with cannot be saved. The
+    // user is told once the arrival is handled, not while the page is being filled; pulling the
+    // keyboard out while the message is open and then closing it leaves the program running
+    // without the page. Another arrival of the same keyboard is not told again.
+    void aKeyboardLeavingWhileTheStoreMessageIsOpen()
+    {
+        arrive();
+        const int keyboard = m_fixture->keyboardId();
+        const auto pass = [this] {
+            m_control->onHidDevicesChanged(); // as the device-change monitor reports the node
+            m_window->onDeviceChangeTime();
+        };
+        emulator().unplug(keyboard);
+        pass();
+        QTRY_COMPARE(m_window->pageHost()->devicePages().size(), 0);
+        // Set on the keyboard meanwhile: the new page's sliders move as it is filled.
+        emulator().editMemory(keyboard, [](emu::KeyboardMemory& m) { m.function[emu::function::Brightness] = 1; });
+        QVERIFY(m_environment->loadEnglish());
+        StoreNotice::forgetRun();
+        QStringList texts;
+        int pagesAtMessage = -1;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            if (texts.size() == 1) {
+                pagesAtMessage = m_window->pageHost()->devicePages().size();
+                // The box's own event loop runs while it is open: the keyboard is pulled out and
+                // the discovery pass in it takes the page away.
+                QPointer<VnDeviceUI> shown = m_window->pageHost()->devicePages().value(0);
+                QEventLoop modal;
+                if (shown)
+                    connect(shown, &QObject::destroyed, &modal, &QEventLoop::quit);
+                QTimer::singleShot(0, &modal, [&] {
+                    emulator().unplug(keyboard);
+                    pass();
+                });
+                if (shown)
+                    modal.exec();
+            }
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        int toldInsideTheArrival = -1;
+        QObject scope; // ends the connection below with this test
+        connect(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync, &scope,
+                [&] { toldInsideTheArrival = texts.size(); });
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_fixture->folder().filePath("user"),
+                                            m_fixture->folder().path());
+            emulator().plug(keyboard);
+            pass();
+            QTRY_COMPARE(texts.size(), 1);
+            QCOMPARE(toldInsideTheArrival, 0);
+            QCOMPARE(pagesAtMessage, 1);
+            QCOMPARE(m_window->pageHost()->devicePages().size(), 0);
+            QVERIFY(texts.first().startsWith("Your changes cannot be saved"));
+            QCOMPARE(m_window->currentView(), 0);
+
+            // Back again, with the disk still full: the page comes, and nothing more is said.
+            toldInsideTheArrival = -1;
+            emulator().plug(keyboard);
+            pass();
+            QTRY_COMPARE(toldInsideTheArrival, 1);
+            QTRY_COMPARE(m_window->currentView(), 1);
+            QCoreApplication::processEvents();
+            QVERIFY(!StoreNotice::pending());
+        }
+        QCOMPARE(texts.size(), 1);
         VnMsgWnd::setResponder(nullptr);
     }
 
