@@ -9,6 +9,7 @@
 
 #include "fakeclock.h"
 #include "paintcounter.h"
+#include "sliderhandle.h"
 #include "uitestenvironment.h"
 #include "unwritablefolder.h"
 
@@ -51,6 +52,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSlider>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -448,6 +451,94 @@ private slots:
         }
         QCOMPARE(texts.size(), 1);
         VnMsgWnd::setResponder(nullptr);
+    }
+
+    // With a disk that takes nothing more, each thing the user does that cannot be saved is told
+    // once, after it has been handled: nothing while it runs, nothing while a slider is dragged
+    // (told once the button is released), one message for two failures of one action, two for two
+    // actions.
+    void eachUserActionThatCannotBeSavedIsToldOnceAfterIt_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("macro deleted") << "macro delete" << 1;
+        QTest::newRow("profile renamed") << "profile rename" << 1;
+        QTest::newRow("brightness slider dragged") << "slider drag" << 1;
+        QTest::newRow("two lighting modes chosen") << "two modes" << 2;
+    }
+
+    void eachUserActionThatCannotBeSavedIsToldOnceAfterIt()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, messages);
+        arrive();
+        QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_environment->loadEnglish());
+        m_window->macroCtrl()->OnUIAddMacroModeInfo(); // a macro to delete
+        DeviceLight* light = page()->getDeviceLight();
+        const QList<QPushButton*> modes = light->modeButtons();
+        QVERIFY(modes.size() > 3);
+        QTest::mouseClick(modes.at(1), Qt::LeftButton); // a mode with a brightness to set
+        QCoreApplication::processEvents();
+        StoreNotice::forgetRun();
+        QStringList texts;
+        VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_fixture->folder().filePath("user"),
+                                            m_fixture->folder().path());
+            if (action == "macro delete") {
+                DeviceMacro* macroPage = m_window->pageHost()->macroPage();
+                macroPage->findChild<VnTableWidget*>(QStringLiteral("macroNameTableWidget"))->SelectRowIndex(0);
+                macroPage->findChild<QAction*>(QStringLiteral("macroMenuDelete"))->trigger();
+                QCOMPARE(m_window->macroCtrl()->macroMode().getMacroModeSize(), 1);
+            } else if (action == "profile rename") {
+                DeviceProfile* profilePage = m_window->pageHost()->profilePage();
+                profilePage->profileMenu()->actions().at(2)->trigger(); // export, copy, rename, ...
+                QVERIFY(profilePage->renameWidget() != nullptr);
+                typeKeys(profilePage->renameWidget()->findChild<QLineEdit*>(QStringLiteral("nameEdit")),
+                         QStringLiteral("{all}Game{enter}"));
+                QCOMPARE(m_window->profileCtrl()->profileModeData().modeInfoList.at(0).modeName, std::string("Profile0"));
+            } else if (action == "slider drag") {
+                QSlider* slider = light->findChild<QSlider*>(QStringLiteral("horizontalSlider_light"));
+                QVERIFY(slider->isEnabled() && slider->isVisible());
+                slider->setValue(slider->minimum());
+                QCoreApplication::processEvents();
+                texts.clear();
+                StoreNotice::forgetRun();
+                const QPoint grip = sliderHandleRect(slider).center();
+                QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, grip);
+                const int step = (slider->width() - grip.x()) / 4;
+                for (int i = 1; i <= 3; ++i) {
+                    const QPoint at = grip + QPoint(step * i, 0);
+                    QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(slider, &move);
+                    QCoreApplication::processEvents(); // the button is still held: nothing is told
+                    QCOMPARE(texts.size(), 0);
+                }
+                QVERIFY(slider->sliderPosition() > slider->minimum());
+                QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, grip + QPoint(step * 3, 0));
+                QVERIFY(slider->value() > slider->minimum());
+                QVERIFY(StoreNotice::pending());
+            } else {
+                QTest::mouseClick(modes.at(2), Qt::LeftButton);
+                QCOMPARE(texts.size(), 0);
+                QCoreApplication::processEvents();
+                QCOMPARE(texts.size(), 1);
+                QTest::mouseClick(modes.at(3), Qt::LeftButton);
+            }
+            QCOMPARE(texts.size(), messages - 1); // not while the action runs
+            QCoreApplication::processEvents();
+        }
+        VnMsgWnd::setResponder(nullptr);
+        QCOMPARE(texts.size(), messages);
+        for (const QString& text : qAsConst(texts))
+            QVERIFY2(text.startsWith("Your changes cannot be saved"), qPrintable(text));
     }
 
     // The profile page's choice: the store selects the profile, the keyboard switches, and the
