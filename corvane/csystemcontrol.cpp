@@ -147,7 +147,11 @@ bool CSystemControl::storeResult(bool done)
 
 bool CSystemControl::storeResult(bool done, const modestore::StoreError& error)
 {
-    if (error.failed())
+    if (!error.failed())
+        return done;
+    if (m_pKeyboardAtHand != nullptr)
+        emit sgnKeyboardStoreError(*m_pKeyboardAtHand, error);
+    else
         emit sgnStoreError(error);
     return done;
 }
@@ -185,6 +189,25 @@ int CSystemControl::discoveryDueInMs() const
 
 // ---- device events ----
 
+class CSystemControl::KeyboardAtHand
+{
+public:
+    KeyboardAtHand(CSystemControl* control, const HID_DEVICE_LNFO& keyboard)
+        : m_control(control)
+        , m_previous(control->m_pKeyboardAtHand)
+    {
+        control->m_pKeyboardAtHand = &keyboard;
+    }
+    ~KeyboardAtHand() { m_control->m_pKeyboardAtHand = m_previous; }
+
+    KeyboardAtHand(const KeyboardAtHand&) = delete;
+    KeyboardAtHand& operator=(const KeyboardAtHand&) = delete;
+
+private:
+    CSystemControl* m_control;
+    const HID_DEVICE_LNFO* m_previous;
+};
+
 void CSystemControl::onDeviceChanged()
 {
     if (m_pHidLink != nullptr)
@@ -199,6 +222,7 @@ void CSystemControl::onHidDevicesChanged()
 
 void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status)
 {
+    const KeyboardAtHand atHand(this, n_stuDeviceInfo);
     // Unsigned, so a negative value counts as outside the known statuses.
     switch (static_cast<unsigned>(e_Status)) {
     case 0:
@@ -257,6 +281,7 @@ void CSystemControl::onMediaDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC
 void CSystemControl::onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_SYNC_INFO n_stuSyncInfo,
                                           LIGHT_INFO n_stuLightInfo, SYSTEM_DATA_INFO n_stuSystemInfo)
 {
+    const KeyboardAtHand atHand(this, n_stuDeviceInfo);
     if (m_pDeviceProfileManage == nullptr)
         return;
     // What the keyboard holds now, as it reported it.
@@ -268,6 +293,7 @@ void CSystemControl::onConsumerDeviceSync(HID_DEVICE_LNFO n_stuDeviceInfo, HID_S
 
 void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
+    const KeyboardAtHand atHand(this, n_stuDeviceInfo);
     if (m_pDeviceProfileManage == nullptr)
         return;
     CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
@@ -285,6 +311,7 @@ void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo
 void CSystemControl::onConsumerCustomLightSync(HID_DEVICE_LNFO n_stuDeviceInfo,
                                                CUSTOM_MODE_COLOR_DATA n_stuCustomLightInfo)
 {
+    const KeyboardAtHand atHand(this, n_stuDeviceInfo);
     if (m_pDeviceProfileManage == nullptr)
         return;
     noteHeld(n_stuDeviceInfo, modestore::DeviceLedger::Colours, modestore::DeviceLedger::valuesOf(n_stuCustomLightInfo));
@@ -363,6 +390,7 @@ void CSystemControl::OnDeviceSelectChange(HID_DEVICE_LNFO n_stuDeviceInfo)
 void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo,
                                                  DEVICE_DATA_INFO n_stuDeviceDataInfo, int n_nMacroCount)
 {
+    const KeyboardAtHand atHand(this, n_stuDeviceInfo);
     if (m_pDeviceProfileManage == nullptr)
         return;
     // The keyboard holds what was set on it, here or elsewhere, except what this program owes it:

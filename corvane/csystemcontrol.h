@@ -84,6 +84,9 @@ signals:
     // A change the profile store could not make (nothing of it was made) or could not write: what
     // and why, for the user's message.
     void sgnStoreError(modestore::StoreError n_stuError);
+    // The same, met while the controller handled a keyboard of its own accord (its arrival, its
+    // wake, its reports, and what the page they fill writes meanwhile).
+    void sgnKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
     // Frames pass by reference (one per effect step); the signature text is the same.
     void sgnLightColorData(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
 
@@ -193,4 +196,8 @@ private:
     bool m_bResyncing = false;
     QMap<QString, int> m_keyboardMacroCounts; // by keyboard folder: the macro count last read
     QSet<QString> m_foreignMacrosTold;
+
+    // While it lives, the store's failures are the keyboard's (sgnKeyboardStoreError).
+    class KeyboardAtHand;
+    const HID_DEVICE_LNFO* m_pKeyboardAtHand = nullptr;
 };

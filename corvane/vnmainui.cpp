@@ -88,6 +88,8 @@ void VnMainUI::init(CSystemControl* control)
     modestore::registerModeStoreMetaTypes();
     connect(m_pSystemControl, SIGNAL(sgnStoreError(modestore::StoreError)), this,
             SLOT(onStoreError(modestore::StoreError)));
+    connect(m_pSystemControl, SIGNAL(sgnKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)), this,
+            SLOT(onKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)));
     if (m_pHidLinkUI) {
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);

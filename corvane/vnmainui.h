@@ -114,6 +114,7 @@ private slots:
     void onSettingInfoChanged(settingInfo n_stuInfo);
     // Tells the user what the profile store could not do (StoreNotice).
     void onStoreError(modestore::StoreError n_stuError);
+    void onKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
 
 public slots:
     void onInitTime();

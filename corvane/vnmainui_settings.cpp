@@ -67,6 +67,11 @@ void VnMainUI::onStoreError(modestore::StoreError n_stuError)
     StoreNotice::tell(n_stuError, this);
 }
 
+void VnMainUI::onKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError)
+{
+    StoreNotice::tellForKeyboard(n_stuDeviceInfo, n_stuError, this);
+}
+
 void VnMainUI::setAutoStart(bool create)
 {
     // The program is started in the working folder it runs in now, the data folder.

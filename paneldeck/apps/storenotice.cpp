@@ -4,13 +4,155 @@
 #include "modestore/storelimits.h"
 #include "paneldeck/pages/pagesupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QList>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
+#include <QWidget>
 
 using modestore::StoreError;
 
-bool StoreNotice::s_toldUnwritable = false;
+namespace {
+
+// The failures waiting to be told, gathered by the action they came from. It watches the user's
+// input on its way to the widgets: a press of a mouse button or a key begins a new action, and
+// while a mouse button is held (a slider dragged) nothing is told.
+class NoticeQueue : public QObject
+{
+public:
+    explicit NoticeQueue(QObject* parent)
+        : QObject(parent)
+    {
+        if (parent != nullptr)
+            parent->installEventFilter(this);
+    }
+
+    // Takes the text to be told; an empty keyboard key stands for the user's action at hand.
+    bool add(const QString& keyboard, const QString& text, QWidget* parent)
+    {
+        if (!keyboard.isEmpty() && m_toldKeyboards.contains(keyboard))
+            return false;
+        Group* group = nullptr;
+        if (!keyboard.isEmpty()) {
+            for (Group& pending : m_groups) {
+                if (pending.keyboard == keyboard)
+                    group = &pending;
+            }
+        } else if (!m_groups.isEmpty() && m_groups.last().keyboard.isEmpty() && m_groups.last().action == m_action) {
+            group = &m_groups.last();
+        }
+        if (group == nullptr) {
+            m_groups.append(Group());
+            group = &m_groups.last();
+            group->keyboard = keyboard;
+            group->action = m_action;
+        }
+        if (!group->texts.contains(text))
+            group->texts << text;
+        if (group->parent.isNull())
+            group->parent = parent;
+        schedule();
+        return true;
+    }
+
+    bool pending() const { return !m_groups.isEmpty(); }
+
+    void forget()
+    {
+        m_groups.clear();
+        m_toldKeyboards.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_held = static_cast<QMouseEvent*>(event)->buttons();
+            ++m_action;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_held = static_cast<QMouseEvent*>(event)->buttons();
+            if (m_held == Qt::NoButton && pending())
+                schedule(); // after the release itself is handled: it may still fail
+            break;
+        case QEvent::KeyPress:
+            ++m_action;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Group
+    {
+        QString keyboard; // empty: a user action
+        quint64 action = 0;
+        QStringList texts;
+        QPointer<QWidget> parent;
+    };
+
+    void schedule()
+    {
+        if (m_scheduled || m_telling)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, [this] { tellPending(); }, Qt::QueuedConnection);
+    }
+
+    // One message for each group, one after the other; what fails while a message is open is
+    // told after it.
+    void tellPending()
+    {
+        m_scheduled = false;
+        if (m_telling)
+            return;
+        m_telling = true;
+        while (!m_groups.isEmpty() && m_held == Qt::NoButton) {
+            const Group group = m_groups.takeFirst();
+            if (!group.keyboard.isEmpty())
+                m_toldKeyboards.insert(group.keyboard);
+            VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), group.texts.join(QLatin1Char('\n')),
+                                  MSG_BUTTON_OK, MSG_ICON_WARNING);
+        }
+        m_telling = false;
+    }
+
+    QList<Group> m_groups;
+    QSet<QString> m_toldKeyboards;
+    quint64 m_action = 0; // counts the presses of mouse buttons and keys
+    Qt::MouseButtons m_held = Qt::NoButton;
+    bool m_scheduled = false;
+    bool m_telling = false;
+};
+
+QPointer<NoticeQueue> g_queue;
+
+// The queue of the application; it watches the input from the application's start, so that a
+// mouse button held before the first failure is known.
+NoticeQueue* noticeQueue()
+{
+    if (g_queue.isNull() && QCoreApplication::instance() != nullptr)
+        g_queue = new NoticeQueue(QCoreApplication::instance());
+    return g_queue.data();
+}
+
+void watchFromTheStart()
+{
+    noticeQueue();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFromTheStart)
 
 namespace {
 
@@ -82,19 +224,31 @@ QString StoreNotice::text(const StoreError& error)
 bool StoreNotice::tell(const StoreError& error, QWidget* parent)
 {
     const QString message = text(error);
-    if (message.isEmpty())
-        return false;
-    if (error.kind == StoreError::Unwritable) {
-        // A folder that cannot be written fails every change after it: one message is enough.
-        if (s_toldUnwritable)
-            return false;
-        s_toldUnwritable = true;
-    }
-    VnMsgWnd::MessageBoxW(parent, uiText("msg_warning"), message, MSG_BUTTON_OK, MSG_ICON_WARNING);
-    return true;
+    NoticeQueue* queue = noticeQueue();
+    return !message.isEmpty() && queue != nullptr && queue->add(QString(), message, parent);
 }
 
-void StoreNotice::forgetToldFolders()
+bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreError& error, QWidget* parent)
 {
-    s_toldUnwritable = false;
+    const QString message = text(error);
+    NoticeQueue* queue = noticeQueue();
+    if (message.isEmpty() || queue == nullptr)
+        return false;
+    const QString key = QStringLiteral("%1:%2:%3")
+                            .arg(keyboard.VendorId)
+                            .arg(keyboard.ProductId)
+                            .arg(QString::fromStdString(keyboard.DeviceId));
+    return queue->add(key, message, parent);
+}
+
+bool StoreNotice::pending()
+{
+    NoticeQueue* queue = noticeQueue();
+    return queue != nullptr && queue->pending();
+}
+
+void StoreNotice::forgetRun()
+{
+    if (NoticeQueue* queue = noticeQueue())
+        queue->forget();
 }

@@ -1,25 +1,39 @@
 #pragma once
 // Tells the user, with the program's message box, what the profile and macro store could not do:
-// once per run that a folder cannot be written (changes are not saved); every import refused, with
-// the file and why; every export that could not be written; a list that holds as many profiles or
-// macros as the store keeps; profile or macro files a start found outside the list (taken into
-// it, or set aside when they do not read). Refusals of requests the pages never send, and
-// successes, need no message.
+// that a folder cannot be written (changes are not saved); every import refused, with the file and
+// why; every export that could not be written; a list that holds as many profiles or macros as the
+// store keeps; profile or macro files a start found outside the list (taken into it, or set aside
+// when they do not read). Refusals of requests the pages never send, and successes, need no
+// message.
+//
+// A message is never shown inside the path that failed: a modal box runs an event loop, in which a
+// keyboard may leave and take its page and controllers with it while that path still works on
+// them. The failures are gathered and told once the program is back in its event loop, one
+// message for each user action (a click, a key, a rename; a slider dragged with a mouse button
+// held is one action, told after the button is released), each text once. What fails while the
+// program handles a keyboard of its own accord (its arrival, its wake, its reports) is told once
+// per keyboard in a run: a store that cannot be written would otherwise say so at every wake.
 
+#include "common/hidtypes.h"
 #include "modestore/storeerror.h"
+
+#include <QString>
 
 class QWidget;
 
 class StoreNotice
 {
 public:
-    // Shows the message the failure calls for; true when one was shown.
+    // Takes the failure to be told with the message it calls for; true when it will be told.
     static bool tell(const modestore::StoreError& error, QWidget* parent = nullptr);
+    // The same for a failure met while handling a keyboard of its own accord: told the first time
+    // that keyboard (its model and identity) fails in the run, not again.
+    static bool tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const modestore::StoreError& error,
+                                QWidget* parent = nullptr);
     // The text of that message (empty when none is called for), in the current language.
     static QString text(const modestore::StoreError& error);
-    // Forgets that the user was told about a folder that cannot be written (a test's new run).
-    static void forgetToldFolders();
-
-private:
-    static bool s_toldUnwritable;
+    // Whether failures wait to be told.
+    static bool pending();
+    // A new run: nothing waits to be told and no keyboard has been told of (a test's new run).
+    static void forgetRun();
 };

@@ -6,6 +6,7 @@
 #include "systemcontrolfixture.h"
 
 #include "fakeclock.h"
+#include "unwritablefolder.h"
 
 #include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
@@ -245,6 +246,69 @@ private slots:
         emit link->sgnDeviceConnectStatus(m_keyboard, DEVICE_CONNECTION_STATUS(status));
         const int held = heldAfter ? 1 : 0;
         QCOMPARE(seen, QStringList { QString("status %1, store %2, effects %2").arg(status).arg(held) });
+    }
+
+    // A store write that fails while the controller handles a keyboard of its own accord (its
+    // arrival, its link coming back, its reports, and what the page they fill writes meanwhile) is
+    // the keyboard's failure; the same write made for the user is the user's.
+    void whoseStoreFailureItIs_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("keyboards");
+        QTest::newRow("arrival") << "arrival" << true;
+        QTest::newRow("link back after a sleep") << "wake" << true;
+        QTest::newRow("settings the keyboard reports") << "report" << true;
+        QTest::newRow("the keyboard's settings read") << "read" << true;
+        QTest::newRow("a change the user makes") << "user" << false;
+    }
+
+    void whoseStoreFailureItIs()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, keyboards);
+        storeWholeRecord();
+        const HID_DEVICE_LNFO keyboard = m_keyboard;
+        LIGHT_INFO light = storedRecord().LightInfo;
+        light.bylight = light.bylight == 1 ? 2 : 1;
+        SystemControlProbe* control = m_control.get();
+        // What the page host writes as its page is filled.
+        const auto pageWrites = [control, keyboard, light] {
+            control->onSendDataToDevice(keyboard, dataInfo(7), encodeSettingsJson(light));
+        };
+        QSignalSpy users(control, &CSystemControl::sgnStoreError);
+        QSignalSpy keyboardsFailures(control, &CSystemControl::sgnKeyboardStoreError);
+        QObject scope; // ends the connections below with this test, before its locals
+        HidLink* link = control->hidLink();
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_fixture->folder().filePath("user"),
+                                            m_fixture->folder().path());
+            if (event == "arrival" || event == "wake") {
+                connect(control, &CSystemControl::sgnDeviceConnectStatus, &scope, pageWrites);
+                emit link->sgnDeviceConnectStatus(keyboard, DEVICE_CONNECTION_STATUS(event == "arrival" ? 2 : 4));
+            } else if (event == "report") {
+                connect(control, &CSystemControl::sgnConsumerDeviceSync, &scope, pageWrites);
+                emit link->sgnConsumerDeviceSync(keyboard, HID_SYNC_INFO(), light, SYSTEM_DATA_INFO());
+            } else if (event == "read") {
+                connect(control, &CSystemControl::sgnConsumerDeviceAllDataSync, &scope, pageWrites);
+                DEVICE_DATA_INFO record = storedRecord();
+                emit link->sgnConsumerDeviceAllDataSync(keyboard, record, 0);
+            } else {
+                pageWrites();
+            }
+        }
+        QCOMPARE(keyboardsFailures.count() > 0, keyboards);
+        QCOMPARE(users.count() > 0, !keyboards);
+        for (const QList<QVariant>& failure : qAsConst(keyboardsFailures)) {
+            QCOMPARE(failure.at(0).value<HID_DEVICE_LNFO>(), keyboard);
+            QCOMPARE(failure.at(1).value<modestore::StoreError>().kind, modestore::StoreError::Unwritable);
+        }
+        // Once the keyboard is dealt with, a change the user makes is the user's again.
+        if (keyboards) {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_fixture->folder().filePath("user"),
+                                            m_fixture->folder().path());
+            pageWrites();
+            QCOMPARE(users.count(), 1);
+        }
     }
 
     void keyEventsByKind_data()

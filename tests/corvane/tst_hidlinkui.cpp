@@ -165,6 +165,7 @@ private slots:
     void cleanup()
     {
         VnMsgWnd::setResponder(nullptr);
+        StoreNotice::forgetRun(); // what a test left to be told is not told in the next
         m_host.reset();
         m_macroCtrl.reset();
         m_macroFolder.reset();
@@ -651,7 +652,7 @@ private slots:
         readAll(KeyboardA, keysPlaying({ 1, 2 }));
         readAll(KeyboardB, keysPlaying({ 3 }));
         m_sent.clear();
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         QStringList texts;
         VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
             texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
@@ -663,7 +664,9 @@ private slots:
                                             m_macroFolder->path());
             emit m_macroCtrl->sgnDeleteMacroModeInfo(1);
         }
-        QCOMPARE(texts.size(), 2); // the question, then why nothing was deleted
+        QCOMPARE(texts.size(), 1); // the question; why nothing was deleted once the deletion returned
+        QCoreApplication::processEvents();
+        QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), StoreNotice::text(m_macroCtrl->macroMode().lastError()));
         QCOMPARE(m_macroCtrl->macroMode().getMacroModeSize(), 4);
         QCOMPARE(rowsRemoved.count(), 0);

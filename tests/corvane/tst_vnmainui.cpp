@@ -9,6 +9,7 @@
 
 #include "fakeclock.h"
 #include "paintcounter.h"
+#include "sliderhandle.h"
 #include "uitestenvironment.h"
 #include "unwritablefolder.h"
 
@@ -51,10 +52,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSlider>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -218,6 +222,7 @@ private slots:
     void cleanup()
     {
         emulator().setWriteObserver(nullptr);
+        StoreNotice::forgetRun(); // what a test left to be told is not told in the next
         m_window.reset();
         m_fixture.reset();
         qunsetenv("CORVANE_UDEV_CONTROL");
@@ -301,14 +306,15 @@ private slots:
     }
 
     // With a disk that takes nothing more, no profile request shows a row or a name the store does
-    // not hold, and the user is told once, in their language, which folder cannot be written. An
-    // import the store refuses is told with the file and why, and changes nothing either.
+    // not hold, and the user is told of each once it has returned, in their language: which folder
+    // cannot be written. An import the store refuses is told with the file and why, and changes
+    // nothing either.
     void aStoreThatCannotWriteShowsNoProfileItDoesNotHold()
     {
         arrive();
         QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
         QVERIFY(m_environment->loadEnglish());
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         QStringList texts;
         VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
             texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
@@ -338,33 +344,202 @@ private slots:
         {
             storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, keyboardFolder,
                                             m_fixture->folder().path());
-            profiles->OnUIAddProfileModeInfo();
-            profiles->OnUIEditProfileModeInfo(0, [] { DeviceModeInfo game; game.modeName = "Game"; return game; }());
-            profiles->OnUICopyProfileModeInfo(0);
-            profiles->OnUIImportProfileModeInfo(exported);
+            // Each request returns to the event loop before the next, as the user's clicks do.
+            const auto request = [&texts](const std::function<void()>& call) {
+                const int before = texts.size();
+                call();
+                QCOMPARE(texts.size(), before); // not while the request runs
+                QCoreApplication::processEvents();
+            };
+            request([&] { profiles->OnUIAddProfileModeInfo(); });
+            request([&] {
+                profiles->OnUIEditProfileModeInfo(0, [] { DeviceModeInfo game; game.modeName = "Game"; return game; }());
+            });
+            request([&] { profiles->OnUICopyProfileModeInfo(0); });
+            request([&] { profiles->OnUIImportProfileModeInfo(exported); });
             // The page takes a deleted row away itself; the store's list brings it back.
-            page->OnBtnDeleteClicked();
+            request([&] { page->OnBtnDeleteClicked(); });
             QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
             QCOMPARE(profiles->profileModeData().modeInfoList.size(), 2u);
         }
         QCOMPARE(selected.count(), 0);
-        QCOMPARE(texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make sure "
-                                            "the disk has free space and that you may write to this folder.")
-                                        .arg(QDir::toNativeSeparators(keyboardFolder))));
+        const QString told = QString("Your changes cannot be saved: the folder “%1” cannot be written. Make sure "
+                                     "the disk has free space and that you may write to this folder.")
+                                 .arg(QDir::toNativeSeparators(keyboardFolder));
+        QCOMPARE(texts, QStringList({ told, told, told, told, told }));
+        texts.clear();
         QCOMPARE(commandsOf(m_fixture->keyboardId(), FunctionWrite), 0);
 
         const QString refused = m_fixture->folder().write(
             "exports/loud.mode", R"({"kind": "Corvane profile", "version": 1, "DeviceData": {"LightInfo": {"byLedmode": 200}}})");
         profiles->OnUIImportProfileModeInfo(refused);
-        QCOMPARE(texts.size(), 2);
-        QCOMPARE(texts.last(), QString("“loud.mode” was not imported: it holds a value no keyboard takes "
-                                       "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32))."));
+        QCoreApplication::processEvents();
+        QCOMPARE(texts, QStringList(QString("“loud.mode” was not imported: it holds a value no keyboard takes "
+                                            "(DeviceData.LightInfo.byLedmode = 200 (0–18, 32)).")));
         QCOMPARE(rows(), QStringList({ "Profile0", "Profile1" }));
         // With room again, the good file imports.
         profiles->OnUIImportProfileModeInfo(exported);
+        QCoreApplication::processEvents();
         QCOMPARE(rows(), QStringList({ "Profile0", "Profile1", "Profile2" }));
-        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.size(), 1);
         VnMsgWnd::setResponder(nullptr);
+    }
+
+    // A full disk when the keyboard comes back: what its page is filled with cannot be saved. The
+    // user is told once the arrival is handled, not while the page is being filled; pulling the
+    // keyboard out while the message is open and then closing it leaves the program running
+    // without the page. Another arrival of the same keyboard is not told again.
+    void aKeyboardLeavingWhileTheStoreMessageIsOpen()
+    {
+        arrive();
+        const int keyboard = m_fixture->keyboardId();
+        const auto pass = [this] {
+            m_control->onHidDevicesChanged(); // as the device-change monitor reports the node
+            m_window->onDeviceChangeTime();
+        };
+        emulator().unplug(keyboard);
+        pass();
+        QTRY_COMPARE(m_window->pageHost()->devicePages().size(), 0);
+        // Set on the keyboard meanwhile: the new page's sliders move as it is filled.
+        emulator().editMemory(keyboard, [](emu::KeyboardMemory& m) { m.function[emu::function::Brightness] = 1; });
+        QVERIFY(m_environment->loadEnglish());
+        StoreNotice::forgetRun();
+        QStringList texts;
+        int pagesAtMessage = -1;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            if (texts.size() == 1) {
+                pagesAtMessage = m_window->pageHost()->devicePages().size();
+                // The box's own event loop runs while it is open: the keyboard is pulled out and
+                // the discovery pass in it takes the page away.
+                QPointer<VnDeviceUI> shown = m_window->pageHost()->devicePages().value(0);
+                QEventLoop modal;
+                if (shown)
+                    connect(shown, &QObject::destroyed, &modal, &QEventLoop::quit);
+                QTimer::singleShot(0, &modal, [&] {
+                    emulator().unplug(keyboard);
+                    pass();
+                });
+                if (shown)
+                    modal.exec();
+            }
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        int toldInsideTheArrival = -1;
+        QObject scope; // ends the connection below with this test
+        connect(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync, &scope,
+                [&] { toldInsideTheArrival = texts.size(); });
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_fixture->folder().filePath("user"),
+                                            m_fixture->folder().path());
+            emulator().plug(keyboard);
+            pass();
+            QTRY_COMPARE(texts.size(), 1);
+            QCOMPARE(toldInsideTheArrival, 0);
+            QCOMPARE(pagesAtMessage, 1);
+            QCOMPARE(m_window->pageHost()->devicePages().size(), 0);
+            QVERIFY(texts.first().startsWith("Your changes cannot be saved"));
+            QCOMPARE(m_window->currentView(), 0);
+
+            // Back again, with the disk still full: the page comes, and nothing more is said.
+            toldInsideTheArrival = -1;
+            emulator().plug(keyboard);
+            pass();
+            QTRY_COMPARE(toldInsideTheArrival, 1);
+            QTRY_COMPARE(m_window->currentView(), 1);
+            QCoreApplication::processEvents();
+            QVERIFY(!StoreNotice::pending());
+        }
+        QCOMPARE(texts.size(), 1);
+        VnMsgWnd::setResponder(nullptr);
+    }
+
+    // With a disk that takes nothing more, each thing the user does that cannot be saved is told
+    // once, after it has been handled: nothing while it runs, nothing while a slider is dragged
+    // (told once the button is released), one message for two failures of one action, two for two
+    // actions.
+    void eachUserActionThatCannotBeSavedIsToldOnceAfterIt_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("macro deleted") << "macro delete" << 1;
+        QTest::newRow("profile renamed") << "profile rename" << 1;
+        QTest::newRow("brightness slider dragged") << "slider drag" << 1;
+        QTest::newRow("two lighting modes chosen") << "two modes" << 2;
+    }
+
+    void eachUserActionThatCannotBeSavedIsToldOnceAfterIt()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, messages);
+        arrive();
+        QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_environment->loadEnglish());
+        m_window->macroCtrl()->OnUIAddMacroModeInfo(); // a macro to delete
+        DeviceLight* light = page()->getDeviceLight();
+        const QList<QPushButton*> modes = light->modeButtons();
+        QVERIFY(modes.size() > 3);
+        QTest::mouseClick(modes.at(1), Qt::LeftButton); // a mode with a brightness to set
+        QCoreApplication::processEvents();
+        StoreNotice::forgetRun();
+        QStringList texts;
+        VnMsgWnd::setResponder([&texts](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        {
+            storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, m_fixture->folder().filePath("user"),
+                                            m_fixture->folder().path());
+            if (action == "macro delete") {
+                DeviceMacro* macroPage = m_window->pageHost()->macroPage();
+                macroPage->findChild<VnTableWidget*>(QStringLiteral("macroNameTableWidget"))->SelectRowIndex(0);
+                macroPage->findChild<QAction*>(QStringLiteral("macroMenuDelete"))->trigger();
+                QCOMPARE(m_window->macroCtrl()->macroMode().getMacroModeSize(), 1);
+            } else if (action == "profile rename") {
+                DeviceProfile* profilePage = m_window->pageHost()->profilePage();
+                profilePage->profileMenu()->actions().at(2)->trigger(); // export, copy, rename, ...
+                QVERIFY(profilePage->renameWidget() != nullptr);
+                typeKeys(profilePage->renameWidget()->findChild<QLineEdit*>(QStringLiteral("nameEdit")),
+                         QStringLiteral("{all}Game{enter}"));
+                QCOMPARE(m_window->profileCtrl()->profileModeData().modeInfoList.at(0).modeName, std::string("Profile0"));
+            } else if (action == "slider drag") {
+                QSlider* slider = light->findChild<QSlider*>(QStringLiteral("horizontalSlider_light"));
+                QVERIFY(slider->isEnabled() && slider->isVisible());
+                slider->setValue(slider->minimum());
+                QCoreApplication::processEvents();
+                texts.clear();
+                StoreNotice::forgetRun();
+                const QPoint grip = sliderHandleRect(slider).center();
+                QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, grip);
+                const int step = (slider->width() - grip.x()) / 4;
+                for (int i = 1; i <= 3; ++i) {
+                    const QPoint at = grip + QPoint(step * i, 0);
+                    QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(slider, &move);
+                    QCoreApplication::processEvents(); // the button is still held: nothing is told
+                    QCOMPARE(texts.size(), 0);
+                }
+                QVERIFY(slider->sliderPosition() > slider->minimum());
+                QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, grip + QPoint(step * 3, 0));
+                QVERIFY(slider->value() > slider->minimum());
+                QVERIFY(StoreNotice::pending());
+            } else {
+                QTest::mouseClick(modes.at(2), Qt::LeftButton);
+                QCOMPARE(texts.size(), 0);
+                QCoreApplication::processEvents();
+                QCOMPARE(texts.size(), 1);
+                QTest::mouseClick(modes.at(3), Qt::LeftButton);
+            }
+            QCOMPARE(texts.size(), messages - 1); // not while the action runs
+            QCoreApplication::processEvents();
+        }
+        VnMsgWnd::setResponder(nullptr);
+        QCOMPARE(texts.size(), messages);
+        for (const QString& text : qAsConst(texts))
+            QVERIFY2(text.startsWith("Your changes cannot be saved"), qPrintable(text));
     }
 
     // The profile page's choice: the store selects the profile, the keyboard switches, and the

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 std::vector<std::string> storedNames(CMacroUiCtrl& ctrl)
@@ -83,6 +85,8 @@ private:
     };
 
 private slots:
+    // What a test left to be told is not told in the next.
+    void cleanup() { StoreNotice::forgetRun(); }
     void macroListFromTheStore()
     {
         CMacroUiCtrl ctrl;
@@ -259,10 +263,13 @@ private slots:
         const QString notAMacro = f.folder.write("list.macro", "[]");
         MessageBoxAnswer answer;
         f.ctrl.OnUIImportMacroModeInfo(notAMacro);
-        // A file refused is told in one message.
+        // A file refused is told in one message, once the import has returned.
+        QCOMPARE(answer.shown, 0);
+        QCoreApplication::processEvents();
         QCOMPARE(answer.shown, 1);
         // No file chosen is no failure to tell.
         f.ctrl.OnUIImportMacroModeInfo(QString());
+        QCoreApplication::processEvents();
         QCOMPARE(answer.shown, 1);
         QCOMPARE(added.count(), 0);
         QCOMPARE(changed.count(), 0);
@@ -280,7 +287,7 @@ private slots:
         QCOMPARE(storedNames(f.ctrl).back(), std::string("M2"));
     }
 
-    void anUnwritableStoreChangesNothingShownAndSaysSoOnce_data()
+    void anUnwritableStoreChangesNothingShownAndSaysSoForEachRequest_data()
     {
         QTest::addColumn<int>("kind");
         QTest::newRow("read-only folder") << int(storetest::UnwritableStore::ReadOnly);
@@ -288,14 +295,14 @@ private slots:
     }
 
     // With a macro folder that cannot be written, no request makes a row, a name or actions the
-    // store does not hold, nothing is sent on toward the keyboards, and the user is told once, in
-    // their language, which folder cannot be written.
-    void anUnwritableStoreChangesNothingShownAndSaysSoOnce()
+    // store does not hold, nothing is sent on toward the keyboards, and each request is told once,
+    // after it, in the user's language: which folder cannot be written.
+    void anUnwritableStoreChangesNothingShownAndSaysSoForEachRequest()
     {
         QFETCH(int, kind);
         UiTestEnvironment environment;
         QVERIFY(environment.loadEnglish());
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         Fixture f;
         f.addMacros(2);
         f.ctrl.OnUIMacroModeSelect(1);
@@ -314,12 +321,19 @@ private slots:
             storetest::UnwritableStore unwritable(storetest::UnwritableStore::Kind(kind), macroFolder, f.folder.path());
             if (!unwritable.isEffective())
                 QSKIP("The store folder cannot be made read-only for a process running as root here");
-            f.ctrl.OnUIAddMacroModeInfo();
-            f.ctrl.OnUIEditMacroModeInfo(1, {"Fire", ""});
-            f.ctrl.OnUICopyMacroModeInfo(0);
-            f.ctrl.OnUIImportMacroModeInfo(exported);
-            f.ctrl.OnUISaveMacroActionInfo(recording(5));
-            f.ctrl.OnDeleteMacroModeInfo(0);
+            // Each request returns to the event loop before the next, as the user's clicks do.
+            const auto request = [&answer](const std::function<void()>& call) {
+                const int before = answer.shown;
+                call();
+                QCOMPARE(answer.shown, before); // not while the request runs
+                QCoreApplication::processEvents();
+            };
+            request([&] { f.ctrl.OnUIAddMacroModeInfo(); });
+            request([&] { f.ctrl.OnUIEditMacroModeInfo(1, {"Fire", ""}); });
+            request([&] { f.ctrl.OnUICopyMacroModeInfo(0); });
+            request([&] { f.ctrl.OnUIImportMacroModeInfo(exported); });
+            request([&] { f.ctrl.OnUISaveMacroActionInfo(recording(5)); });
+            request([&] { f.ctrl.OnDeleteMacroModeInfo(0); });
         }
         QCOMPARE(added.count(), 0);
         QCOMPARE(deleted.count(), 0);
@@ -331,13 +345,15 @@ private slots:
         QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M1"}));
         f.ctrl.OnUIMacroModeSelect(1);
         QCOMPARE(f.ctrl.macroMode().getMacroDataFile()->getMacroDataInfo().macroActions.macroActionInfo.size(), size_t(3));
-        QCOMPARE(answer.texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make "
-                                                   "sure the disk has free space and that you may write to this folder.")
-                                               .arg(QDir::toNativeSeparators(macroFolder))));
+        const QString told = QString("Your changes cannot be saved: the folder “%1” cannot be written. Make "
+                                     "sure the disk has free space and that you may write to this folder.")
+                                 .arg(QDir::toNativeSeparators(macroFolder));
+        QCOMPARE(answer.texts, QStringList({ told, told, told, told, told, told }));
         // Once the folder can be written again, everything works and nothing more is said.
         f.ctrl.OnUIAddMacroModeInfo();
+        QCoreApplication::processEvents();
         QCOMPARE(added.count(), 1);
-        QCOMPARE(answer.shown, 1);
+        QCOMPARE(answer.shown, 6);
     }
 
     void saveIntoTheSelectedMacro()
@@ -446,7 +462,7 @@ private slots:
     {
         UiTestEnvironment environment;
         QVERIFY(environment.loadEnglish());
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         Fixture f;
         f.addMacros(3);
         const QString list = QDir(f.folder.path()).absoluteFilePath("MacroData/macroMode.mode");
@@ -460,6 +476,8 @@ private slots:
         }
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M2"}));
+        QCOMPARE(answer.shown, 0); // told once the deletion has returned
+        QCoreApplication::processEvents();
         QCOMPARE(answer.texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make "
                                                    "sure the disk has free space and that you may write to this folder.")
                                                .arg(QDir::toNativeSeparators(QFileInfo(list).absolutePath()))));

@@ -82,7 +82,11 @@ class TestMacroPage : public QObject
 
 private slots:
     void initTestCase() { InputTap::instance()->setBackend(std::make_unique<InjectedInputBackend>()); }
-    void cleanup() { InputTap::instance()->StopHook(); }
+    void cleanup()
+    {
+        InputTap::instance()->StopHook();
+        StoreNotice::forgetRun(); // what a test left to be told is not told in the next
+    }
 
     // ---- the macro list ----------------------------------------------------------------------
 
@@ -302,12 +306,12 @@ private slots:
 
     // With a disk that takes nothing more: adding shows no row, a rename leaves the name, a save
     // keeps the rows shown with save still possible, and saving into a new macro that cannot be
-    // made keeps the rows too and stores them into no other macro. The user hears it once.
+    // made keeps the rows too and stores them into no other macro. The user hears of each, once.
     void aFullDiskShowsNothingThatWasNotStored()
     {
         Page p;
         p.env.loadEnglish();
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         DialogSeams seams;
         p.macroWith({5, 6});
         {
@@ -325,11 +329,13 @@ private slots:
             p.click("saveMacroBtn");
             QCOMPARE(p.page->actionCount(), 3);
             QVERIFY(p.saveEnabled());
+            QCoreApplication::processEvents();
         }
         QCOMPARE(p.storeNames(), QStringList{"M0"});
         QCOMPARE(p.storedDelays(), (QVector<int>{5, 6}));
-        QCOMPARE(seams.messages, 1);
-        QVERIFY(seams.texts.value(0).startsWith("Your changes cannot be saved"));
+        QCOMPARE(seams.messages, 3); // the addition, the rename and the save
+        for (const QString& text : qAsConst(seams.texts))
+            QVERIFY(text.startsWith("Your changes cannot be saved"));
         // With room on the disk again the same rows are saved.
         p.click("saveMacroBtn");
         QCOMPARE(p.storedDelays().size(), 3);
@@ -338,7 +344,7 @@ private slots:
     void savingIntoANewMacroThatCannotBeMadeKeepsTheRows()
     {
         Page p;
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
         DialogSeams seams;
         p.macroWith({5, 6});
         // After a start no macro is selected: saving recorded rows makes a macro first.
@@ -354,6 +360,8 @@ private slots:
             storetest::UnwritableStore full(storetest::UnwritableStore::FullDisk, p.folder.filePath("MacroData"),
                                             p.folder.path());
             p.click("saveMacroBtn");
+            QCOMPARE(seams.messages, 0); // told once the click has been handled
+            QCoreApplication::processEvents();
         }
         QCOMPARE(p.listNames(), QStringList{"M0"});
         QCOMPARE(p.page->actionCount(), rows);
@@ -529,6 +537,7 @@ private slots:
         QSignalSpy request(p.page, &DeviceMacro::sgnUIImportMacroModeInfo);
         MessageRecorder log;
         p.click("importMacroModeBtn");
+        QCoreApplication::processEvents();
         QCOMPARE(request.count(), warning.isEmpty() ? 1 : 0);
         if (!warning.isEmpty()) {
             QCOMPARE(log.containing(warning).size(), 1);

@@ -1,6 +1,7 @@
-// What the user is told about the store's failures: the text for each kind of failure, a folder
-// that cannot be written told once per run, and the messages readable whole in every theme and in
-// the languages with the longest texts.
+// What the user is told about the store's failures: the text for each kind of failure, told once
+// the program is back in its event loop, one message for each user action (a drag with a mouse
+// button held is one) and once per keyboard in a run for what fails while a keyboard is handled;
+// and the messages readable whole in every theme and in the languages with the longest texts.
 
 #include "paneldeck/apps/storenotice.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 using modestore::StoreError;
@@ -88,7 +90,7 @@ private slots:
     void init()
     {
         QVERIFY(m_environment.loadEnglish());
-        StoreNotice::forgetToldFolders();
+        StoreNotice::forgetRun();
     }
 
     void theTextOfEachFailure_data()
@@ -151,7 +153,11 @@ private slots:
         QCOMPARE(StoreNotice::text(error), text);
         MessageAnswer answer;
         QCOMPARE(StoreNotice::tell(error), !text.isEmpty());
+        QCOMPARE(answer.texts, QStringList()); // not inside the failing path
+        QCOMPARE(StoreNotice::pending(), !text.isEmpty());
+        QCoreApplication::processEvents();
         QCOMPARE(answer.texts, text.isEmpty() ? QStringList() : QStringList(text));
+        QVERIFY(!StoreNotice::pending());
     }
 
     // Files outside the list: what joined the list and what was set aside, in one message.
@@ -182,23 +188,111 @@ private slots:
         QFETCH(QString, text);
         MessageAnswer answer;
         QVERIFY(StoreNotice::tell(found(subject, taken, setAside)));
+        QCoreApplication::processEvents();
         QCOMPARE(answer.texts, QStringList(text));
     }
 
-    // A folder that cannot be written is told once per run, whatever fails after it; refused
-    // imports are told every time.
-    void anUnwritableFolderIsToldOncePerRun()
+    // What the user does and what fails, step by step; after each turn of the event loop ("|") the
+    // messages told so far. Steps: "P" a failure to write the profile folder, "M" one of the macro
+    // folder, "I" an import refused (each in the action at hand); "A" and "B" a failure while
+    // keyboard A or B is handled; "c" a click, "k" a key pressed, "d" a mouse button pressed on
+    // the slider, "m" the slider dragged on, "u" the button released; "|" the event loop runs.
+    void eachActionIsToldOnceAfterIt_data()
     {
-        MessageAnswer answer;
+        QTest::addColumn<QString>("steps");
+        // After each "|": the messages so far, by the letters of their texts (keyboard A's failure
+        // is the profile folder's, B's the macro folder's).
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("one failure") << "P|" << QStringList{ "P" };
+        QTest::newRow("one failure, the loop twice") << "P||" << QStringList{ "P", "P" };
+        QTest::newRow("one action, failures gathered") << "cPMP|" << QStringList{ "P+M" };
+        QTest::newRow("two actions, the loop between") << "cP|cP|" << QStringList{ "P", "P,P" };
+        QTest::newRow("two clicks before the loop runs") << "cPcP|" << QStringList{ "P,P" };
+        QTest::newRow("a key after a click") << "cPkI|" << QStringList{ "P,I" };
+        QTest::newRow("a slider drag is one action") << "dP|mP|mP|uP|" << QStringList{ "", "", "", "P" };
+        QTest::newRow("a drag, then a click") << "dP|u|cP|" << QStringList{ "", "P", "P,P" };
+        QTest::newRow("a keyboard once a run") << "A|A|" << QStringList{ "P", "P" };
+        QTest::newRow("each keyboard once") << "AB|A|B|" << QStringList{ "P,M", "P,M", "P,M" };
+        QTest::newRow("a keyboard and the user") << "AcP|cPA|" << QStringList{ "P,P", "P,P,P" };
+        QTest::newRow("a keyboard's failures gathered") << "AA|" << QStringList{ "P" };
+        QTest::newRow("nothing failed") << "c|k|" << QStringList{ "", "" };
+    }
+
+    void eachActionIsToldOnceAfterIt()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, told);
         const StoreError profile = failure(StoreError::Unwritable, StoreError::Profile, kFolder + "/a.mode", "x");
         const StoreError macro = failure(StoreError::Unwritable, StoreError::Macro, "/elsewhere/MacroData/b.macro", "x");
         const StoreError refused = failure(StoreError::ImportNotJson, StoreError::Macro, "/in/b.macro");
-        QVERIFY(StoreNotice::tell(profile));
-        QVERIFY(!StoreNotice::tell(profile));
-        QVERIFY(!StoreNotice::tell(macro));
-        QVERIFY(StoreNotice::tell(refused));
-        QVERIFY(StoreNotice::tell(refused));
-        QCOMPARE(answer.texts.size(), 3);
+        HID_DEVICE_LNFO keyboardA;
+        keyboardA.VendorId = 0x3151;
+        keyboardA.ProductId = 0x4011;
+        keyboardA.DeviceId = "keyboard-a";
+        HID_DEVICE_LNFO keyboardB = keyboardA;
+        keyboardB.ProductId = 0x4021;
+        const QMap<QString, QString> letterOf{ { StoreNotice::text(profile), "P" },
+                                               { StoreNotice::text(macro), "M" },
+                                               { StoreNotice::text(refused), "I" } };
+        QWidget window;
+        QSlider* slider = new QSlider(Qt::Horizontal, &window);
+        slider->setGeometry(0, 0, 200, 20);
+        window.resize(200, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList shown;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            // One message per action: its texts, one a line, each told by its letter.
+            QStringList letters;
+            for (const QString& line : box->findChild<QLabel*>(QStringLiteral("msgText"))->text().split('\n'))
+                letters << letterOf.value(line, "?");
+            shown << letters.join('+');
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        const auto pressOnSlider = [slider](QEvent::Type type, Qt::MouseButtons held, int x) {
+            QMouseEvent event(type, QPointF(x, 10), slider->mapToGlobal(QPoint(x, 10)), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(slider, &event);
+        };
+        QStringList afterEachLoop;
+        for (const QChar step : steps) {
+            switch (step.toLatin1()) {
+            case 'P': StoreNotice::tell(profile, &window); break;
+            case 'M': StoreNotice::tell(macro, &window); break;
+            case 'I': StoreNotice::tell(refused, &window); break;
+            case 'A': StoreNotice::tellForKeyboard(keyboardA, profile, &window); break;
+            case 'B': StoreNotice::tellForKeyboard(keyboardB, macro, &window); break;
+            case 'c': QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); break;
+            case 'k': QTest::keyClick(slider, Qt::Key_Right); break;
+            case 'd': pressOnSlider(QEvent::MouseButtonPress, Qt::LeftButton, 10); break;
+            case 'm': pressOnSlider(QEvent::MouseMove, Qt::LeftButton, 60); break;
+            case 'u': pressOnSlider(QEvent::MouseButtonRelease, Qt::NoButton, 60); break;
+            case '|':
+                QCoreApplication::processEvents();
+                afterEachLoop << shown.join(',');
+                break;
+            default: QFAIL("unknown step");
+            }
+        }
+        VnMsgWnd::setResponder(nullptr);
+        QCOMPARE(afterEachLoop, told);
+    }
+
+    // A message is told where it can be read: over the window the failure came from, even when
+    // that window is gone before the program is back in its event loop.
+    void aMessageOutlivesTheWindowItWasFor()
+    {
+        auto window = std::make_unique<QWidget>();
+        QWidget* parentAtMessage = window.get();
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            parentAtMessage = box->parentWidget();
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        QVERIFY(StoreNotice::tell(failure(StoreError::ExportFailed, StoreError::Profile, "/out/e.mode"), window.get()));
+        window.reset();
+        QCoreApplication::processEvents();
+        VnMsgWnd::setResponder(nullptr);
+        QCOMPARE(parentAtMessage, nullptr);
     }
 
     void everyMessageReadsWhole_data()
