@@ -550,6 +550,38 @@ private slots:
         QCOMPARE(enumerated(), 2);
     }
 
+    // Two collections do not open; after a reported change one of them does. The tries that fall
+    // due after that open only the node that still does not, and enumerate nothing.
+    void collectionThatOpenedIsNoLongerTriedAlone()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        emulator().setOpenDenied(k.keyboardId, 2, true);
+        emulator().setOpenDenied(k.keyboardId, 6, true);
+        FakeClock clock;
+        clock.advance(5000);
+        TestHidLink link;
+        link.SetClock([&clock] { return clock.now(); });
+        link.SetHidChangeWatched(true);
+        link.setDeviceInfo({ configuredKeyboard() });
+        auto enumerated = [this] { return int(emulator().enumerations().size()); };
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), 1);
+
+        emulator().setOpenDenied(k.keyboardId, 6, false);
+        link.OnHidDevicesChanged();
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), 2);
+        QCOMPARE(link.HidPassDueInMs(), 1000);
+        for (int retry = 0; retry < 3; ++retry) {
+            clock.advance(1000);
+            QVERIFY(link.HidPassPending());
+            const int opens = emulator().openCalls();
+            link.OnDeviceChanged();
+            QCOMPARE(emulator().openCalls(), opens + 1);
+            QCOMPARE(enumerated(), 2);
+        }
+    }
+
     // Two keyboards of one model told apart by their identity text: each slot finds its own.
     void lookupUsesIdsAndIdentity()
     {

@@ -268,9 +268,9 @@ private slots:
             { "settings type 1", "13", {} },
             { "settings type 2", "20", {} },
             { "settings type 3", "", {} },
-            { "settings type 4", "17 18", {} }, // the keys are read back first: the keyboard may hold them
-            { "settings type 5", "1B 1C", {} },
-            { "settings type 6", "19 1A", { "colours" } },
+            { "settings type 4", "18", {} }, // every write is sent, nothing is read back first
+            { "settings type 5", "1C", {} },
+            { "settings type 6", "1A", { "colours" } },
             { "settings type 7", "15", { "light" } },
             { "settings type 8", "15", {} },
             { "settings type 9", "", {} },
@@ -287,7 +287,7 @@ private slots:
             { "travel test", "36", {} },
             { "calibration", "37", {} },
             { "read all", "14 19 17 1B", { "all data, 0 macros" } },
-            { "macro data", "1B 1C", {} },
+            { "macro data", "1C", {} },
         };
         for (Keyboard keyboard : { Keyboard::Absent, Keyboard::Unusable, Keyboard::Usable }) {
             const bool usable = keyboard == Keyboard::Usable;
@@ -414,7 +414,7 @@ private slots:
         const int none = int(emu::Fault::None);
         const int refused = int(emu::Fault::Status0F);
         QTest::newRow("lighting refused") << 7 << 0 << refused << 0 << "15" << QStringList{ "light" };
-        QTest::newRow("colours refused") << 6 << 0 << refused << 2 << "19 1A" << QStringList{ "colours" };
+        QTest::newRow("colours refused") << 6 << 0 << refused << 2 << "1A" << QStringList{ "colours" };
         QTest::newRow("colours without sets") << 6 << 0 << none << 0 << "" << QStringList{ "colours" };
         // The function block has ten profiles: other profiles are not written.
         QTest::newRow("lighting for profile 10") << 7 << 10 << none << 0 << "" << QStringList{ "light" };
