@@ -230,6 +230,52 @@ private slots:
             QCOMPARE(settingsWrites(), 0);
     }
 
+    void profileChosenAgainPutsItsLightingBack_data()
+    {
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("reported, its read unanswered") << true;
+        QTest::newRow("its report lost") << false;
+    }
+
+    // The keyboard changes its own brightness (its keys), and its report is lost or the read of its
+    // function block gets no reply: the page still shows the lighting of its profile. The user
+    // chooses another profile and then this one again to put its lighting back: each profile's
+    // lighting is sent and the keyboard holds it, although it held the same before its own change.
+    void profileChosenAgainPutsItsLightingBack()
+    {
+        QFETCH(bool, reported);
+        emulator().unplug(receiverId()); // wired
+        arriveBoth();
+        showKeyboard(m_keyboard);
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        chooseProfile(0);
+        verifyLightingIsTheStore("profile 0");
+        const int shown = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        const int own = shown == 4 ? 1 : 4;
+        emulator().clearReportLog();
+        emulator().editMemory(keyboardId(),
+                              [own](emu::KeyboardMemory& m) { m.function[emu::function::Brightness] = uint8_t(own); });
+        if (reported) {
+            emulator().setFault(keyboardId(), 0x14, emu::Fault::NoReply);
+            emulator().sendKeyboardEvent(keyboardId(), emu::event::SettingsChanged, emu::event::Keyboard);
+            // The read is asked for and goes unanswered; the page keeps what it showed.
+            QTRY_VERIFY(!emulator().commandsReceived(keyboardId(), 0x14).empty());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().bylight), shown);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, own);
+
+        chooseProfile(1);
+        QCOMPARE(profiles()->getModeSelect(), 1);
+        verifyLightingIsTheStore("profile 1 chosen");
+        chooseProfile(0);
+        QCOMPARE(profiles()->getModeSelect(), 0);
+        verifyLightingIsTheStore("profile 0 chosen again");
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, shown);
+    }
+
     void wokenItHoldsWhatItsPageShows_data()
     {
         QTest::addColumn<QString>("sleep");
