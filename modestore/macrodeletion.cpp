@@ -62,6 +62,7 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
                 continue;
             StoredProfile stored;
             stored.path = folder + fileName;
+            stored.folder = folder;
             std::string reason;
             if (json::loadFile(stored.path, stored.record, reason) == json::LoadResult::Ok)
                 found.push_back(std::move(stored));

@@ -32,12 +32,15 @@ public:
     static bool isPlayed(CDeviceProfileManage& profiles, int index);
 
 private:
+    friend class ::CDeviceProfileManage;
+
     // One stored profile: of a linked keyboard (its file object), or read from the folder of a
     // keyboard that is not linked.
     struct StoredProfile
     {
         CDeviceFile* file = nullptr;
-        std::string path; // empty for a profile held in memory only
+        std::string path;   // empty for a profile held in memory only
+        std::string folder; // the folder of a keyboard that is not linked
         json::ProfileFile record;
     };
 
