@@ -65,6 +65,16 @@ class TestDiscovery : public QObject
 
     emu::Emulator& emulator() { return emu::Emulator::instance(); }
 
+    // The link looks for the configured keyboard while the machine's devices are watched, timed by
+    // the clock (set 5000 ms on).
+    static void watchWithClock(TestHidLink& link, FakeClock& clock)
+    {
+        clock.advance(5000);
+        link.SetClock([&clock] { return clock.now(); });
+        link.SetHidChangeWatched(true);
+        link.setDeviceInfo({ configuredKeyboard() });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -492,11 +502,8 @@ private slots:
         const EmulatedKeyboard k = setUpKeyboard(model, false);
         emulator().setOpenDenied(k.keyboardId, 2, true);
         FakeClock clock;
-        clock.advance(5000);
         TestHidLink link;
-        link.SetClock([&clock] { return clock.now(); });
-        link.SetHidChangeWatched(true);
-        link.setDeviceInfo({ configuredKeyboard() });
+        watchWithClock(link, clock);
         DiscoveryLog log(link);
         auto enumerated = [this] { return int(emulator().enumerations().size()); };
 
@@ -558,11 +565,8 @@ private slots:
         emulator().setOpenDenied(k.keyboardId, 2, true);
         emulator().setOpenDenied(k.keyboardId, 6, true);
         FakeClock clock;
-        clock.advance(5000);
         TestHidLink link;
-        link.SetClock([&clock] { return clock.now(); });
-        link.SetHidChangeWatched(true);
-        link.setDeviceInfo({ configuredKeyboard() });
+        watchWithClock(link, clock);
         auto enumerated = [this] { return int(emulator().enumerations().size()); };
         link.OnDeviceChanged();
         QCOMPARE(enumerated(), 1);

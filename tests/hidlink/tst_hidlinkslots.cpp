@@ -556,6 +556,43 @@ private slots:
         device->On24GDeviceLinkStatusTime();
         QCOMPARE(m_log->lines, (QStringList{ "status 1", "count 0" }));
     }
+
+    // A lighting write the keyboard holds already is sent, unless a resync of the keyboard runs:
+    // one begun by the caller, or the one that runs while the read of all settings is handed on.
+    // The resync ends with them, also when the receiver of the read ends the keyboard's object.
+    void resyncsSkipWhatTheKeyboardHolds()
+    {
+        setUp(Keyboard::Usable);
+        const auto lightingWrites = [this] {
+            emulator().clearReportLog();
+            sendData(7, 0, lightText());
+            return int(sent(m_deviceId, 0x15).size());
+        };
+        QVERIFY(lightingWrites() > 0);
+        QVERIFY(lightingWrites() > 0);
+        m_link->BeginKeyboardResync(info());
+        QCOMPARE(lightingWrites(), 0);
+        m_link->EndKeyboardResync(info());
+        QVERIFY(lightingWrites() > 0);
+
+        QStringList during;
+        const QMetaObject::Connection duringRead =
+            connect(m_link.get(), &HidLink::sgnConsumerDeviceAllDataSync, m_log.get(),
+                    [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { during << QString::number(lightingWrites()); });
+        m_link->OnNeedGetDeviceReadData(info());
+        disconnect(duringRead);
+        QCOMPARE(during, QStringList{ "0" });
+        QVERIFY(lightingWrites() > 0);
+
+        // The keyboard goes while its read is handed on.
+        connect(m_link.get(), &HidLink::sgnConsumerDeviceAllDataSync, m_log.get(), [this](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) {
+            emulator().unplug(m_keyboard.keyboardId);
+            m_link->OnHidDevicesChanged();
+            m_link->OnDeviceChanged();
+        });
+        m_link->OnNeedGetDeviceReadData(info());
+        QCOMPARE(m_link->deviceCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHidLinkSlots)
