@@ -168,7 +168,11 @@ CDeviceProfileManage* CSystemControl::profileStore() const
 
 int CSystemControl::macroMemorySize(const HID_DEVICE_LNFO& n_stuDeviceInfo) const
 {
-    return m_pHidLink != nullptr ? m_pHidLink->MacroMemorySize(n_stuDeviceInfo) : -1;
+    const int read = m_pHidLink != nullptr ? m_pHidLink->MacroMemorySize(n_stuDeviceInfo) : -1;
+    if (read >= 0 || m_pDeviceProfileManage == nullptr)
+        return read;
+    const CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    return mode != nullptr ? mode->macroMemorySize() : -1;
 }
 
 void CSystemControl::setHidChangeWatched(bool watched)
@@ -393,6 +397,13 @@ void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo
     const KeyboardAtHand atHand(this, n_stuDeviceInfo);
     if (m_pDeviceProfileManage == nullptr)
         return;
+    // The size of the keyboard's macro memory is kept for the time it is away: macros saved then
+    // must fit it. It is a copy of what the keyboard tells at every connection, so a failed write
+    // of it is not the user's change and is not reported.
+    CDeviceMode* known = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+    const int macroMemory = m_pHidLink != nullptr ? m_pHidLink->MacroMemorySize(n_stuDeviceInfo) : -1;
+    if (known != nullptr && macroMemory >= 0)
+        known->setMacroMemorySize(macroMemory);
     // The keyboard holds what was set on it, here or elsewhere, except what this program owes it:
     // that is sent now, and the page and the store take the rest from the keyboard.
     n_stuDeviceDataInfo = resyncRead(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);

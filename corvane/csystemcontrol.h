@@ -49,7 +49,8 @@ public:
     // The profile store (null when it could not be made); the macro controller renumbers the
     // stored profiles through it when a macro is deleted.
     CDeviceProfileManage* profileStore() const;
-    // The size in bytes of the keyboard's macro memory; -1 while it is not known.
+    // The size in bytes of the keyboard's macro memory: as read from it, or else as the store kept
+    // it from its last connection; -1 while it is not known.
     int macroMemorySize(const HID_DEVICE_LNFO& n_stuDeviceInfo) const;
     // Whether the window's device-change monitor watches the machine's HID devices and reports
     // each change through onHidDevicesChanged; then a poll looks for new keyboards only after one.

@@ -20,10 +20,13 @@ MacroMemoryGuard::MacroMemoryGuard(CSystemControl* control, CMacroUiCtrl* macros
 {
 }
 
-bool MacroMemoryGuard::fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVICE_DATA_INFO& macros,
-                            const QString* profile) const
+int MacroMemoryGuard::capacityOf(const HID_DEVICE_LNFO& keyboard) const
 {
-    const int capacity = m_pControl != nullptr ? m_pControl->macroMemorySize(keyboard) : -1;
+    return m_pControl != nullptr ? m_pControl->macroMemorySize(keyboard) : -1;
+}
+
+bool MacroMemoryGuard::fits(int capacity, const VN_MACRO_DEVICE_DATA_INFO& macros, const QString* profile) const
+{
     const size_t needed = corvane::macroMemoryBytes(macros);
     if (capacity < 0 || macros.macroDataInfo.empty() || needed <= size_t(capacity))
         return true;
@@ -39,7 +42,7 @@ bool MacroMemoryGuard::fits(const HID_DEVICE_LNFO& keyboard, const VN_MACRO_DEVI
 
 bool MacroMemoryGuard::keysFit(const HID_DEVICE_LNFO& keyboard, const QList<int>& macros)
 {
-    return m_pMacros == nullptr || fits(keyboard, m_pMacros->getDeviceMacroKeyData(macros));
+    return m_pMacros == nullptr || fits(capacityOf(keyboard), m_pMacros->getDeviceMacroKeyData(macros));
 }
 
 bool MacroMemoryGuard::actionsFit(int index, const VN_MACRO_ACTION_LIST& actions)
@@ -57,7 +60,7 @@ bool MacroMemoryGuard::actionsFit(int index, const VN_MACRO_ACTION_LIST& actions
     for (const VnDeviceUiCtrl* ctrl : m_pHost->deviceCtrls()) {
         const HID_DEVICE_LNFO keyboard = ctrl->getDeviceInfo();
         const QList<int> shown = ctrl->getMacroKeyList();
-        if (shown.contains(index) && !fits(keyboard, withActions(shown)))
+        if (shown.contains(index) && !fits(capacityOf(keyboard), withActions(shown)))
             return false;
         // Every stored profile of the keyboard must stay one the user can choose: its keys' macros
         // are written to the keyboard when it is.
@@ -67,7 +70,18 @@ bool MacroMemoryGuard::actionsFit(int index, const VN_MACRO_ACTION_LIST& actions
         for (size_t profile = 0; profile < profiles.size(); ++profile) {
             const QList<int> played = corvane::macrosPlayed(mode->getDeviceDataInfo(int(profile)).KeySetInfo);
             const QString name = QString::fromStdString(profiles[profile].modeName);
-            if (played.contains(index) && !fits(keyboard, withActions(played), &name))
+            if (played.contains(index) && !fits(capacityOf(keyboard), withActions(played), &name))
+                return false;
+        }
+    }
+    // The keyboards that are away get the macros when they come back: their stored profiles must
+    // fit the macro memory they had at their last connection.
+    const std::vector<CDeviceProfileManage::StoredMacroKeys> away =
+        store != nullptr ? store->unlinkedMacroKeys() : std::vector<CDeviceProfileManage::StoredMacroKeys>();
+    for (const CDeviceProfileManage::StoredMacroKeys& keyboard : away) {
+        for (const auto& profile : keyboard.profiles) {
+            const QString name = QString::fromStdString(profile.first);
+            if (profile.second.contains(index) && !fits(keyboard.macroMemorySize, withActions(profile.second), &name))
                 return false;
         }
     }

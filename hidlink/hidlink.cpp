@@ -7,6 +7,7 @@
 #include <hidapi.h>
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -261,8 +262,35 @@ void HidLink::getLinkDeviceNum()
 
 void HidLink::OnDeviceConnectStatusChanged(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status)
 {
-    emit sgnDeviceConnectStatus(n_stuDeviceInfo, e_Status);
+    // The keyboard's link came back: what its page sends it now brings it in step.
+    VnHidDevice* device = e_Status == DEVICE_LINK_RESTORED ? GetHidDevice(n_stuDeviceInfo) : nullptr;
+    if (device != nullptr)
+        InResync(device, [&] { emit sgnDeviceConnectStatus(n_stuDeviceInfo, e_Status); });
+    else
+        emit sgnDeviceConnectStatus(n_stuDeviceInfo, e_Status);
     getLinkDeviceNum();
+}
+
+void HidLink::InResync(VnHidDevice* device, const std::function<void()>& report)
+{
+    // The receivers may end the keyboard's object (a discovery pass run meanwhile).
+    const QPointer<VnHidDevice> guard(device);
+    device->BeginResync();
+    report();
+    if (guard)
+        guard->EndResync();
+}
+
+void HidLink::BeginKeyboardResync(const HID_DEVICE_LNFO& info)
+{
+    if (VnHidDevice* device = GetHidDevice(info))
+        device->BeginResync();
+}
+
+void HidLink::EndKeyboardResync(const HID_DEVICE_LNFO& info)
+{
+    if (VnHidDevice* device = GetHidDevice(info))
+        device->EndResync();
 }
 
 void HidLink::ConnectDevice(VnHidDevice* device)
@@ -277,7 +305,11 @@ void HidLink::ConnectDevice(VnHidDevice* device)
     connect(device, &VnHidDevice::sgnConsumerDeviceDefaultSync, this, &HidLink::sgnConsumerDeviceDefaultSync);
     connect(device, &VnHidDevice::sgnConsumerCustomLightSync, this, &HidLink::sgnConsumerCustomLightSync);
     connect(device, &VnHidDevice::sgnConsumerDeviceSync, this, &HidLink::sgnConsumerDeviceSync);
-    connect(device, &VnHidDevice::sgnConsumerDeviceAllDataSync, this, &HidLink::sgnConsumerDeviceAllDataSync);
+    // The keyboard's blocks were just read: what is written back as they are handed on is a resync.
+    connect(device, &VnHidDevice::sgnConsumerDeviceAllDataSync, this,
+            [this, device](HID_DEVICE_LNFO info, DEVICE_DATA_INFO data, int count) {
+                InResync(device, [&] { emit sgnConsumerDeviceAllDataSync(info, data, count); });
+            });
     connect(device, &VnHidDevice::sgnDeviceAxisKeySync, this, &HidLink::sgnDeviceAxisKeySync);
     connect(device, &VnHidDevice::sgnDeviceKeySync, this, &HidLink::sgnDeviceKeySync);
     connect(device, &VnHidDevice::sgnDeviceConnectStatusChanged, this, &HidLink::OnDeviceConnectStatusChanged);

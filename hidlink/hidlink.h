@@ -64,6 +64,14 @@ public:
     // flags); 0 for a keyboard not present.
     int LastReadBlocks(const HID_DEVICE_LNFO& info);
 
+    // The resync of a present keyboard that came back, run right after its blocks were read
+    // (VnHidDevice::BeginResync): while it runs, writes the keyboard holds already send nothing;
+    // otherwise every write is sent. The writes made while the read of all settings is handed on
+    // (sgnConsumerDeviceAllDataSync) and while the return of a keyboard's receiver link is
+    // reported (status 4) run inside one. Begin and end come in pairs.
+    void BeginKeyboardResync(const HID_DEVICE_LNFO& info);
+    void EndKeyboardResync(const HID_DEVICE_LNFO& info);
+
     // Runs the link poll of every keyboard reached through its receiver now, as its timer does
     // every 2000 ms.
     void PollReceiverLinks();
@@ -143,6 +151,8 @@ protected:
 
 private:
     void ConnectDevice(VnHidDevice* device);
+    // Runs `report` inside a resync of the keyboard (when it is still there afterwards, it ends).
+    void InResync(VnHidDevice* device, const std::function<void()>& report);
     std::function<void(int)> m_pause;
     int m_linkPollMs = VnHidDevice::LinkPollMs;
     int m_powerPollMs = VnHidDevice::PowerPollMs;

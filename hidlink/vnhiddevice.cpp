@@ -653,8 +653,12 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
     if (event == KeyboardEventCode) {
         if (value == 1) {
             std::array<uint8_t, FunctionTransferSize> block{};
-            if (ReadFunctionBlock(block) != ResultDone)
+            if (ReadFunctionBlock(block) != ResultDone) {
+                // The keyboard changed its block, but what it holds now did not arrive: the copy
+                // is no longer its block, and the next write reads the block first.
+                m_functionBlockRead = false;
                 return;
+            }
             LIGHT_INFO light;
             SYSTEM_DATA_INFO system;
             FillLight(light);
@@ -668,6 +672,8 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
             CUSTOM_MODE_COLOR_DATA colours;
             if (ReadDeviceCustomLightData(0, colours) == ResultDone)
                 emit sgnConsumerCustomLightSync(m_deviceInfo, colours);
+            else
+                m_coloursKnown = false; // the keyboard's colours changed and were not read
         }
         return;
     }

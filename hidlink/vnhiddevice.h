@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -128,6 +129,15 @@ public:
     // last read or written, or as defaults): ReadBlock flags.
     enum ReadBlock { ReadFunction = 1, ReadColours = 2, ReadKeys = 4, ReadMacroCount = 8 };
     int LastReadBlocks() const { return m_lastReadBlocks; }
+
+    // The resync of a keyboard that came back (its arrival, or its link back on the receiver), run
+    // right after its blocks were read: while one runs, a write of profile 0's key matrix, function
+    // block, key colours or macros that the keyboard holds already (compared with the block as
+    // read, read back first when it is not known) sends nothing. Outside a resync every write is
+    // sent. Begin and end come in pairs and may nest.
+    void BeginResync() { ++m_resyncDepth; }
+    void EndResync() { m_resyncDepth = std::max(0, m_resyncDepth - 1); }
+    bool ResyncRunning() const { return m_resyncDepth > 0; }
 
     // The key position a keyboard's key index stands for (the index itself when none does).
     uint16_t TranslateKeyIndex(uint16_t keyIndex) const;
@@ -291,6 +301,7 @@ protected:
     // A command went unanswered through the receiver since the last link poll.
     bool m_linkLossPending = false;
     int m_lastReadBlocks = 0;
+    int m_resyncDepth = 0;            // resyncs running (BeginResync)
 
 private:
     int SendReport(corvane::command_report::Report report, corvane::command_report::Report& reply);
@@ -313,8 +324,8 @@ private:
     // stored block, which is read back first when it is not known (a failed read: it does not).
     bool KeyboardHolds(std::array<uint8_t, MatrixBufferSize>& stored, bool& known, const uint8_t* wanted, int length,
                        const std::function<int(uint8_t*)>& readBack);
-    // Sends the stored function block, unless it is the keyboard's profile 0 block and the change
-    // left it as `held`.
+    // Sends the stored function block, unless a resync runs, it is the keyboard's profile 0 block
+    // and the change left it as `held`.
     int SendFunctionBlock(int profile, const std::array<uint8_t, FunctionBlockSize>& held);
     // The link poll found the keyboard gone: reported, and its stored blocks forgotten.
     void ReportLinkLost();

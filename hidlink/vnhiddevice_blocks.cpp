@@ -1,6 +1,8 @@
 // The keyboard's settings blocks: the records of the settings mapped onto its key matrix, function
 // block, key colours and macro memory and back, the composite read of everything, and what is
-// kept of each block as the keyboard last held it, so that a write it already holds sends nothing.
+// kept of each block as the keyboard last held it. Every write is sent; only while a keyboard that
+// came back is brought in step (a resync, right after its blocks were read) does a write the
+// keyboard already holds send nothing.
 
 #include "vnhiddevice.h"
 #include "vnhiddevice_results.h"
@@ -131,8 +133,8 @@ int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIX
         matrix[size_t(3 * k + 2)] = uint8_t(key.KeyCodeh);
     }
     const int length = UsableKeyCount() * 3;
-    // The keyboard already playing these keys is written nothing.
-    if (profile == 0 && type == KEY_MATRIX_TYPE_1
+    // In a resync, the keyboard already playing these keys is written nothing.
+    if (profile == 0 && type == KEY_MATRIX_TYPE_1 && ResyncRunning()
         && KeyboardHolds(m_keyMatrixBlock, m_keyMatrixKnown, matrix.data(), length,
                          [this](uint8_t* block) { return HidReadKeyMatrix(0, block, m_matrixSize); }))
         return ResultDone;
@@ -254,9 +256,9 @@ int VnHidDevice::WriteDeviceFuncData(int profile, SYSTEM_DATA_INFO system)
 
 int VnHidDevice::SendFunctionBlock(int profile, const std::array<uint8_t, FunctionBlockSize>& held)
 {
-    // The stored block is the keyboard's (profile 0): one that already holds the settings is
-    // written nothing.
-    if (profile == 0 && held == m_functionBlock)
+    // In a resync the stored block is the keyboard's (profile 0) as just read: one that already
+    // holds the settings is written nothing.
+    if (profile == 0 && ResyncRunning() && held == m_functionBlock)
         return ResultDone;
     const int result = WriteFunctionBlock(profile);
     // A write that stopped halfway leaves a block nobody knows: the next write reads it first.
@@ -319,8 +321,9 @@ int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA 
         colours[size_t(3 * k + 2)] = keys[size_t(j)].byLightColorB;
     }
     const int length = UsableKeyCount() * 3;
-    if (KeyboardHolds(m_colourBlock, m_coloursKnown, colours.data(), length,
-                      [this](uint8_t* block) { return HidReadKeyColor(block, m_matrixSize); }))
+    if (ResyncRunning()
+        && KeyboardHolds(m_colourBlock, m_coloursKnown, colours.data(), length,
+                         [this](uint8_t* block) { return HidReadKeyColor(block, m_matrixSize); }))
         return ResultDone;
     const int result = HidWriteKeyColor(colours.data(), length);
     m_colourBlock = colours;
@@ -410,16 +413,17 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
         }
         record = at;
     }
-    // The keyboard already playing these macros is written nothing: what it holds of the used
-    // size is compared (read back when it is not known).
-    if (m_macroImageKnown < used) {
+    // In a resync, the keyboard already playing these macros is written nothing: what it holds of
+    // the used size is compared (read back when it is not known).
+    if (ResyncRunning() && m_macroImageKnown < used) {
         std::vector<uint8_t> held(used, 0);
         if (HidReadMacroInfo(held.data(), int(used)) == ResultDone) {
             m_macroImage = held;
             m_macroImageKnown = used;
         }
     }
-    if (m_macroImageKnown >= used && std::equal(block.begin(), block.begin() + std::ptrdiff_t(used), m_macroImage.begin())) {
+    if (ResyncRunning() && m_macroImageKnown >= used
+        && std::equal(block.begin(), block.begin() + std::ptrdiff_t(used), m_macroImage.begin())) {
         m_macroCount = int(macros);
         m_macroCountKnown = true;
         return 0;

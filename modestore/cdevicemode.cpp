@@ -56,6 +56,8 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     m_vecProfiles.clear();
     m_nSelect = -1;
     m_nNextOrder = 1;
+    m_nMacroMemorySize = -1;
+    m_bMacroMemorySizeWritten = false;
 
     bool usable = true;
     m_bReadOnly = false;
@@ -118,6 +120,8 @@ void CDeviceMode::loadFolder(const files::PendingFiles& pending)
         if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults, &pending) == json::LoadResult::Ok) {
             *m_pDefaults = defaults.DeviceData;
             m_bHasDefaults = true;
+            m_nMacroMemorySize = checkedMacroMemorySize(defaults.macroMemorySize);
+            m_bMacroMemorySizeWritten = true;
         }
     }
     const std::string listPath = m_strFolder + LIST_FILE_NAME;
@@ -533,7 +537,35 @@ bool CDeviceMode::storeDefaults(const DEVICE_DATA_INFO& whole)
         return true;
     json::DeviceDefaultFile file;
     file.DeviceData = defaults;
-    return files::writeStoreFile(m_strFolder + DEFAULTS_FILE_NAME, json::encode(file), m_error, StoreError::Profile);
+    file.macroMemorySize = m_nMacroMemorySize;
+    m_bMacroMemorySizeWritten =
+        files::writeStoreFile(m_strFolder + DEFAULTS_FILE_NAME, json::encode(file), m_error, StoreError::Profile);
+    return m_bMacroMemorySizeWritten;
+}
+
+int CDeviceMode::macroMemorySize() const
+{
+    return m_nMacroMemorySize;
+}
+
+int CDeviceMode::checkedMacroMemorySize(int32_t bytes)
+{
+    return bytes >= 0 && size_t(bytes) <= limits::MAX_MACRO_MEMORY ? int(bytes) : -1;
+}
+
+bool CDeviceMode::setMacroMemorySize(int bytes)
+{
+    m_error.reset(StoreError::Profile);
+    if (checkedMacroMemorySize(bytes) != bytes || bytes < 0)
+        return m_error.fail(StoreError::Refused, "no keyboard has " + std::to_string(bytes) + " bytes of macro memory");
+    if (bytes == m_nMacroMemorySize && m_bMacroMemorySizeWritten)
+        return true;
+    // The size serves the running program even when it cannot be written; a later call tries the
+    // write again.
+    m_nMacroMemorySize = bytes;
+    if (!m_bHasDefaults)
+        return true;
+    return storeDefaults(*m_pDefaults);
 }
 
 bool CDeviceMode::addDeviceModeInfo(DeviceModeInfo info)

@@ -108,6 +108,15 @@ public:
     // The keyboard this set belongs to.
     HID_DEVICE_LNFO getDeviceInfo() const;
 
+    // The size of the keyboard's macro memory in bytes as last read from it, kept with its defaults
+    // so that it holds while the keyboard is away and across restarts; -1 when not known. Setting
+    // a size (0 to 65280 bytes; others are refused) writes it when it changed; before the keyboard's
+    // defaults are known it is kept in memory and written with them.
+    int macroMemorySize() const;
+    bool setMacroMemorySize(int bytes);
+    // A size read from a file: -1 unless it is one a keyboard can have.
+    static int checkedMacroMemorySize(int32_t bytes);
+
     // Why the last operation that changes the set failed; no failure after one that succeeded.
     const modestore::StoreError& lastError() const;
 
@@ -178,6 +187,8 @@ private:
     int m_nSelect = -1;
     bool m_bHasDefaults = false;
     bool m_bReadOnly = false;
+    int m_nMacroMemorySize = -1;
+    bool m_bMacroMemorySizeWritten = false; // the size is the one the defaults file holds
     int32_t m_nNextOrder = 1;
     modestore::StoreError m_error;
     modestore::DeviceLedger m_ledger;

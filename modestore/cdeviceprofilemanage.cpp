@@ -6,8 +6,11 @@
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
+#include "common/macrokeys.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace files = modestore::files;
 namespace json = modestore::json;
@@ -181,6 +184,29 @@ bool CDeviceProfileManage::exportDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo,
 bool CDeviceProfileManage::isMacroPlayed(int index)
 {
     return modestore::MacroDeletion::isPlayed(*this, index);
+}
+
+std::vector<CDeviceProfileManage::StoredMacroKeys> CDeviceProfileManage::unlinkedMacroKeys()
+{
+    std::vector<StoredMacroKeys> keyboards;
+    std::map<std::string, size_t> byFolder;
+    for (const modestore::MacroDeletion::StoredProfile& stored : modestore::MacroDeletion::storedProfiles(*this)) {
+        if (stored.file != nullptr || stored.folder.empty())
+            continue;
+        auto found = byFolder.find(stored.folder);
+        if (found == byFolder.end()) {
+            StoredMacroKeys keyboard;
+            json::DeviceDefaultFile defaults;
+            std::string reason;
+            if (json::loadFile(stored.folder + CDeviceMode::DEFAULTS_FILE_NAME, defaults, reason) == json::LoadResult::Ok)
+                keyboard.macroMemorySize = CDeviceMode::checkedMacroMemorySize(defaults.macroMemorySize);
+            found = byFolder.emplace(stored.folder, keyboards.size()).first;
+            keyboards.push_back(std::move(keyboard));
+        }
+        keyboards[found->second].profiles.emplace_back(stored.record.modeName,
+                                                       corvane::macrosPlayed(stored.record.DeviceData.KeySetInfo));
+    }
+    return keyboards;
 }
 
 settingInfo CDeviceProfileManage::checkedSetting(const settingInfo& stored)

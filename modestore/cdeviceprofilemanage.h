@@ -14,8 +14,11 @@
 #include "modestore/modestoretypes.h"
 #include "modestore/storeerror.h"
 
+#include <QList>
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modestore {
@@ -64,6 +67,16 @@ public:
     // Whether a key of any stored profile of any keyboard, linked or not, plays the macro with this
     // index. (Deleting a macro renumbers them all: CMacroMode::deleteMacroModeInfo.)
     bool isMacroPlayed(int index);
+
+    // A keyboard of the store that is not linked now, as its folder keeps it: the size of its macro
+    // memory as last read from it (-1 when not known) and, for each stored profile that reads, its
+    // name and the macros its keys play.
+    struct StoredMacroKeys
+    {
+        int macroMemorySize = -1;
+        std::vector<std::pair<std::string, QList<int>>> profiles;
+    };
+    std::vector<StoredMacroKeys> unlinkedMacroKeys();
 
     // The application settings; the defaults (light theme, no start with the system, close to the
     // tray, English) when nothing readable is stored.

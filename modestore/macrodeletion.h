@@ -33,6 +33,8 @@ public:
     static bool isPlayed(CDeviceProfileManage& profiles, int index);
 
 private:
+    friend class ::CDeviceProfileManage;
+
     // One stored profile: of a linked keyboard (its file object), or read from the folder of a
     // keyboard that is not linked.
     struct StoredProfile

@@ -25,7 +25,8 @@ CORVANE_JSON_FIELDS(modestore::json::ProfileFile,
 CORVANE_JSON_FIELDS(modestore::json::DeviceDefaultFile,
     CORVANE_JSON_FIELD(kind),
     CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(DeviceData))
+    CORVANE_JSON_FIELD(DeviceData),
+    CORVANE_JSON_FIELD(macroMemorySize))
 
 CORVANE_JSON_FIELDS(modestore::json::MacroListFile,
     CORVANE_JSON_FIELD(kind),

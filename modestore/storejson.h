@@ -58,11 +58,14 @@ struct ProfileFile
     VN_MACRO_DEVICE_DATA_INFO MacroData;
 };
 
+// The keyboard's defaults, and the size of its macro memory in bytes as last read from it (-1 when
+// not known; files of earlier versions have none).
 struct DeviceDefaultFile
 {
     std::string kind;
     int32_t version = 0;
     DEVICE_DATA_INFO DeviceData;
+    int32_t macroMemorySize = -1;
 };
 
 struct MacroListFile

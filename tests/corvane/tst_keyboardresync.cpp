@@ -469,6 +469,95 @@ private slots:
             QCOMPARE(settingsWrites(), 0);
     }
 
+    void profileChosenAgainPutsItsLightingBack_data()
+    {
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("reported, its read unanswered") << true;
+        QTest::newRow("its report lost") << false;
+    }
+
+    // The keyboard changes its own brightness (its keys), and its report is lost or the read of its
+    // function block gets no reply: the page still shows the lighting of its profile. The user
+    // chooses another profile and then this one again to put its lighting back: each profile's
+    // lighting is sent and the keyboard holds it, although it held the same before its own change.
+    void profileChosenAgainPutsItsLightingBack()
+    {
+        QFETCH(bool, reported);
+        emulator().unplug(receiverId()); // wired
+        arriveBoth();
+        showKeyboard(m_keyboard);
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        chooseProfile(0);
+        verifyLightingIsTheStore("profile 0");
+        const int shown = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        const int own = shown == 4 ? 1 : 4;
+        emulator().clearReportLog();
+        emulator().editMemory(keyboardId(),
+                              [own](emu::KeyboardMemory& m) { m.function[emu::function::Brightness] = uint8_t(own); });
+        if (reported) {
+            emulator().setFault(keyboardId(), 0x14, emu::Fault::NoReply);
+            emulator().sendKeyboardEvent(keyboardId(), emu::event::SettingsChanged, emu::event::Keyboard);
+            // The read is asked for and goes unanswered; the page keeps what it showed.
+            QTRY_VERIFY(!emulator().commandsReceived(keyboardId(), 0x14).empty());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().bylight), shown);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, own);
+
+        chooseProfile(1);
+        QCOMPARE(profiles()->getModeSelect(), 1);
+        verifyLightingIsTheStore("profile 1 chosen");
+        chooseProfile(0);
+        QCOMPARE(profiles()->getModeSelect(), 0);
+        verifyLightingIsTheStore("profile 0 chosen again");
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, shown);
+    }
+
+    void macroSavedForAKeyboardAwayMustFitItsMemory_data()
+    {
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<bool>("saved");
+        // M0 alone on the first keyboard's F1: 8 + 6 + 4 bytes per action, in 1024 bytes.
+        QTest::newRow("252 actions fill 1022 bytes") << 252 << true;
+        QTest::newRow("253 actions would need 1026 bytes") << 253 << false;
+    }
+
+    // The first keyboard, whose F1 plays M0, is pulled out; M0 is recorded longer meanwhile. The
+    // size of its macro memory is known from its last connection: a macro too long for it is not
+    // saved (the user is told, and the recorded rows stay on the page), so the keyboard never gets
+    // a macro it must refuse. Plugged in again, it plays what the store holds.
+    void macroSavedForAKeyboardAwayMustFitItsMemory()
+    {
+        QFETCH(int, actions);
+        QFETCH(bool, saved);
+        emulator().unplug(receiverId());
+        arriveBoth();
+        recordMacro({ 0x04 });
+        showKeyboard(m_keyboard);
+        assignMacro(position("kb_key_F1"), "M0");
+        pullOut();
+        m_messages.clear();
+
+        recordMore(0, actions - 2);
+        QCOMPARE(storedMacro(0).size(), saved ? actions : 2);
+        if (saved) {
+            QCOMPARE(m_messages, QStringList());
+        } else {
+            QCOMPARE(m_messages, QStringList("The macros the keys of profile “Profile0” would play take 1026 bytes, but "
+                                             "the keyboard's macro memory holds 1024. Nothing was changed: shorten the "
+                                             "macro or give a key of that profile another function."));
+            QCOMPARE(macroPage()->actionCount(), actions);
+        }
+        m_messages.clear();
+
+        plugIn();
+        verifyBoth("plugged in again");
+        QCOMPARE(macroMemory(emulator().memory(keyboardId()).macro).value(0).size(), saved ? actions : 2);
+        QCOMPARE(m_messages, QStringList());
+    }
+
     void wokenItHoldsWhatItsPageShows_data()
     {
         QTest::addColumn<QString>("sleep");

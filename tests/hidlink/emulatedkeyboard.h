@@ -86,6 +86,8 @@ public:
     bool linkTimerActive() const { return m_linkTimer->isActive() && m_linkTimer->interval() == m_linkPollMs; }
     bool powerTimerActive() const { return m_powerTimer->isActive() && m_powerTimer->interval() == m_powerPollMs; }
     int matrixSize() const { return m_matrixSize; }
+    // Whether the stored function block is taken as the keyboard's.
+    bool functionBlockKnown() const { return m_functionBlockRead; }
 };
 
 // HidLink with its registry opened up for tests.

@@ -65,6 +65,16 @@ class TestDiscovery : public QObject
 
     emu::Emulator& emulator() { return emu::Emulator::instance(); }
 
+    // The link looks for the configured keyboard while the machine's devices are watched, timed by
+    // the clock (set 5000 ms on).
+    static void watchWithClock(TestHidLink& link, FakeClock& clock)
+    {
+        clock.advance(5000);
+        link.SetClock([&clock] { return clock.now(); });
+        link.SetHidChangeWatched(true);
+        link.setDeviceInfo({ configuredKeyboard() });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -492,11 +502,8 @@ private slots:
         const EmulatedKeyboard k = setUpKeyboard(model, false);
         emulator().setOpenDenied(k.keyboardId, 2, true);
         FakeClock clock;
-        clock.advance(5000);
         TestHidLink link;
-        link.SetClock([&clock] { return clock.now(); });
-        link.SetHidChangeWatched(true);
-        link.setDeviceInfo({ configuredKeyboard() });
+        watchWithClock(link, clock);
         DiscoveryLog log(link);
         auto enumerated = [this] { return int(emulator().enumerations().size()); };
 
@@ -548,6 +555,35 @@ private slots:
         clock.advance(5000);
         link.OnDeviceChanged();
         QCOMPARE(enumerated(), 2);
+    }
+
+    // Two collections do not open; after a reported change one of them does. The tries that fall
+    // due after that open only the node that still does not, and enumerate nothing.
+    void collectionThatOpenedIsNoLongerTriedAlone()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        emulator().setOpenDenied(k.keyboardId, 2, true);
+        emulator().setOpenDenied(k.keyboardId, 6, true);
+        FakeClock clock;
+        TestHidLink link;
+        watchWithClock(link, clock);
+        auto enumerated = [this] { return int(emulator().enumerations().size()); };
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), 1);
+
+        emulator().setOpenDenied(k.keyboardId, 6, false);
+        link.OnHidDevicesChanged();
+        link.OnDeviceChanged();
+        QCOMPARE(enumerated(), 2);
+        QCOMPARE(link.HidPassDueInMs(), 1000);
+        for (int retry = 0; retry < 3; ++retry) {
+            clock.advance(1000);
+            QVERIFY(link.HidPassPending());
+            const int opens = emulator().openCalls();
+            link.OnDeviceChanged();
+            QCOMPARE(emulator().openCalls(), opens + 1);
+            QCOMPARE(enumerated(), 2);
+        }
     }
 
     // Two keyboards of one model told apart by their identity text: each slot finds its own.

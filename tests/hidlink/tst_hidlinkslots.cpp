@@ -268,9 +268,9 @@ private slots:
             { "settings type 1", "13", {} },
             { "settings type 2", "20", {} },
             { "settings type 3", "", {} },
-            { "settings type 4", "17 18", {} }, // the keys are read back first: the keyboard may hold them
-            { "settings type 5", "1B 1C", {} },
-            { "settings type 6", "19 1A", { "colours" } },
+            { "settings type 4", "18", {} }, // every write is sent, nothing is read back first
+            { "settings type 5", "1C", {} },
+            { "settings type 6", "1A", { "colours" } },
             { "settings type 7", "15", { "light" } },
             { "settings type 8", "15", {} },
             { "settings type 9", "", {} },
@@ -287,7 +287,7 @@ private slots:
             { "travel test", "36", {} },
             { "calibration", "37", {} },
             { "read all", "14 19 17 1B", { "all data, 0 macros" } },
-            { "macro data", "1B 1C", {} },
+            { "macro data", "1C", {} },
         };
         for (Keyboard keyboard : { Keyboard::Absent, Keyboard::Unusable, Keyboard::Usable }) {
             const bool usable = keyboard == Keyboard::Usable;
@@ -414,7 +414,7 @@ private slots:
         const int none = int(emu::Fault::None);
         const int refused = int(emu::Fault::Status0F);
         QTest::newRow("lighting refused") << 7 << 0 << refused << 0 << "15" << QStringList{ "light" };
-        QTest::newRow("colours refused") << 6 << 0 << refused << 2 << "19 1A" << QStringList{ "colours" };
+        QTest::newRow("colours refused") << 6 << 0 << refused << 2 << "1A" << QStringList{ "colours" };
         QTest::newRow("colours without sets") << 6 << 0 << none << 0 << "" << QStringList{ "colours" };
         // The function block has ten profiles: other profiles are not written.
         QTest::newRow("lighting for profile 10") << 7 << 10 << none << 0 << "" << QStringList{ "light" };
@@ -555,6 +555,43 @@ private slots:
         emulator().setKeyboardOn(m_keyboard.receiverId, false);
         device->On24GDeviceLinkStatusTime();
         QCOMPARE(m_log->lines, (QStringList{ "status 1", "count 0" }));
+    }
+
+    // A lighting write the keyboard holds already is sent, unless a resync of the keyboard runs:
+    // one begun by the caller, or the one that runs while the read of all settings is handed on.
+    // The resync ends with them, also when the receiver of the read ends the keyboard's object.
+    void resyncsSkipWhatTheKeyboardHolds()
+    {
+        setUp(Keyboard::Usable);
+        const auto lightingWrites = [this] {
+            emulator().clearReportLog();
+            sendData(7, 0, lightText());
+            return int(sent(m_deviceId, 0x15).size());
+        };
+        QVERIFY(lightingWrites() > 0);
+        QVERIFY(lightingWrites() > 0);
+        m_link->BeginKeyboardResync(info());
+        QCOMPARE(lightingWrites(), 0);
+        m_link->EndKeyboardResync(info());
+        QVERIFY(lightingWrites() > 0);
+
+        QStringList during;
+        const QMetaObject::Connection duringRead =
+            connect(m_link.get(), &HidLink::sgnConsumerDeviceAllDataSync, m_log.get(),
+                    [&](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) { during << QString::number(lightingWrites()); });
+        m_link->OnNeedGetDeviceReadData(info());
+        disconnect(duringRead);
+        QCOMPARE(during, QStringList{ "0" });
+        QVERIFY(lightingWrites() > 0);
+
+        // The keyboard goes while its read is handed on.
+        connect(m_link.get(), &HidLink::sgnConsumerDeviceAllDataSync, m_log.get(), [this](HID_DEVICE_LNFO, DEVICE_DATA_INFO, int) {
+            emulator().unplug(m_keyboard.keyboardId);
+            m_link->OnHidDevicesChanged();
+            m_link->OnDeviceChanged();
+        });
+        m_link->OnNeedGetDeviceReadData(info());
+        QCOMPARE(m_link->deviceCount(), 0);
     }
 };
 

@@ -227,6 +227,66 @@ private slots:
         QVERIFY(log.lines.first().startsWith("travel"));
     }
 
+    // The keyboard changes its own brightness and its key colours, and the reads after its reports
+    // get no reply: the copies of its blocks from before are not taken as what it holds. A system
+    // write sends the lighting the keyboard has now, and in a resync the colours the keyboard held
+    // before are sent again, as the keyboard no longer holds them.
+    void failedReadAfterAChangeForgetsTheCopy()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false, keyboard());
+        TestDevice device;
+        EventLog log(device);
+        openDevice(device, deviceInfoFor(k.keyboardId, 0));
+        CUSTOM_MODE_COLOR_DATA colours;
+        QCOMPARE(device.ReadDeviceCustomLightData(0, colours), 1);
+        const int a = keyIndexOf(67);
+        emulator().editMemory(k.keyboardId, [a](emu::KeyboardMemory& m) {
+            m.function[emu::function::Brightness] = 4;
+            m.keyColours[size_t(3 * a)] = 0xEE;
+        });
+        emulator().setFault(k.keyboardId, 0x14, emu::Fault::NoReply);
+        emulator().setFault(k.keyboardId, 0x19, emu::Fault::NoReply);
+        emulator().sendKeyboardEvent(k.keyboardId, emu::event::SettingsChanged, emu::event::Keyboard);
+        emulator().sendKeyboardEvent(k.keyboardId, emu::event::ColoursChanged, emu::event::Keyboard);
+        emulator().sendKeyboardEvent(k.keyboardId, 1, emu::event::TravelBit | 5);
+        QTRY_COMPARE(log.lines.size(), 1);
+
+        SYSTEM_DATA_INFO system;
+        system.WinFlag = 0;
+        QCOMPARE(device.WriteDeviceFuncData(0, system), 1);
+        QCOMPARE(emu::lightingOf(emulator().memory(k.keyboardId)).brightness, 4);
+        QCOMPARE(emu::lightingOf(emulator().memory(k.keyboardId)).mode, 9);
+
+        device.BeginResync();
+        QCOMPARE(device.WriteDeviceCustomLightData(0, colours), 1);
+        device.EndResync();
+        QCOMPARE(int(emulator().memory(k.keyboardId).keyColours[size_t(3 * a)]), a);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // While the keyboard is away from its receiver, its own changes go unreported: once it is back,
+    // the copies of its blocks from before are not taken as what it holds. A system write sends the
+    // lighting it has now.
+    void lostLinkForgetsTheCopies()
+    {
+        OnReceiver r = openReceiver(emu::PathModel::PerCollection, true);
+        TestDevice& device = *r.device;
+        EventLog& log = *r.log;
+        device.On24GDeviceLinkStatusTime();
+        emulator().setKeyboardOn(r.k.receiverId, false);
+        device.On24GDeviceLinkStatusTime();
+        emulator().editMemory(r.k.receiverId, [](emu::KeyboardMemory& m) { m.function[emu::function::Brightness] = 4; });
+        emulator().setKeyboardOn(r.k.receiverId, true);
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(log.lines.last().left(8), QString("status 4"));
+
+        SYSTEM_DATA_INFO system;
+        system.WinFlag = 0;
+        QCOMPARE(device.WriteDeviceFuncData(0, system), 1);
+        QCOMPARE(emu::lightingOf(emulator().memory(r.k.receiverId)).brightness, 4);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
     void receiverFoundWhileTheKeyboardIsOff()
     {
         OnReceiver r = openReceiver(emu::PathModel::PerCollection, false);
@@ -312,7 +372,8 @@ private slots:
 
     // The keyboard leaves its receiver's range as a lighting write goes out: the write fails, and
     // the next poll reports the link lost, even when the keyboard answers again by then (and then
-    // restored at once). Once back, the block is sent whole; sent again, it is not written twice.
+    // restored at once), and the polls after that report nothing. Once back, the block is sent
+    // whole, and again when it is sent again.
     void commandLeftUnansweredThroughTheReceiverIsALostLink()
     {
         QFETCH(bool, backByThePoll);
@@ -347,8 +408,19 @@ private slots:
         QCOMPARE(emu::lightingOf(emulator().memory(r.k.receiverId)).brightness, 3);
         QCOMPARE(emu::lightingOf(emulator().memory(r.k.receiverId)).mode, 10);
         QCOMPARE(sent(r.k.receiverId, 0x15).size(), size_t(3)); // 64 bytes in chunks of 24
+        // One lost reply is one loss of the link: the polls after it report nothing.
+        log.lines.clear();
+        device.On24GDeviceLinkStatusTime();
+        device.On24GDeviceLinkStatusTime();
+        QVERIFY2(log.lines.filter("status").isEmpty(), qPrintable(log.lines.join(", ")));
+        // Sent again, it goes out again; only in a resync is a block the keyboard holds not sent.
         emulator().clearReportLog();
         QCOMPARE(device.WriteDeviceFuncData(0, light), 1);
+        QCOMPARE(sent(r.k.receiverId, 0x15).size(), size_t(3));
+        emulator().clearReportLog();
+        device.BeginResync();
+        QCOMPARE(device.WriteDeviceFuncData(0, light), 1);
+        device.EndResync();
         QVERIFY(sent(r.k.receiverId, 0x15).empty());
         QVERIFY(emulator().protocolErrors().empty());
     }

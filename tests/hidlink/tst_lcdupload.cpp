@@ -298,6 +298,28 @@ private slots:
         QVERIFY(keyEventPasses(true));
     }
 
+    // The keyboard changes its own brightness during an upload: its report is dropped, and with it
+    // the copy of its function block. A system write after the upload sends the lighting the
+    // keyboard has now.
+    void keyboardEventDuringAnUploadForgetsTheCopies()
+    {
+        QVERIFY(m_device->functionBlockKnown());
+        QCOMPARE(m_device->WriteDeviceLcdGifHead(), 1);
+        emulator().editMemory(m_keyboard.keyboardId, [](emu::KeyboardMemory& m) { m.function[emu::function::Brightness] = 3; });
+        emulator().sendKeyboardEvent(m_keyboard.keyboardId, emu::event::SettingsChanged, emu::event::Keyboard);
+        QTRY_VERIFY(!m_device->functionBlockKnown());
+        std::vector<uint16_t> pixels = frame(3);
+        QCOMPARE(m_device->WriteDeviceLCDGif(pixels.data(), 0, 1), 1);
+        QCOMPARE(m_device->WriteDeviceLcdGifEnd(), 1);
+        QCOMPARE(m_device->WriteDeviceLCDGIGFrameRate(18, 1, 1), 1);
+        SYSTEM_DATA_INFO system;
+        system.WinFlag = 1;
+        QCOMPARE(m_device->WriteDeviceFuncData(0, system), 1);
+        const emu::KeyboardMemory m = emulator().memory(m_keyboard.keyboardId);
+        QCOMPARE(int(m.function[12]), 1);
+        QCOMPARE(emu::lightingOf(m).brightness, 3);
+    }
+
     // A step that fails ends the upload mark, and the end of the upload reports the first failure
     // since the head (the end itself is still sent). `skip` lets that many commands of the code
     // pass before the fault; `reports` counts the data reports the keyboard took of the failing

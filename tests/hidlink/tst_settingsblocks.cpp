@@ -1077,7 +1077,7 @@ private slots:
         QVERIFY(emulator().protocolErrors().empty());
     }
 
-    void writeTheKeyboardHoldsSendsNothing_data()
+    void writeIsSentUnlessAResyncFindsItHeld_data()
     {
         QTest::addColumn<int>("command");
         QTest::newRow("lighting") << 0x15;
@@ -1086,9 +1086,10 @@ private slots:
         QTest::newRow("macros") << 0x1C;
     }
 
-    // A write that did not reach the keyboard leaves it unknown what the keyboard holds: the same
-    // write then goes out whole. Once the keyboard holds it, the same write sends nothing.
-    void writeTheKeyboardHoldsSendsNothing()
+    // Every write is sent, also one the keyboard is believed to hold: the keyboard may have changed
+    // its block since. Only in a resync, right after the block was read, does a write the keyboard
+    // holds send nothing; one whose read-back fails there is sent.
+    void writeIsSentUnlessAResyncFindsItHeld()
     {
         QFETCH(int, command);
         const int f1 = m_device->keyIndexOf(1);
@@ -1143,7 +1144,93 @@ private slots:
         QVERIFY(!sent(m_keyboard.keyboardId, command).empty());
         emulator().clearReportLog();
         QCOMPARE(write(), 1);
+        QVERIFY(!sent(m_keyboard.keyboardId, command).empty());
+
+        m_device->BeginResync();
+        emulator().clearReportLog();
+        QCOMPARE(write(), 1);
         QVERIFY(sent(m_keyboard.keyboardId, command).empty());
+        m_device->EndResync();
+        QVERIFY(!m_device->ResyncRunning());
+        emulator().clearReportLog();
+        QCOMPARE(write(), 1);
+        QVERIFY(!sent(m_keyboard.keyboardId, command).empty());
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    void resyncSendsWhatItCannotReadBack_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("write");
+        QTest::newRow("keys") << 0x17 << 0x18;
+        QTest::newRow("colours") << 0x19 << 0x1A;
+    }
+
+    // In a resync a block not known is read back first; when that read gets no reply, nothing says
+    // the keyboard holds the block, and the write goes out.
+    void resyncSendsWhatItCannotReadBack()
+    {
+        QFETCH(int, read);
+        QFETCH(int, write);
+        const int f1 = m_device->keyIndexOf(1);
+        // The keyboard's own block, as its memory holds it from the start: F1 plays its own key,
+        // and key index k lights (k, 2k, 3k).
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(VnHidDevice::MaxKeys);
+        for (int j = 0; j < VnHidDevice::KeyPositionCount; ++j) {
+            KEY_INFO& key = keys.DeviceKeyDataInfo[size_t(j)].KeyData;
+            key.KeyType = DefaultKeyTable[j].keyType;
+            key.KeyCodel = DefaultKeyTable[j].modifier;
+            key.KeyCodeh = DefaultKeyTable[j].usage;
+        }
+        keys.DeviceKeyDataInfo[1].KeyData.KeyCodeh = 0x04;
+        CUSTOM_MODE_COLOR_DATA colours;
+        colours.ColorData.resize(1);
+        colours.ColorData[0].CustomColorData.resize(VnHidDevice::MaxKeys);
+        for (int j = 0; j < VnHidDevice::KeyPositionCount; ++j) {
+            const int k = m_device->keyIndexOf(j);
+            CUSTOM_KEY_COLOR& colour = colours.ColorData[0].CustomColorData[size_t(j)];
+            colour.byLightColorR = uint8_t(k);
+            colour.byLightColorG = uint8_t(2 * k);
+            colour.byLightColorB = uint8_t(3 * k);
+        }
+        colours.ColorData[0].CustomColorData[1].byLightColorR = 0xAB;
+
+        m_device->BeginResync();
+        emulator().setFault(m_keyboard.keyboardId, uint8_t(read), emu::Fault::NoReply);
+        emulator().clearReportLog();
+        QCOMPARE(write == 0x18 ? m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1)
+                               : m_device->WriteDeviceCustomLightData(0, colours),
+                 1);
+        m_device->EndResync();
+        QVERIFY(!sent(m_keyboard.keyboardId, write).empty());
+        const emu::KeyboardMemory m = emulator().memory(m_keyboard.keyboardId);
+        if (write == 0x18)
+            QCOMPARE(int(m.keys(0).at(size_t(f1)).second), 0x04);
+        else
+            QCOMPARE(int(m.keyColours[size_t(3 * f1)]), 0xAB);
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A lighting write to another profile leaves the stored block holding that profile's lighting:
+    // a later system write of profile 0 sends profile 0's lighting as the keyboard holds it.
+    void otherProfilesBlockIsNotProfileZeros()
+    {
+        const emu::Lighting before = emu::lightingOf(emulator().memory(m_keyboard.keyboardId));
+        LIGHT_INFO light;
+        light.byLedmode = 10;
+        light.bylight = 1;
+        light.byspeed = 0;
+        QCOMPARE(m_device->WriteDeviceFuncData(3, light), 1);
+        SYSTEM_DATA_INFO system;
+        system.WinFlag = 1;
+        QCOMPARE(m_device->WriteDeviceFuncData(0, system), 1);
+        const emu::KeyboardMemory m = emulator().memory(m_keyboard.keyboardId);
+        QCOMPARE(int(m.function[12]), 1);
+        QCOMPARE(emu::lightingOf(m).mode, before.mode);
+        QCOMPARE(emu::lightingOf(m).brightness, before.brightness);
+        QCOMPARE(emu::lightingOf(m).speed, before.speed);
+        QCOMPARE(emu::lightingOf(m, 3).mode, 10);
         QVERIFY(emulator().protocolErrors().empty());
     }
 

@@ -250,6 +250,82 @@ private slots:
         QCOMPARE(textOf(again.getDeviceMode(kKeyboard)->getDeviceDataFile()->GetDeviceDefaultDataInfo()), textOf(expected));
     }
 
+    // The size of the keyboard's macro memory is kept with its defaults: written with them, read
+    // back at the next start, and given with the macros each stored profile plays for a keyboard
+    // that is away.
+    void theKeyboardsMacroMemorySizeIsKept()
+    {
+        CDeviceProfileManage store;
+        open(store);
+        QVERIFY(store.addDeviceInfo(kKeyboard));
+        CDeviceMode* mode = store.getDeviceMode(kKeyboard);
+        QCOMPARE(mode->macroMemorySize(), -1);
+        // Before the defaults are known the size is kept in memory, then written with them.
+        QVERIFY(mode->setMacroMemorySize(1024));
+        QCOMPARE(mode->macroMemorySize(), 1024);
+        QVERIFY(!QFileInfo::exists(keyboardFolder() + "DeviceDefault.json"));
+        DEVICE_DATA_INFO record = deviceData(1);
+        KEY_INFO& f1 = record.KeySetInfo.DeviceKeyDataInfo.at(1).KeyData;
+        f1.KeyType = KEY_TYPE_MACRO_MODE;
+        f1.KeyCodel = 2;
+        QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(0), encodeSettingsJson(record)));
+        QVERIFY(QFileInfo::exists(keyboardFolder() + "DeviceDefault.json"));
+        // Sizes no keyboard has are refused and change nothing.
+        QVERIFY(!mode->setMacroMemorySize(-1));
+        QVERIFY(!mode->setMacroMemorySize(65281));
+        QVERIFY(mode->setMacroMemorySize(65280));
+        QVERIFY(mode->setMacroMemorySize(512));
+        QCOMPARE(mode->macroMemorySize(), 512);
+
+        CDeviceProfileManage again;
+        open(again);
+        QVERIFY(again.addDeviceInfo(kOther));
+        const std::vector<CDeviceProfileManage::StoredMacroKeys> away = again.unlinkedMacroKeys();
+        QCOMPARE(int(away.size()), 1);
+        QCOMPARE(away[0].macroMemorySize, 512);
+        QCOMPARE(int(away[0].profiles.size()), 1);
+        QCOMPARE(away[0].profiles[0].second, QList<int>{ 2 });
+        QVERIFY(again.addDeviceInfo(kKeyboard));
+        QCOMPARE(again.getDeviceMode(kKeyboard)->macroMemorySize(), 512);
+        QCOMPARE(int(again.unlinkedMacroKeys().size()), 0);
+    }
+
+    void storedMacroMemorySizeOutOfRange_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("none, as earlier versions wrote") << "";
+        QTest::newRow("negative") << ",\"macroMemorySize\":-2";
+        QTest::newRow("above 255 pages") << ",\"macroMemorySize\":65281";
+    }
+
+    // A defaults file without a usable size: the size is not known, and the defaults still read.
+    void storedMacroMemorySizeOutOfRange()
+    {
+        QFETCH(QString, member);
+        {
+            CDeviceProfileManage store;
+            openWithRecord(store);
+            QVERIFY(store.getDeviceMode(kKeyboard)->setMacroMemorySize(1024));
+        }
+        const QString path = keyboardFolder() + "DeviceDefault.json";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        QVERIFY(text.contains("\"macroMemorySize\":1024"));
+        text.replace(QRegularExpression(",\"macroMemorySize\":-?\\d+"), member);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        CDeviceProfileManage again;
+        open(again);
+        QVERIFY(again.addDeviceInfo(kKeyboard));
+        CDeviceMode* mode = again.getDeviceMode(kKeyboard);
+        QCOMPARE(mode->macroMemorySize(), -1);
+        QVERIFY(mode->getDeviceDataFile()->GetDeviceDefaultDataInfo().KeySetInfo.DeviceKeyDataInfo.size() > 0);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
     void profileOperations_data()
     {
         QTest::addColumn<QStringList>("steps");
