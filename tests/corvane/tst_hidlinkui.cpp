@@ -204,6 +204,9 @@ private slots:
             m_host->setMacroUiCtrl(m_macroCtrl.get());
             QVERIFY(m_macroCtrl->macroMode().isReadOnly());
             QCOMPARE(m_macroCtrl->macroMode().lastError().kind, modestore::StoreError::ChangeUnreadable);
+            // The user is told once the load has returned to the event loop.
+            QVERIFY(told.isEmpty());
+            QCoreApplication::processEvents();
             QCOMPARE(told, QStringList(StoreNotice::text(m_macroCtrl->macroMode().lastError())));
         } else {
             addMacros(2);
