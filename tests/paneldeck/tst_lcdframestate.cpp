@@ -297,11 +297,11 @@ private slots:
             << 0 << red
             << QStringList{ "drag brightness 50", "drag cool 50 255,51,102", "middle 255,51,102", "reselect",
                             "middle 255,51,102", "restart", "middle 255,51,102", "controls 50 0 50 0" };
-        // A stroke is part of the picture the sliders start from.
+        // A stroke stays as drawn, over what the adjustments make of the picture under it.
         QTest::newRow("red stroke on blue, then cool tone +20")
             << 0 << blue
-            << QStringList{ "stroke 255,0,0", "drag cool 20 255,1,22", "middle 255,1,22", "top 1,1,255", "reselect",
-                            "middle 255,1,22", "restart", "middle 255,1,22", "top 1,1,255", "controls 0 0 20 0" };
+            << QStringList{ "stroke 255,0,0", "drag cool 20 255,0,0", "middle 255,0,0", "top 1,1,255", "reselect",
+                            "middle 255,0,0", "restart", "middle 255,0,0", "top 1,1,255", "controls 0 0 20 0" };
         QTest::newRow("clear, then cool tone +20")
             << 0 << red
             << QStringList{ "clear", "drag cool 20 0,0,20", "middle 0,0,20", "restart", "middle 0,0,20",
