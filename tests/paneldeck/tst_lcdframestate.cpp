@@ -4,6 +4,7 @@
 
 #include "lcdpagefixture.h"
 
+#include "tempfolder.h"
 #include "uitestenvironment.h"
 #include "sliderhandle.h"
 
@@ -41,6 +42,19 @@ QColor colourFrom(const QString& text)
     return parts.size() == 3 ? QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QColor();
 }
 
+// PNG bytes of a picture, with texts of the file.
+QByteArray pngOf(const QImage& image, const QList<QPair<QString, QString>>& texts = {})
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    for (const auto& text : texts)
+        writer.setText(text.first, text.second);
+    writer.write(image);
+    return bytes;
+}
+
 // A picture of the board's size: the left half one colour, the right half another.
 QImage halves(const QColor& left, const QColor& right)
 {
@@ -61,6 +75,7 @@ class TestLcdFrameState : public QObject
     UiTestEnvironment m_env;
     std::unique_ptr<WorkFolder> m_work;
     std::unique_ptr<PageUnderTest> m_under;
+    TempFolder m_files;
     int m_mode = 0;
     QImage m_kept;
     QVector<quint16> m_keptSent;
@@ -81,6 +96,33 @@ class TestLcdFrameState : public QObject
         if (!picture())
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
         choose(0);
+    }
+
+    // The next start as the user meets it: the last page closed, a new one opened on the same
+    // folders in the mode, no frame chosen.
+    void startFresh()
+    {
+        m_under.reset();
+        m_under = std::make_unique<PageUnderTest>();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        if (!picture())
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+    }
+
+    QPushButton* resetButton() { return picture() ? ui().pushButton_default_pic : ui().pushButton_default_gif; }
+
+    // A picture file chosen in the import dialog, fitted centred or filled.
+    void importPicture(const QByteArray& file, bool filled)
+    {
+        const QString path = m_files.write("chosen.png", file);
+        QVERIFY(!path.isEmpty());
+        page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        ui().comboBox_2->setCurrentIndex(filled ? 1 : 0);
+        emit ui().comboBox_2->activated(filled ? 1 : 0);
+        QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+        finishImport(page());
     }
 
     void choose(int frame)
@@ -229,7 +271,19 @@ class TestLcdFrameState : public QObject
         } else if (what == "clear") {
             QTest::mouseClick(picture() ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         } else if (what == "reset") {
-            QTest::mouseClick(picture() ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
+            QVERIFY2(resetButton()->isEnabled(), "the reset button is disabled");
+            QTest::mouseClick(resetButton(), Qt::LeftButton);
+        } else if (what == "resettable") {
+            QCOMPARE(resetButton()->isEnabled(), words.value(1) == "yes");
+        } else if (what == "undo") {
+            QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
+        } else if (what == "mode") {
+            // To the other mode and back.
+            QTest::mouseClick(picture() ? ui().pushButton_Pic_Set : ui().pushButton_Frame_Set, Qt::LeftButton);
+            QTest::mouseClick(picture() ? ui().pushButton_Frame_Set : ui().pushButton_Pic_Set, Qt::LeftButton);
+            QCOMPARE(page().pageMode(), m_mode);
+        } else if (what == "import") {
+            importPicture(pngOf(solidFrame(colourFrom(words.value(1)))), false);
         } else if (what == "add") {
             QTest::mouseClick(picture() ? ui().pushButton_add : ui().pushButton_frame_add_gif, Qt::LeftButton);
         } else if (what == "remove") {
@@ -241,6 +295,10 @@ class TestLcdFrameState : public QObject
             choose(0);
         } else if (what == "restart") {
             start();
+        } else if (what == "close") {
+            m_under.reset();
+        } else if (what == "fresh") {
+            startFresh();
         } else if (what == "middle" || what == "top") {
             expectEverywhere(what == "middle" ? kMiddle : kTop, colourFrom(words.value(1)));
         } else if (what == "controls") {
@@ -325,6 +383,70 @@ private slots:
         QTest::newRow("a drag never released, then another frame")
             << 0 << red
             << QStringList{ "hold brightness 50", "other", "restart", "middle 255,51,51", "controls 50 0 0 0" };
+        QTest::newRow("a drag never released, then the page closed")
+            << 0 << red
+            << QStringList{ "hold brightness 50", "close", "restart", "middle 255,51,51", "controls 50 0 0 0" };
+        QTest::newRow("an adjusted frame removed")
+            << 0 << red
+            << QStringList{ "tick grey", "drag warm -40", "remove", "controls 0 0 0 0", "resettable no",
+                            "middle 0,255,0" };
+        // The reset gives back the picture the frame was imported as, whatever happened to it.
+        const QImage imported = solidFrame(QColor(200, 40, 40));
+        const QStringList clearThenReset = { "clear", "middle 0,0,0", "resettable yes", "undo", "middle 0,0,0",
+                                             "reset", "middle 200,40,40", "resettable no", "controls 0 0 0 0",
+                                             "undo", "middle 200,40,40", "restart", "middle 200,40,40",
+                                             "resettable no" };
+        QTest::newRow("clear, then reset") << 0 << imported << clearThenReset;
+        // (The clear button of animation mode is usable once a frame was chosen.)
+        QTest::newRow("clear, then reset, in animation mode") << 1 << imported
+                                                              << QStringList{ "reselect" } + clearThenReset;
+        QTest::newRow("clear, restart, reset")
+            << 0 << imported
+            << QStringList{ "clear", "restart", "middle 0,0,0", "resettable yes", "reset", "middle 200,40,40",
+                            "restart", "middle 200,40,40", "resettable no" };
+        QTest::newRow("adjusted, cleared: the adjustments stay with the frame")
+            << 0 << imported
+            << QStringList{ "drag brightness 60", "clear", "middle 60,60,60", "controls 60 0 0 0", "restart",
+                            "middle 60,60,60", "controls 60 0 0 0", "reset", "middle 200,40,40",
+                            "controls 0 0 0 0" };
+        const QStringList greyThenStroke = { "tick grey", "stroke 255,0,0", "middle 255,0,0", "top 93,93,93",
+                                             "controls grey 0 0 0 0", "resettable yes", "reselect",
+                                             "controls grey 0 0 0 0", "middle 255,0,0", "tick grey",
+                                             "top 200,40,40", "middle 255,0,0", "controls 0 0 0 0", "tick grey",
+                                             "restart", "controls grey 0 0 0 0", "middle 255,0,0", "undo",
+                                             "middle 93,93,93", "stroke 255,0,0", "reset", "middle 200,40,40",
+                                             "top 200,40,40", "controls 0 0 0 0", "undo", "middle 200,40,40",
+                                             "restart", "middle 200,40,40", "resettable no" };
+        QTest::newRow("grey scale, a stroke, reset") << 0 << imported << greyThenStroke;
+        QTest::newRow("grey scale, a stroke, reset, in animation mode") << 1 << imported << greyThenStroke;
+        QTest::newRow("a stroke, a mode switch, undo and reset")
+            << 0 << imported
+            << QStringList{ "stroke 255,0,0", "mode", "middle 255,0,0", "resettable yes", "undo",
+                            "middle 200,40,40", "stroke 255,0,0", "mode", "reset", "middle 200,40,40",
+                            "resettable no", "restart", "middle 200,40,40" };
+        QTest::newRow("an import into another frame, then reset")
+            << 0 << imported
+            << QStringList{ "clear", "other", "import 10,20,30", "middle 10,20,30", "resettable no", "tick grey",
+                            "resettable yes", "reset", "middle 10,20,30", "reselect", "middle 0,0,0", "reset",
+                            "middle 200,40,40" };
+        QTest::newRow("an import into a cleared frame replaces its imported picture")
+            << 0 << imported
+            << QStringList{ "clear", "import 10,20,30", "resettable no", "stroke 255,0,0", "reset",
+                            "middle 10,20,30", "restart", "middle 10,20,30" };
+        // The controls show the frame's record from the first moment of a start, before any click
+        // (in picture mode the last frame is current at the start, in animation mode the first).
+        QTest::newRow("controls at the start, pictures")
+            << 0 << red
+            << QStringList{ "fresh", "resettable no", "other", "tick grey", "drag brightness 71", "drag cool 48",
+                            "keep", "fresh", "controls grey 71 0 48 0", "resettable yes", "same", "close",
+                            "restart", "other", "reset", "fresh", "controls 0 0 0 0", "resettable no" };
+        QTest::newRow("controls at the start, animation")
+            << 1 << red
+            << QStringList{ "fresh", "resettable no", "tick grey", "drag brightness 71", "drag cool 48", "keep",
+                            "fresh", "controls grey 71 0 48 0", "resettable yes", "same", "reset", "fresh",
+                            "controls 0 0 0 0", "resettable no" };
+        QTest::newRow("a stroke is there to reset at the start")
+            << 0 << red << QStringList{ "other", "stroke 255,0,0", "fresh", "controls 0 0 0 0", "resettable yes" };
         // Blur is applied once to the base, however often the page starts.
         QTest::newRow("blur across two restarts")
             << 0 << halves(QColor(255, 0, 0), QColor(0, 0, 255))
