@@ -3,8 +3,10 @@
 #include "paneldeck/screen/screenthumbnailmodel.h"
 #include "paneldeck/screen/screenthumbnailview.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageWriter>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -60,6 +62,18 @@ QImage thumbnailPicture(const DeviceScreenSet& page, int row)
 int markedThumbnail(const DeviceScreenSet& page)
 {
     return page.thumbnailView()->frames()->marked();
+}
+
+QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    for (const auto& text : texts)
+        writer.setText(text.first, text.second);
+    writer.write(image);
+    return bytes;
 }
 
 void finishImport(DeviceScreenSet& page)

@@ -32,6 +32,10 @@ struct ShownBox
 // A solid picture of the board's size.
 QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
 
+// A picture as PNG bytes, with texts of the file (key, text), as a file of the working folder or a
+// file the user picks keeps them.
+QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts = {});
+
 // A stroke on a drawing board as the mouse makes it: press, one move with the button held, release.
 void drawStroke(QWidget* board, const QPoint& from, const QPoint& to);
 

@@ -15,12 +15,58 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace lcdtest;
 
 namespace {
 
 const QList<QColor> kColours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0),
                                  QColor(0, 255, 255), QColor(255, 0, 255) };
+
+// A disk whose renames and removals of frame files fail as the system says (an I/O error, a file
+// the user made immutable), and whose single writes may take nothing and report no error.
+class FailingFileOps : public RecordingFileOps
+{
+public:
+    int failCode = EIO;
+    bool failRenames = false;
+    bool failRemovals = false;
+    // write() takes at most this many bytes of a file and then returns 0 (negative: no limit).
+    qint64 writesTake = -1;
+
+    bool rename(const QString& from, const QString& to, QString* error) override
+    {
+        if (failRenames)
+            return failWith(error);
+        return RecordingFileOps::rename(from, to, error);
+    }
+    bool remove(const QString& path, QString* error) override
+    {
+        if (failRemovals)
+            return failWith(error);
+        return RecordingFileOps::remove(path, error);
+    }
+
+protected:
+    qint64 writeSome(int fd, const char* data, qint64 size) override
+    {
+        if (writesTake < 0)
+            return RecordingFileOps::writeSome(fd, data, size);
+        const qint64 n = qMin(size, writesTake);
+        writesTake -= n;
+        return n == 0 ? 0 : RecordingFileOps::writeSome(fd, data, n);
+    }
+
+private:
+    bool failWith(QString* error) const
+    {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(failCode));
+        return false;
+    }
+};
 
 QString describe(const QList<QColor>& colours)
 {
@@ -192,6 +238,158 @@ private slots:
                      (QStringList{ "gif", "pic" }));
         }
         QVERIFY(steps >= 2);
+    }
+
+    // A frame that was cleared keeps the picture it was imported as in its own file: a frame file
+    // with a black picture that keeps a green imported one.
+    void writeClearedFrame(int mode, int index)
+    {
+        const QString name = ScreenWorkFolder::frameFileName(mode, index);
+        QFile file(m_work->folder(mode) + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngWithTexts(solidFrame(Qt::black),
+                                { { "Adjustments", "0,0,0,0,0,0,0" },
+                                  { "Imported", QString::fromLatin1(pngWithTexts(solidFrame(kColours[1])).toBase64()) } }));
+    }
+
+    // The user's change of frame 1 of two (red, green).
+    void changeFrameOne(const QString& action)
+    {
+        clickThumbnail(page(), 0);
+        clickThumbnail(page(), 1);
+        if (action == "clear") {
+            QTest::mouseClick(ui().pushButton_clear, Qt::LeftButton);
+        } else if (action == "reset") {
+            QVERIFY(ui().pushButton_default_pic->isEnabled());
+            QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
+        } else if (action == "stroke") {
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        }
+    }
+
+    // After any of those, the reset on the next start gives back frame 1's imported picture.
+    void expectResetGivesTheImportedPicture(const QString& row)
+    {
+        start();
+        clickThumbnail(page(), 0);
+        clickThumbnail(page(), 1);
+        if (ui().pushButton_default_pic->isEnabled())
+            QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
+        QVERIFY2(frameColours(0) == (QList<QColor>{ kColours[0], kColours[1] }), qPrintable(row + ": " + describe(frameColours(0))));
+        start();
+        QVERIFY2(frameColours(0) == (QList<QColor>{ kColours[0], kColours[1] }), qPrintable(row + ": " + describe(frameColours(0))));
+    }
+
+    // The program killed after each step of a change that keeps the picture a frame was imported
+    // as beside what it shows (a clear, the reset of a cleared frame, a stroke): the next start has
+    // the frame before or after the change, and its reset gives the imported picture back.
+    void importedPictureKilledAtEveryStep_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QColor>("before");
+        QTest::addColumn<QColor>("after");
+        QTest::newRow("clear") << "clear" << kColours[1] << QColor(Qt::black);
+        QTest::newRow("reset of a cleared frame") << "reset" << QColor(Qt::black) << kColours[1];
+        QTest::newRow("stroke") << "stroke" << kColours[1] << QColor(Qt::white);
+    }
+
+    void importedPictureKilledAtEveryStep()
+    {
+        QFETCH(QString, action);
+        QFETCH(QColor, before);
+        QFETCH(QColor, after);
+        int steps = 0;
+        for (int k = -1; k < steps; ++k) {
+            const QString row = QString("killed after %1 steps").arg(k);
+            cleanup();
+            init();
+            writeFrames(0, { "pic00.png", "pic01.png" });
+            if (action == "reset")
+                writeClearedFrame(0, 1);
+            {
+                RecordingFileOps ops;
+                start();
+                clickThumbnail(page(), 0);
+                const int from = ops.steps();
+                ops.stopAfter(k < 0 ? -1 : from + k);
+                changeFrameOne(action);
+                if (k < 0)
+                    steps = ops.steps() - from;
+                else
+                    QVERIFY2(ops.stopped(), qPrintable(row));
+                m_under.reset();
+            }
+            start();
+            const QList<QColor> found = frameColours(0);
+            QVERIFY2(found == (QList<QColor>{ kColours[0], before }) || found == (QList<QColor>{ kColours[0], after }),
+                     qPrintable(row + ": " + describe(found)));
+            if (k < 0)
+                QVERIFY2(found == (QList<QColor>{ kColours[0], after }), qPrintable(describe(found)));
+            QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Hidden | QDir::Files),
+                     (QStringList{ "pic00.png", "pic01.png" }));
+            expectResetGivesTheImportedPicture(row);
+        }
+        QVERIFY(steps >= 2);
+    }
+
+    // A step that fails (a rename or a removal refused with an error, a write that takes nothing
+    // and says nothing): the user is told, the frame's file keeps its last saved version, which
+    // the next start shows, and the reset still gives the imported picture back.
+    void importedPictureOnAFailingStep_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QColor>("saved");
+        for (const QString failure : { "rename EIO", "rename EPERM", "rename and removal EIO", "write() takes nothing" }) {
+            QTest::addRow("clear, %s", qPrintable(failure)) << "clear" << failure << kColours[1];
+            QTest::addRow("reset of a cleared frame, %s", qPrintable(failure)) << "reset" << failure << QColor(Qt::black);
+            QTest::addRow("stroke, %s", qPrintable(failure)) << "stroke" << failure << kColours[1];
+        }
+    }
+
+    void importedPictureOnAFailingStep()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, failure);
+        QFETCH(QColor, saved);
+        QVERIFY(m_env.loadEnglish());
+        writeFrames(0, { "pic00.png", "pic01.png" });
+        if (action == "reset")
+            writeClearedFrame(0, 1);
+        QFile frameFile(m_work->folder(0) + "/pic01.png");
+        QVERIFY(frameFile.open(QIODevice::ReadOnly));
+        const QByteArray kept = frameFile.readAll();
+        frameFile.close();
+        {
+            FailingFileOps disk;
+            disk.failCode = failure.endsWith("EPERM") ? EPERM : EIO;
+            disk.failRenames = failure.startsWith("rename");
+            disk.failRemovals = failure.contains("removal");
+            start();
+            clickThumbnail(page(), 0);
+            if (failure.startsWith("write"))
+                disk.writesTake = 100;
+            changeFrameOne(action);
+            QCOMPARE(m_under->boxes.size(), 1);
+            QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
+            if (disk.failRenames)
+                QVERIFY2(m_under->boxes.at(0).text.contains(QString::fromLocal8Bit(std::strerror(disk.failCode))),
+                         qPrintable(m_under->boxes.at(0).text));
+            QVERIFY(frameFile.open(QIODevice::ReadOnly));
+            QCOMPARE(frameFile.readAll(), kept);
+            frameFile.close();
+            // The frame keeps its change, and its imported picture, for the rest of the session.
+            QCOMPARE(ui().pushButton_default_pic->isEnabled(), action != "reset");
+            QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
+            QCOMPARE(page().drawingBoard()->canvas().toImage().pixelColor(285, 160), kColours[1]);
+            QCOMPARE(m_under->boxes.size(), 1);
+            m_under.reset();
+        }
+        start();
+        QCOMPARE(describe(frameColours(0)), describe({ kColours[0], saved }));
+        QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Hidden | QDir::Files), (QStringList{ "pic00.png", "pic01.png" }));
+        expectResetGivesTheImportedPicture(failure);
     }
 
     // Frames that an older version left under hidden names when it was killed while it renamed

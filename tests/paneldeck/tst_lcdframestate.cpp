@@ -42,19 +42,6 @@ QColor colourFrom(const QString& text)
     return parts.size() == 3 ? QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QColor();
 }
 
-// PNG bytes of a picture, with texts of the file.
-QByteArray pngOf(const QImage& image, const QList<QPair<QString, QString>>& texts = {})
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    for (const auto& text : texts)
-        writer.setText(text.first, text.second);
-    writer.write(image);
-    return bytes;
-}
-
 // A picture of the board's size: the left half one colour, the right half another.
 QImage halves(const QColor& left, const QColor& right)
 {
@@ -283,7 +270,7 @@ class TestLcdFrameState : public QObject
             QTest::mouseClick(picture() ? ui().pushButton_Frame_Set : ui().pushButton_Pic_Set, Qt::LeftButton);
             QCOMPARE(page().pageMode(), m_mode);
         } else if (what == "import") {
-            importPicture(pngOf(solidFrame(colourFrom(words.value(1)))), false);
+            importPicture(pngWithTexts(solidFrame(colourFrom(words.value(1)))), false);
         } else if (what == "add") {
             QTest::mouseClick(picture() ? ui().pushButton_add : ui().pushButton_frame_add_gif, Qt::LeftButton);
         } else if (what == "remove") {
