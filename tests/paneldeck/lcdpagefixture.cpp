@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 
 namespace lcdtest {
 
@@ -231,6 +232,32 @@ qint64 RecordingFileOps::writeSome(int fd, const char* data, qint64 size)
         }
     }
     return ScreenFileOps::writeSome(fd, data, allowed);
+}
+
+bool RefusingFileOps::rename(const QString& from, const QString& to, QString* error)
+{
+    return failRenames ? failWith(error) : RecordingFileOps::rename(from, to, error);
+}
+
+bool RefusingFileOps::remove(const QString& path, QString* error)
+{
+    return failRemovals ? failWith(error) : RecordingFileOps::remove(path, error);
+}
+
+qint64 RefusingFileOps::writeSome(int fd, const char* data, qint64 size)
+{
+    if (writesTake < 0)
+        return RecordingFileOps::writeSome(fd, data, size);
+    const qint64 n = qMin(size, writesTake);
+    writesTake -= n;
+    return n == 0 ? 0 : RecordingFileOps::writeSome(fd, data, n);
+}
+
+bool RefusingFileOps::failWith(QString* error) const
+{
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(failCode));
+    return false;
 }
 
 } // namespace lcdtest

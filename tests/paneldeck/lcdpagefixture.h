@@ -15,6 +15,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <cerrno>
+
 #include <functional>
 #include <memory>
 
@@ -124,6 +126,27 @@ private:
     bool m_stopped = false;
     qint64 m_spaceLeft = -1;
     QHash<QString, int> m_reads;
+};
+
+// A disk whose renames and removals fail as the system says (an I/O error, a file the user made
+// immutable), and whose single writes may take nothing and report no error.
+class RefusingFileOps : public RecordingFileOps
+{
+public:
+    int failCode = EIO;
+    bool failRenames = false;
+    bool failRemovals = false;
+    // write() takes at most this many bytes in all and then returns 0 (negative: no limit).
+    qint64 writesTake = -1;
+
+    bool rename(const QString& from, const QString& to, QString* error) override;
+    bool remove(const QString& path, QString* error) override;
+
+protected:
+    qint64 writeSome(int fd, const char* data, qint64 size) override;
+
+private:
+    bool failWith(QString* error) const;
 };
 
 } // namespace lcdtest

@@ -25,49 +25,6 @@ namespace {
 const QList<QColor> kColours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0),
                                  QColor(0, 255, 255), QColor(255, 0, 255) };
 
-// A disk whose renames and removals of frame files fail as the system says (an I/O error, a file
-// the user made immutable), and whose single writes may take nothing and report no error.
-class FailingFileOps : public RecordingFileOps
-{
-public:
-    int failCode = EIO;
-    bool failRenames = false;
-    bool failRemovals = false;
-    // write() takes at most this many bytes of a file and then returns 0 (negative: no limit).
-    qint64 writesTake = -1;
-
-    bool rename(const QString& from, const QString& to, QString* error) override
-    {
-        if (failRenames)
-            return failWith(error);
-        return RecordingFileOps::rename(from, to, error);
-    }
-    bool remove(const QString& path, QString* error) override
-    {
-        if (failRemovals)
-            return failWith(error);
-        return RecordingFileOps::remove(path, error);
-    }
-
-protected:
-    qint64 writeSome(int fd, const char* data, qint64 size) override
-    {
-        if (writesTake < 0)
-            return RecordingFileOps::writeSome(fd, data, size);
-        const qint64 n = qMin(size, writesTake);
-        writesTake -= n;
-        return n == 0 ? 0 : RecordingFileOps::writeSome(fd, data, n);
-    }
-
-private:
-    bool failWith(QString* error) const
-    {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(failCode));
-        return false;
-    }
-};
-
 QString describe(const QList<QColor>& colours)
 {
     QStringList out;
@@ -362,7 +319,7 @@ private slots:
         const QByteArray kept = frameFile.readAll();
         frameFile.close();
         {
-            FailingFileOps disk;
+            RefusingFileOps disk;
             disk.failCode = failure.endsWith("EPERM") ? EPERM : EIO;
             disk.failRenames = failure.startsWith("rename");
             disk.failRemovals = failure.contains("removal");

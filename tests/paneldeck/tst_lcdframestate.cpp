@@ -13,6 +13,7 @@
 #include "widgetkit/myslider.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QtTest>
@@ -496,6 +497,101 @@ private slots:
         expectControls("", { 20, 0, 0, 0 });
         file.open(QIODevice::ReadOnly);
         QCOMPARE(file.readAll(), damaged);
+    }
+
+    // A record is seven numbers: the filters 0 or their marker, the offsets -255 to 255.
+    void recordsAtTheirBounds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("controls");
+        QTest::newRow("brightness 255") << "0,0,0,255,0,0,0" << "255 0 0 0";
+        QTest::newRow("saturation -255") << "11,0,0,0,0,0,-255" << "grey 0 0 0 -255";
+        QTest::newRow("brightness 256") << "0,0,0,256,0,0,0" << "0 0 0 0";
+        QTest::newRow("warm -256") << "0,0,0,0,-256,0,0" << "0 0 0 0";
+        QTest::newRow("eight fields") << "0,0,0,10,0,0,0,0" << "0 0 0 0";
+        QTest::newRow("six fields") << "0,0,0,10,0,0" << "0 0 0 0";
+        QTest::newRow("a marker that is not grey scale's") << "12,0,0,10,0,0,0" << "0 0 0 0";
+    }
+
+    void recordsAtTheirBounds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, controls);
+        QFile file(m_work->folder(0) + "/pic00.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngWithTexts(solidFrame(QColor(100, 100, 100)), { { "Adjustments", text } }));
+        file.close();
+        startFresh();
+        run("controls " + controls);
+    }
+
+    // A frame stored larger than the board (by an older version) is stored again at the board's
+    // size once, with everything its file keeps beside the picture.
+    void oversizedFrameKeepsItsRecord()
+    {
+        const QString imported = QString::fromLatin1(pngWithTexts(solidFrame(QColor(10, 20, 30))).toBase64());
+        QFile file(m_work->folder(0) + "/pic00.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngWithTexts(solidFrame(QColor(200, 40, 40), QSize(1140, 640)),
+                                { { "Adjustments", "11,0,0,20,0,0,0" }, { "Imported", imported } }));
+        file.close();
+        startFresh();
+        run("controls grey 20 0 0 0");
+        QCOMPARE(QImageReader(file.fileName()).size(), QSize(570, 320));
+        startFresh();
+        run("controls grey 20 0 0 0");
+        run("reset");
+        run("middle 10,20,30");
+    }
+
+    // No import brings a picture file's texts into a frame (a frame file copied out of the working
+    // folder keeps a record, an imported picture and strokes): the frame is the picture alone.
+    void importedFileBringsNoTexts_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("filled") << true;
+        QTest::newRow("centred") << false;
+    }
+
+    void importedFileBringsNoTexts()
+    {
+        QFETCH(bool, filled);
+        m_work->writeFile(0, "pic00.png", solidFrame(QColor(0, 255, 0)));
+        start();
+        QImage stroke(570, 320, QImage::Format_ARGB32);
+        stroke.fill(Qt::transparent);
+        stroke.setPixelColor(kMiddle, Qt::white);
+        importPicture(pngWithTexts(solidFrame(QColor(100, 100, 100)),
+                                   { { "Adjustments", "11,0,0,100,0,0,0" },
+                                     { "Imported", QString::fromLatin1(pngWithTexts(solidFrame(Qt::red)).toBase64()) },
+                                     { "Strokes", QString::fromLatin1(pngWithTexts(stroke).toBase64()) } }),
+                      filled);
+        for (const QString& step : { "middle 100,100,100", "controls 0 0 0 0", "resettable no", "fresh",
+                                     "middle 100,100,100", "controls 0 0 0 0", "resettable no" })
+            run(step);
+        QImageReader reader(m_work->folder(0) + "/pic00.png");
+        QVERIFY(!reader.textKeys().contains("Imported"));
+        QVERIFY(!reader.textKeys().contains("Strokes"));
+        QVERIFY(reader.text("Adjustments").isEmpty() || reader.text("Adjustments") == "0,0,0,0,0,0,0");
+    }
+
+    // A picture whose file could not take its place stays with its frame in memory, however many
+    // frames were shown since.
+    void importedPictureWhoseFileStayedBehind()
+    {
+        for (int i = 0; i < DeviceScreenSet::MaxPictureFrames; ++i)
+            m_work->writeFile(0, ScreenWorkFolder::frameFileName(0, i), solidFrame(QColor(i * 10, 255 - i * 10, 0)));
+        start();
+        {
+            RefusingFileOps disk;
+            disk.failRenames = true;
+            importPicture(pngWithTexts(solidFrame(QColor(10, 20, 30))), false);
+        }
+        QCOMPARE(m_under->boxes.size(), 1);
+        for (int i = 1; i < DeviceScreenSet::MaxPictureFrames; ++i)
+            choose(i);
+        choose(0);
+        run("middle 10,20,30");
     }
 };
 
