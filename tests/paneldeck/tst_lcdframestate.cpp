@@ -561,14 +561,20 @@ private slots:
         QImage stroke(570, 320, QImage::Format_ARGB32);
         stroke.fill(Qt::transparent);
         stroke.setPixelColor(kMiddle, Qt::white);
-        importPicture(pngWithTexts(solidFrame(QColor(100, 100, 100)),
+        // An opaque picture of another size than the board's.
+        QImage picture(285, 160, QImage::Format_RGB32);
+        picture.fill(QColor(100, 100, 100));
+        importPicture(pngWithTexts(picture,
                                    { { "Adjustments", "11,0,0,100,0,0,0" },
                                      { "Imported", QString::fromLatin1(pngWithTexts(solidFrame(Qt::red)).toBase64()) },
                                      { "Strokes", QString::fromLatin1(pngWithTexts(stroke).toBase64()) } }),
                       filled);
         for (const QString& step : { "middle 100,100,100", "controls 0 0 0 0", "resettable no", "fresh",
-                                     "middle 100,100,100", "controls 0 0 0 0", "resettable no" })
+                                     "middle 100,100,100", "controls 0 0 0 0", "resettable no" }) {
             run(step);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable("at the step: " + step));
+        }
         QImageReader reader(m_work->folder(0) + "/pic00.png");
         QVERIFY(!reader.textKeys().contains("Imported"));
         QVERIFY(!reader.textKeys().contains("Strokes"));
