@@ -25,19 +25,11 @@ bool DeviceDrawingBoard::comparePixmaps(const QPixmap& a, const QPixmap& b)
     return ia.size() == ib.size() && ia == ib;
 }
 
-QPixmap DeviceDrawingBoard::emptyLayer()
-{
-    QPixmap layer(kWidth, kHeight);
-    layer.fill(Qt::transparent);
-    return layer;
-}
-
 void DeviceDrawingBoard::compose()
 {
-    if (m_layer.isNull())
-        m_layer = emptyLayer();
+    // Without strokes the canvas is the page's picture itself (no copy of it is kept).
     m_canvas = m_default;
-    if (m_canvas.isNull())
+    if (m_canvas.isNull() || m_layer.isNull())
         return;
     QPainter painter(&m_canvas);
     painter.drawPixmap(0, 0, m_layer);
@@ -61,7 +53,7 @@ void DeviceDrawingBoard::on_PixmapToDrawingBoard(QPixmap pixmap, bool flag)
     // A new picture of the frame starts without strokes; an adjusted one keeps them.
     m_default = pixmap;
     if (flag) {
-        m_layer = emptyLayer();
+        m_layer = QPixmap();
         m_undo.clear();
         m_undo.push_back(m_layer);
     }
@@ -75,14 +67,14 @@ void DeviceDrawingBoard::restore(const QVector<QPixmap>& undo, const QVector<QPi
     m_undo = undo;
     m_redo = redo;
     m_default = picture;
-    m_layer = undo.isEmpty() || undo.last().isNull() ? emptyLayer() : undo.last();
+    m_layer = undo.isEmpty() ? QPixmap() : undo.last();
     compose();
     update();
 }
 
 void DeviceDrawingBoard::on_Recovery_Default_DrawingBoard()
 {
-    m_layer = emptyLayer();
+    m_layer = QPixmap();
     compose();
     emit sgn_DrawingBoardToFrame(m_canvas, m_id);
     update();
@@ -141,8 +133,10 @@ void DeviceDrawingBoard::mouseMoveEvent(QMouseEvent* event)
 {
     if (!(event->buttons() & Qt::LeftButton) || !m_drawing || m_canvas.isNull())
         return;
-    if (m_layer.isNull())
-        m_layer = emptyLayer();
+    if (m_layer.isNull()) {
+        m_layer = QPixmap(kWidth, kHeight);
+        m_layer.fill(Qt::transparent);
+    }
     // The line goes on the strokes and on what is shown alike.
     const QPen pen(QBrush(m_penColor), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     for (QPixmap* target : { &m_layer, &m_canvas }) {
@@ -156,8 +150,6 @@ void DeviceDrawingBoard::mouseMoveEvent(QMouseEvent* event)
 
 void DeviceDrawingBoard::mouseReleaseEvent(QMouseEvent*)
 {
-    if (m_layer.isNull())
-        m_layer = emptyLayer();
     pushBounded(m_undo, m_layer, true);
     emit sgn_DrawingBoardToFrame(m_canvas, m_id);
     emit sgn_PixmapToDevicePen(m_canvas);

@@ -20,8 +20,7 @@ public:
     // The size of every board and of the canvases the page makes for it.
     static constexpr int kWidth = 570;
     static constexpr int kHeight = 320;
-    // Stroke layers kept for undo (the empty layer of the page's picture at the bottom included)
-    // and for redo; each is a whole board picture, so the history of a board is bounded.
+    // Stroke layers kept for undo (at the bottom, none: the page's picture alone) and for redo; each is a whole board picture, so the history of a board is bounded.
     static constexpr int kMaxUndoDepth = 32;
 
     explicit DeviceDrawingBoard(QWidget* parent = nullptr);
@@ -35,10 +34,9 @@ public:
 
     // What the board shows: the strokes over the page's picture.
     const QPixmap& canvas() const { return m_canvas; }
-    // The strokes alone, transparent where nothing is drawn.
+    // The strokes alone, transparent where nothing is drawn; null while there are none (a board
+    // without strokes keeps no layer).
     const QPixmap& strokes() const { return m_layer; }
-    // An empty stroke layer.
-    static QPixmap emptyLayer();
     const QVector<QPixmap>& undoStates() const { return m_undo; }
     const QVector<QPixmap>& redoStates() const { return m_redo; }
     // The board takes up another frame as it was left: its stroke states (the strokes shown are

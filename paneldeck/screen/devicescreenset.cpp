@@ -318,7 +318,7 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         // strokes are one step that undo takes off.
         QVector<QPixmap> undo = frames.undoHistory(index);
         if (undo.isEmpty()) {
-            undo = { DeviceDrawingBoard::emptyLayer() };
+            undo = { QPixmap() };
             const QImage strokes = frames.strokes(index);
             if (!strokes.isNull())
                 undo.append(QPixmap::fromImage(strokes));
