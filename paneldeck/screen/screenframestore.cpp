@@ -120,6 +120,22 @@ QImage ScreenFrameStore::base(int index) const
     return has(index) ? decodedBase(index) : QImage();
 }
 
+template<class Make>
+QImage ScreenFrameStore::madeOnce(quint64& id, Make make) const
+{
+    if (id != 0) {
+        if (const QImage* cached = m_decoded.object(id))
+            return *cached;
+    }
+    const QImage made = make();
+    if (made.isNull())
+        return made;
+    if (id == 0)
+        id = nextPictureId();
+    remember(id, made);
+    return made;
+}
+
 QImage ScreenFrameStore::underlay(int index) const
 {
     if (!has(index))
@@ -128,18 +144,10 @@ QImage ScreenFrameStore::underlay(int index) const
     Frame& frame = m_frames[index];
     if (screenframefile::isZero(frame.record))
         return decodedBase(index);
-    if (frame.underId != 0) {
-        if (const QImage* cached = m_decoded.object(frame.underId))
-            return *cached;
-    }
-    const QImage base = decodedBase(index);
-    if (base.isNull())
-        return base;
-    if (frame.underId == 0)
-        frame.underId = nextPictureId();
-    const QImage adjusted = imageadjust::applyAll(base, frame.record);
-    remember(frame.underId, adjusted);
-    return adjusted;
+    return madeOnce(frame.underId, [this, index, &frame] {
+        const QImage base = decodedBase(index);
+        return base.isNull() ? base : imageadjust::applyAll(base, frame.record);
+    });
 }
 
 QImage ScreenFrameStore::adjusted(int index) const
@@ -150,24 +158,19 @@ QImage ScreenFrameStore::adjusted(int index) const
     Frame& frame = m_frames[index];
     if (frame.strokes.isEmpty())
         return underlay(index);
-    if (frame.shownId != 0) {
-        if (const QImage* cached = m_decoded.object(frame.shownId))
-            return *cached;
-    }
-    const QImage under = underlay(index);
-    if (under.isNull())
-        return under;
-    // The strokes stay as they were drawn, over whatever the adjustments make of the picture.
-    QImage shown = under.convertToFormat(QImage::Format_RGB32);
-    const QImage layer = screenimage::decodeLayer(frame.strokes);
-    if (!layer.isNull()) {
-        QPainter painter(&shown);
-        painter.drawImage(0, 0, layer);
-    }
-    if (frame.shownId == 0)
-        frame.shownId = nextPictureId();
-    remember(frame.shownId, shown);
-    return shown;
+    return madeOnce(frame.shownId, [this, index, &frame] {
+        const QImage under = underlay(index);
+        if (under.isNull())
+            return under;
+        // The strokes stay as they were drawn, over whatever the adjustments make of the picture.
+        QImage shown = under.convertToFormat(QImage::Format_RGB32);
+        const QImage layer = screenimage::decodeLayer(frame.strokes);
+        if (!layer.isNull()) {
+            QPainter painter(&shown);
+            painter.drawImage(0, 0, layer);
+        }
+        return shown;
+    });
 }
 
 QImage ScreenFrameStore::strokes(int index) const

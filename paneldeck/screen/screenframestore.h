@@ -120,6 +120,10 @@ private:
     void learnRecord(int index) const;
     static bool isUntouched(const Frame& frame);
     void remember(quint64 id, const QImage& image) const;
+    // A picture made from the frame when first asked for, then taken from the cache under `id`
+    // while it stays there.
+    template<class Make>
+    QImage madeOnce(quint64& id, Make make) const;
     // A frame's picture or record changed: what it shows is made again when asked.
     void changed(Frame& frame);
     // The frame's base gets its own bytes before its file changes (read from the file at

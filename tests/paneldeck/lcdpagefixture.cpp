@@ -65,6 +65,22 @@ int markedThumbnail(const DeviceScreenSet& page)
     return page.thumbnailView()->frames()->marked();
 }
 
+QList<QColor> shownColours(const DeviceScreenSet& page, int mode)
+{
+    QList<QColor> out;
+    for (const QImage& image : page.adjustedImages(mode))
+        out << (image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2));
+    return out;
+}
+
+QString describeColours(const QList<QColor>& colours)
+{
+    QStringList out;
+    for (const QColor& c : colours)
+        out << QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    return out.join(QLatin1Char(' '));
+}
+
 QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts)
 {
     QByteArray bytes;
@@ -232,6 +248,32 @@ qint64 RecordingFileOps::writeSome(int fd, const char* data, qint64 size)
         }
     }
     return ScreenFileOps::writeSome(fd, data, allowed);
+}
+
+int killAtEveryStep(const KilledChange& run)
+{
+    int steps = 0;
+    for (int k = -1; k < steps; ++k) {
+        const QString row = QStringLiteral("killed after %1 steps").arg(k);
+        {
+            RecordingFileOps ops;
+            run.prepare();
+            const int from = ops.steps();
+            ops.stopAfter(k < 0 ? -1 : from + k);
+            run.change();
+            if (k < 0)
+                steps = ops.steps() - from;
+            else if (!ops.stopped())
+                QTest::qFail(qPrintable(row + QStringLiteral(": the change had fewer steps")), __FILE__, __LINE__);
+            run.close();
+        }
+        if (QTest::currentTestFailed())
+            return 0;
+        run.check(row, k < 0);
+        if (QTest::currentTestFailed())
+            return 0;
+    }
+    return steps;
 }
 
 bool RefusingFileOps::rename(const QString& from, const QString& to, QString* error)

@@ -38,6 +38,11 @@ QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
 // file the user picks keeps them.
 QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts = {});
 
+// The colours at the middle of a mode's frames as the page shows them (an invalid colour for a
+// frame without a picture), and colours as text for a failure message.
+QList<QColor> shownColours(const DeviceScreenSet& page, int mode);
+QString describeColours(const QList<QColor>& colours);
+
 // A stroke on a drawing board as the mouse makes it: press, one move with the button held, release.
 void drawStroke(QWidget* board, const QPoint& from, const QPoint& to);
 
@@ -127,6 +132,20 @@ private:
     qint64 m_spaceLeft = -1;
     QHash<QString, int> m_reads;
 };
+
+// A change made once whole, then once killed after each of its file steps in turn (every later
+// step does nothing, as if the program had ended there). Each run: `prepare` makes the folders
+// and the page (its steps are not counted), `change` makes the change, `close` ends the page, and
+// `check` looks at the next start (`row` names the run; `whole` for the run nothing stopped).
+// Returns the number of steps of the whole change; 0 once a run failed.
+struct KilledChange
+{
+    std::function<void()> prepare;
+    std::function<void()> change;
+    std::function<void()> close;
+    std::function<void(const QString& row, bool whole)> check;
+};
+int killAtEveryStep(const KilledChange& run);
 
 // A disk whose renames and removals fail as the system says (an I/O error, a file the user made
 // immutable), and whose single writes may take nothing and report no error.

@@ -22,14 +22,6 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
-QString describe(const QList<QColor>& colours)
-{
-    QStringList out;
-    for (const QColor& c : colours)
-        out << QString("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
-    return out.join(' ');
-}
-
 } // namespace
 
 class TestLcdImportedPicture : public QObject
@@ -50,13 +42,7 @@ class TestLcdImportedPicture : public QObject
     }
 
     // The colours of the pictures as the page shows them.
-    QList<QColor> frameColours()
-    {
-        QList<QColor> out;
-        for (const QImage& image : page().adjustedImages(0))
-            out << (image.isNull() ? QColor() : image.pixelColor(285, 160));
-        return out;
-    }
+    QList<QColor> frameColours() { return shownColours(page(), 0); }
 
     // Two pictures, red and green.
     void writeFrames()
@@ -100,7 +86,7 @@ class TestLcdImportedPicture : public QObject
         clickThumbnail(page(), 1);
         if (ui().pushButton_default_pic->isEnabled())
             QTest::mouseClick(ui().pushButton_default_pic, Qt::LeftButton);
-        QVERIFY2(frameColours() == (QList<QColor>{ kRed, kGreen }), qPrintable(row + ": " + describe(frameColours())));
+        QVERIFY2(frameColours() == (QList<QColor>{ kRed, kGreen }), qPrintable(row + ": " + describeColours(frameColours())));
     }
 
 private slots:
@@ -129,38 +115,30 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QColor, before);
         QFETCH(QColor, after);
-        int steps = 0;
-        for (int k = -1; k < steps; ++k) {
-            const QString row = QString("killed after %1 steps").arg(k);
+        KilledChange run;
+        run.prepare = [this, action] {
             cleanup();
             init();
             writeFrames();
             if (action == "reset")
                 writeClearedFrame(0, 1);
-            {
-                RecordingFileOps ops;
-                start();
-                clickThumbnail(page(), 0);
-                const int from = ops.steps();
-                ops.stopAfter(k < 0 ? -1 : from + k);
-                changeFrameOne(action);
-                if (k < 0)
-                    steps = ops.steps() - from;
-                else
-                    QVERIFY2(ops.stopped(), qPrintable(row));
-                m_under.reset();
-            }
+            start();
+            clickThumbnail(page(), 0);
+        };
+        run.change = [this, action] { changeFrameOne(action); };
+        run.close = [this] { m_under.reset(); };
+        run.check = [this, before, after](const QString& row, bool whole) {
             start();
             const QList<QColor> found = frameColours();
             QVERIFY2(found == (QList<QColor>{ kRed, before }) || found == (QList<QColor>{ kRed, after }),
-                     qPrintable(row + ": " + describe(found)));
-            if (k < 0)
-                QVERIFY2(found == (QList<QColor>{ kRed, after }), qPrintable(describe(found)));
+                     qPrintable(row + ": " + describeColours(found)));
+            if (whole)
+                QVERIFY2(found == (QList<QColor>{ kRed, after }), qPrintable(describeColours(found)));
             QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Hidden | QDir::Files),
                      (QStringList{ "pic00.png", "pic01.png" }));
             expectResetGivesTheImportedPicture(row);
-        }
-        QVERIFY(steps >= 2);
+        };
+        QVERIFY(killAtEveryStep(run) >= 2);
     }
 
     // A step that fails (a rename or a removal refused with an error, a write that takes nothing
@@ -217,7 +195,7 @@ private slots:
             m_under.reset();
         }
         start();
-        QCOMPARE(describe(frameColours()), describe({ kRed, saved }));
+        QCOMPARE(describeColours(frameColours()), describeColours({ kRed, saved }));
         QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Hidden | QDir::Files), (QStringList{ "pic00.png", "pic01.png" }));
         expectResetGivesTheImportedPicture(failure);
     }
