@@ -569,7 +569,7 @@ private slots:
                                      { "Imported", QString::fromLatin1(pngWithTexts(solidFrame(Qt::red)).toBase64()) },
                                      { "Strokes", QString::fromLatin1(pngWithTexts(stroke).toBase64()) } }),
                       filled);
-        for (const QString& step : { "middle 100,100,100", "controls 0 0 0 0", "resettable no", "fresh",
+        for (const QString& step : QStringList{ "middle 100,100,100", "controls 0 0 0 0", "resettable no", "fresh",
                                      "middle 100,100,100", "controls 0 0 0 0", "resettable no" }) {
             run(step);
             if (QTest::currentTestFailed())

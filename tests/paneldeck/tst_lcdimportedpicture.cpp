@@ -149,7 +149,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QColor>("saved");
-        for (const QString failure : { "rename EIO", "rename EPERM", "rename and removal EIO", "write() takes nothing" }) {
+        for (const QString& failure : QStringList{ "rename EIO", "rename EPERM", "rename and removal EIO", "write() takes nothing" }) {
             QTest::addRow("clear, %s", qPrintable(failure)) << "clear" << failure << kGreen;
             QTest::addRow("reset of a cleared frame, %s", qPrintable(failure)) << "reset" << failure << QColor(Qt::black);
             QTest::addRow("stroke, %s", qPrintable(failure)) << "stroke" << failure << kGreen;
