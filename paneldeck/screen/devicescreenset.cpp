@@ -234,8 +234,8 @@ void DeviceScreenSet::on_pushButton_Pic_Set_clicked()
 
 void DeviceScreenSet::showRememberedFrame(int index)
 {
-    // The board shows the frame as it is shown, previewed and sent: its adjusted picture, strokes
-    // included (the picture it starts from is at the bottom of its undo steps).
+    // The board shows the frame as it is shown, previewed and sent: its strokes over its adjusted
+    // picture (its undo steps are those of the strokes).
     m_currentImage = framesOf(m_pageMode).adjusted(index);
     m_currentIndex = index;
     m_thumbnailView->frames()->setMarked(index);

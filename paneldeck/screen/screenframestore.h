@@ -77,9 +77,9 @@ public:
     // Removes every frame and the image files of the folder; false when files stay behind.
     bool clear(QString* error = nullptr);
 
-    // The drawing board's steps of a frame (its undo states, the picture it started from at the
-    // bottom, and those undone), kept compressed while another frame is edited. A board without
-    // steps keeps nothing: it starts again from the frame's picture.
+    // The drawing board's steps of a frame (its undo states of the strokes, none at the bottom, and
+    // those undone), kept compressed while another frame is edited. A board without steps keeps
+    // nothing: it starts again from the frame's strokes.
     void keepHistory(int index, const QVector<QPixmap>& undo, const QVector<QPixmap>& redo);
     QVector<QPixmap> undoHistory(int index) const;
     QVector<QPixmap> redoHistory(int index) const;

@@ -1,6 +1,8 @@
-// A frame of the LCD page is its base picture and its adjustment record, both kept in its file:
-// the board, the thumbnail, the preview, the picture sent to the keyboard and the next start all
-// show the record applied to the base, whichever control changed it and in whatever order.
+// A frame of the LCD page is its base picture, its adjustment record, its strokes and the picture
+// it was imported as, all kept in its file: the board, the thumbnail, the preview, the picture sent
+// to the keyboard and the next start all show the strokes over the record applied to the base,
+// whichever control changed it and in whatever order; the controls show the record from the first
+// moment, and the reset gives the imported picture back.
 
 #include "lcdpagefixture.h"
 
