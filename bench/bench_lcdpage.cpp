@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,6 +101,16 @@ bool ranAlone(benchmark::State& state, const char* name)
             state.counters[it.key().toStdString()] = it.value().toDouble();
     }
     return true;
+}
+
+// The bytes of the animation's frame files on disk, in KB.
+double animationFolderKb()
+{
+    qint64 bytes = 0;
+    const QDir folder(ScreenWorkFolder::folderOf(ScreenWorkFolder::Animation));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden))
+        bytes += file.size();
+    return double(bytes) / 1024.0;
 }
 
 // Lets the page finish what it has queued: deferred deletions, layouts and paints.
@@ -222,6 +234,7 @@ void BM_LcdAnimationMemory(benchmark::State& state)
         if (page->frameCount(1) != frames)
             state.SkipWithError("the import did not take every frame");
         const double animationMode = residentMb();
+        const double folderKb = animationFolderKb();
         page->on_pushButton_Frame_Set_clicked();
         settle();
         const double pictureMode = residentMb();
@@ -246,6 +259,7 @@ void BM_LcdAnimationMemory(benchmark::State& state)
         state.counters["longest_stall_s"] = stall;
         state.counters["import_peak_MB"] = peak - before;
         state.counters["anim_mode_MB"] = animationMode - before;
+        state.counters["folder_KB"] = folderKb;
         state.counters["pic_mode_MB"] = pictureMode - before;
         state.counters["other_mode_MB"] = otherMode - before;
         state.counters["reopen_s"] = reopenSeconds;
@@ -303,6 +317,7 @@ void BM_LcdStoredFrames(benchmark::State& state)
         settle();
         const double openSeconds = clock.elapsed() / 1000.0;
         const double opened = residentMb();
+        const double folderKb = animationFolderKb();
         page.reset();
         settle();
 
@@ -311,6 +326,8 @@ void BM_LcdStoredFrames(benchmark::State& state)
         state.counters["started_MB"] = started - before;
         state.counters["open_anim_s"] = openSeconds;
         state.counters["anim_mode_MB"] = opened - before;
+        state.counters["anim_mode_total_MB"] = opened;
+        state.counters["folder_KB"] = folderKb;
     }
 }
 

@@ -25,6 +25,16 @@ bool DeviceDrawingBoard::comparePixmaps(const QPixmap& a, const QPixmap& b)
     return ia.size() == ib.size() && ia == ib;
 }
 
+void DeviceDrawingBoard::compose()
+{
+    // Without strokes the canvas is the page's picture itself (no copy of it is kept).
+    m_canvas = m_default;
+    if (m_canvas.isNull() || m_layer.isNull())
+        return;
+    QPainter painter(&m_canvas);
+    painter.drawPixmap(0, 0, m_layer);
+}
+
 void DeviceDrawingBoard::pushBounded(QVector<QPixmap>& stack, const QPixmap& state, bool keepBottom)
 {
     stack.push_back(state);
@@ -40,28 +50,32 @@ void DeviceDrawingBoard::onPenColorAndSize(PEN_COLOR_SIZE n_pen_color_size)
 
 void DeviceDrawingBoard::on_PixmapToDrawingBoard(QPixmap pixmap, bool flag)
 {
+    // A new picture of the frame starts without strokes; an adjusted one keeps them.
     m_default = pixmap;
-    m_canvas = pixmap;
-    emit sgn_DrawingBoardToFrame(m_canvas, m_id);
     if (flag) {
+        m_layer = QPixmap();
         m_undo.clear();
-        m_undo.push_back(pixmap);
+        m_undo.push_back(m_layer);
     }
+    compose();
+    emit sgn_DrawingBoardToFrame(m_canvas, m_id);
     update();
 }
 
-void DeviceDrawingBoard::restore(const QVector<QPixmap>& undo, const QVector<QPixmap>& redo, const QPixmap& canvas)
+void DeviceDrawingBoard::restore(const QVector<QPixmap>& undo, const QVector<QPixmap>& redo, const QPixmap& picture)
 {
     m_undo = undo;
     m_redo = redo;
-    m_canvas = canvas;
-    m_default = canvas;
+    m_default = picture;
+    m_layer = undo.isEmpty() ? QPixmap() : undo.last();
+    compose();
     update();
 }
 
 void DeviceDrawingBoard::on_Recovery_Default_DrawingBoard()
 {
-    m_canvas = m_default;
+    m_layer = QPixmap();
+    compose();
     emit sgn_DrawingBoardToFrame(m_canvas, m_id);
     update();
 }
@@ -92,7 +106,8 @@ void DeviceDrawingBoard::on_Undo()
         if (m_undo.size() == 1)
             m_redo.clear();
     }
-    m_canvas = m_undo.last();
+    m_layer = m_undo.last();
+    compose();
     showState();
 }
 
@@ -100,8 +115,9 @@ void DeviceDrawingBoard::on_Redo()
 {
     if (m_redo.isEmpty())
         return;
-    m_canvas = m_redo.takeLast();
-    pushBounded(m_undo, m_canvas, true);
+    m_layer = m_redo.takeLast();
+    pushBounded(m_undo, m_layer, true);
+    compose();
     showState();
 }
 
@@ -117,16 +133,24 @@ void DeviceDrawingBoard::mouseMoveEvent(QMouseEvent* event)
 {
     if (!(event->buttons() & Qt::LeftButton) || !m_drawing || m_canvas.isNull())
         return;
-    QPainter painter(&m_canvas);
-    painter.setPen(QPen(QBrush(m_penColor), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(m_lastPoint, event->pos());
+    if (m_layer.isNull()) {
+        m_layer = QPixmap(kWidth, kHeight);
+        m_layer.fill(Qt::transparent);
+    }
+    // The line goes on the strokes and on what is shown alike.
+    const QPen pen(QBrush(m_penColor), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (QPixmap* target : { &m_layer, &m_canvas }) {
+        QPainter painter(target);
+        painter.setPen(pen);
+        painter.drawLine(m_lastPoint, event->pos());
+    }
     m_lastPoint = event->pos();
     update();
 }
 
 void DeviceDrawingBoard::mouseReleaseEvent(QMouseEvent*)
 {
-    pushBounded(m_undo, m_canvas, true);
+    pushBounded(m_undo, m_layer, true);
     emit sgn_DrawingBoardToFrame(m_canvas, m_id);
     emit sgn_PixmapToDevicePen(m_canvas);
     emit sgn_Ctrl_CleanUp_Button();

@@ -90,9 +90,11 @@ QMessageBox::StandardButton DeviceScreenSet::showMessage(QMessageBox::Icon icon,
 
 void DeviceScreenSet::DeviceScrrenSet_Init()
 {
-    DrawingBoard_Init();
+    // The controls start from their defaults; the board set-up then shows the frame on the board
+    // and its record in them.
     DevicePicture_Init(0);
     DevicePicture_Init(1);
+    DrawingBoard_Init();
     ui.pushButton_File_Upload->hide();
     connectControls();
     emit sgn_PenColorAndSize({ m_penColor, m_penSize });
@@ -232,13 +234,14 @@ void DeviceScreenSet::on_pushButton_Pic_Set_clicked()
 
 void DeviceScreenSet::showRememberedFrame(int index)
 {
-    // The board shows the frame as it is shown, previewed and sent: its adjusted picture, strokes
-    // included (the picture it starts from is at the bottom of its undo steps).
+    // The board shows the frame as it is shown, previewed and sent: its strokes over its adjusted
+    // picture (its undo steps are those of the strokes).
     m_currentImage = framesOf(m_pageMode).adjusted(index);
     m_currentIndex = index;
     m_thumbnailView->frames()->setMarked(index);
     showRecord(m_pageMode, framesOf(m_pageMode).record(index));
     Set_Signal_Slot_Link_State(1, index);
+    updateResetButton();
     m_thumbnailView->showRow(index);
 }
 
@@ -311,10 +314,16 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         connectBoard(true);
         connect(m_board, &DeviceDrawingBoard::sgn_DrawingBoardToFrame, this, &DeviceScreenSet::onDrawingBoardToFrame,
                 Qt::UniqueConnection);
+        // Without steps of its own, the board starts from the frame without strokes, and its
+        // strokes are one step that undo takes off.
         QVector<QPixmap> undo = frames.undoHistory(index);
-        if (undo.isEmpty())
-            undo = { boardPixmap(frames.base(index)) };
-        m_board->restore(undo, frames.redoHistory(index), boardPixmap(frames.adjusted(index)));
+        if (undo.isEmpty()) {
+            undo = { QPixmap() };
+            const QImage strokes = frames.strokes(index);
+            if (!strokes.isNull())
+                undo.append(QPixmap::fromImage(strokes));
+        }
+        m_board->restore(undo, frames.redoHistory(index), boardPixmap(frames.underlay(index)));
         m_linkedIndex = index;
         m_boardStack->setCurrentWidget(m_boardContainer);
     } else if (link == 0) {

@@ -226,6 +226,8 @@ protected:
     void loadAdjustControls(int mode, int index);
     // The mode's controls show a record (no handler runs).
     void showRecord(int mode, const IMAGE_ADJUST_INFO& record);
+    // The mode's reset button is usable while a reset would change the current frame.
+    void updateResetButton();
     // A slider changed by the user without a drag (a click on its track) settles as a release.
     void settleJump(QObject* slider);
     // The current frame's base and record, once the user settled a change, are kept as its file.

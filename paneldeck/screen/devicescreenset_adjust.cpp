@@ -3,6 +3,7 @@
 
 #include "paneldeck/screen/devicescreenset.h"
 
+#include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/imageadjust.h"
 #include "widgetkit/myslider.h"
 
@@ -94,6 +95,12 @@ void DeviceScreenSet::showRecord(int mode, const IMAGE_ADJUST_INFO& record)
     }
 }
 
+void DeviceScreenSet::updateResetButton()
+{
+    const bool changes = hasCurrentFrame() && !framesOf(m_pageMode).isAsImported(m_currentIndex);
+    (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(changes);
+}
+
 void DeviceScreenSet::settleJump(QObject* slider)
 {
     auto* moved = qobject_cast<QAbstractSlider*>(slider);
@@ -126,9 +133,11 @@ void DeviceScreenSet::Image_Adjust_Ctrl()
 {
     if (!hasCurrentFrame())
         return;
-    (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(true);
-    m_currentImage = framesOf(m_pageMode).adjusted(m_currentIndex);
-    emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), false);
+    updateResetButton();
+    // The board keeps the frame's strokes over the adjusted picture.
+    const ScreenFrameStore& frames = framesOf(m_pageMode);
+    m_currentImage = frames.adjusted(m_currentIndex);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(frames.underlay(m_currentIndex)), false);
 }
 
 void DeviceScreenSet::setAdjustField(int32_t IMAGE_ADJUST_INFO::*field, int32_t value)
@@ -196,17 +205,21 @@ void DeviceScreenSet::on_Slider_Modify_Released()
 
 void DeviceScreenSet::on_pushButton_Default_Image_clicked()
 {
-    // The frame's adjustments go: it shows its base picture (as imported, with the user's
-    // strokes and clears), and the board's steps start again from it.
-    (m_pageMode == 0 ? ui.pushButton_default_pic : ui.pushButton_default_gif)->setEnabled(false);
+    // The frame is as it was imported: its imported picture without strokes or adjustments, and
+    // the board's steps start again from it.
     showRecord(m_pageMode, IMAGE_ADJUST_INFO());
-    if (!hasCurrentFrame())
+    if (!hasCurrentFrame()) {
+        updateResetButton();
         return;
+    }
     ScreenFrameStore& frames = framesOf(m_pageMode);
-    frames.setRecord(m_currentIndex, IMAGE_ADJUST_INFO());
-    keepCurrentFrame();
+    m_unsettledChange = false;
+    QString error;
+    noteSaved(frames.reset(m_currentIndex, &error), error);
+    showRecord(m_pageMode, frames.record(m_currentIndex));
     m_currentImage = frames.adjusted(m_currentIndex);
     emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), true);
+    updateResetButton();
 }
 
 void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
@@ -216,13 +229,12 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
     ScreenFrameStore& frames = framesOf(m_pageMode);
     m_sendImage = pixmap.toImage();
     // The board handing back what it shows when asked is no drawing of the user.
-    if (!m_askingBoard && !comparePixmaps(pixmap, boardPixmap(frames.adjusted(m_currentIndex)))) {
-        // A drawing step of the user (a stroke, an undo, a redo) is part of the frame: what was
-        // drawn on becomes its base, so choosing another frame, a filter or the next start keep
-        // it. The adjustments it was drawn on are in the picture now, and the controls show none.
+    if (!m_askingBoard) {
+        // A drawing step of the user (a stroke, an undo, a redo) is part of the frame: its strokes,
+        // kept as drawn over the adjusted picture, so choosing another frame, a filter or the next
+        // start keep them, and the controls go on describing the picture under them.
         QString error;
-        noteSaved(frames.setBase(m_currentIndex, m_sendImage, false, &error), error);
-        showRecord(m_pageMode, IMAGE_ADJUST_INFO());
+        noteSaved(frames.setStrokes(m_currentIndex, m_board->strokes().toImage(), &error), error);
     }
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl();

@@ -190,6 +190,7 @@ void DeviceScreenSet::DrawingBoard_Init()
         Picture_Control_Ctrl(false, 0);
         showRecord(0, pictures.record(m_currentIndex));
     }
+    updateResetButton();
     updateAddButtons();
 }
 
@@ -322,16 +323,21 @@ void DeviceScreenSet::Get_set_Frame_ID(int position)
 
 void DeviceScreenSet::on_pushButton_empty_clicked()
 {
-    emit sgn_PixmapToDrawingBoard(m_blankCanvas, true);
-    if (!hasCurrentFrame())
+    if (!hasCurrentFrame()) {
+        emit sgn_PixmapToDrawingBoard(m_blankCanvas, true);
         return;
-    // A cleared frame is blank as a new one: its base is the blank canvas and it has no
-    // adjustments, written like every other change, so it stays cleared at the next start.
+    }
+    // A cleared frame's picture is blank and its strokes are gone; it keeps its adjustments and
+    // the picture it was imported as (the reset gives that back). Written like every other
+    // change, so it stays cleared at the next start.
     ScreenFrameStore& frames = framesOf(m_pageMode);
     QString error;
-    noteSaved(frames.setBase(m_currentIndex, m_blankCanvas.toImage(), false, &error), error);
-    showRecord(m_pageMode, IMAGE_ADJUST_INFO());
+    m_unsettledChange = false;
+    noteSaved(frames.setBase(m_currentIndex, m_blankCanvas.toImage(), true, &error), error);
+    emit sgn_PixmapToDrawingBoard(boardPixmap(frames.underlay(m_currentIndex)), true);
+    showRecord(m_pageMode, frames.record(m_currentIndex));
     m_currentImage = frames.adjusted(m_currentIndex);
+    updateResetButton();
 }
 
 void DeviceScreenSet::on_pushButton_frame_minus_clicked()
@@ -360,6 +366,7 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
         m_thumbnailView->showRow(m_currentIndex);
         m_currentImage = framesOf(mode).adjusted(m_currentIndex);
         showRecord(mode, framesOf(mode).record(m_currentIndex));
+        updateResetButton();
         ui.pushButton_frame_reduce->setEnabled(false);
         if (m_newestIndex < 1) {
             for (QPushButton* b : { ui.pushButton_save_gif_to_device, ui.pushButton_prev_gif,

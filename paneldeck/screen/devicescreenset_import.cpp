@@ -194,6 +194,7 @@ void DeviceScreenSet::onPictureRead(int index, QImage picture, QString staged, Q
     emit sgn_PixmapToDrawingBoard(m_importedPixmap, true);
     for (QCheckBox* box : { ui.checkBox_gray, ui.checkBox_vague, ui.checkBox_sharpening })
         box->setChecked(false);
+    updateResetButton();
 }
 
 void DeviceScreenSet::on_upload_GIF_btn_clicked()

@@ -11,8 +11,13 @@ namespace screenframefile {
 
 namespace {
 
-// The key of the record among the texts of the PNG file.
+// The keys of the texts of the PNG file: the record, the imported picture and the strokes (both
+// PNG in base 64).
 const QString kRecordKey = QStringLiteral("Adjustments");
+const QString kImportedKey = QStringLiteral("Imported");
+const QString kStrokesKey = QStringLiteral("Strokes");
+// Longer pictures in a text are none (a board picture compresses far below this).
+constexpr int kMaxPictureText = 8 * 1024 * 1024;
 
 // A record's fields in the order the file keeps them.
 constexpr int32_t IMAGE_ADJUST_INFO::*kFields[] = {
@@ -69,28 +74,60 @@ bool parseRecord(const QByteArray& text, IMAGE_ADJUST_INFO* record)
     return true;
 }
 
-QByteArray encode(const QImage& base, const IMAGE_ADJUST_INFO& record)
+QByteArray encode(const QImage& base, const Details& details)
 {
     if (base.isNull())
         return QByteArray();
-    QImage picture = base;
-    picture.setText(kRecordKey, QString::fromLatin1(recordText(record)));
+    QImage picture = screenimage::withoutTexts(base);
+    picture.setText(kRecordKey, QString::fromLatin1(recordText(details.record)));
+    if (!details.imported.isEmpty())
+        picture.setText(kImportedKey, QString::fromLatin1(details.imported.toBase64()));
+    if (!details.strokes.isEmpty())
+        picture.setText(kStrokesKey, QString::fromLatin1(details.strokes.toBase64()));
     return screenimage::encode(picture);
 }
 
-IMAGE_ADJUST_INFO recordOf(const QByteArray& bytes)
+namespace {
+
+// A picture kept as a text: PNG bytes, or none for anything else.
+QByteArray pictureOf(const QString& text)
 {
-    IMAGE_ADJUST_INFO record;
+    if (text.isEmpty() || text.size() > kMaxPictureText)
+        return QByteArray();
+    const QByteArray::FromBase64Result png
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!png || !png.decoded.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArray();
+    QBuffer buffer;
+    buffer.setData(png.decoded);
+    buffer.open(QIODevice::ReadOnly);
+    if (!screenimage::withinBound(QImageReader(&buffer, "png").size()))
+        return QByteArray();
+    return png.decoded;
+}
+
+} // namespace
+
+Details detailsOf(const QByteArray& bytes)
+{
+    Details details;
     if (bytes.isEmpty())
-        return record;
+        return details;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     // Only the texts before the picture data are read.
-    if (!parseRecord(reader.text(kRecordKey).toLatin1(), &record))
-        return IMAGE_ADJUST_INFO();
-    return record;
+    if (!parseRecord(reader.text(kRecordKey).toLatin1(), &details.record))
+        details.record = IMAGE_ADJUST_INFO();
+    details.imported = pictureOf(reader.text(kImportedKey));
+    details.strokes = pictureOf(reader.text(kStrokesKey));
+    return details;
+}
+
+IMAGE_ADJUST_INFO recordOf(const QByteArray& bytes)
+{
+    return detailsOf(bytes).record;
 }
 
 } // namespace screenframefile

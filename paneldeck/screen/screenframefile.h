@@ -1,8 +1,10 @@
 #pragma once
-// The file of one LCD frame in a working folder: the frame's base picture as PNG, with its
-// adjustment record as a text of the same file, so the two are always written together (a file is
-// replaced only whole). Files without a record (written by older versions, or by hand) are a base
-// with a zero record. Pure functions; safe on any thread.
+// The file of one LCD frame in a working folder: the frame's base picture as PNG, with texts of the
+// same file for what the frame keeps beside it (its adjustment record, the picture it was imported
+// as when that is not the base, the strokes drawn over it), so everything of a frame is always
+// written together (a file is replaced only whole). Files without those texts (written by older
+// versions, or by hand) are a base with a zero record, imported as it is, without strokes. Pure
+// functions; safe on any thread.
 
 #include "paneldeck/screen/screentypes.h"
 
@@ -14,12 +16,27 @@ namespace screenframefile {
 // True when no adjustment is set: the frame shows its base picture as it is.
 bool isZero(const IMAGE_ADJUST_INFO& record);
 
-// The file's bytes for a base picture and its record.
-QByteArray encode(const QImage& base, const IMAGE_ADJUST_INFO& record);
+// What a frame keeps beside its base picture.
+struct Details
+{
+    IMAGE_ADJUST_INFO record;
+    // The picture the frame was imported, loaded or created as (PNG), when it is not the base:
+    // empty when the base is that picture.
+    QByteArray imported;
+    // The strokes drawn over the adjusted picture: PNG of a board-sized layer, transparent where
+    // nothing is drawn; empty for none.
+    QByteArray strokes;
+};
 
-// The record a frame file holds, read from its header (the picture is not decoded). A file without
-// one, or with one that is not seven numbers in range (the filters 0 or their marker, the offsets
-// -255..255), holds a zero record.
+// The file's bytes for a base picture and what the frame keeps beside it. None of the base
+// picture's own texts go into the file.
+QByteArray encode(const QImage& base, const Details& details);
+
+// What a frame file keeps beside its picture, read from its header (the picture is not decoded).
+// A file without a record, or with one that is not seven numbers in range (the filters 0 or their
+// marker, the offsets -255..255), holds a zero record; an imported picture or strokes that are not
+// readable PNG of at most the bounds a frame's pictures have are none.
+Details detailsOf(const QByteArray& bytes);
 IMAGE_ADJUST_INFO recordOf(const QByteArray& bytes);
 
 // The record as the file keeps it, and back (false for anything but a valid record).

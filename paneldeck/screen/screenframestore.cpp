@@ -6,6 +6,7 @@
 #include "paneldeck/screen/screenworkfolder.h"
 
 #include <QDir>
+#include <QPainter>
 
 namespace {
 
@@ -49,10 +50,37 @@ void ScreenFrameStore::remember(quint64 id, const QImage& image) const
 
 void ScreenFrameStore::changed(Frame& frame)
 {
-    if (frame.shownId != 0)
-        m_decoded.remove(frame.shownId);
-    frame.shownId = 0;
+    for (quint64* id : { &frame.underId, &frame.shownId }) {
+        if (*id != 0)
+            m_decoded.remove(*id);
+        *id = 0;
+    }
 }
+
+void ScreenFrameStore::learnDetails(Frame& frame, const QByteArray& bytes)
+{
+    if (frame.recordKnown)
+        return;
+    const screenframefile::Details details = screenframefile::detailsOf(bytes);
+    frame.record = details.record;
+    frame.imported = details.imported;
+    frame.strokes = details.strokes;
+    frame.recordKnown = true;
+}
+
+namespace {
+
+screenframefile::Details detailsOfFrame(const IMAGE_ADJUST_INFO& record, const QByteArray& imported,
+                                        const QByteArray& strokes)
+{
+    screenframefile::Details details;
+    details.record = record;
+    details.imported = imported;
+    details.strokes = strokes;
+    return details;
+}
+
+} // namespace
 
 QImage ScreenFrameStore::decodedBase(int index) const
 {
@@ -63,16 +91,15 @@ QImage ScreenFrameStore::decodedBase(int index) const
     if (const QImage* cached = m_decoded.object(picture.id))
         return *cached;
     const QByteArray bytes = picture.inFile ? ScreenWorkFolder::readFrame(m_kind, index) : picture.png;
-    if (!frame.recordKnown) {
-        frame.record = screenframefile::recordOf(bytes);
-        frame.recordKnown = true;
-    }
+    learnDetails(frame, bytes);
     bool reduced = false;
     const QImage image = screenimage::decode(bytes, &reduced);
     // A stored frame larger than the board (kept by an older version) is stored again at the
-    // board's size, once.
+    // board's size, once, with everything it keeps beside its picture.
     if (reduced && picture.inFile && !image.isNull())
-        ScreenWorkFolder::writeFrame(m_kind, index, screenframefile::encode(image, frame.record));
+        ScreenWorkFolder::writeFrame(m_kind, index,
+                                     screenframefile::encode(image, detailsOfFrame(frame.record, frame.imported,
+                                                                                   frame.strokes)));
     remember(picture.id, image);
     return image;
 }
@@ -84,16 +111,43 @@ void ScreenFrameStore::learnRecord(int index) const
         return;
     // The frame's picture is wanted with its record: both come from one read of its file.
     decodedBase(index);
-    if (!frame.recordKnown) {
-        frame.record = screenframefile::recordOf(frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, index)
-                                                                   : frame.base.png);
-        frame.recordKnown = true;
-    }
+    if (!frame.recordKnown)
+        learnDetails(frame, frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, index) : frame.base.png);
 }
 
 QImage ScreenFrameStore::base(int index) const
 {
     return has(index) ? decodedBase(index) : QImage();
+}
+
+template<class Make>
+QImage ScreenFrameStore::madeOnce(quint64& id, Make make) const
+{
+    if (id != 0) {
+        if (const QImage* cached = m_decoded.object(id))
+            return *cached;
+    }
+    const QImage made = make();
+    if (made.isNull())
+        return made;
+    if (id == 0)
+        id = nextPictureId();
+    remember(id, made);
+    return made;
+}
+
+QImage ScreenFrameStore::underlay(int index) const
+{
+    if (!has(index))
+        return QImage();
+    learnRecord(index);
+    Frame& frame = m_frames[index];
+    if (screenframefile::isZero(frame.record))
+        return decodedBase(index);
+    return madeOnce(frame.underId, [this, index, &frame] {
+        const QImage base = decodedBase(index);
+        return base.isNull() ? base : imageadjust::applyAll(base, frame.record);
+    });
 }
 
 QImage ScreenFrameStore::adjusted(int index) const
@@ -102,20 +156,42 @@ QImage ScreenFrameStore::adjusted(int index) const
         return QImage();
     learnRecord(index);
     Frame& frame = m_frames[index];
-    if (screenframefile::isZero(frame.record))
-        return decodedBase(index);
-    if (frame.shownId != 0) {
-        if (const QImage* cached = m_decoded.object(frame.shownId))
-            return *cached;
-    }
-    const QImage base = decodedBase(index);
-    if (base.isNull())
-        return base;
-    if (frame.shownId == 0)
-        frame.shownId = nextPictureId();
-    const QImage shown = imageadjust::applyAll(base, frame.record);
-    remember(frame.shownId, shown);
-    return shown;
+    if (frame.strokes.isEmpty())
+        return underlay(index);
+    return madeOnce(frame.shownId, [this, index, &frame] {
+        const QImage under = underlay(index);
+        if (under.isNull())
+            return under;
+        // The strokes stay as they were drawn, over whatever the adjustments make of the picture.
+        QImage shown = under.convertToFormat(QImage::Format_RGB32);
+        const QImage layer = screenimage::decodeLayer(frame.strokes);
+        if (!layer.isNull()) {
+            QPainter painter(&shown);
+            painter.drawImage(0, 0, layer);
+        }
+        return shown;
+    });
+}
+
+QImage ScreenFrameStore::strokes(int index) const
+{
+    if (!has(index))
+        return QImage();
+    learnRecord(index);
+    return screenimage::decodeLayer(m_frames.at(index).strokes);
+}
+
+bool ScreenFrameStore::isUntouched(const Frame& frame)
+{
+    return screenframefile::isZero(frame.record) && frame.strokes.isEmpty() && frame.imported.isEmpty();
+}
+
+bool ScreenFrameStore::isAsImported(int index) const
+{
+    if (!has(index))
+        return true;
+    learnRecord(index);
+    return isUntouched(m_frames.at(index));
 }
 
 IMAGE_ADJUST_INFO ScreenFrameStore::record(int index) const
@@ -154,7 +230,8 @@ bool ScreenFrameStore::write(int index, const QImage& base, QString* error)
     // A frame without a picture has nothing a file could hold.
     if (base.isNull())
         return true;
-    const QByteArray png = screenframefile::encode(base, frame.record);
+    const QByteArray png
+        = screenframefile::encode(base, detailsOfFrame(frame.record, frame.imported, frame.strokes));
     if (!png.isEmpty() && ScreenWorkFolder::writeFrame(m_kind, index, png, error)) {
         frame.base.inFile = true;
         frame.base.png.clear();
@@ -193,13 +270,59 @@ bool ScreenFrameStore::setBase(int index, const QImage& picture, bool keepRecord
     learnRecord(index);
     Frame& frame = m_frames[index];
     const QImage image = screenimage::opaque(picture);
+    // The picture the frame was imported as stays with it, for the reset.
+    if (frame.imported.isEmpty()) {
+        const QImage was = decodedBase(index);
+        if (!was.isNull() && was != image)
+            frame.imported = screenimage::encode(was);
+    }
     const Frame next = frameOf(image, keepRecord ? frame.record : IMAGE_ADJUST_INFO());
     changed(frame);
     frame.base = next.base;
     frame.record = next.record;
+    frame.strokes.clear();
     frame.kept = false;
     remember(frame.base.id, image);
     return write(index, image, error);
+}
+
+bool ScreenFrameStore::setStrokes(int index, const QImage& layer, QString* error)
+{
+    if (!has(index))
+        return false;
+    learnRecord(index);
+    Frame& frame = m_frames[index];
+    const QByteArray strokes = screenimage::isEmptyLayer(layer) ? QByteArray() : screenimage::encodeLayer(layer);
+    if (strokes == frame.strokes && frame.kept)
+        return true;
+    changed(frame);
+    frame.strokes = strokes;
+    frame.kept = false;
+    return write(index, decodedBase(index), error);
+}
+
+bool ScreenFrameStore::reset(int index, QString* error)
+{
+    if (!has(index))
+        return false;
+    learnRecord(index);
+    Frame& frame = m_frames[index];
+    if (isUntouched(frame) && frame.kept)
+        return true;
+    changed(frame);
+    if (!frame.imported.isEmpty()) {
+        // An imported picture that cannot be read leaves the frame its base.
+        const QImage image = screenimage::decode(frame.imported);
+        if (!image.isNull()) {
+            frame.base = frameOf(image, IMAGE_ADJUST_INFO()).base;
+            remember(frame.base.id, image);
+        }
+        frame.imported.clear();
+    }
+    frame.record = IMAGE_ADJUST_INFO();
+    frame.strokes.clear();
+    frame.kept = false;
+    return write(index, decodedBase(index), error);
 }
 
 bool ScreenFrameStore::placeStaged(int index, Picture& picture, const QString& staged, const QByteArray& png,
@@ -246,10 +369,7 @@ void ScreenFrameStore::detachFromFile(int index, int filePosition)
     if (!frame.base.inFile)
         return;
     const QByteArray bytes = ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition);
-    if (!frame.recordKnown) {
-        frame.record = screenframefile::recordOf(bytes);
-        frame.recordKnown = true;
-    }
+    learnDetails(frame, bytes);
     frame.base.inFile = false;
     frame.base.png = bytes;
     frame.kept = false;
@@ -289,9 +409,9 @@ void ScreenFrameStore::keepHistory(int index, const QVector<QPixmap>& undo, cons
     if (undo.size() <= 1 && redo.isEmpty())
         return;
     for (const QPixmap& state : undo)
-        frame.undo.append(screenimage::encode(state.toImage()));
+        frame.undo.append(screenimage::encodeLayer(state.toImage()));
     for (const QPixmap& state : redo)
-        frame.redo.append(screenimage::encode(state.toImage()));
+        frame.redo.append(screenimage::encodeLayer(state.toImage()));
 }
 
 namespace {
@@ -301,7 +421,7 @@ QVector<QPixmap> pixmapsOf(const QVector<QByteArray>& states)
     QVector<QPixmap> out;
     out.reserve(states.size());
     for (const QByteArray& state : states)
-        out.append(QPixmap::fromImage(screenimage::decode(state)));
+        out.append(QPixmap::fromImage(screenimage::decodeLayer(state)));
     return out;
 }
 

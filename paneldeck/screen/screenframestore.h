@@ -1,11 +1,13 @@
 #pragma once
 // The frames of one mode of the LCD page, kept as light as a 128 x 128 screen allows. A frame is
-// two things: its base picture (as imported, with the user's strokes and clears) and its
-// adjustment record. What it shows on the board, its thumbnail, the preview, what is sent to the
-// keyboard and what the next start shows are all the record applied to the base (the base itself
-// for a zero record). Both are kept in the frame's file in the working folder; where the file
-// could not follow, the frame keeps its base as PNG bytes in memory. Pictures are decoded when
-// they are shown, sent or adjusted; a few decoded ones (and the adjusted ones) are cached.
+// its base picture (as imported, or blank once cleared), its adjustment record, the strokes the
+// user drew over it (a layer of their own) and the picture it was imported as (kept only while it
+// is not the base: the reset gives it back). What it shows on the board, its thumbnail, the
+// preview, what is sent to the keyboard and what the next start shows are all the strokes over
+// the record applied to the base. Everything of a frame is kept in the frame's one file in the
+// working folder; where the file could not follow, the frame keeps its base as PNG bytes in
+// memory. Pictures are decoded when they are shown, sent or adjusted; a few decoded ones (and the
+// adjusted ones) are cached.
 
 #include "paneldeck/screen/screentypes.h"
 
@@ -32,10 +34,17 @@ public:
     // The frames of the kind's working folder (at start): at most `cap`, nothing decoded.
     void load(int cap);
 
-    // A frame's base picture and what it shows (null for none, an unreadable file or no frame).
+    // A frame's base picture, the record applied to it (what the strokes are drawn over), and what
+    // it shows (null for none, an unreadable file or no frame).
     QImage base(int index) const;
+    QImage underlay(int index) const;
     QImage adjusted(int index) const;
     IMAGE_ADJUST_INFO record(int index) const;
+    // The frame's strokes: a board-sized layer, transparent where nothing is drawn (null for none).
+    QImage strokes(int index) const;
+    // True when a reset would change nothing: no adjustment, no stroke, and the base is the picture
+    // the frame was imported as.
+    bool isAsImported(int index) const;
 
     // The record changes while the user moves a control; nothing is written ...
     void setRecord(int index, const IMAGE_ADJUST_INFO& record);
@@ -53,8 +62,14 @@ public:
     // A frame replaced by an import (a zero record, its strokes forgotten).
     bool replaceStaged(int index, const QImage& picture, const QString& staged, const QByteArray& png,
                        QString* error = nullptr);
-    // A new base (a drawing, a clear): the record is kept or becomes zero.
+    // A new base (a clear): the record is kept or becomes zero, the strokes go, and the picture the
+    // frame was imported as stays.
     bool setBase(int index, const QImage& picture, bool keepRecord, QString* error = nullptr);
+    // The strokes drawn over the frame (an empty layer for none); written only when they changed.
+    bool setStrokes(int index, const QImage& layer, QString* error = nullptr);
+    // The frame as it was imported: the imported picture is its base again, with no adjustment and
+    // no stroke.
+    bool reset(int index, QString* error = nullptr);
     // Removes a frame and its file; the files after it move one place down. When the folder
     // cannot follow (false, `error` says why), the frames keep their own pictures in memory, and
     // the folder keeps its frames in order: the next start shows the frames it could not remove.
@@ -62,9 +77,9 @@ public:
     // Removes every frame and the image files of the folder; false when files stay behind.
     bool clear(QString* error = nullptr);
 
-    // The drawing board's steps of a frame (its undo states, the picture it started from at the
-    // bottom, and those undone), kept compressed while another frame is edited. A board without
-    // steps keeps nothing: it starts again from the frame's picture.
+    // The drawing board's steps of a frame (its undo states of the strokes, none at the bottom, and
+    // those undone), kept compressed while another frame is edited. A board without steps keeps
+    // nothing: it starts again from the frame's strokes.
     void keepHistory(int index, const QVector<QPixmap>& undo, const QVector<QPixmap>& redo);
     QVector<QPixmap> undoHistory(int index) const;
     QVector<QPixmap> redoHistory(int index) const;
@@ -81,12 +96,17 @@ private:
     struct Frame
     {
         Picture base;
-        // The record; not known yet for a frame listed at start, whose file holds it.
+        // The record, the imported picture and the strokes (screenframefile::Details); not known
+        // yet for a frame listed at start, whose file holds them.
         IMAGE_ADJUST_INFO record;
+        QByteArray imported;
+        QByteArray strokes;
         bool recordKnown = true;
-        // The file holds the base and the record as they are here.
+        // The file holds the frame as it is here.
         bool kept = true;
-        // The cache key of what the frame shows (0: not made since the base or record changed).
+        // The cache keys of the record applied to the base and of what the frame shows (0: not made
+        // since the frame changed).
+        quint64 underId = 0;
         quint64 shownId = 0;
         QVector<QByteArray> undo;
         QVector<QByteArray> redo;
@@ -94,9 +114,16 @@ private:
 
     // The frame's base decoded; reading its file also learns its record.
     QImage decodedBase(int index) const;
+    // What the file of a frame listed at start keeps beside its picture, read from the file's bytes.
+    static void learnDetails(Frame& frame, const QByteArray& bytes);
     // The record of a frame listed at start, read from its file.
     void learnRecord(int index) const;
+    static bool isUntouched(const Frame& frame);
     void remember(quint64 id, const QImage& image) const;
+    // A picture made from the frame when first asked for, then taken from the cache under `id`
+    // while it stays there.
+    template<class Make>
+    QImage madeOnce(quint64& id, Make make) const;
     // A frame's picture or record changed: what it shows is made again when asked.
     void changed(Frame& frame);
     // The frame's base gets its own bytes before its file changes (read from the file at

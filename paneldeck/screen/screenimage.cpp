@@ -174,10 +174,60 @@ QImage decode(const QByteArray& bytes, bool* reduced)
     }
     // A smaller picture is the one the board shows: stretched to it, as it is drawn there. The
     // thumbnail, the preview and the keyboard then get what the board shows.
-    QImage image = opaque(reader.read());
+    QImage image = opaque(withoutTexts(reader.read()));
     if (!image.isNull() && image.size() != board)
         image = image.scaled(board, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+QImage withoutTexts(const QImage& image)
+{
+    if (image.isNull() || image.textKeys().isEmpty())
+        return image;
+    // A picture over the same pixels carries nothing else; its copy owns them.
+    QImage bare(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    bare.setColorTable(image.colorTable());
+    return bare.copy();
+}
+
+QByteArray encodeLayer(const QImage& layer)
+{
+    if (layer.isNull())
+        return QByteArray();
+    return encode(withoutTexts(layer.convertToFormat(QImage::Format_ARGB32)));
+}
+
+QImage decodeLayer(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    if (reader.size() != QSize(kBoardWidth, kBoardHeight))
+        return QImage();
+    const QImage layer = withoutTexts(reader.read());
+    if (layer.size() != QSize(kBoardWidth, kBoardHeight))
+        return QImage();
+    return layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool isEmptyLayer(const QImage& layer)
+{
+    if (layer.isNull())
+        return true;
+    if (!layer.hasAlphaChannel())
+        return false;
+    const QImage argb = layer.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace screenimage

@@ -47,4 +47,15 @@ QImage opaque(const QImage& image);
 QByteArray encode(const QImage& image);
 QImage decode(const QByteArray& bytes, bool* reduced = nullptr);
 
+// A picture with the same pixels and none of the texts a file gave it (a picture file's texts
+// never travel into another file).
+QImage withoutTexts(const QImage& image);
+
+// A layer drawn over a frame (transparent where nothing is drawn): kept as PNG with its
+// transparency, and read back only at the board's size (a null image for anything else).
+QByteArray encodeLayer(const QImage& layer);
+QImage decodeLayer(const QByteArray& bytes);
+// True when no pixel of the layer shows (a null layer included).
+bool isEmptyLayer(const QImage& layer);
+
 } // namespace screenimage

@@ -38,7 +38,9 @@ QImage fitToBoard(const QImage& picture, bool fill)
         return QImage();
     if (!fill)
         return centred(picture, kBoard);
-    return screenimage::opaque(picture.scaled(kBoard, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Only the pixels are taken: the file's texts (a record among them) stay with the file.
+    return screenimage::withoutTexts(
+        screenimage::opaque(picture.scaled(kBoard, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace screenimport

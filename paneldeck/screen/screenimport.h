@@ -25,7 +25,8 @@ constexpr int kMaxGifFrames = 1024;
 QImage centred(const QImage& picture, const QSize& size);
 
 // A picture fitted to a frame: scaled to fit the board keeping its proportions and centred on
-// black, or (fill) stretched over the whole board. Smaller pictures are enlarged. Opaque.
+// black, or (fill) stretched over the whole board. Smaller pictures are enlarged. Opaque, and
+// without the texts of the file it was read from.
 QImage fitToBoard(const QImage& picture, bool fill);
 
 } // namespace screenimport

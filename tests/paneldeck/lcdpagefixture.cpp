@@ -3,8 +3,10 @@
 #include "paneldeck/screen/screenthumbnailmodel.h"
 #include "paneldeck/screen/screenthumbnailview.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageWriter>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -61,6 +63,34 @@ QImage thumbnailPicture(const DeviceScreenSet& page, int row)
 int markedThumbnail(const DeviceScreenSet& page)
 {
     return page.thumbnailView()->frames()->marked();
+}
+
+QList<QColor> shownColours(const DeviceScreenSet& page, int mode)
+{
+    QList<QColor> out;
+    for (const QImage& image : page.adjustedImages(mode))
+        out << (image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2));
+    return out;
+}
+
+QString describeColours(const QList<QColor>& colours)
+{
+    QStringList out;
+    for (const QColor& c : colours)
+        out << QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    return out.join(QLatin1Char(' '));
+}
+
+QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    for (const auto& text : texts)
+        writer.setText(text.first, text.second);
+    writer.write(image);
+    return bytes;
 }
 
 void finishImport(DeviceScreenSet& page)
@@ -230,6 +260,58 @@ qint64 RecordingFileOps::writeSome(int fd, const char* data, qint64 size)
         }
     }
     return ScreenFileOps::writeSome(fd, data, allowed);
+}
+
+int killAtEveryStep(const KilledChange& run)
+{
+    int steps = 0;
+    for (int k = -1; k < steps; ++k) {
+        const QString row = QStringLiteral("killed after %1 steps").arg(k);
+        {
+            RecordingFileOps ops;
+            run.prepare();
+            const int from = ops.steps();
+            ops.stopAfter(k < 0 ? -1 : from + k);
+            run.change();
+            if (k < 0)
+                steps = ops.steps() - from;
+            else if (!ops.stopped())
+                QTest::qFail(qPrintable(row + QStringLiteral(": the change had fewer steps")), __FILE__, __LINE__);
+            run.close();
+        }
+        if (QTest::currentTestFailed())
+            return 0;
+        run.check(row, k < 0);
+        if (QTest::currentTestFailed())
+            return 0;
+    }
+    return steps;
+}
+
+bool RefusingFileOps::rename(const QString& from, const QString& to, QString* error)
+{
+    return failRenames ? failWith(error) : RecordingFileOps::rename(from, to, error);
+}
+
+bool RefusingFileOps::remove(const QString& path, QString* error)
+{
+    return failRemovals ? failWith(error) : RecordingFileOps::remove(path, error);
+}
+
+qint64 RefusingFileOps::writeSome(int fd, const char* data, qint64 size)
+{
+    if (writesTake < 0)
+        return RecordingFileOps::writeSome(fd, data, size);
+    const qint64 n = qMin(size, writesTake);
+    writesTake -= n;
+    return n == 0 ? 0 : RecordingFileOps::writeSome(fd, data, n);
+}
+
+bool RefusingFileOps::failWith(QString* error) const
+{
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(failCode));
+    return false;
 }
 
 } // namespace lcdtest

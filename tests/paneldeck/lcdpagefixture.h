@@ -15,6 +15,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <cerrno>
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,15 @@ struct ShownBox
 
 // A solid picture of the board's size.
 QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
+
+// A picture as PNG bytes, with texts of the file (key, text), as a file of the working folder or a
+// file the user picks keeps them.
+QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts = {});
+
+// The colours at the middle of a mode's frames as the page shows them (an invalid colour for a
+// frame without a picture), and colours as text for a failure message.
+QList<QColor> shownColours(const DeviceScreenSet& page, int mode);
+QString describeColours(const QList<QColor>& colours);
 
 // A stroke on a drawing board as the mouse makes it: press, one move with the button held, release.
 void drawStroke(QWidget* board, const QPoint& from, const QPoint& to);
@@ -128,6 +139,41 @@ private:
     qint64 m_spaceLeft = -1;
     QHash<QString, int> m_reads;
     Failure m_failure;
+};
+
+// A change made once whole, then once killed after each of its file steps in turn (every later
+// step does nothing, as if the program had ended there). Each run: `prepare` makes the folders
+// and the page (its steps are not counted), `change` makes the change, `close` ends the page, and
+// `check` looks at the next start (`row` names the run; `whole` for the run nothing stopped).
+// Returns the number of steps of the whole change; 0 once a run failed.
+struct KilledChange
+{
+    std::function<void()> prepare;
+    std::function<void()> change;
+    std::function<void()> close;
+    std::function<void(const QString& row, bool whole)> check;
+};
+int killAtEveryStep(const KilledChange& run);
+
+// A disk whose renames and removals fail as the system says (an I/O error, a file the user made
+// immutable), and whose single writes may take nothing and report no error.
+class RefusingFileOps : public RecordingFileOps
+{
+public:
+    int failCode = EIO;
+    bool failRenames = false;
+    bool failRemovals = false;
+    // write() takes at most this many bytes in all and then returns 0 (negative: no limit).
+    qint64 writesTake = -1;
+
+    bool rename(const QString& from, const QString& to, QString* error) override;
+    bool remove(const QString& path, QString* error) override;
+
+protected:
+    qint64 writeSome(int fd, const char* data, qint64 size) override;
+
+private:
+    bool failWith(QString* error) const;
 };
 
 } // namespace lcdtest

@@ -232,9 +232,13 @@ void TestLcdDrawBoard::adjustmentKeepsTheHistory()
     b.stroke(20);
     b.board.on_PixmapToDrawingBoard(filledCanvas(Qt::yellow), false);
     QCOMPARE(b.board.undoDepth(), 3);
+    // The strokes stay as drawn, over the new picture.
+    QCOMPARE(b.pixel(70, 20), QColor(Qt::red));
+    QCOMPARE(b.pixel(300, 300), QColor(Qt::yellow));
     b.board.on_Undo();
     QCOMPARE(b.pixel(70, 10), QColor(Qt::red));
-    QCOMPARE(b.pixel(300, 300), QColor(Qt::white));
+    QCOMPARE(b.pixel(70, 20), QColor(Qt::yellow));
+    QCOMPARE(b.pixel(300, 300), QColor(Qt::yellow));
     // A new base (flag true) restarts the history from it.
     b.board.on_PixmapToDrawingBoard(filledCanvas(Qt::yellow), true);
     QCOMPARE(b.board.undoDepth(), 1);

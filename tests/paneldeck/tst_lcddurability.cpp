@@ -24,10 +24,7 @@ const QList<QColor> kColours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0,
 
 QString describe(const QList<QColor>& colours)
 {
-    QStringList out;
-    for (const QColor& c : colours)
-        out << QString("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
-    return out.join(' ');
+    return describeColours(colours);
 }
 
 } // namespace
@@ -60,13 +57,7 @@ class TestLcdDurability : public QObject
     void waitForImport() { finishImport(page()); }
 
     // The colours of a mode's frames as the page shows them.
-    QList<QColor> frameColours(int mode)
-    {
-        QList<QColor> out;
-        for (const QImage& image : page().adjustedImages(mode))
-            out << (image.isNull() ? QColor() : image.pixelColor(285, 160));
-        return out;
-    }
+    QList<QColor> frameColours(int mode) { return shownColours(page(), mode); }
 
     // Frame files of the colours from kColours[first] on.
     void writeFrames(int mode, const QStringList& names, int first = 0)
@@ -155,33 +146,23 @@ private slots:
         for (int i = 0; i < files.size(); ++i)
             before << kColours.at((first + i) % kColours.size());
 
-        // The steps of the change when nothing stops it.
-        int steps = 0;
-        for (int k = -1; k < steps; ++k) {
-            const QString row = QString("killed after %1 steps").arg(k);
+        KilledChange run;
+        run.prepare = [this, action, mode, files, first] {
             cleanup();
             init();
             writeFrames(mode, files, first);
-            const bool atStart = action == "start-up renumbering";
-            {
-                RecordingFileOps ops;
-                if (!atStart)
-                    start(mode);
-                const int from = ops.steps();
-                ops.stopAfter(k < 0 ? -1 : from + k);
-                act(action);
-                if (k < 0)
-                    steps = ops.steps() - from;
-                else
-                    QVERIFY2(ops.stopped(), qPrintable(row));
-                m_under.reset();
-            }
+            if (action != "start-up renumbering")
+                start(mode);
+        };
+        run.change = [this, action] { act(action); };
+        run.close = [this] { m_under.reset(); };
+        run.check = [this, mode, before, after](const QString& row, bool whole) {
             // The next start.
             start();
             const QList<QColor> found = frameColours(mode);
             QVERIFY2(found == before || found == after,
                      qPrintable(row + ": " + describe(found)));
-            if (k < 0)
+            if (whole)
                 QVERIFY2(found == after, qPrintable(describe(found)));
             QStringList names;
             for (int i = 0; i < found.size(); ++i)
@@ -190,8 +171,8 @@ private slots:
             QCOMPARE(QDir(m_work->folder(mode)).entryList(QDir::Hidden | QDir::Files), names);
             QCOMPARE(QDir(m_work->root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                      (QStringList{ "gif", "pic" }));
-        }
-        QVERIFY(steps >= 2);
+        };
+        QVERIFY(killAtEveryStep(run) >= 2);
     }
 
     // Frames that an older version left under hidden names when it was killed while it renamed

@@ -656,10 +656,12 @@ private slots:
         clickThumbnail(page(), 1);
         QCOMPARE(page().currentFrameIndex(), 1);
         QTest::mouseClick(mode == 0 ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
-        QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
-        QCOMPARE(shownBoardColour(), QColor(Qt::black));
-        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), QColor(Qt::black));
         QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, Qt::black }));
+        // The reset gives back the picture the frame was imported as.
+        QTest::mouseClick(mode == 0 ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
+        QCOMPARE(shownBoardColour(), kColours[1]);
+        QCOMPARE(middleOf(page().adjustedImage(mode, 1)), kColours[1]);
+        QCOMPARE(fileColours(mode), (QList<QColor>{ Qt::black, kColours[1] }));
     }
 
     // What a frame shows when the user leaves it is what the next start shows: adjustments that

@@ -1,9 +1,12 @@
-// A frame of the LCD page is its base picture and its adjustment record, both kept in its file:
-// the board, the thumbnail, the preview, the picture sent to the keyboard and the next start all
-// show the record applied to the base, whichever control changed it and in whatever order.
+// A frame of the LCD page is its base picture, its adjustment record, its strokes and the picture
+// it was imported as, all kept in its file: the board, the thumbnail, the preview, the picture sent
+// to the keyboard and the next start all show the strokes over the record applied to the base,
+// whichever control changed it and in whatever order; the controls show the record from the first
+// moment, and the reset gives the imported picture back.
 
 #include "lcdpagefixture.h"
 
+#include "tempfolder.h"
 #include "uitestenvironment.h"
 #include "sliderhandle.h"
 
@@ -12,6 +15,7 @@
 #include "widgetkit/myslider.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QtTest>
@@ -61,6 +65,7 @@ class TestLcdFrameState : public QObject
     UiTestEnvironment m_env;
     std::unique_ptr<WorkFolder> m_work;
     std::unique_ptr<PageUnderTest> m_under;
+    TempFolder m_files;
     int m_mode = 0;
     QImage m_kept;
     QVector<quint16> m_keptSent;
@@ -81,6 +86,33 @@ class TestLcdFrameState : public QObject
         if (!picture())
             QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
         choose(0);
+    }
+
+    // The next start as the user meets it: the last page closed, a new one opened on the same
+    // folders in the mode, no frame chosen.
+    void startFresh()
+    {
+        m_under.reset();
+        m_under = std::make_unique<PageUnderTest>();
+        page().resize(1264, 784);
+        page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        if (!picture())
+            QTest::mouseClick(ui().pushButton_Pic_Set, Qt::LeftButton);
+    }
+
+    QPushButton* resetButton() { return picture() ? ui().pushButton_default_pic : ui().pushButton_default_gif; }
+
+    // A picture file chosen in the import dialog, fitted centred or filled.
+    void importPicture(const QByteArray& file, bool filled)
+    {
+        const QString path = m_files.write("chosen.png", file);
+        QVERIFY(!path.isEmpty());
+        page().setFileDialogFunction([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        ui().comboBox_2->setCurrentIndex(filled ? 1 : 0);
+        emit ui().comboBox_2->activated(filled ? 1 : 0);
+        QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
+        finishImport(page());
     }
 
     void choose(int frame)
@@ -229,7 +261,19 @@ class TestLcdFrameState : public QObject
         } else if (what == "clear") {
             QTest::mouseClick(picture() ? ui().pushButton_clear : ui().pushButton_clear_gif, Qt::LeftButton);
         } else if (what == "reset") {
-            QTest::mouseClick(picture() ? ui().pushButton_default_pic : ui().pushButton_default_gif, Qt::LeftButton);
+            QVERIFY2(resetButton()->isEnabled(), "the reset button is disabled");
+            QTest::mouseClick(resetButton(), Qt::LeftButton);
+        } else if (what == "resettable") {
+            QCOMPARE(resetButton()->isEnabled(), words.value(1) == "yes");
+        } else if (what == "undo") {
+            QTest::mouseClick(ui().pushButton_undo, Qt::LeftButton);
+        } else if (what == "mode") {
+            // To the other mode and back.
+            QTest::mouseClick(picture() ? ui().pushButton_Pic_Set : ui().pushButton_Frame_Set, Qt::LeftButton);
+            QTest::mouseClick(picture() ? ui().pushButton_Frame_Set : ui().pushButton_Pic_Set, Qt::LeftButton);
+            QCOMPARE(page().pageMode(), m_mode);
+        } else if (what == "import") {
+            importPicture(pngWithTexts(solidFrame(colourFrom(words.value(1)))), false);
         } else if (what == "add") {
             QTest::mouseClick(picture() ? ui().pushButton_add : ui().pushButton_frame_add_gif, Qt::LeftButton);
         } else if (what == "remove") {
@@ -241,6 +285,10 @@ class TestLcdFrameState : public QObject
             choose(0);
         } else if (what == "restart") {
             start();
+        } else if (what == "close") {
+            m_under.reset();
+        } else if (what == "fresh") {
+            startFresh();
         } else if (what == "middle" || what == "top") {
             expectEverywhere(what == "middle" ? kMiddle : kTop, colourFrom(words.value(1)));
         } else if (what == "controls") {
@@ -297,11 +345,11 @@ private slots:
             << 0 << red
             << QStringList{ "drag brightness 50", "drag cool 50 255,51,102", "middle 255,51,102", "reselect",
                             "middle 255,51,102", "restart", "middle 255,51,102", "controls 50 0 50 0" };
-        // A stroke is part of the picture the sliders start from.
+        // A stroke stays as drawn, over what the adjustments make of the picture under it.
         QTest::newRow("red stroke on blue, then cool tone +20")
             << 0 << blue
-            << QStringList{ "stroke 255,0,0", "drag cool 20 255,1,22", "middle 255,1,22", "top 1,1,255", "reselect",
-                            "middle 255,1,22", "restart", "middle 255,1,22", "top 1,1,255", "controls 0 0 20 0" };
+            << QStringList{ "stroke 255,0,0", "drag cool 20 255,0,0", "middle 255,0,0", "top 1,1,255", "reselect",
+                            "middle 255,0,0", "restart", "middle 255,0,0", "top 1,1,255", "controls 0 0 20 0" };
         QTest::newRow("clear, then cool tone +20")
             << 0 << red
             << QStringList{ "clear", "drag cool 20 0,0,20", "middle 0,0,20", "restart", "middle 0,0,20",
@@ -325,6 +373,70 @@ private slots:
         QTest::newRow("a drag never released, then another frame")
             << 0 << red
             << QStringList{ "hold brightness 50", "other", "restart", "middle 255,51,51", "controls 50 0 0 0" };
+        QTest::newRow("a drag never released, then the page closed")
+            << 0 << red
+            << QStringList{ "hold brightness 50", "close", "restart", "middle 255,51,51", "controls 50 0 0 0" };
+        QTest::newRow("an adjusted frame removed")
+            << 0 << red
+            << QStringList{ "tick grey", "drag warm -40", "remove", "controls 0 0 0 0", "resettable no",
+                            "middle 0,255,0" };
+        // The reset gives back the picture the frame was imported as, whatever happened to it.
+        const QImage imported = solidFrame(QColor(200, 40, 40));
+        const QStringList clearThenReset = { "clear", "middle 0,0,0", "resettable yes", "undo", "middle 0,0,0",
+                                             "reset", "middle 200,40,40", "resettable no", "controls 0 0 0 0",
+                                             "undo", "middle 200,40,40", "restart", "middle 200,40,40",
+                                             "resettable no" };
+        QTest::newRow("clear, then reset") << 0 << imported << clearThenReset;
+        // (The clear button of animation mode is usable once a frame was chosen.)
+        QTest::newRow("clear, then reset, in animation mode") << 1 << imported
+                                                              << QStringList{ "reselect" } + clearThenReset;
+        QTest::newRow("clear, restart, reset")
+            << 0 << imported
+            << QStringList{ "clear", "restart", "middle 0,0,0", "resettable yes", "reset", "middle 200,40,40",
+                            "restart", "middle 200,40,40", "resettable no" };
+        QTest::newRow("adjusted, cleared: the adjustments stay with the frame")
+            << 0 << imported
+            << QStringList{ "drag brightness 60", "clear", "middle 60,60,60", "controls 60 0 0 0", "restart",
+                            "middle 60,60,60", "controls 60 0 0 0", "reset", "middle 200,40,40",
+                            "controls 0 0 0 0" };
+        const QStringList greyThenStroke = { "tick grey", "stroke 255,0,0", "middle 255,0,0", "top 93,93,93",
+                                             "controls grey 0 0 0 0", "resettable yes", "reselect",
+                                             "controls grey 0 0 0 0", "middle 255,0,0", "tick grey",
+                                             "top 200,40,40", "middle 255,0,0", "controls 0 0 0 0", "tick grey",
+                                             "restart", "controls grey 0 0 0 0", "middle 255,0,0", "undo",
+                                             "middle 93,93,93", "stroke 255,0,0", "reset", "middle 200,40,40",
+                                             "top 200,40,40", "controls 0 0 0 0", "undo", "middle 200,40,40",
+                                             "restart", "middle 200,40,40", "resettable no" };
+        QTest::newRow("grey scale, a stroke, reset") << 0 << imported << greyThenStroke;
+        QTest::newRow("grey scale, a stroke, reset, in animation mode") << 1 << imported << greyThenStroke;
+        QTest::newRow("a stroke, a mode switch, undo and reset")
+            << 0 << imported
+            << QStringList{ "stroke 255,0,0", "mode", "middle 255,0,0", "resettable yes", "undo",
+                            "middle 200,40,40", "stroke 255,0,0", "mode", "reset", "middle 200,40,40",
+                            "resettable no", "restart", "middle 200,40,40" };
+        QTest::newRow("an import into another frame, then reset")
+            << 0 << imported
+            << QStringList{ "clear", "other", "import 10,20,30", "middle 10,20,30", "resettable no", "tick grey",
+                            "resettable yes", "reset", "middle 10,20,30", "reselect", "middle 0,0,0", "reset",
+                            "middle 200,40,40" };
+        QTest::newRow("an import into a cleared frame replaces its imported picture")
+            << 0 << imported
+            << QStringList{ "clear", "import 10,20,30", "resettable no", "stroke 255,0,0", "reset",
+                            "middle 10,20,30", "restart", "middle 10,20,30" };
+        // The controls show the frame's record from the first moment of a start, before any click
+        // (in picture mode the last frame is current at the start, in animation mode the first).
+        QTest::newRow("controls at the start, pictures")
+            << 0 << red
+            << QStringList{ "fresh", "resettable no", "other", "tick grey", "drag brightness 71", "drag cool 48",
+                            "keep", "fresh", "controls grey 71 0 48 0", "resettable yes", "same", "close",
+                            "restart", "other", "reset", "fresh", "controls 0 0 0 0", "resettable no" };
+        QTest::newRow("controls at the start, animation")
+            << 1 << red
+            << QStringList{ "fresh", "resettable no", "tick grey", "drag brightness 71", "drag cool 48", "keep",
+                            "fresh", "controls grey 71 0 48 0", "resettable yes", "same", "reset", "fresh",
+                            "controls 0 0 0 0", "resettable no" };
+        QTest::newRow("a stroke is there to reset at the start")
+            << 0 << red << QStringList{ "other", "stroke 255,0,0", "fresh", "controls 0 0 0 0", "resettable yes" };
         // Blur is applied once to the base, however often the page starts.
         QTest::newRow("blur across two restarts")
             << 0 << halves(QColor(255, 0, 0), QColor(0, 0, 255))
@@ -387,6 +499,107 @@ private slots:
         expectControls("", { 20, 0, 0, 0 });
         file.open(QIODevice::ReadOnly);
         QCOMPARE(file.readAll(), damaged);
+    }
+
+    // A record is seven numbers: the filters 0 or their marker, the offsets -255 to 255.
+    void recordsAtTheirBounds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("controls");
+        QTest::newRow("brightness 255") << "0,0,0,255,0,0,0" << "255 0 0 0";
+        QTest::newRow("saturation -255") << "11,0,0,0,0,0,-255" << "grey 0 0 0 -255";
+        QTest::newRow("brightness 256") << "0,0,0,256,0,0,0" << "0 0 0 0";
+        QTest::newRow("warm -256") << "0,0,0,0,-256,0,0" << "0 0 0 0";
+        QTest::newRow("eight fields") << "0,0,0,10,0,0,0,0" << "0 0 0 0";
+        QTest::newRow("six fields") << "0,0,0,10,0,0" << "0 0 0 0";
+        QTest::newRow("a marker that is not grey scale's") << "12,0,0,10,0,0,0" << "0 0 0 0";
+    }
+
+    void recordsAtTheirBounds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, controls);
+        QFile file(m_work->folder(0) + "/pic00.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngWithTexts(solidFrame(QColor(100, 100, 100)), { { "Adjustments", text } }));
+        file.close();
+        startFresh();
+        run("controls " + controls);
+    }
+
+    // A frame stored larger than the board (by an older version) is stored again at the board's
+    // size once, with everything its file keeps beside the picture.
+    void oversizedFrameKeepsItsRecord()
+    {
+        const QString imported = QString::fromLatin1(pngWithTexts(solidFrame(QColor(10, 20, 30))).toBase64());
+        QFile file(m_work->folder(0) + "/pic00.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngWithTexts(solidFrame(QColor(200, 40, 40), QSize(1140, 640)),
+                                { { "Adjustments", "11,0,0,20,0,0,0" }, { "Imported", imported } }));
+        file.close();
+        startFresh();
+        run("controls grey 20 0 0 0");
+        QCOMPARE(QImageReader(file.fileName()).size(), QSize(570, 320));
+        startFresh();
+        run("controls grey 20 0 0 0");
+        run("reset");
+        run("middle 10,20,30");
+    }
+
+    // No import brings a picture file's texts into a frame (a frame file copied out of the working
+    // folder keeps a record, an imported picture and strokes): the frame is the picture alone.
+    void importedFileBringsNoTexts_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("filled") << true;
+        QTest::newRow("centred") << false;
+    }
+
+    void importedFileBringsNoTexts()
+    {
+        QFETCH(bool, filled);
+        m_work->writeFile(0, "pic00.png", solidFrame(QColor(0, 255, 0)));
+        start();
+        QImage stroke(570, 320, QImage::Format_ARGB32);
+        stroke.fill(Qt::transparent);
+        stroke.setPixelColor(kMiddle, Qt::white);
+        // An opaque picture of another size than the board's.
+        QImage picture(285, 160, QImage::Format_RGB32);
+        picture.fill(QColor(100, 100, 100));
+        importPicture(pngWithTexts(picture,
+                                   { { "Adjustments", "11,0,0,100,0,0,0" },
+                                     { "Imported", QString::fromLatin1(pngWithTexts(solidFrame(Qt::red)).toBase64()) },
+                                     { "Strokes", QString::fromLatin1(pngWithTexts(stroke).toBase64()) } }),
+                      filled);
+        for (const QString& step : QStringList{ "middle 100,100,100", "controls 0 0 0 0", "resettable no", "fresh",
+                                     "middle 100,100,100", "controls 0 0 0 0", "resettable no" }) {
+            run(step);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable("at the step: " + step));
+        }
+        QImageReader reader(m_work->folder(0) + "/pic00.png");
+        QVERIFY(!reader.textKeys().contains("Imported"));
+        QVERIFY(!reader.textKeys().contains("Strokes"));
+        QVERIFY(reader.text("Adjustments").isEmpty() || reader.text("Adjustments") == "0,0,0,0,0,0,0");
+    }
+
+    // A picture whose file could not take its place stays with its frame in memory, however many
+    // frames were shown since.
+    void importedPictureWhoseFileStayedBehind()
+    {
+        for (int i = 0; i < DeviceScreenSet::MaxPictureFrames; ++i)
+            m_work->writeFile(0, ScreenWorkFolder::frameFileName(0, i), solidFrame(QColor(i * 10, 255 - i * 10, 0)));
+        start();
+        {
+            RefusingFileOps disk;
+            disk.failRenames = true;
+            importPicture(pngWithTexts(solidFrame(QColor(10, 20, 30))), false);
+        }
+        QCOMPARE(m_under->boxes.size(), 1);
+        for (int i = 1; i < DeviceScreenSet::MaxPictureFrames; ++i)
+            choose(i);
+        choose(0);
+        run("middle 10,20,30");
     }
 };
 
