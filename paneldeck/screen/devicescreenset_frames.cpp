@@ -1,7 +1,7 @@
 // The LCD page's frame list: adding, selecting, clearing and removing frames, deleting all of a
 // mode, the thumbnails and boards of the current mode, and the working folders that keep the
 // frames between runs. The folder of a mode always matches its list: frame i is the file named
-// for position i.
+// for position i (or, after a removal whose file moves stopped, a later name in the same order).
 
 #include "paneldeck/screen/devicescreenset.h"
 

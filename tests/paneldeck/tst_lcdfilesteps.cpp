@@ -469,6 +469,68 @@ private slots:
         QCOMPARE(describe(frameColours(0)), describe(told ? five : left));
     }
 
+    // A removal whose moves stop at a file that cannot be moved leaves the frames after it under
+    // the names they had. What the page then does to those frames (a stroke, a frame added, another
+    // removal) keeps the folder in frame order: the next start shows each frame once, as the page
+    // shows it, and nothing was said because nothing was lost.
+    void changesAfterARemovalWhoseMovesStopped_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<QColor>>("expected");
+        const QColor pen(10, 20, 30);
+        const QColor red = kPictures.at(0), blue = kPictures.at(2), yellow = kPictures.at(3), white(255, 255, 255);
+        QTest::newRow("stroke on the frame before the stopped move")
+            << "stroke" << 1 << QList<QColor>{ red, pen, yellow, white };
+        QTest::newRow("stroke on the frame that did not move")
+            << "stroke" << 2 << QList<QColor>{ red, blue, pen, white };
+        QTest::newRow("stroke on the last frame") << "stroke" << 3 << QList<QColor>{ red, blue, yellow, pen };
+        QTest::newRow("frame added") << "add" << -1 << QList<QColor>{ red, blue, yellow, white, QColor(Qt::black) };
+        QTest::newRow("first frame removed") << "remove" << 0 << QList<QColor>{ blue, yellow, white };
+        QTest::newRow("frame that did not move removed") << "remove" << 2 << QList<QColor>{ red, blue, white };
+        QTest::newRow("last frame removed") << "remove" << 3 << QList<QColor>{ red, blue, yellow };
+    }
+
+    void changesAfterARemovalWhoseMovesStopped()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(QList<QColor>, expected);
+        QList<QColor> five = kPictures;
+        five << QColor(255, 255, 255);
+        writeFrames(0, five);
+        start();
+        clickThumbnail(page(), 1);
+        {
+            // The third file's move fails: pic00, pic01 (the blue frame), pic03 and pic04 stay.
+            RecordingFileOps ops;
+            ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+                return kind == "rename" && QFileInfo(from).fileName() == "pic03.png" ? EIO : 0;
+            });
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        }
+        QCOMPARE(m_work->files(0), QStringList({ "pic00.png", "pic01.png", "pic03.png", "pic04.png" }));
+        QCOMPARE(describe(frameColours(0)),
+                 describe({ kPictures.at(0), kPictures.at(2), kPictures.at(3), QColor(255, 255, 255) }));
+
+        if (change == "stroke") {
+            clickThumbnail(page(), row);
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(10, 20, 30), 60 });
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        } else if (change == "add") {
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        } else {
+            clickThumbnail(page(), row);
+            QVERIFY(ui().pushButton_frame_reduce->isEnabled());
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        }
+        QCOMPARE(describe(frameColours(0)), describe(expected));
+        QCOMPARE(m_under->boxes.size(), 0);
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(expected));
+    }
+
     // A picture imported into a frame on a full disk: the page shows it, and says the frame is
     // at its last saved version at the next start, which shows that.
     void pictureImportOnAFullDiskIsToldAsTheNextStartShowsIt()
