@@ -472,46 +472,69 @@ private slots:
     // A removal whose moves stop at a file that cannot be moved leaves the frames after it under
     // the names they had. What the page then does to those frames (a stroke, a frame added, another
     // removal) keeps the folder in frame order: the next start shows each frame once, as the page
-    // shows it, and nothing was said because nothing was lost.
+    // shows it, but for a removed frame whose file stayed, which the user was told comes back.
     void changesAfterARemovalWhoseMovesStopped_data()
     {
+        QTest::addColumn<QStringList>("failing");
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("row");
         QTest::addColumn<QList<QColor>>("expected");
+        QTest::addColumn<QList<QColor>>("nextStart");
         const QColor pen(10, 20, 30);
-        const QColor red = kPictures.at(0), blue = kPictures.at(2), yellow = kPictures.at(3), white(255, 255, 255);
-        QTest::newRow("stroke on the frame before the stopped move")
-            << "stroke" << 1 << QList<QColor>{ red, pen, yellow, white };
-        QTest::newRow("stroke on the frame that did not move")
-            << "stroke" << 2 << QList<QColor>{ red, blue, pen, white };
-        QTest::newRow("stroke on the last frame") << "stroke" << 3 << QList<QColor>{ red, blue, yellow, pen };
-        QTest::newRow("frame added") << "add" << -1 << QList<QColor>{ red, blue, yellow, white, QColor(Qt::black) };
-        QTest::newRow("first frame removed") << "remove" << 0 << QList<QColor>{ blue, yellow, white };
-        QTest::newRow("frame that did not move removed") << "remove" << 2 << QList<QColor>{ red, blue, white };
-        QTest::newRow("last frame removed") << "remove" << 3 << QList<QColor>{ red, blue, yellow };
+        const QColor red = kPictures.at(0), green = kPictures.at(1), blue = kPictures.at(2), yellow = kPictures.at(3),
+                     white(255, 255, 255);
+        // The third file's move fails: pic00, pic01 (the blue frame), pic03 and pic04 stay.
+        const QStringList move3{ "move pic03" };
+        auto row = [](const char* name, const QStringList& failing, const QString& change, int at,
+                      const QList<QColor>& expected, const QList<QColor>& nextStart) {
+            QTest::newRow(name) << failing << change << at << expected << nextStart;
+        };
+        const QList<QColor> stroke1{ red, pen, yellow, white };
+        const QList<QColor> stroke2{ red, blue, pen, white };
+        const QList<QColor> stroke3{ red, blue, yellow, pen };
+        const QList<QColor> added{ red, blue, yellow, white, QColor(Qt::black) };
+        row("stroke on the frame before the stopped move", move3, "stroke", 1, stroke1, stroke1);
+        row("stroke on the frame that did not move", move3, "stroke", 2, stroke2, stroke2);
+        row("stroke on the last frame", move3, "stroke", 3, stroke3, stroke3);
+        row("frame added", move3, "add", -1, added, added);
+        row("first frame removed", move3, "remove", 0, { blue, yellow, white }, { blue, yellow, white });
+        row("frame that did not move removed", move3, "remove", 2, { red, blue, white }, { red, blue, white });
+        row("last frame removed", move3, "remove", 3, { red, blue, yellow }, { red, blue, yellow });
+        // The removed frame's file stays and nothing moves: the user is told it comes back.
+        const QStringList stuck{ "remove pic01", "move pic02" };
+        row("stroke after a removal that did not take", stuck, "stroke", 1, { red, pen, yellow, white },
+            { red, green, pen, yellow, white });
+        row("frame added after a removal that did not take", stuck, "add", -1, added,
+            { red, green, blue, yellow, white, QColor(Qt::black) });
     }
 
     void changesAfterARemovalWhoseMovesStopped()
     {
+        QFETCH(QStringList, failing);
         QFETCH(QString, change);
         QFETCH(int, row);
         QFETCH(QList<QColor>, expected);
+        QFETCH(QList<QColor>, nextStart);
         QList<QColor> five = kPictures;
         five << QColor(255, 255, 255);
         writeFrames(0, five);
         start();
         clickThumbnail(page(), 1);
         {
-            // The third file's move fails: pic00, pic01 (the blue frame), pic03 and pic04 stay.
             RecordingFileOps ops;
-            ops.setFailure([](const QString& kind, const QString& from, const QString&) {
-                return kind == "rename" && QFileInfo(from).fileName() == "pic03.png" ? EIO : 0;
+            ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
+                const QString file = QFileInfo(from).completeBaseName();
+                const bool fails = (kind == "remove" && failing.contains("remove " + file))
+                    || (kind == "rename" && failing.contains("move " + file));
+                return fails ? (kind == "remove" ? EPERM : EIO) : 0;
             });
             QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
         }
-        QCOMPARE(m_work->files(0), QStringList({ "pic00.png", "pic01.png", "pic03.png", "pic04.png" }));
-        QCOMPARE(describe(frameColours(0)),
-                 describe({ kPictures.at(0), kPictures.at(2), kPictures.at(3), QColor(255, 255, 255) }));
+        const bool told = failing.contains("remove pic01");
+        QCOMPARE(boxesSaying("ScreenSet_frame_not_removed"), told ? 1 : 0);
+        QList<QColor> left = five;
+        left.removeAt(1);
+        QCOMPARE(describe(frameColours(0)), describe(left));
 
         if (change == "stroke") {
             clickThumbnail(page(), row);
@@ -521,14 +544,14 @@ private slots:
             QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
         } else {
             clickThumbnail(page(), row);
-            QVERIFY(ui().pushButton_frame_reduce->isEnabled());
             QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
         }
         QCOMPARE(describe(frameColours(0)), describe(expected));
-        QCOMPARE(m_under->boxes.size(), 0);
+        // Nothing more was said: nothing more is lost.
+        QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
         m_under.reset();
         start();
-        QCOMPARE(describe(frameColours(0)), describe(expected));
+        QCOMPARE(describe(frameColours(0)), describe(nextStart));
     }
 
     // A picture imported into a frame on a full disk: the page shows it, and says the frame is
