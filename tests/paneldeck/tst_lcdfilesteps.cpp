@@ -136,6 +136,26 @@ class TestLcdFileSteps : public QObject
         return n;
     }
 
+    // Five pictures, the second chosen and removed while the steps named in `failing` fail
+    // ("remove pic01": its removal; "move pic03": that file's move). Returns the five colours.
+    QList<QColor> removeSecondOfFive(const QStringList& failing)
+    {
+        QList<QColor> five = kPictures;
+        five << QColor(255, 255, 255);
+        writeFrames(0, five);
+        start();
+        clickThumbnail(page(), 1);
+        RecordingFileOps ops;
+        ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
+            const QString file = QFileInfo(from).completeBaseName();
+            const bool fails = (kind == "remove" && failing.contains("remove " + file))
+                || (kind == "rename" && failing.contains("move " + file));
+            return fails ? (kind == "remove" ? EPERM : EIO) : 0;
+        });
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        return five;
+    }
+
     QStringList rootFolders() const
     {
         return QDir(m_work->root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -443,21 +463,7 @@ private slots:
     {
         QFETCH(QStringList, failing);
         QFETCH(bool, told);
-        QList<QColor> five = kPictures;
-        five << QColor(255, 255, 255);
-        writeFrames(0, five);
-        start();
-        clickThumbnail(page(), 1);
-        {
-            RecordingFileOps ops;
-            ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
-                const QString file = QFileInfo(from).completeBaseName();
-                const bool fails = (kind == "remove" && failing.contains("remove " + file))
-                    || (kind == "rename" && failing.contains("move " + file));
-                return fails ? (kind == "remove" ? EPERM : EIO) : 0;
-            });
-            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        }
+        const QList<QColor> five = removeSecondOfFive(failing);
         QList<QColor> left = five;
         left.removeAt(1);
         QCOMPARE(describe(frameColours(0)), describe(left));
@@ -515,21 +521,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QList<QColor>, expected);
         QFETCH(QList<QColor>, nextStart);
-        QList<QColor> five = kPictures;
-        five << QColor(255, 255, 255);
-        writeFrames(0, five);
-        start();
-        clickThumbnail(page(), 1);
-        {
-            RecordingFileOps ops;
-            ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
-                const QString file = QFileInfo(from).completeBaseName();
-                const bool fails = (kind == "remove" && failing.contains("remove " + file))
-                    || (kind == "rename" && failing.contains("move " + file));
-                return fails ? (kind == "remove" ? EPERM : EIO) : 0;
-            });
-            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        }
+        const QList<QColor> five = removeSecondOfFive(failing);
         const bool told = failing.contains("remove pic01");
         QCOMPARE(boxesSaying("ScreenSet_frame_not_removed"), told ? 1 : 0);
         QList<QColor> left = five;
