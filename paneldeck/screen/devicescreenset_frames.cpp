@@ -1,7 +1,7 @@
 // The LCD page's frame list: adding, selecting, clearing and removing frames, deleting all of a
 // mode, the thumbnails and boards of the current mode, and the working folders that keep the
 // frames between runs. The folder of a mode always matches its list: frame i is the file named
-// for position i.
+// for position i (or, after a removal whose file moves stopped, a later name in the same order).
 
 #include "paneldeck/screen/devicescreenset.h"
 
@@ -367,7 +367,8 @@ void DeviceScreenSet::on_pushButton_frame_minus_clicked()
         m_currentImage = framesOf(mode).adjusted(m_currentIndex);
         showRecord(mode, framesOf(mode).record(m_currentIndex));
         updateResetButton();
-        ui.pushButton_frame_reduce->setEnabled(false);
+        // The marked frame is the chosen one (its thumbnail takes no click): Remove frame takes it.
+        ui.pushButton_frame_reduce->setEnabled(hasCurrentFrame());
         if (m_newestIndex < 1) {
             for (QPushButton* b : { ui.pushButton_save_gif_to_device, ui.pushButton_prev_gif,
                                     ui.pushButton_set_boot_anima, ui.pushButton_del_gif })

@@ -34,7 +34,9 @@ void ScreenFrameStore::load(int cap)
     m_decoded.clear();
     const int n = ScreenWorkFolder::listFrames(m_kind, cap);
     m_frames.resize(n);
-    for (Frame& frame : m_frames) {
+    for (int i = 0; i < n; ++i) {
+        Frame& frame = m_frames[i];
+        frame.file = i;
         frame.base.id = nextPictureId();
         frame.base.inFile = true;
         frame.recordKnown = false;
@@ -90,14 +92,14 @@ QImage ScreenFrameStore::decodedBase(int index) const
         return QImage();
     if (const QImage* cached = m_decoded.object(picture.id))
         return *cached;
-    const QByteArray bytes = picture.inFile ? ScreenWorkFolder::readFrame(m_kind, index) : picture.png;
+    const QByteArray bytes = picture.inFile ? ScreenWorkFolder::readFrame(m_kind, frame.file) : picture.png;
     learnDetails(frame, bytes);
     bool reduced = false;
     const QImage image = screenimage::decode(bytes, &reduced);
     // A stored frame larger than the board (kept by an older version) is stored again at the
     // board's size, once, with everything it keeps beside its picture.
     if (reduced && picture.inFile && !image.isNull())
-        ScreenWorkFolder::writeFrame(m_kind, index,
+        ScreenWorkFolder::writeFrame(m_kind, frame.file,
                                      screenframefile::encode(image, detailsOfFrame(frame.record, frame.imported,
                                                                                    frame.strokes)));
     remember(picture.id, image);
@@ -112,7 +114,7 @@ void ScreenFrameStore::learnRecord(int index) const
     // The frame's picture is wanted with its record: both come from one read of its file.
     decodedBase(index);
     if (!frame.recordKnown)
-        learnDetails(frame, frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, index) : frame.base.png);
+        learnDetails(frame, frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, frame.file) : frame.base.png);
 }
 
 QImage ScreenFrameStore::base(int index) const
@@ -232,7 +234,7 @@ bool ScreenFrameStore::write(int index, const QImage& base, QString* error)
         return true;
     const QByteArray png
         = screenframefile::encode(base, detailsOfFrame(frame.record, frame.imported, frame.strokes));
-    if (!png.isEmpty() && ScreenWorkFolder::writeFrame(m_kind, index, png, error)) {
+    if (!png.isEmpty() && ScreenWorkFolder::writeFrame(m_kind, frame.file, png, error)) {
         frame.base.inFile = true;
         frame.base.png.clear();
         frame.kept = true;
@@ -255,10 +257,17 @@ ScreenFrameStore::Frame ScreenFrameStore::frameOf(const QImage& picture, const I
     return frame;
 }
 
+int ScreenFrameStore::nextFile() const
+{
+    return m_frames.isEmpty() ? 0 : m_frames.last().file + 1;
+}
+
 bool ScreenFrameStore::append(const QImage& picture, QString* error)
 {
     const QImage image = screenimage::opaque(picture);
-    m_frames.append(frameOf(image, IMAGE_ADJUST_INFO()));
+    Frame frame = frameOf(image, IMAGE_ADJUST_INFO());
+    frame.file = nextFile();
+    m_frames.append(frame);
     remember(m_frames.last().base.id, image);
     return write(m_frames.size() - 1, image, error);
 }
@@ -325,10 +334,10 @@ bool ScreenFrameStore::reset(int index, QString* error)
     return write(index, decodedBase(index), error);
 }
 
-bool ScreenFrameStore::placeStaged(int index, Picture& picture, const QString& staged, const QByteArray& png,
+bool ScreenFrameStore::placeStaged(int file, Picture& picture, const QString& staged, const QByteArray& png,
                                    QString* error)
 {
-    if (!staged.isEmpty() && ScreenWorkFolder::commitFrame(staged, m_kind, index, error)) {
+    if (!staged.isEmpty() && ScreenWorkFolder::commitFrame(staged, m_kind, file, error)) {
         picture.inFile = true;
         return true;
     }
@@ -341,8 +350,9 @@ bool ScreenFrameStore::appendStaged(const QImage& picture, const QString& staged
 {
     const QImage image = screenimage::opaque(picture);
     Frame frame = frameOf(image, IMAGE_ADJUST_INFO());
+    frame.file = nextFile();
     remember(frame.base.id, image);
-    const bool ok = placeStaged(m_frames.size(), frame.base, staged, png, error);
+    const bool ok = placeStaged(frame.file, frame.base, staged, png, error);
     frame.kept = ok;
     m_frames.append(frame);
     return ok;
@@ -355,37 +365,36 @@ bool ScreenFrameStore::replaceStaged(int index, const QImage& picture, const QSt
         return false;
     const QImage image = screenimage::opaque(picture);
     Frame frame = frameOf(image, IMAGE_ADJUST_INFO());
+    frame.file = m_frames.at(index).file;
     remember(frame.base.id, image);
-    const bool ok = placeStaged(index, frame.base, staged, png, error);
+    const bool ok = placeStaged(frame.file, frame.base, staged, png, error);
     frame.kept = ok;
     changed(m_frames[index]);
     m_frames[index] = frame;
     return ok;
 }
 
-void ScreenFrameStore::detachFromFile(int index, int filePosition)
-{
-    Frame& frame = m_frames[index];
-    if (!frame.base.inFile)
-        return;
-    const QByteArray bytes = ScreenWorkFolder::readFrame(m_kind, filePosition < 0 ? index : filePosition);
-    learnDetails(frame, bytes);
-    frame.base.inFile = false;
-    frame.base.png = bytes;
-    frame.kept = false;
-}
-
 bool ScreenFrameStore::remove(int index, QString* error)
 {
     if (!has(index))
         return true;
+    // The frames before the first one whose file kept a later name (after a removal whose moves
+    // stopped) are at their own names: the files after the removed one move down among those.
+    int atTheirNames = 0;
+    while (atTheirNames < m_frames.size() && m_frames.at(atTheirNames).file == atTheirNames)
+        ++atTheirNames;
     bool ok = true;
-    const int unmoved = ScreenWorkFolder::removeFrame(m_kind, index, m_frames.size(), &ok, error);
+    if (index < atTheirNames) {
+        const int unmoved = ScreenWorkFolder::removeFrame(m_kind, index, atTheirNames, &ok, error);
+        for (int i = index + 1; i < qMin(unmoved, atTheirNames); ++i)
+            m_frames[i].file = i - 1;
+    } else {
+        // Only its file goes; the files after it stay in order under their names.
+        const int file = m_frames.at(index).file;
+        ScreenWorkFolder::removeFrame(m_kind, file, file + 1, &ok, error);
+    }
     changed(m_frames[index]);
     m_frames.remove(index);
-    // The frames whose files did not move down are read from where their files still are.
-    for (int i = qMax(index, unmoved - 1); i < m_frames.size(); ++i)
-        detachFromFile(i, i + 1);
     return ok;
 }
 

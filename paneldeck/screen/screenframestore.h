@@ -70,9 +70,11 @@ public:
     // The frame as it was imported: the imported picture is its base again, with no adjustment and
     // no stroke.
     bool reset(int index, QString* error = nullptr);
-    // Removes a frame and its file; the files after it move one place down. When the folder
-    // cannot follow (false, `error` says why), the frames keep their own pictures in memory, and
-    // the folder keeps its frames in order: the next start shows the frames it could not remove.
+    // Removes a frame and its file; the files after it move one place down. A file that cannot
+    // be moved stops the moves: it and the files after it keep their names, and the frames go on
+    // reading and writing their files there, so the folder keeps its frames in order and the
+    // next start shows each once. False (`error` says why) when the frame's own file stays: the
+    // next start shows it again.
     bool remove(int index, QString* error = nullptr);
     // Removes every frame and the image files of the folder; false when files stay behind.
     bool clear(QString* error = nullptr);
@@ -96,6 +98,9 @@ private:
     struct Frame
     {
         Picture base;
+        // The position whose file name the frame's file has: its own, or a later one after a
+        // removal whose moves stopped (the frames stay in the folder's order).
+        int file = 0;
         // The record, the imported picture and the strokes (screenframefile::Details); not known
         // yet for a frame listed at start, whose file holds them.
         IMAGE_ADJUST_INFO record;
@@ -126,12 +131,11 @@ private:
     QImage madeOnce(quint64& id, Make make) const;
     // A frame's picture or record changed: what it shows is made again when asked.
     void changed(Frame& frame);
-    // The frame's base gets its own bytes before its file changes (read from the file at
-    // `filePosition`, by default the frame's own).
-    void detachFromFile(int index, int filePosition = -1);
+    // The file position of a frame added at the end: after every file of the frames.
+    int nextFile() const;
     // Writes the frame's base (`base`, decoded) and record as its file.
     bool write(int index, const QImage& base, QString* error);
-    bool placeStaged(int index, Picture& picture, const QString& staged, const QByteArray& png, QString* error);
+    bool placeStaged(int file, Picture& picture, const QString& staged, const QByteArray& png, QString* error);
     // A frame whose base is a new picture (remembered decoded), its record `record`.
     Frame frameOf(const QImage& picture, const IMAGE_ADJUST_INFO& record) const;
 

@@ -136,6 +136,26 @@ class TestLcdFileSteps : public QObject
         return n;
     }
 
+    // Five pictures, the second chosen and removed while the steps named in `failing` fail
+    // ("remove pic01": its removal; "move pic03": that file's move). Returns the five colours.
+    QList<QColor> removeSecondOfFive(const QStringList& failing)
+    {
+        QList<QColor> five = kPictures;
+        five << QColor(255, 255, 255);
+        writeFrames(0, five);
+        start();
+        clickThumbnail(page(), 1);
+        RecordingFileOps ops;
+        ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
+            const QString file = QFileInfo(from).completeBaseName();
+            const bool fails = (kind == "remove" && failing.contains("remove " + file))
+                || (kind == "rename" && failing.contains("move " + file));
+            return fails ? (kind == "remove" ? EPERM : EIO) : 0;
+        });
+        QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        return five;
+    }
+
     QStringList rootFolders() const
     {
         return QDir(m_work->root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -443,21 +463,7 @@ private slots:
     {
         QFETCH(QStringList, failing);
         QFETCH(bool, told);
-        QList<QColor> five = kPictures;
-        five << QColor(255, 255, 255);
-        writeFrames(0, five);
-        start();
-        clickThumbnail(page(), 1);
-        {
-            RecordingFileOps ops;
-            ops.setFailure([failing](const QString& kind, const QString& from, const QString&) {
-                const QString file = QFileInfo(from).completeBaseName();
-                const bool fails = (kind == "remove" && failing.contains("remove " + file))
-                    || (kind == "rename" && failing.contains("move " + file));
-                return fails ? (kind == "remove" ? EPERM : EIO) : 0;
-            });
-            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
-        }
+        const QList<QColor> five = removeSecondOfFive(failing);
         QList<QColor> left = five;
         left.removeAt(1);
         QCOMPARE(describe(frameColours(0)), describe(left));
@@ -467,6 +473,77 @@ private slots:
         m_under.reset();
         start();
         QCOMPARE(describe(frameColours(0)), describe(told ? five : left));
+    }
+
+    // A removal whose moves stop at a file that cannot be moved leaves the frames after it under
+    // the names they had. What the page then does to those frames (a stroke, a frame added, another
+    // removal) keeps the folder in frame order: the next start shows each frame once, as the page
+    // shows it, but for a removed frame whose file stayed, which the user was told comes back.
+    void changesAfterARemovalWhoseMovesStopped_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<QColor>>("expected");
+        QTest::addColumn<QList<QColor>>("nextStart");
+        const QColor pen(10, 20, 30);
+        const QColor red = kPictures.at(0), green = kPictures.at(1), blue = kPictures.at(2), yellow = kPictures.at(3),
+                     white(255, 255, 255);
+        // The third file's move fails: pic00, pic01 (the blue frame), pic03 and pic04 stay.
+        const QStringList move3{ "move pic03" };
+        auto row = [](const char* name, const QStringList& failing, const QString& change, int at,
+                      const QList<QColor>& expected, const QList<QColor>& nextStart) {
+            QTest::newRow(name) << failing << change << at << expected << nextStart;
+        };
+        const QList<QColor> stroke1{ red, pen, yellow, white };
+        const QList<QColor> stroke2{ red, blue, pen, white };
+        const QList<QColor> stroke3{ red, blue, yellow, pen };
+        const QList<QColor> added{ red, blue, yellow, white, QColor(Qt::black) };
+        row("stroke on the frame before the stopped move", move3, "stroke", 1, stroke1, stroke1);
+        row("stroke on the frame that did not move", move3, "stroke", 2, stroke2, stroke2);
+        row("stroke on the last frame", move3, "stroke", 3, stroke3, stroke3);
+        row("frame added", move3, "add", -1, added, added);
+        row("first frame removed", move3, "remove", 0, { blue, yellow, white }, { blue, yellow, white });
+        row("frame that did not move removed", move3, "remove", 2, { red, blue, white }, { red, blue, white });
+        row("last frame removed", move3, "remove", 3, { red, blue, yellow }, { red, blue, yellow });
+        // The removed frame's file stays and nothing moves: the user is told it comes back.
+        const QStringList stuck{ "remove pic01", "move pic02" };
+        row("stroke after a removal that did not take", stuck, "stroke", 1, { red, pen, yellow, white },
+            { red, green, pen, yellow, white });
+        row("frame added after a removal that did not take", stuck, "add", -1, added,
+            { red, green, blue, yellow, white, QColor(Qt::black) });
+    }
+
+    void changesAfterARemovalWhoseMovesStopped()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(QList<QColor>, expected);
+        QFETCH(QList<QColor>, nextStart);
+        const QList<QColor> five = removeSecondOfFive(failing);
+        const bool told = failing.contains("remove pic01");
+        QCOMPARE(boxesSaying("ScreenSet_frame_not_removed"), told ? 1 : 0);
+        QList<QColor> left = five;
+        left.removeAt(1);
+        QCOMPARE(describe(frameColours(0)), describe(left));
+
+        if (change == "stroke") {
+            clickThumbnail(page(), row);
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(10, 20, 30), 60 });
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        } else if (change == "add") {
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+        } else {
+            clickThumbnail(page(), row);
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+        }
+        QCOMPARE(describe(frameColours(0)), describe(expected));
+        // Nothing more was said: nothing more is lost.
+        QCOMPARE(m_under->boxes.size(), told ? 1 : 0);
+        m_under.reset();
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(nextStart));
     }
 
     // A picture imported into a frame on a full disk: the page shows it, and says the frame is

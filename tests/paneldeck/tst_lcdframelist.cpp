@@ -409,8 +409,8 @@ private slots:
         QCOMPARE(page().adjustRecords(0).size(), 3);
         QCOMPARE(m_work->files(0), (QStringList{ "pic00.png", "pic01.png", "pic02.png" }));
         QCOMPARE(fileColours(0), left);
-        // Until a frame is chosen or added, the remove button waits.
-        QVERIFY(!ui().pushButton_frame_reduce->isEnabled());
+        // The frame marked in the removed one's place is the chosen one: Remove frame stays on.
+        QVERIFY(ui().pushButton_frame_reduce->isEnabled());
         clickThumbnail(page(), 0);
         QVERIFY(ui().pushButton_frame_reduce->isEnabled());
 

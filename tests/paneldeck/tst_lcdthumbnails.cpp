@@ -7,6 +7,7 @@
 #include "uitestenvironment.h"
 
 #include "paneldeck/pages/pageframe.h"
+#include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/screenthumbnailmodel.h"
 #include "paneldeck/screen/screenthumbnailview.h"
 #include "vnlanguagemanager.h"
@@ -222,6 +223,69 @@ private slots:
         QCOMPARE(inner, outer);
         const int plain = 3 - shown - hovered;
         QVERIFY(outer != picture.pixelColor(view()->thumbnailRect(plain).center().x(), view()->thumbnailRect(plain).top()));
+    }
+
+    // The frame marked after Remove frame is the chosen one: Remove frame stays enabled and takes
+    // it (the marked thumbnail takes no click), down to the lone frame. After each removal the
+    // board, the thumbnails and the files show the frames left, and so does the next start.
+    void removeFrameTakesTheMarkedFrame()
+    {
+        m_env.setTheme(QStringLiteral("light"));
+        m_under = std::make_unique<PageUnderTest>();
+        page().show();
+        QCOMPARE(page().frameCount(0), 1);
+        // Three frames added, each with a stroke of its own colour over the blank.
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ kColours.at(i), 60 });
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        }
+        QList<QColor> frames = { QColor(Qt::black), kColours.at(0), kColours.at(1), kColours.at(2) };
+        clickThumbnail(page(), 1);
+
+        auto middle = [](const QImage& image) {
+            return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+        };
+        int current = 1;
+        while (!frames.isEmpty()) {
+            QVERIFY(ui().pushButton_frame_reduce->isEnabled());
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+            frames.removeAt(current);
+            current = qMin(current, frames.size() - 1);
+            const QString left = describeColours(frames);
+            QCOMPARE(page().frameCount(0), frames.size());
+            QCOMPARE(page().currentFrameIndex(), current);
+            QCOMPARE(markedThumbnail(page()), current);
+            // The thumbnails keep the screen's 16-bit colours: each channel within 8 of the frame's.
+            QCOMPARE(page().thumbnailCount(), frames.size());
+            for (int row = 0; row < frames.size(); ++row) {
+                const QColor shown = middle(thumbnailPicture(page(), row));
+                const QColor frame = frames.at(row);
+                QVERIFY2(qAbs(shown.red() - frame.red()) <= 8 && qAbs(shown.green() - frame.green()) <= 8
+                             && qAbs(shown.blue() - frame.blue()) <= 8,
+                         qPrintable(describeColours({ shown, frame })));
+            }
+            QCOMPARE(page().isBoardShown(), current >= 0);
+            if (current >= 0)
+                QCOMPARE(middle(page().drawingBoard()->canvas().toImage()), frames.at(current));
+            // One file per frame left, at the names of their positions; what each holds (its
+            // strokes kept beside its picture) is what the next start below shows.
+            QStringList names;
+            for (int i = 0; i < frames.size(); ++i)
+                names << ScreenWorkFolder::frameFileName(0, i);
+            QCOMPARE(m_work->files(0), names);
+            // Remove frame waits only while no frame is left.
+            QCOMPARE(ui().pushButton_frame_reduce->isEnabled(), !frames.isEmpty());
+            QVERIFY(m_under->boxes.isEmpty());
+            if (!frames.isEmpty()) {
+                PageUnderTest next;
+                QCOMPARE(describeColours(shownColours(next.page(), 0)), left);
+            }
+        }
+        // With no picture left the next start begins with a blank one.
+        m_under.reset();
+        PageUnderTest next;
+        QCOMPARE(describeColours(shownColours(next.page(), 0)), describeColours({ QColor(Qt::black) }));
     }
 
     // A wheel turn under a resting mouse: the thumbnail now under it is the hovered one, the one
