@@ -3,7 +3,7 @@
 // and cleared once the keyboard took it; when the keyboard is read (it arrives, wakes, comes back
 // by its cable, or its page is chosen) the page and the store take what it holds, but for the
 // owed entries, which it is sent. An owed entry the keyboard changed elsewhere meanwhile: what is
-// owed wins (the user set it here last), and it is told once per read.
+// owed wins (the user set it here last), and the user is told (once per keyboard in a run).
 
 #include "csystemcontrol.h"
 
@@ -17,7 +17,9 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 using modestore::DeviceLedger;
@@ -144,14 +146,20 @@ bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedge
     // A keyboard reporting no macros gets the ones its keys play.
     if (count == 0)
         return true;
-    // Macros this program did not write (it never wrote any, or not as many): the user is told
-    // before they are written over, which happens only for macros changed here meanwhile.
+    // Macros this program did not write (it never wrote any, or not as many; the keyboard tells
+    // only their count): the user is told before they are written over, which happens only for
+    // macros changed here meanwhile. The message is queued, so what is owed waits for a read of
+    // the keyboard after it.
     if (ledger.macrosDelivered().empty() || count != ledger.macrosDeliveredCount()) {
         if (!m_foreignMacrosTold.contains(keyOf(info))) {
             m_foreignMacrosTold.insert(keyOf(info));
             qInfo().noquote() << QStringLiteral("Keyboard %1 holds %2 macros this program did not write")
                                      .arg(keyOf(info))
                                      .arg(count);
+            emit sgnKeyboardNotice(info, ForeignMacros);
+            if (ledger.macrosOwed())
+                QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
+            return false;
         }
         return ledger.macrosOwed();
     }
@@ -177,7 +185,17 @@ void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledg
     DeviceLedger::Block block = DeviceLedger::Keys;
     blockOf(type, block);
     const DeviceLedger::Values read = DeviceLedger::valuesOf(fresh);
-    changedElsewhere += int(ledger.changedElsewhere(block, read).size());
+    // An owed entry that holds what is owed already came from here (a write that stopped halfway
+    // after it): only one that holds something else was changed elsewhere.
+    const DeviceLedger::Values wanted = DeviceLedger::valuesOf(stored);
+    const size_t width = size_t(DeviceLedger::entryWidth(block));
+    for (int entry : ledger.changedElsewhere(block, read)) {
+        const size_t at = size_t(entry) * width;
+        if (wanted.size() != read.size() || at + width > read.size()
+            || !std::equal(read.begin() + std::ptrdiff_t(at), read.begin() + std::ptrdiff_t(at + width),
+                           wanted.begin() + std::ptrdiff_t(at)))
+            ++changedElsewhere;
+    }
     ledger.read(block, read);
     shown = fresh;
     if (!ledger.anyOwed(block))
@@ -219,11 +237,13 @@ DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const D
         settleBlock(info, ledger, KeysType, fresh.KeySetInfo, stored.KeySetInfo, shown.KeySetInfo, changedElsewhere);
     else
         shown.KeySetInfo = stored.KeySetInfo;
-    if (changedElsewhere > 0)
+    if (changedElsewhere > 0) {
         qInfo().noquote() << QStringLiteral("Keyboard %1: %2 settings changed on the keyboard were also changed here "
                                             "while it was away; it keeps the ones made here")
                                  .arg(keyOf(info))
                                  .arg(changedElsewhere);
+        emit sgnKeyboardNotice(info, OwedChangedElsewhere);
+    }
     if (ledger != mode->ledger())
         mode->setLedger(ledger);
     return shown;

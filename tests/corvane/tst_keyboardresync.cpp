@@ -175,6 +175,11 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         });
     }
 
+    static QString text(const char* id)
+    {
+        return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
+    }
+
     QString keyboardKey(int keyPosition)
     {
         const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
@@ -332,25 +337,75 @@ private slots:
     }
 
     // The brightness stepped here while the keyboard slept, and changed on the keyboard too before
-    // it woke: what was set here last wins, on the keyboard, its page and the store.
+    // it woke: what was set here last wins, on the keyboard, its page and the store, and the user
+    // is told so once the wake has been handled; the same at its next wake is not told again.
     void anOwedSettingChangedOnTheKeyboardTooIsTheOneSetHere()
     {
         emulator().unplug(keyboardId());
         arriveBoth();
+        for (int wake = 0; wake < 2; ++wake) {
+            const char* step = wake == 0 ? "first wake" : "second wake";
+            asleepOnTheReceiver();
+            const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+            stepBrightness();
+            const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+            // Neither what it held nor what was set here.
+            const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
+            emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
+                emu::Lighting lighting = emu::lightingOf(memory);
+                lighting.brightness = own;
+                emu::setLighting(memory, lighting);
+            });
+
+            emulator().setKeyboardOn(receiverId(), true);
+            QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+            QCOMPARE(m_messages.size(), wake); // not told inside the wake
+            QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
+            verifyLightingIsTheStore(step);
+            QVERIFY(!profiles()->ledger().anyOwed());
+            QTRY_VERIFY(!StoreNotice::pending());
+            QCOMPARE(m_messages, QStringList{ text("msg_keyboard_changed_elsewhere") });
+        }
+    }
+
+    // While the keyboard sleeps a macro is recorded here and given to F3, and another computer
+    // fills the keyboard's macro memory. Woken, the user is told of the macros found on it before
+    // they are written over, once; then the keyboard gets the macros and keys kept here.
+    void foreignMacrosAreToldBeforeTheyAreWrittenOver()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
         asleepOnTheReceiver();
-        stepBrightness();
-        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
-        emulator().editMemory(keyboardId(), [wanted](emu::KeyboardMemory& memory) {
-            emu::Lighting lighting = emu::lightingOf(memory);
-            lighting.brightness = wanted == 0 ? 4 : 0;
-            emu::setLighting(memory, lighting);
+        recordMacro({ 0x04, 0x05 });
+        assignMacro(position("kb_key_F3"), "M0");
+        QVERIFY(profiles()->ledger().macrosOwed());
+        setForeignMacros();
+        const emu::Bytes foreign = emulator().memory(keyboardId()).macro;
+        QList<bool> overwrittenWhenTold;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            overwrittenWhenTold << (emulator().memory(keyboardId()).macro != foreign);
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
 
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
-        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
-        verifyLightingIsTheStore("awake");
-        QVERIFY(!profiles()->ledger().anyOwed());
+        QVERIFY(emulator().memory(keyboardId()).macro == foreign);
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros") });
+        QCOMPARE(overwrittenWhenTold, QList<bool>{ false });
+        verifyKeyboardIsTheStore("awake");
+
+        // Filled elsewhere again while it sleeps: its next wake tells nothing more.
+        asleepOnTheReceiver();
+        recordMore(0, 2);
+        setForeignMacros();
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        QVERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages.size(), 1);
+        verifyKeyboardIsTheStore("woken again");
     }
 
     // A macro saved while the keyboard slept; at its wake the macro write loses a reply halfway:
@@ -613,6 +668,11 @@ private slots:
         verifyLightingIsTheStore("awake");
         if (sleep == "nothing")
             QCOMPARE(settingsWrites(), 0);
+        // Nothing was changed on the keyboard itself: a write of this program's that stopped
+        // halfway is not told as a change made elsewhere.
+        QCoreApplication::processEvents();
+        QVERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages, QStringList());
     }
 };
 
