@@ -193,6 +193,10 @@ private:
     template <class Record>
     void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
                      const Record& stored, Record& shown, int& changedElsewhere);
+    // A write of a block the keyboard's last read did not get: the block is read first and only
+    // the entries the user changed are put onto it (out and values); false when it could not be.
+    bool readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, modestore::DeviceLedger& ledger, int type,
+                         const std::string& text, std::string& out, modestore::DeviceLedger::Values& values);
     // Whether macro data with this digest is to be sent to a keyboard just read. Macros this
     // program did not write are told of first: owed macros go over them at the read that follows.
     bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);

@@ -89,6 +89,52 @@ std::string digestOf(const std::string& text)
     return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha1).toHex().toStdString();
 }
 
+// The flag of the read that gets a settings type's block (VnHidDevice::ReadBlock).
+int readFlagOf(int type)
+{
+    switch (type) {
+    case KeysType:
+        return VnHidDevice::ReadKeys;
+    case ColoursType:
+        return VnHidDevice::ReadColours;
+    default:
+        return VnHidDevice::ReadFunction;
+    }
+}
+
+// The keyboard's block as just read with only the entries the user changed (the new settings
+// against the stored ones) replaced: those are owed, and the result is what goes to the keyboard
+// and the store. False when the records do not match in size (nothing is owed then).
+template <class Record>
+bool changedOnto(DeviceLedger& ledger, DeviceLedger::Block block, const Record& fresh, const Record& before,
+                 const std::string& text, std::string& out, DeviceLedger::Values& values)
+{
+    Record wanted;
+    try {
+        if (!ParseSettingsJson(text, wanted, false))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const DeviceLedger::Values read = DeviceLedger::valuesOf(fresh);
+    const DeviceLedger::Values old = DeviceLedger::valuesOf(before);
+    ledger.read(block, read);
+    if (old.size() != read.size() || values.size() != read.size())
+        return false;
+    DeviceLedger::Values target = read;
+    const size_t width = size_t(DeviceLedger::entryWidth(block));
+    for (size_t at = 0; at + width <= target.size(); at += width) {
+        const auto first = values.begin() + std::ptrdiff_t(at);
+        if (!std::equal(first, first + std::ptrdiff_t(width), old.begin() + std::ptrdiff_t(at)))
+            std::copy(first, first + std::ptrdiff_t(width), target.begin() + std::ptrdiff_t(at));
+    }
+    ledger.owe(block, target);
+    const Record merged = ledger.merged(fresh, wanted);
+    out = encodeSettingsJson(merged, std::string(), 4, ' ');
+    values = DeviceLedger::valuesOf(merged);
+    return true;
+}
+
 deviceDataInfo settingsOf(int type)
 {
     deviceDataInfo info;
@@ -110,6 +156,7 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     DeviceLedger::Block block = DeviceLedger::Keys;
     DeviceLedger::Values values;
     std::string digest;
+    std::string out = text;
     if (dataInfo.DataType == MacrosType) {
         digest = digestOf(text);
         if (m_bResyncing && !macrosNeeded(info, ledger, digest)) {
@@ -120,11 +167,13 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     } else if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values)) {
         return false;
     } else {
+        if (!m_bResyncing && !(m_pHidLink->LastReadBlocks(info) & readFlagOf(dataInfo.DataType)))
+            readBeforeWrite(info, *mode, ledger, dataInfo.DataType, text, out, values);
         ledger.owe(block, values);
     }
     // Marked owed with the settings, in one change, before the keyboard is written.
-    storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, text, ledger));
-    m_pHidLink->OnSendDataToDevice(info, dataInfo, text);
+    storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, out, ledger));
+    m_pHidLink->OnSendDataToDevice(info, dataInfo, out);
     if (!m_pHidLink->LastWriteDelivered())
         return true;
     DeviceLedger after = mode->ledger();
@@ -135,6 +184,39 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     if (after != mode->ledger())
         mode->setLedger(after);
     return true;
+}
+
+bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, DeviceLedger& ledger, int type,
+                                     const std::string& text, std::string& out, DeviceLedger::Values& values)
+{
+    DEVICE_DATA_INFO fresh;
+    if (!m_pHidLink->ReadBlockNow(info, readFlagOf(type), fresh))
+        return false;
+    const DEVICE_DATA_INFO before = mode.getDeviceDataFile()->GetDeviceDataInfo();
+    bool taken = false;
+    switch (type) {
+    case KeysType:
+        taken = changedOnto(ledger, DeviceLedger::Keys, fresh.KeySetInfo, before.KeySetInfo, text, out, values);
+        break;
+    case ColoursType:
+        taken = changedOnto(ledger, DeviceLedger::Colours, fresh.CustomModeColorData, before.CustomModeColorData, text,
+                            out, values);
+        break;
+    case LightingType:
+        ledger.read(DeviceLedger::System, DeviceLedger::valuesOf(fresh.SystemInfo));
+        taken = changedOnto(ledger, DeviceLedger::Lighting, fresh.LightInfo, before.LightInfo, text, out, values);
+        break;
+    case SystemType:
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(fresh.LightInfo));
+        taken = changedOnto(ledger, DeviceLedger::System, fresh.SystemInfo, before.SystemInfo, text, out, values);
+        break;
+    default:
+        break;
+    }
+    // The page shows the rest of the block as the store had it: it takes the keyboard's once this
+    // write has been handled.
+    QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
+    return taken;
 }
 
 bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedger& ledger, const std::string& digest)

@@ -463,6 +463,38 @@ private slots:
         QVERIFY(storedKey(f1) != keyText(16, 0, 58));
         QVERIFY(!profiles()->ledger().isKnown(modestore::DeviceLedger::Keys));
         QVERIFY(!profiles()->ledger().anyOwed());
+
+    }
+
+    // F1 set to A on another computer while the keyboard was out; plugged in here, the reply to its
+    // basic information read is lost, so its keys are not read and its page shows the stored ones.
+    // F2 then given a macro here: the keys are read (with the layout) before they are written, so
+    // the keyboard gets F2 and keeps F1, which its page and the store take.
+    void aKeyChangedAfterAFailedReadKeepsTheKeysSetElsewhere()
+    {
+        emulator().unplug(receiverId());
+        arriveBoth();
+        recordMacro({ 0x04 });
+        const int f1 = position("kb_key_F1");
+        const int f2 = position("kb_key_F2");
+        const QString storedF1 = storedKey(f1);
+        pullOut();
+        setKeyOnKeyboard(f1, 16, 0, 4);
+        emulator().setFault(keyboardId(), 0x12, emu::Fault::NoReply, 1);
+        plugIn();
+        QCOMPARE(storedKey(f1), storedF1);
+        QVERIFY(!(m_control->hidLink()->LastReadBlocks(m_keyboard) & VnHidDevice::ReadKeys));
+
+        showKeyboard(m_keyboard);
+        assignMacro(f2, "M0");
+        QVERIFY(keyboardKey(f2).startsWith(QStringLiteral("80/0/")));
+        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(storedKey(f2), keyboardKey(f2));
+        QTRY_COMPARE(shownKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(shownKey(f2), keyboardKey(f2));
+        QVERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("F2 given a macro");
     }
 
     void pluggedBackInItPlaysWhatItsPageShows_data()
