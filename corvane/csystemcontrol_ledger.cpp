@@ -53,16 +53,23 @@ bool blockOf(int type, DeviceLedger::Block& block)
     }
 }
 
+// The record a settings text holds; false when it does not read.
+template <class Record>
+bool recordOfText(const std::string& text, Record& record)
+{
+    try {
+        return ParseSettingsJson(text, record, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 template <class Record>
 bool valuesOfText(const std::string& text, DeviceLedger::Values& values)
 {
     Record record;
-    try {
-        if (!ParseSettingsJson(text, record, false))
-            return false;
-    } catch (const std::exception&) {
+    if (!recordOfText(text, record))
         return false;
-    }
     values = DeviceLedger::valuesOf(record);
     return true;
 }
@@ -110,12 +117,8 @@ bool changedOnto(DeviceLedger& ledger, DeviceLedger::Block block, const Record& 
                  const std::string& text, std::string& out, DeviceLedger::Values& values)
 {
     Record wanted;
-    try {
-        if (!ParseSettingsJson(text, wanted, false))
-            return false;
-    } catch (const std::exception&) {
+    if (!recordOfText(text, wanted))
         return false;
-    }
     const DeviceLedger::Values read = DeviceLedger::valuesOf(fresh);
     const DeviceLedger::Values old = DeviceLedger::valuesOf(before);
     ledger.read(block, read);
@@ -251,13 +254,7 @@ bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedge
 int CSystemControl::macroCountOf(const std::string& text)
 {
     VN_MACRO_DEVICE_DATA_INFO macros;
-    try {
-        if (!ParseSettingsJson(text, macros, false))
-            return 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-    return int(macros.macroDataInfo.size());
+    return recordOfText(text, macros) ? int(macros.macroDataInfo.size()) : 0;
 }
 
 template <class Record>
