@@ -432,6 +432,55 @@ private slots:
         QCOMPARE(pollLink(), QList<int>());
     }
 
+    void theNoticesOfAWakeLookRightInEveryTheme_data()
+    {
+        UiTestEnvironment::addThemeRows();
+    }
+
+    // A wake that finds foreign macros and a brightness changed both here and on the keyboard: both
+    // messages, in each theme.
+    void theNoticesOfAWakeLookRightInEveryTheme()
+    {
+        QFETCH(QString, theme);
+        tearDown();
+        m_environment->setTheme(theme);
+        init();
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        asleepOnTheReceiver();
+        recordMacro({ 0x04, 0x05 });
+        assignMacro(position("kb_key_F3"), "M0");
+        const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
+        emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.brightness = own;
+            emu::setLighting(memory, lighting);
+        });
+        setForeignMacros();
+        int saved = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("keyboard-notice-%1-%2").arg(m_messages.size()).arg(theme))
+                ? 1
+                : 0;
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(m_messages.contains(text("msg_keyboard_changed_elsewhere")));
+        QVERIFY(m_messages.contains(text("msg_keyboard_foreign_macros")));
+        QCOMPARE(saved, 2);
+        verifyKeyboardIsTheStore("awake");
+        verifyLightingIsTheStore("awake");
+    }
+
     // The cable plugged in while the keyboard sleeps on its receiver: the brightness stepped here
     // meanwhile reaches it by the cable.
     void itsCableBackWhileAsleepOnTheReceiverBringsItInStep()
