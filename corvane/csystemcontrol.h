@@ -40,6 +40,15 @@ public:
     CSystemControl();
     ~CSystemControl() override;
 
+    // What a read of a keyboard found that the user is told of (sgnKeyboardNotice).
+    enum KeyboardNotice : int {
+        // Settings changed here while it was away were changed on the keyboard too: it was given
+        // the ones made here.
+        OwedChangedElsewhere = 1,
+        // It holds macros this program did not write.
+        ForeignMacros = 2,
+    };
+
     // The file of a language (0 to 8): the language folder followed by the configured file name;
     // empty when the language has no file.
     std::string getLanguageFilePath(int language);
@@ -88,6 +97,8 @@ signals:
     // The same, met while the controller handled a keyboard of its own accord (its arrival, its
     // wake, its reports, and what the page they fill writes meanwhile).
     void sgnKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
+    // News of a keyboard just read, for the user (a KeyboardNotice).
+    void sgnKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
     // Frames pass by reference (one per effect step); the signature text is the same.
     void sgnLightColorData(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
 
@@ -182,7 +193,12 @@ private:
     template <class Record>
     void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
                      const Record& stored, Record& shown, int& changedElsewhere);
-    // Whether macro data with this digest is to be sent to a keyboard just read.
+    // A write of a block the keyboard's last read did not get: the block is read first and only
+    // the entries the user changed are put onto it (out and values); false when it could not be.
+    bool readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, modestore::DeviceLedger& ledger, int type,
+                         const std::string& text, std::string& out, modestore::DeviceLedger::Values& values);
+    // Whether macro data with this digest is to be sent to a keyboard just read. Macros this
+    // program did not write are told of first: owed macros go over them at the read that follows.
     bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);
     static int macroCountOf(const std::string& text);
     // The keyboard reported a block's values itself (a change made on it): they are what it holds.

@@ -3,7 +3,7 @@
 // and cleared once the keyboard took it; when the keyboard is read (it arrives, wakes, comes back
 // by its cable, or its page is chosen) the page and the store take what it holds, but for the
 // owed entries, which it is sent. An owed entry the keyboard changed elsewhere meanwhile: what is
-// owed wins (the user set it here last), and it is told once per read.
+// owed wins (the user set it here last), and the user is told (once per keyboard in a run).
 
 #include "csystemcontrol.h"
 
@@ -17,7 +17,9 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 using modestore::DeviceLedger;
@@ -51,16 +53,23 @@ bool blockOf(int type, DeviceLedger::Block& block)
     }
 }
 
+// The record a settings text holds; false when it does not read.
+template <class Record>
+bool recordOfText(const std::string& text, Record& record)
+{
+    try {
+        return ParseSettingsJson(text, record, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 template <class Record>
 bool valuesOfText(const std::string& text, DeviceLedger::Values& values)
 {
     Record record;
-    try {
-        if (!ParseSettingsJson(text, record, false))
-            return false;
-    } catch (const std::exception&) {
+    if (!recordOfText(text, record))
         return false;
-    }
     values = DeviceLedger::valuesOf(record);
     return true;
 }
@@ -87,6 +96,48 @@ std::string digestOf(const std::string& text)
     return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha1).toHex().toStdString();
 }
 
+// The flag of the read that gets a settings type's block (VnHidDevice::ReadBlock).
+int readFlagOf(int type)
+{
+    switch (type) {
+    case KeysType:
+        return VnHidDevice::ReadKeys;
+    case ColoursType:
+        return VnHidDevice::ReadColours;
+    default:
+        return VnHidDevice::ReadFunction;
+    }
+}
+
+// The keyboard's block as just read with only the entries the user changed (the new settings
+// against the stored ones) replaced: those are owed, and the result is what goes to the keyboard
+// and the store. False when the records do not match in size (nothing is owed then).
+template <class Record>
+bool changedOnto(DeviceLedger& ledger, DeviceLedger::Block block, const Record& fresh, const Record& before,
+                 const std::string& text, std::string& out, DeviceLedger::Values& values)
+{
+    Record wanted;
+    if (!recordOfText(text, wanted))
+        return false;
+    const DeviceLedger::Values read = DeviceLedger::valuesOf(fresh);
+    const DeviceLedger::Values old = DeviceLedger::valuesOf(before);
+    ledger.read(block, read);
+    if (old.size() != read.size() || values.size() != read.size())
+        return false;
+    DeviceLedger::Values target = read;
+    const size_t width = size_t(DeviceLedger::entryWidth(block));
+    for (size_t at = 0; at + width <= target.size(); at += width) {
+        const auto first = values.begin() + std::ptrdiff_t(at);
+        if (!std::equal(first, first + std::ptrdiff_t(width), old.begin() + std::ptrdiff_t(at)))
+            std::copy(first, first + std::ptrdiff_t(width), target.begin() + std::ptrdiff_t(at));
+    }
+    ledger.owe(block, target);
+    const Record merged = ledger.merged(fresh, wanted);
+    out = encodeSettingsJson(merged, std::string(), 4, ' ');
+    values = DeviceLedger::valuesOf(merged);
+    return true;
+}
+
 deviceDataInfo settingsOf(int type)
 {
     deviceDataInfo info;
@@ -108,6 +159,7 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     DeviceLedger::Block block = DeviceLedger::Keys;
     DeviceLedger::Values values;
     std::string digest;
+    std::string out = text;
     if (dataInfo.DataType == MacrosType) {
         digest = digestOf(text);
         if (m_bResyncing && !macrosNeeded(info, ledger, digest)) {
@@ -118,11 +170,13 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     } else if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values)) {
         return false;
     } else {
+        if (!m_bResyncing && !(m_pHidLink->LastReadBlocks(info) & readFlagOf(dataInfo.DataType)))
+            readBeforeWrite(info, *mode, ledger, dataInfo.DataType, text, out, values);
         ledger.owe(block, values);
     }
     // Marked owed with the settings, in one change, before the keyboard is written.
-    storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, text, ledger));
-    m_pHidLink->OnSendDataToDevice(info, dataInfo, text);
+    storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, out, ledger));
+    m_pHidLink->OnSendDataToDevice(info, dataInfo, out);
     if (!m_pHidLink->LastWriteDelivered())
         return true;
     DeviceLedger after = mode->ledger();
@@ -135,6 +189,39 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     return true;
 }
 
+bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, DeviceLedger& ledger, int type,
+                                     const std::string& text, std::string& out, DeviceLedger::Values& values)
+{
+    DEVICE_DATA_INFO fresh;
+    if (!m_pHidLink->ReadBlockNow(info, readFlagOf(type), fresh))
+        return false;
+    const DEVICE_DATA_INFO before = mode.getDeviceDataFile()->GetDeviceDataInfo();
+    bool taken = false;
+    switch (type) {
+    case KeysType:
+        taken = changedOnto(ledger, DeviceLedger::Keys, fresh.KeySetInfo, before.KeySetInfo, text, out, values);
+        break;
+    case ColoursType:
+        taken = changedOnto(ledger, DeviceLedger::Colours, fresh.CustomModeColorData, before.CustomModeColorData, text,
+                            out, values);
+        break;
+    case LightingType:
+        ledger.read(DeviceLedger::System, DeviceLedger::valuesOf(fresh.SystemInfo));
+        taken = changedOnto(ledger, DeviceLedger::Lighting, fresh.LightInfo, before.LightInfo, text, out, values);
+        break;
+    case SystemType:
+        ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(fresh.LightInfo));
+        taken = changedOnto(ledger, DeviceLedger::System, fresh.SystemInfo, before.SystemInfo, text, out, values);
+        break;
+    default:
+        break;
+    }
+    // The page shows the rest of the block as the store had it: it takes the keyboard's once this
+    // write has been handled.
+    QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
+    return taken;
+}
+
 bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedger& ledger, const std::string& digest)
 {
     // The macro count of the read; -1 when it was not read.
@@ -144,14 +231,20 @@ bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedge
     // A keyboard reporting no macros gets the ones its keys play.
     if (count == 0)
         return true;
-    // Macros this program did not write (it never wrote any, or not as many): the user is told
-    // before they are written over, which happens only for macros changed here meanwhile.
+    // Macros this program did not write (it never wrote any, or not as many; the keyboard tells
+    // only their count): the user is told before they are written over, which happens only for
+    // macros changed here meanwhile. The message is queued, so what is owed waits for a read of
+    // the keyboard after it.
     if (ledger.macrosDelivered().empty() || count != ledger.macrosDeliveredCount()) {
         if (!m_foreignMacrosTold.contains(keyOf(info))) {
             m_foreignMacrosTold.insert(keyOf(info));
             qInfo().noquote() << QStringLiteral("Keyboard %1 holds %2 macros this program did not write")
                                      .arg(keyOf(info))
                                      .arg(count);
+            emit sgnKeyboardNotice(info, ForeignMacros);
+            if (ledger.macrosOwed())
+                QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
+            return false;
         }
         return ledger.macrosOwed();
     }
@@ -161,13 +254,7 @@ bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedge
 int CSystemControl::macroCountOf(const std::string& text)
 {
     VN_MACRO_DEVICE_DATA_INFO macros;
-    try {
-        if (!ParseSettingsJson(text, macros, false))
-            return 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-    return int(macros.macroDataInfo.size());
+    return recordOfText(text, macros) ? int(macros.macroDataInfo.size()) : 0;
 }
 
 template <class Record>
@@ -177,7 +264,17 @@ void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledg
     DeviceLedger::Block block = DeviceLedger::Keys;
     blockOf(type, block);
     const DeviceLedger::Values read = DeviceLedger::valuesOf(fresh);
-    changedElsewhere += int(ledger.changedElsewhere(block, read).size());
+    // An owed entry that holds what is owed already came from here (a write that stopped halfway
+    // after it): only one that holds something else was changed elsewhere.
+    const DeviceLedger::Values wanted = DeviceLedger::valuesOf(stored);
+    const size_t width = size_t(DeviceLedger::entryWidth(block));
+    for (int entry : ledger.changedElsewhere(block, read)) {
+        const size_t at = size_t(entry) * width;
+        if (wanted.size() != read.size() || at + width > read.size()
+            || !std::equal(read.begin() + std::ptrdiff_t(at), read.begin() + std::ptrdiff_t(at + width),
+                           wanted.begin() + std::ptrdiff_t(at)))
+            ++changedElsewhere;
+    }
     ledger.read(block, read);
     shown = fresh;
     if (!ledger.anyOwed(block))
@@ -219,11 +316,13 @@ DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const D
         settleBlock(info, ledger, KeysType, fresh.KeySetInfo, stored.KeySetInfo, shown.KeySetInfo, changedElsewhere);
     else
         shown.KeySetInfo = stored.KeySetInfo;
-    if (changedElsewhere > 0)
+    if (changedElsewhere > 0) {
         qInfo().noquote() << QStringLiteral("Keyboard %1: %2 settings changed on the keyboard were also changed here "
                                             "while it was away; it keeps the ones made here")
                                  .arg(keyOf(info))
                                  .arg(changedElsewhere);
+        emit sgnKeyboardNotice(info, OwedChangedElsewhere);
+    }
     if (ledger != mode->ledger())
         mode->setLedger(ledger);
     return shown;

@@ -90,6 +90,8 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onStoreError(modestore::StoreError)));
     connect(m_pSystemControl, SIGNAL(sgnKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)), this,
             SLOT(onKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)));
+    connect(m_pSystemControl, SIGNAL(sgnKeyboardNotice(HID_DEVICE_LNFO, int)), this,
+            SLOT(onKeyboardNotice(HID_DEVICE_LNFO, int)));
     if (m_pHidLinkUI) {
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);

@@ -115,6 +115,8 @@ private slots:
     // Tells the user what the profile store could not do (StoreNotice).
     void onStoreError(modestore::StoreError n_stuError);
     void onKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
+    // Tells the user what a read of the keyboard found (CSystemControl::KeyboardNotice), once.
+    void onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
 
 public slots:
     void onInitTime();

@@ -72,6 +72,22 @@ void VnMainUI::onKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::
     StoreNotice::tellForKeyboard(n_stuDeviceInfo, n_stuError, this);
 }
 
+void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
+{
+    QString id;
+    switch (n_nNotice) {
+    case CSystemControl::OwedChangedElsewhere:
+        id = QStringLiteral("msg_keyboard_changed_elsewhere");
+        break;
+    case CSystemControl::ForeignMacros:
+        id = QStringLiteral("msg_keyboard_foreign_macros");
+        break;
+    default:
+        return;
+    }
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, id, VnLanguageManager::getInstance()->getText(id, QString()), this);
+}
+
 void VnMainUI::setAutoStart(bool create)
 {
     // The program is started in the working folder it runs in now, the data folder.

@@ -506,6 +506,12 @@ int HidLink::LastReadBlocks(const HID_DEVICE_LNFO& info)
     return device ? device->LastReadBlocks() : 0;
 }
 
+bool HidLink::ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_INFO& data)
+{
+    VnHidDevice* device = UsableHidDevice(info);
+    return device != nullptr && device->ReadBlockNow(block, data) == VnHidDevice::ResultDone;
+}
+
 int HidLink::MacroMemorySize(const HID_DEVICE_LNFO& info)
 {
     const VnHidDevice* device = GetHidDevice(info);

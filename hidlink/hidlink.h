@@ -63,6 +63,9 @@ public:
     // The blocks the keyboard's last read of all settings read from it (VnHidDevice::ReadBlock
     // flags); 0 for a keyboard not present.
     int LastReadBlocks(const HID_DEVICE_LNFO& info);
+    // One block of the present keyboard read now (VnHidDevice::ReadBlockNow); false when it could
+    // not be read.
+    bool ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_INFO& data);
 
     // The resync of a present keyboard that came back, run right after its blocks were read
     // (VnHidDevice::BeginResync): while it runs, writes the keyboard holds already send nothing;

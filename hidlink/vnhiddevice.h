@@ -129,6 +129,10 @@ public:
     // last read or written, or as defaults): ReadBlock flags.
     enum ReadBlock { ReadFunction = 1, ReadColours = 2, ReadKeys = 4, ReadMacroCount = 8 };
     int LastReadBlocks() const { return m_lastReadBlocks; }
+    // One block of profile 0 read now (ReadFunction, ReadColours or ReadKeys), with the key layout
+    // when it is not known yet, into its place in data; it then counts as read. Returns 1, or the
+    // failing code.
+    int ReadBlockNow(int block, DEVICE_DATA_INFO& data);
 
     // The resync of a keyboard that came back (its arrival, or its link back on the receiver), run
     // right after its blocks were read: while one runs, a write of profile 0's key matrix, function

@@ -454,6 +454,34 @@ int VnHidDevice::WriteDeviceProfileIndex(int)
     return HidWriteFunction(&profileZero, 1, 0);
 }
 
+int VnHidDevice::ReadBlockNow(int block, DEVICE_DATA_INFO& data)
+{
+    if (DeviceConnectStatus() != DEVICE_ADDED)
+        return ResultNotUsable;
+    if (!m_keyLayoutRead && block != ReadFunction) {
+        const int layout = ReadKeyLayout();
+        if (layout != ResultDone)
+            return layout;
+    }
+    int result = ResultNotReachable;
+    switch (block) {
+    case ReadFunction:
+        result = ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo);
+        break;
+    case ReadColours:
+        result = ReadDeviceCustomLightData(0, data.CustomModeColorData);
+        break;
+    case ReadKeys:
+        result = ReadDeviceKeyData(0, data.KeySetInfo);
+        break;
+    default:
+        break;
+    }
+    if (result == ResultDone)
+        m_lastReadBlocks |= block;
+    return result;
+}
+
 int VnHidDevice::DeviceLinkReadAllData()
 {
     DEVICE_DATA_INFO data;

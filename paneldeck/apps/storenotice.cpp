@@ -178,6 +178,15 @@ QString nativePath(const std::string& path)
     return QDir::toNativeSeparators(QString::fromStdString(path));
 }
 
+// A keyboard by its model and identity.
+QString keyboardKey(const HID_DEVICE_LNFO& keyboard)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(keyboard.VendorId)
+        .arg(keyboard.ProductId)
+        .arg(QString::fromStdString(keyboard.DeviceId));
+}
+
 } // namespace
 
 QString StoreNotice::text(const StoreError& error)
@@ -234,11 +243,16 @@ bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreEr
     NoticeQueue* queue = noticeQueue();
     if (message.isEmpty() || queue == nullptr)
         return false;
-    const QString key = QStringLiteral("%1:%2:%3")
-                            .arg(keyboard.VendorId)
-                            .arg(keyboard.ProductId)
-                            .arg(QString::fromStdString(keyboard.DeviceId));
-    return queue->add(key, message, parent);
+    return queue->add(keyboardKey(keyboard), message, parent);
+}
+
+bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
+                                   QWidget* parent)
+{
+    NoticeQueue* queue = noticeQueue();
+    if (text.isEmpty() || queue == nullptr)
+        return false;
+    return queue->add(keyboardKey(keyboard) + QLatin1Char('/') + topic, text, parent);
 }
 
 bool StoreNotice::pending()

@@ -30,6 +30,10 @@ public:
     // that keyboard (its model and identity) fails in the run, not again.
     static bool tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const modestore::StoreError& error,
                                 QWidget* parent = nullptr);
+    // News of a keyboard found while handling it of its own accord (what it held when it was read),
+    // queued the same way: told the first time it comes for that keyboard and topic in the run.
+    static bool tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
+                                 QWidget* parent = nullptr);
     // The text of that message (empty when none is called for), in the current language.
     static QString text(const modestore::StoreError& error);
     // Whether failures wait to be told.

@@ -142,15 +142,6 @@ void VnDeviceUiCtrl::delMacroKey(int n_nModeIndex)
     m_pDeviceModuleCtrl->setKeySetInfo(table);
 }
 
-void VnDeviceUiCtrl::sendPageState()
-{
-    emit sgnLightInfoChange(m_stuDeviceInfo, m_pLightCtrl->getLightInfo());
-    emit sgnCustomLightInfoChange(m_stuDeviceInfo, m_pDeviceModuleCtrl->getCustomLightInfo());
-    emit sgnKeyInfoChange(m_stuDeviceInfo, currentKeyTable());
-    emit sgnSystemInfoChange(m_stuDeviceInfo, m_pOtherSetCtrl->getSystemInfo());
-    macroKeyChange();
-}
-
 void VnDeviceUiCtrl::macroKeyChange()
 {
     announceMacroKeys(getMacroKeyList());

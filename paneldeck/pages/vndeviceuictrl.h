@@ -37,9 +37,6 @@ public:
     // Gives the keys that play macro n their factory function back and moves later macro indices
     // down one place, once the macro has left the list.
     void delMacroKey(int n_nModeIndex);
-    // Emits every record the pages show and the macros the keys play, toward the keyboard and the
-    // store, as the pages hold them now.
-    void sendPageState();
     // Emits the macros the keys play, for the keyboard's macro memory. A change of the keys that
     // changes which macros they play emits them too, right after the key table.
     void macroKeyChange();

@@ -17,6 +17,7 @@
 #include "paneldeck/apps/cdeviceprofilecontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/devicemacro.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/apps/deviceprofile.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/devicefuncbut.h"
@@ -388,6 +389,7 @@ protected:
         // The window has taken its language from its settings: the messages are read in English.
         QVERIFY(m_environment->loadEnglish());
         m_messages.clear();
+        StoreNotice::forgetRun(); // what a test left to be told is not told in the next
         VnMsgWnd::setResponder([this](VnMsgWnd* box) {
             m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();

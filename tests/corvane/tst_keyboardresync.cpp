@@ -175,6 +175,11 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         });
     }
 
+    static QString text(const char* id)
+    {
+        return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
+    }
+
     QString keyboardKey(int keyPosition)
     {
         const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
@@ -332,25 +337,75 @@ private slots:
     }
 
     // The brightness stepped here while the keyboard slept, and changed on the keyboard too before
-    // it woke: what was set here last wins, on the keyboard, its page and the store.
+    // it woke: what was set here last wins, on the keyboard, its page and the store, and the user
+    // is told so once the wake has been handled; the same at its next wake is not told again.
     void anOwedSettingChangedOnTheKeyboardTooIsTheOneSetHere()
     {
         emulator().unplug(keyboardId());
         arriveBoth();
+        for (int wake = 0; wake < 2; ++wake) {
+            const char* step = wake == 0 ? "first wake" : "second wake";
+            asleepOnTheReceiver();
+            const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+            stepBrightness();
+            const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+            // Neither what it held nor what was set here.
+            const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
+            emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
+                emu::Lighting lighting = emu::lightingOf(memory);
+                lighting.brightness = own;
+                emu::setLighting(memory, lighting);
+            });
+
+            emulator().setKeyboardOn(receiverId(), true);
+            QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+            QCOMPARE(m_messages.size(), wake); // not told inside the wake
+            QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
+            verifyLightingIsTheStore(step);
+            QVERIFY(!profiles()->ledger().anyOwed());
+            QTRY_VERIFY(!StoreNotice::pending());
+            QCOMPARE(m_messages, QStringList{ text("msg_keyboard_changed_elsewhere") });
+        }
+    }
+
+    // While the keyboard sleeps a macro is recorded here and given to F3, and another computer
+    // fills the keyboard's macro memory. Woken, the user is told of the macros found on it before
+    // they are written over, once; then the keyboard gets the macros and keys kept here.
+    void foreignMacrosAreToldBeforeTheyAreWrittenOver()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
         asleepOnTheReceiver();
-        stepBrightness();
-        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
-        emulator().editMemory(keyboardId(), [wanted](emu::KeyboardMemory& memory) {
-            emu::Lighting lighting = emu::lightingOf(memory);
-            lighting.brightness = wanted == 0 ? 4 : 0;
-            emu::setLighting(memory, lighting);
+        recordMacro({ 0x04, 0x05 });
+        assignMacro(position("kb_key_F3"), "M0");
+        QVERIFY(profiles()->ledger().macrosOwed());
+        setForeignMacros();
+        const emu::Bytes foreign = emulator().memory(keyboardId()).macro;
+        QList<bool> overwrittenWhenTold;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            overwrittenWhenTold << (emulator().memory(keyboardId()).macro != foreign);
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
 
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
-        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
-        verifyLightingIsTheStore("awake");
-        QVERIFY(!profiles()->ledger().anyOwed());
+        QVERIFY(emulator().memory(keyboardId()).macro == foreign);
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros") });
+        QCOMPARE(overwrittenWhenTold, QList<bool>{ false });
+        verifyKeyboardIsTheStore("awake");
+
+        // Filled elsewhere again while it sleeps: its next wake tells nothing more.
+        asleepOnTheReceiver();
+        recordMore(0, 2);
+        setForeignMacros();
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        QVERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages.size(), 1);
+        verifyKeyboardIsTheStore("woken again");
     }
 
     // A macro saved while the keyboard slept; at its wake the macro write loses a reply halfway:
@@ -375,6 +430,55 @@ private slots:
         verifyKeyboardIsTheStore("at the next poll");
         QVERIFY(!profiles()->ledger().anyOwed());
         QCOMPARE(pollLink(), QList<int>());
+    }
+
+    void theNoticesOfAWakeLookRightInEveryTheme_data()
+    {
+        UiTestEnvironment::addThemeRows();
+    }
+
+    // A wake that finds foreign macros and a brightness changed both here and on the keyboard: both
+    // messages, in each theme.
+    void theNoticesOfAWakeLookRightInEveryTheme()
+    {
+        QFETCH(QString, theme);
+        tearDown();
+        m_environment->setTheme(theme);
+        init();
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        asleepOnTheReceiver();
+        recordMacro({ 0x04, 0x05 });
+        assignMacro(position("kb_key_F3"), "M0");
+        const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
+        emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.brightness = own;
+            emu::setLighting(memory, lighting);
+        });
+        setForeignMacros();
+        int saved = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("keyboard-notice-%1-%2").arg(m_messages.size()).arg(theme))
+                ? 1
+                : 0;
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(m_messages.contains(text("msg_keyboard_changed_elsewhere")));
+        QVERIFY(m_messages.contains(text("msg_keyboard_foreign_macros")));
+        QCOMPARE(saved, 2);
+        verifyKeyboardIsTheStore("awake");
+        verifyLightingIsTheStore("awake");
     }
 
     // The cable plugged in while the keyboard sleeps on its receiver: the brightness stepped here
@@ -408,6 +512,38 @@ private slots:
         QVERIFY(storedKey(f1) != keyText(16, 0, 58));
         QVERIFY(!profiles()->ledger().isKnown(modestore::DeviceLedger::Keys));
         QVERIFY(!profiles()->ledger().anyOwed());
+
+    }
+
+    // F1 set to A on another computer while the keyboard was out; plugged in here, the reply to its
+    // basic information read is lost, so its keys are not read and its page shows the stored ones.
+    // F2 then given a macro here: the keys are read (with the layout) before they are written, so
+    // the keyboard gets F2 and keeps F1, which its page and the store take.
+    void aKeyChangedAfterAFailedReadKeepsTheKeysSetElsewhere()
+    {
+        emulator().unplug(receiverId());
+        arriveBoth();
+        recordMacro({ 0x04 });
+        const int f1 = position("kb_key_F1");
+        const int f2 = position("kb_key_F2");
+        const QString storedF1 = storedKey(f1);
+        pullOut();
+        setKeyOnKeyboard(f1, 16, 0, 4);
+        emulator().setFault(keyboardId(), 0x12, emu::Fault::NoReply, 1);
+        plugIn();
+        QCOMPARE(storedKey(f1), storedF1);
+        QVERIFY(!(m_control->hidLink()->LastReadBlocks(m_keyboard) & VnHidDevice::ReadKeys));
+
+        showKeyboard(m_keyboard);
+        assignMacro(f2, "M0");
+        QVERIFY(keyboardKey(f2).startsWith(QStringLiteral("80/0/")));
+        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(storedKey(f2), keyboardKey(f2));
+        QTRY_COMPARE(shownKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(shownKey(f2), keyboardKey(f2));
+        QVERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("F2 given a macro");
     }
 
     void pluggedBackInItPlaysWhatItsPageShows_data()
@@ -613,6 +749,11 @@ private slots:
         verifyLightingIsTheStore("awake");
         if (sleep == "nothing")
             QCOMPARE(settingsWrites(), 0);
+        // Nothing was changed on the keyboard itself: a write of this program's that stopped
+        // halfway is not told as a change made elsewhere.
+        QCoreApplication::processEvents();
+        QVERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages, QStringList());
     }
 };
 
