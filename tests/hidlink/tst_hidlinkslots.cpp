@@ -488,6 +488,26 @@ private slots:
         QCOMPARE(int(memory.keyMatrix[2 * 512 + 3 * esc + 2]), 58);
     }
 
+    // Whether the last settings text reached the keyboard: a write it took, one that found no
+    // keyboard to go to, one the unplugged keyboard never answered.
+    void deliveryOfTheLastWriteIsTold()
+    {
+        setUp(Keyboard::Usable);
+        sendData(7, 0, lightText());
+        QVERIFY(m_link->LastWriteDelivered());
+        HID_DEVICE_LNFO other = info();
+        other.VendorId = uint16_t(other.VendorId + 1);
+        deviceDataInfo data;
+        data.DataType = 7;
+        m_link->OnSendDataToDevice(other, data, lightText());
+        QVERIFY(!m_link->LastWriteDelivered());
+        sendData(7, 0, lightText());
+        QVERIFY(m_link->LastWriteDelivered());
+        emulator().unplug(m_deviceId);
+        sendData(7, 0, lightText());
+        QVERIFY(!m_link->LastWriteDelivered());
+    }
+
     void dateFollowsAFailedTime()
     {
         setUp(Keyboard::Usable);
