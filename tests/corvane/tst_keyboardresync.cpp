@@ -102,6 +102,22 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         QCOMPARE(slider->value(), wanted);
     }
 
+    // The brightness is stepped here, and the keyboard then sets its own to a value that is
+    // neither what it held nor what was set here. Gives what was set here.
+    int stepBrightnessAndChangeItOnTheKeyboard()
+    {
+        const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
+        emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.brightness = own;
+            emu::setLighting(memory, lighting);
+        });
+        return wanted;
+    }
+
     // The first keyboard's lighting (profile 0 of its function block) is what its page shows and
     // the store holds.
     void verifyLightingIsTheStore(const char* step)
@@ -346,16 +362,7 @@ private slots:
         for (int wake = 0; wake < 2; ++wake) {
             const char* step = wake == 0 ? "first wake" : "second wake";
             asleepOnTheReceiver();
-            const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
-            stepBrightness();
-            const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
-            // Neither what it held nor what was set here.
-            const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
-            emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
-                emu::Lighting lighting = emu::lightingOf(memory);
-                lighting.brightness = own;
-                emu::setLighting(memory, lighting);
-            });
+            const int wanted = stepBrightnessAndChangeItOnTheKeyboard();
 
             emulator().setKeyboardOn(receiverId(), true);
             QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
@@ -450,15 +457,7 @@ private slots:
         asleepOnTheReceiver();
         recordMacro({ 0x04, 0x05 });
         assignMacro(position("kb_key_F3"), "M0");
-        const int before = emu::lightingOf(emulator().memory(keyboardId())).brightness;
-        stepBrightness();
-        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
-        const int own = before != 0 && wanted != 0 ? 0 : (before != 4 && wanted != 4 ? 4 : 2);
-        emulator().editMemory(keyboardId(), [own](emu::KeyboardMemory& memory) {
-            emu::Lighting lighting = emu::lightingOf(memory);
-            lighting.brightness = own;
-            emu::setLighting(memory, lighting);
-        });
+        stepBrightnessAndChangeItOnTheKeyboard();
         setForeignMacros();
         int saved = 0;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
