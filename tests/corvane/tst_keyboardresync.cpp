@@ -167,18 +167,6 @@ class TestKeyboardResync : public KeyboardMemoryFixture
         return seen;
     }
 
-    // The key at the position set in the keyboard's key matrix (profile 0) as another computer sets
-    // it: type, first and second code at the key's place in the keyboard's own order.
-    void setKeyOnKeyboard(int keyPosition, int type, int low, int high)
-    {
-        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
-        emulator().editMemory(keyboardId(), [&](emu::KeyboardMemory& memory) {
-            memory.keyMatrix[3 * k] = uint8_t(type);
-            memory.keyMatrix[3 * k + 1] = uint8_t(low);
-            memory.keyMatrix[3 * k + 2] = uint8_t(high);
-        });
-    }
-
     // A macro memory written by another computer: one macro pressing and releasing A, laid out as
     // the keyboard keeps it (mark, used size 22, one macro at offset 10 with two actions).
     void setForeignMacros()
@@ -194,13 +182,6 @@ class TestKeyboardResync : public KeyboardMemoryFixture
     static QString text(const char* id)
     {
         return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
-    }
-
-    QString keyboardKey(int keyPosition)
-    {
-        const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
-        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
-        return keyText(matrix[3 * k], matrix[3 * k + 1], matrix[3 * k + 2]);
     }
 
     static QString keyOf(const DEVICE_KEY_DATA& keys, int keyPosition)
@@ -277,21 +258,27 @@ private slots:
         pullOut();
         const int f1 = position("kb_key_F1");
         const int f2 = position("kb_key_F2");
-        setKeyOnKeyboard(f1, 16, 0, 4);
-        setKeyOnKeyboard(f2, MacroKeyType, 0, 1);
+        setKeyOn(keyboardId(), f1, 16, 0, 4);
+        setKeyOn(keyboardId(), f2, MacroKeyType, 0, 1);
         setForeignMacros();
         const emu::Bytes macros = emulator().memory(keyboardId()).macro;
         emulator().clearReportLog();
         plugIn();
 
-        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
-        QCOMPARE(keyboardKey(f2), QStringLiteral("80/0/1"));
+        QCOMPARE(keyOn(keyboardId(), f1), QStringLiteral("16/0/4"));
+        QCOMPARE(keyOn(keyboardId(), f2), QStringLiteral("80/0/1"));
         QVERIFY(emulator().memory(keyboardId()).macro == macros);
         QCOMPARE(settingsWrites(), 0);
         QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
         QCOMPARE(shownKey(f1), QStringLiteral("16/0/4"));
         QCOMPARE(storedKey(f2), QStringLiteral("80/0/1"));
         QCOMPARE(shownKey(f2), QStringLiteral("80/0/1"));
+        // The macros its keys play here would go over its own: the user is asked first (and here
+        // closes the question without an answer).
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros_choice") });
+        QVERIFY(emulator().memory(keyboardId()).macro == macros);
+        QCOMPARE(settingsWrites(), 0);
     }
 
     // While the keyboard sleeps on its receiver F3 is given a macro and the brightness is stepped
@@ -310,7 +297,7 @@ private slots:
         stepBrightness();
         const LIGHT_INFO wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo;
         QVERIFY(profiles()->ledger().anyOwed());
-        setKeyOnKeyboard(f1, 16, 0, 4);
+        setKeyOn(keyboardId(), f1, 16, 0, 4);
         emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
             emu::Lighting lighting = emu::lightingOf(memory);
             lighting.mode = 10;
@@ -320,8 +307,8 @@ private slots:
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
         QVERIFY(storedKey(f3).startsWith(QStringLiteral("80/0/")));
-        QCOMPARE(keyboardKey(f3), storedKey(f3));
-        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(keyOn(keyboardId(), f3), storedKey(f3));
+        QCOMPARE(keyOn(keyboardId(), f1), QStringLiteral("16/0/4"));
         QCOMPARE(shownKey(f1), QStringLiteral("16/0/4"));
         QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
         const emu::Lighting held = emu::lightingOf(emulator().memory(keyboardId()));
@@ -375,44 +362,75 @@ private slots:
         }
     }
 
-    // While the keyboard sleeps a macro is recorded here and given to F3, and another computer
-    // fills the keyboard's macro memory. Woken, the user is told of the macros found on it before
-    // they are written over, once; then the keyboard gets the macros and keys kept here.
-    void foreignMacrosAreToldBeforeTheyAreWrittenOver()
+    void foreignMacrosAreAskedAboutBeforeAnythingGoesOverThem_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("kept") << int(MSG_BUTTON_YES);
+        QTest::newRow("written over") << int(MSG_BUTTON_NO);
+    }
+
+    // While the keyboard sleeps a macro is recorded here and given to F3, and another computer
+    // fills the keyboard's macro memory. Woken, the user is asked, once the wake has been handled
+    // and before anything goes over them, whether it keeps its macros. Kept: neither the macros
+    // nor F3 reach it and both stay owed, while the page and the store keep F3 as set here, and the
+    // macro page says so. Written over: it gets the macros and F3. A macro saved while it sleeps
+    // again asks again at its next wake.
+    void foreignMacrosAreAskedAboutBeforeAnythingGoesOverThem()
+    {
+        QFETCH(int, answer);
         emulator().unplug(keyboardId());
         arriveBoth();
         asleepOnTheReceiver();
         recordMacro({ 0x04, 0x05 });
-        assignMacro(position("kb_key_F3"), "M0");
+        const int f3 = position("kb_key_F3");
+        const QString f3Before = keyOn(keyboardId(), f3);
+        assignMacro(f3, "M0");
         QVERIFY(profiles()->ledger().macrosOwed());
         setForeignMacros();
         const emu::Bytes foreign = emulator().memory(keyboardId()).macro;
-        QList<bool> overwrittenWhenTold;
+        QList<bool> overwrittenWhenAsked;
+        m_macroAnswer = answer;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
-            overwrittenWhenTold << (emulator().memory(keyboardId()).macro != foreign);
-            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+            overwrittenWhenAsked << (emulator().memory(keyboardId()).macro != foreign);
+            this->answer(box);
         });
 
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(m_messages, QStringList()); // not asked inside the wake
         QVERIFY(emulator().memory(keyboardId()).macro == foreign);
-        QTRY_VERIFY(!profiles()->ledger().anyOwed());
-        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros") });
-        QCOMPARE(overwrittenWhenTold, QList<bool>{ false });
-        verifyKeyboardIsTheStore("awake");
+        QCOMPARE(keyOn(keyboardId(), f3), f3Before);
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros_choice") });
+        QCOMPARE(overwrittenWhenAsked, QList<bool>{ false });
+        if (answer == MSG_BUTTON_YES) {
+            QCoreApplication::processEvents();
+            QVERIFY(emulator().memory(keyboardId()).macro == foreign);
+            QCOMPARE(keyOn(keyboardId(), f3), f3Before);
+            QVERIFY(storedKey(f3).startsWith(QStringLiteral("80/0/")));
+            QCOMPARE(shownKey(f3), storedKey(f3));
+            QVERIFY(profiles()->ledger().macrosOwed());
+            QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Keys, f3));
+            showView("pushButton_DeviceMacro");
+            QVERIFY(macroPage()->keyboardPlaysOwnMacros());
+        } else {
+            QTRY_VERIFY(!profiles()->ledger().anyOwed());
+            verifyKeyboardIsTheStore("written over");
+            QVERIFY(!macroPage()->keyboardPlaysOwnMacros());
+        }
 
-        // Filled elsewhere again while it sleeps: its next wake tells nothing more.
+        // Asleep again, a macro saved here and the memory filled elsewhere again: its wake asks.
         asleepOnTheReceiver();
         recordMore(0, 2);
         setForeignMacros();
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
-        QTRY_VERIFY(!profiles()->ledger().anyOwed());
-        QVERIFY(!StoreNotice::pending());
-        QCOMPARE(m_messages.size(), 1);
-        verifyKeyboardIsTheStore("woken again");
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages.size(), 2);
+        if (answer == MSG_BUTTON_NO) {
+            QTRY_VERIFY(!profiles()->ledger().anyOwed());
+            verifyKeyboardIsTheStore("woken again");
+        }
     }
 
     // A macro saved while the keyboard slept; at its wake the macro write loses a reply halfway:
@@ -444,8 +462,8 @@ private slots:
         UiTestEnvironment::addThemeRows();
     }
 
-    // A wake that finds foreign macros and a brightness changed both here and on the keyboard: both
-    // messages, in each theme.
+    // A wake that finds foreign macros and a brightness changed both here and on the keyboard: the
+    // message and the question (answered: write this program's), in each theme.
     void theNoticesOfAWakeLookRightInEveryTheme()
     {
         QFETCH(QString, theme);
@@ -460,12 +478,12 @@ private slots:
         stepBrightnessAndChangeItOnTheKeyboard();
         setForeignMacros();
         int saved = 0;
+        m_macroAnswer = MSG_BUTTON_NO;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
-            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("keyboard-notice-%1-%2").arg(m_messages.size()).arg(theme))
+            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("keyboard-notice-%1-%2").arg(m_messages.size() + 1).arg(theme))
                 ? 1
                 : 0;
-            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+            answer(box);
         });
 
         emulator().setKeyboardOn(receiverId(), true);
@@ -474,7 +492,7 @@ private slots:
         QTRY_VERIFY(!StoreNotice::pending());
         QCOMPARE(m_messages.size(), 2);
         QVERIFY(m_messages.contains(text("msg_keyboard_changed_elsewhere")));
-        QVERIFY(m_messages.contains(text("msg_keyboard_foreign_macros")));
+        QVERIFY(m_messages.contains(text("msg_keyboard_foreign_macros_choice")));
         QCOMPARE(saved, 2);
         verifyKeyboardIsTheStore("awake");
         verifyLightingIsTheStore("awake");
@@ -502,11 +520,11 @@ private slots:
     {
         emulator().unplug(receiverId());
         const int f1 = position("kb_key_F1");
-        setKeyOnKeyboard(f1, 16, 0, 4);
+        setKeyOn(keyboardId(), f1, 16, 0, 4);
         emulator().setFault(keyboardId(), 0x12, emu::Fault::NoReply, 1);
         emulator().clearReportLog();
         arriveBoth();
-        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QCOMPARE(keyOn(keyboardId(), f1), QStringLiteral("16/0/4"));
         QCOMPARE(int(emulator().commandsReceived(keyboardId(), KeyMatrixWrite).size()), 0);
         QVERIFY(storedKey(f1) != keyText(16, 0, 58));
         QVERIFY(!profiles()->ledger().isKnown(modestore::DeviceLedger::Keys));
@@ -527,7 +545,7 @@ private slots:
         const int f2 = position("kb_key_F2");
         const QString storedF1 = storedKey(f1);
         pullOut();
-        setKeyOnKeyboard(f1, 16, 0, 4);
+        setKeyOn(keyboardId(), f1, 16, 0, 4);
         emulator().setFault(keyboardId(), 0x12, emu::Fault::NoReply, 1);
         plugIn();
         QCOMPARE(storedKey(f1), storedF1);
@@ -535,12 +553,12 @@ private slots:
 
         showKeyboard(m_keyboard);
         assignMacro(f2, "M0");
-        QVERIFY(keyboardKey(f2).startsWith(QStringLiteral("80/0/")));
-        QCOMPARE(keyboardKey(f1), QStringLiteral("16/0/4"));
+        QVERIFY(keyOn(keyboardId(), f2).startsWith(QStringLiteral("80/0/")));
+        QCOMPARE(keyOn(keyboardId(), f1), QStringLiteral("16/0/4"));
         QCOMPARE(storedKey(f1), QStringLiteral("16/0/4"));
-        QCOMPARE(storedKey(f2), keyboardKey(f2));
+        QCOMPARE(storedKey(f2), keyOn(keyboardId(), f2));
         QTRY_COMPARE(shownKey(f1), QStringLiteral("16/0/4"));
-        QCOMPARE(shownKey(f2), keyboardKey(f2));
+        QCOMPARE(shownKey(f2), keyOn(keyboardId(), f2));
         QVERIFY(!profiles()->ledger().anyOwed());
         verifyKeyboardIsTheStore("F2 given a macro");
     }
