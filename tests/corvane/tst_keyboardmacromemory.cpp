@@ -211,6 +211,45 @@ private slots:
         QVERIFY(emulator().memory(m_secondUnit).macro == own);
     }
 
+    // The second unit keeps its own macros. A key given a macro here then waits with the macros:
+    // stored and shown, owed, not written, and nobody is asked. A macro saved here asks again;
+    // answered "write", the macros and the key reach the keyboard.
+    void aKeyGivenAMacroWaitsWhileTheKeyboardKeepsItsOwn()
+    {
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        const emu::Bytes own = emulator().memory(m_secondUnit).macro;
+        pullOut(keyboardId());
+        m_macroAnswer = MSG_BUTTON_YES;
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, QStringList{ question() });
+
+        const int f3 = position("kb_key_F3");
+        const QString f3Before = keyOn(m_secondUnit, f3);
+        emulator().clearReportLog();
+        assignMacro(f3, "M0");
+        settle();
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(keyOn(m_secondUnit, f3), f3Before);
+        QVERIFY(emulator().memory(m_secondUnit).macro == own);
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+        QList<int> played;
+        QCOMPARE(keyTexts(profiles()->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo, &played),
+                 keyTexts(ctrl()->getDeviceModuleCtrl()->getKeySetInfo(), &played));
+        QVERIFY(played.contains(0));
+        QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Keys, f3));
+        QVERIFY(profiles()->ledger().macrosOwed());
+
+        m_macroAnswer = MSG_BUTTON_NO;
+        recordMore(0, 2);
+        settle();
+        QCOMPARE(m_messages, (QStringList{ question(), question() }));
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("written over", m_secondUnit, m_keyboard);
+        QVERIFY(keyOn(m_secondUnit, f3) != f3Before);
+    }
+
     // The macros of the first unit recorded again on another computer while it was out: the same
     // number of macros and actions, other keys. Plugged in, the user is asked; kept, a macro saved
     // here asks again, and written over, the keyboard plays the macros kept here.
