@@ -6,6 +6,7 @@
 #include "vnstyleqssui.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <new>
@@ -104,6 +105,16 @@ QPushButton* VnMsgWnd::buttonOf(int button) const
     case MSG_BUTTON_CLOSE: return ui->closeBtn;
     default: return nullptr;
     }
+}
+
+void VnMsgWnd::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A text longer than the box holds at its designed size makes the box taller, never narrower:
+    // every word of it is seen.
+    const int missing = ui->msgText->heightForWidth(ui->msgText->width()) - ui->msgText->height();
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 int VnMsgWnd::getResult()

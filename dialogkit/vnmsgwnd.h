@@ -59,6 +59,9 @@ public:
     void SetButtonTexts(const QVector<ButtonText>& buttonTexts);
     int getResult();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void OnCancleBtnClicked();
     void onUiLanguageChange();
