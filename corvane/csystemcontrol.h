@@ -223,6 +223,7 @@ private:
     QMap<QString, int> m_keyboardMacroCounts; // by keyboard folder: the macro count last read
     QSet<QString> m_foreignMacrosTold;
     QSet<QString> m_readsUnansweredTold;  // keyboards told that their reads go unanswered
+    QSet<QString> m_rereadsQueued;        // keyboards whose read of all settings is queued
     // While a profile's record goes to a keyboard's pages: what they showed before (ProfileLoad).
     class ProfileLoad;
     const DEVICE_DATA_INFO* m_pShownBefore = nullptr;

@@ -266,8 +266,15 @@ bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, const DEVICE_D
         break;
     }
     // The page shows the rest of the block as the store had it: it takes the keyboard's once this
-    // write has been handled.
-    QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
+    // write (and the others of the same action, a profile's blocks) has been handled, in one read.
+    const QString keyboard = keyOf(info);
+    if (!m_rereadsQueued.contains(keyboard)) {
+        m_rereadsQueued.insert(keyboard);
+        QTimer::singleShot(0, this, [this, info, keyboard] {
+            m_rereadsQueued.remove(keyboard);
+            emit sgnNeedGetDeviceReadData(info);
+        });
+    }
     return taken;
 }
 

@@ -226,6 +226,27 @@ private slots:
         QCOMPARE(toldUnanswered().size(), 1);
     }
 
+    // The keyboard resets itself: none of its blocks is known, and the profile's defaults that the
+    // pages send then are read before they are written, block by block; the pages take what the
+    // keyboard holds in one read of all settings afterwards, not one per block.
+    void aResetOnTheKeyboardIsReadOnceAfterTheDefaultsGoOut()
+    {
+        emulator().unplug(receiverId());
+        arriveBoth();
+        showKeyboard(m_keyboard);
+        QSignalSpy read(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync);
+        QSignalSpy defaults(m_control, &CSystemControl::sgnDeviceFileData);
+        emulator().sendKeyboardEvent(keyboardId(), emu::event::ResetToDefaults, emu::event::Keyboard);
+        QTRY_COMPARE(defaults.count(), 1);
+        QTRY_COMPARE(read.count(), 1);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(read.count(), 1);
+        QVERIFY(!profiles()->ledger().anyOwed());
+        verifyLightingIsTheStore("reset");
+        verifyKeyboardIsTheStore("reset");
+    }
+
     void aWriteThatFailsInTheWakeStaysOwed_data()
     {
         QTest::addColumn<int>("fault");
