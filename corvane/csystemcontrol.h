@@ -47,6 +47,9 @@ public:
         // Settings changed here while it was away were changed on the keyboard too: it was given
         // the ones made here.
         OwedChangedElsewhere = 1,
+        // It left a read of its settings unanswered: changes made here to those settings wait until
+        // a read of them gets an answer.
+        ReadsUnanswered = 3,
     };
 
     // The user's answer about macros a keyboard holds that this program did not write
@@ -140,6 +143,9 @@ public slots:
     void onConsumerDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeyInfo);
     void onConsumerDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo);
     void onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+    // A keyboard there and awake left a read of its settings unanswered: the user is told once per
+    // keyboard in a run (sgnKeyboardNotice).
+    void onReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBlocks);
 
     // Settings texts: to the keyboard first and the store second, or to the store only.
     void onSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, string n_strData);
@@ -222,10 +228,13 @@ private:
     template <class Record>
     void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
                      const Record& stored, Record& shown, int& changedElsewhere);
-    // A write of a block the keyboard's last read did not get: the block is read first and only
-    // the entries the user changed are put onto it (out and values); false when it could not be.
-    bool readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, modestore::DeviceLedger& ledger, int type,
-                         const std::string& text, std::string& out, modestore::DeviceLedger::Values& values);
+    // A write of a block that is not known: the block is read first and only the entries the user
+    // changed (against `before`) are put onto it (out and values); false when it could not be read.
+    bool readBeforeWrite(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& before, modestore::DeviceLedger& ledger,
+                         int type, const std::string& text, std::string& out, modestore::DeviceLedger::Values& values);
+    // A change of a block that is not written now (the block is not known): the light effects
+    // follow the lighting and the colours the pages show all the same.
+    void showUnsent(const HID_DEVICE_LNFO& info, int type, const std::string& text);
     // The keyboard's macro memory as a macro text finds it (csystemcontrol_macros.cpp).
     struct MacroMemory
     {
@@ -285,6 +294,11 @@ private:
     QMap<QString, MacroQuestion> m_macroAsked;
     // Answers given after the keyboard left, with the image they concern.
     QMap<QString, QPair<corvane::MacroImage, int>> m_macroAnswers;
+    QSet<QString> m_readsUnansweredTold;  // keyboards told that their reads go unanswered
+    QSet<QString> m_rereadsQueued;        // keyboards whose read of all settings is queued
+    // While a profile's record goes to a keyboard's pages: what they showed before (ProfileLoad).
+    class ProfileLoad;
+    const DEVICE_DATA_INFO* m_pShownBefore = nullptr;
 
     // While it lives, the store's failures are the keyboard's (sgnKeyboardStoreError).
     class KeyboardAtHand;

@@ -31,6 +31,12 @@ using settingstexts::recordOfText;
 void CSystemControl::readMacroMemory(const HID_DEVICE_LNFO& info, CDeviceMode& mode, DeviceLedger& ledger)
 {
     const QString key = keyOf(info);
+    // A read that did not ask for the macro memory (the retry of other blocks) leaves what is known
+    // of it as it was.
+    const int read = m_pHidLink->LastReadBlocks(info);
+    if (!(read & VnHidDevice::ReadMacroCount) && (m_pHidLink->KnownBlocks(info) & VnHidDevice::ReadMacroCount)
+        && m_macroMemories.contains(key))
+        return;
     // An answer given after the keyboard left concerns the memory it held then.
     const auto answered = m_macroAnswers.find(key);
     if (answered != m_macroAnswers.end()) {

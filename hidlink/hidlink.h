@@ -46,7 +46,8 @@ public:
     // While devices are watched, a collection found that does not open is tried again at every
     // reported change and otherwise once this often.
     static constexpr int UnopenedRetryMs = 1000;
-    // The clock in milliseconds those tries are timed by (a steady clock by default).
+    // The clock in milliseconds those tries are timed by (a steady clock by default); the
+    // keyboards present and those found later time the retries of their reads by it too.
     void SetClock(std::function<qint64()> clock);
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
@@ -69,8 +70,14 @@ public:
     // One block of the present keyboard read now (VnHidDevice::ReadBlockNow); false when it could
     // not be read.
     bool ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_INFO& data);
-    // The start of the present keyboard's macro memory as its last read of all settings got it
-    // (VnHidDevice::LastMacroHead); false when it did not.
+    // The blocks of the present keyboard known now, and those whose read is failing
+    // (VnHidDevice::KnownBlocks, FailingBlocks); 0 for a keyboard not present.
+    int KnownBlocks(const HID_DEVICE_LNFO& info);
+    int FailingBlocks(const HID_DEVICE_LNFO& info);
+    // Runs the retries of failed reads that are due, of every keyboard, as their timers do.
+    void RetryFailedReads();
+    // The start of the present keyboard's macro memory as its last read got it
+    // (VnHidDevice::LastMacroHead); false when that read failed.
     bool LastMacroHead(const HID_DEVICE_LNFO& info, std::vector<uint8_t>& head);
     // The present keyboard's macro memory read on from that start to its used size
     // (VnHidDevice::ReadDeviceMacroImage); false when it could not be.
@@ -110,6 +117,9 @@ signals:
     void sgnLinkDeviceNum(int n_nDeviceNum);
     void sgnDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
     void sgnGetSendGIFDataState(int n_state);
+    // A keyboard, there and awake, left a read of these blocks unanswered (VnHidDevice::ReadBlock
+    // flags): changes to them wait until a read gets them.
+    void sgnReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBlocks);
 
 public slots:
     // One discovery pass; the main window calls it every 50 ms.

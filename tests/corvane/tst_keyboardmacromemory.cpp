@@ -403,7 +403,9 @@ private slots:
 
     // The first unit, its F1 playing M0, filled elsewhere while it was out; plugged in here, the
     // replies to its macro memory's read are lost: nothing is known of that memory, so nothing is
-    // written to it, nobody is asked, and the macros stay owed. Plugged in again, the user is asked.
+    // written to it, nobody is asked about macros (the user is told that the keyboard leaves a read
+    // unanswered), and the macros stay owed. When the read is tried again and answered, the user is
+    // asked; kept, nothing is written.
     void aMemoryWhoseReadGoesUnansweredIsWrittenNothing()
     {
         firstUnitPlaysM0();
@@ -414,18 +416,20 @@ private slots:
         emulator().clearReportLog();
         plugIn(keyboardId());
         settle();
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_reads_unanswered") });
+        m_messages.clear();
         QCOMPARE(macroWrites(keyboardId()), 0);
         QVERIFY(emulator().memory(keyboardId()).macro == own);
         QVERIFY(profiles()->ledger().macrosOwed());
 
         m_macroAnswer = MSG_BUTTON_YES;
-        pullOut(keyboardId());
-        plugIn(keyboardId());
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
         settle();
         QCOMPARE(m_messages, QStringList{ question() });
         QCOMPARE(macroWrites(keyboardId()), 0);
         QVERIFY(emulator().memory(keyboardId()).macro == own);
+        showView("pushButton_DeviceMacro");
+        QVERIFY(macroPage()->keyboardPlaysOwnMacros());
     }
 
     void aLedgerOfTheLastVersion_data()
