@@ -414,6 +414,17 @@ private slots:
             << QStringList{ "stroke 255,0,0", "mode", "middle 255,0,0", "resettable yes", "undo",
                             "middle 200,40,40", "stroke 255,0,0", "mode", "reset", "middle 200,40,40",
                             "resettable no", "restart", "middle 200,40,40" };
+        // The board of a frame chosen again has the frame's picture under its strokes, so undo
+        // takes a stroke off.
+        QTest::newRow("a stroke, another frame and back, undo")
+            << 0 << blue
+            << QStringList{ "stroke 255,255,255", "reselect", "middle 255,255,255", "undo", "middle 0,0,255",
+                            "restart", "middle 0,0,255" };
+        // A clear takes the strokes with the picture, in the file and in what is sent.
+        const QStringList strokeThenClear = { "stroke 255,255,255", "clear", "middle 0,0,0", "restart",
+                                              "middle 0,0,0" };
+        QTest::newRow("a stroke, then clear") << 0 << blue << strokeThenClear;
+        QTest::newRow("a stroke, then clear, in animation mode") << 1 << blue << strokeThenClear;
         QTest::newRow("an import into another frame, then reset")
             << 0 << imported
             << QStringList{ "clear", "other", "import 10,20,30", "middle 10,20,30", "resettable no", "tick grey",
