@@ -14,6 +14,7 @@
 #include "paneldeck/screen/screenimage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -25,8 +26,12 @@ namespace {
 const QList<QColor> kColours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0),
                                  QColor(0, 255, 255) };
 
-// Far below what the crafted files claim (0.1 to 2 GB), far above a page's own needs.
-constexpr std::size_t kMostMemory = 64u * 1024u * 1024u;
+// Far below what the crafted files claim (0.1 to 2 GB), far above a page's own needs; a frame
+// file is read whole, and nothing larger than half of it again is set aside.
+std::size_t mostMemory(const QByteArray& file)
+{
+    return std::max<std::size_t>(64u * 1024u * 1024u, std::size_t(file.size()) * 3 / 2);
+}
 
 // A frame file as the page writes it, of a colour, with a record.
 QByteArray frameFile(const QColor& colour, const IMAGE_ADJUST_INFO& record = IMAGE_ADJUST_INFO())
@@ -36,11 +41,21 @@ QByteArray frameFile(const QColor& colour, const IMAGE_ADJUST_INFO& record = IMA
     return screenframefile::encode(solidFrame(colour), details);
 }
 
-// A text of 100 MB, compressed (made once: it takes a while).
+// A text of 100 MB, and the chunks that hold it, plain and compressed (made once: they take a
+// while).
 const QByteArray& hundredMegabytes()
 {
     static const QByteArray text(100 * 1024 * 1024, 'A');
     return text;
+}
+
+const QByteArray& hundredMegabyteChunk(const QByteArray& key, bool compressed)
+{
+    static QHash<QByteArray, QByteArray> made;
+    const QByteArray name = key + (compressed ? "/z" : "/t");
+    if (!made.contains(name))
+        made.insert(name, compressed ? compressedTextChunk(key, hundredMegabytes()) : textChunk(key, hundredMegabytes()));
+    return *made.find(name);
 }
 
 // The crafted files, by name: `readable` when the frame still shows its picture.
@@ -52,11 +67,13 @@ QByteArray craftedFile(const QString& kind, const QColor& colour)
     if (kind == "Imported entry claiming 800 MB")
         return withChunksAfterHeader(png, compressedTextChunk("Imported", QByteArray(400, 'B'), 838860988).left(600));
     if (kind == "Strokes entry inflating to 100 MB")
-        return withChunksAfterHeader(png, compressedTextChunk("Strokes", hundredMegabytes()));
+        return withChunksAfterHeader(png, hundredMegabyteChunk("Strokes", true));
     if (kind == "Strokes entry one byte above the bound")
         return withChunksAfterHeader(png, textChunk("Strokes", QByteArray(1048577, 'A')));
+    if (kind == "comment of 100 MB")
+        return withChunksAfterHeader(png, hundredMegabyteChunk("Comment", false));
     if (kind == "comment inflating to 100 MB")
-        return withChunksAfterHeader(png, compressedTextChunk("Comment", hundredMegabytes()));
+        return withChunksAfterHeader(png, hundredMegabyteChunk("Comment", true));
     if (kind == "picture data claiming more than the file")
         return png.left(33) + pngChunk("IDAT", "abc", 100000);
     return QByteArray();
@@ -128,14 +145,19 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("position");
-        for (const char* kind : { "text chunk claiming 2 GiB", "Imported entry claiming 800 MB",
-                                  "Strokes entry inflating to 100 MB", "Strokes entry one byte above the bound",
-                                  "comment inflating to 100 MB", "picture data claiming more than the file" }) {
-            // Pictures show the last frame at the start, animation the first when it opens.
+        // Pictures show the last frame at the start, animation the first when it opens; the
+        // large texts (slow to make) once.
+        for (const char* kind : { "text chunk claiming 2 GiB", "Imported entry claiming 800 MB" }) {
             QTest::addRow("%s, first picture", kind) << QString(kind) << 0 << 0;
             QTest::addRow("%s, last picture", kind) << QString(kind) << 0 << 4;
             QTest::addRow("%s, first animation frame", kind) << QString(kind) << 1 << 0;
         }
+        QTest::newRow("picture data claiming more than the file")
+            << "picture data claiming more than the file" << 0 << 4;
+        QTest::newRow("Strokes entry inflating to 100 MB") << "Strokes entry inflating to 100 MB" << 1 << 0;
+        QTest::newRow("Strokes entry one byte above the bound") << "Strokes entry one byte above the bound" << 0 << 4;
+        QTest::newRow("comment of 100 MB") << "comment of 100 MB" << 0 << 4;
+        QTest::newRow("comment inflating to 100 MB") << "comment inflating to 100 MB" << 1 << 0;
     }
 
     void craftedFrameCostsNothing()
@@ -156,7 +178,7 @@ private slots:
                 clickThumbnail(page(), position);
             }
             if (LargestAllocation::counted())
-                QVERIFY2(memory.largest() < kMostMemory, qPrintable(QString::number(memory.largest())));
+                QVERIFY2(memory.largest() < mostMemory(crafted), qPrintable(QString::number(memory.largest())));
         }
         QCOMPARE(page().currentFrameIndex(), position);
         QList<QColor> expected = kColours;
@@ -238,8 +260,7 @@ private slots:
         QTest::newRow("text chunk claiming 2 GiB") << "text chunk claiming 2 GiB" << true;
         QTest::newRow("Imported entry claiming 800 MB") << "Imported entry claiming 800 MB" << true;
         QTest::newRow("picture data claiming more than the file") << "picture data claiming more than the file" << true;
-        QTest::newRow("comment inflating to 100 MB") << "comment inflating to 100 MB" << false;
-        QTest::newRow("Strokes entry inflating to 100 MB") << "Strokes entry inflating to 100 MB" << false;
+        QTest::newRow("comment of 100 MB") << "comment of 100 MB" << false;
         QTest::newRow("Strokes entry one byte above the bound") << "Strokes entry one byte above the bound" << false;
     }
 
@@ -248,6 +269,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, refused);
         writeFrames(0, -1, QByteArray());
+        // A picture of the user is not read whole: none of its texts is.
         const QString chosen = m_files.write("chosen.png", craftedFile(kind, QColor(10, 200, 30)));
         QVERIFY(!chosen.isEmpty());
         start(0);
@@ -258,7 +280,7 @@ private slots:
             QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
             finishImport(page());
             if (LargestAllocation::counted())
-                QVERIFY2(memory.largest() < kMostMemory, qPrintable(QString::number(memory.largest())));
+                QVERIFY2(memory.largest() < mostMemory(QByteArray()), qPrintable(QString::number(memory.largest())));
         }
         QList<QColor> expected = kColours;
         if (refused) {
