@@ -465,10 +465,12 @@ QByteArray craftedFrameFile()
 // The page's start and the opening of animation mode over 1024 stored animation frames, without
 // (0) and with (1) one crafted frame file among them (the first animation frame, shown when
 // animation mode opens; and the last picture, shown at the start). Median of 5 runs, each in a
-// new page; the peak memory each adds. Goal: with the crafted file within the larger of 10% or
+// new page, in a process of each case's own; the peak memory a page adds. Goal: with the crafted file within the larger of 10% or
 // 50 ms of without it.
 void BM_LcdCraftedFrame(benchmark::State& state)
 {
+    if (ranAlone(state, "BM_LcdCraftedFrame"))
+        return;
     const bool crafted = state.range(0) != 0;
     Workspace work(0);
     writeStoredFrames(1024);
