@@ -11,6 +11,7 @@
 #include "paneldeck/apps/cdeviceselectcontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/nodevicewindow.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 
 #include "common/metatypes.h"
@@ -46,6 +47,7 @@ VnMainUI::VnMainUI(QWidget* parent)
 
 VnMainUI::~VnMainUI()
 {
+    StoreNotice::setWayOut(nullptr);
     delete m_pSystemControl;
     m_pSystemControl = nullptr;
     delete m_pMacroUiCtrl;
@@ -92,6 +94,7 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)));
     connect(m_pSystemControl, SIGNAL(sgnKeyboardNotice(HID_DEVICE_LNFO, int)), this,
             SLOT(onKeyboardNotice(HID_DEVICE_LNFO, int)));
+    StoreNotice::setWayOut([this](const modestore::StoreError&) { goOnWithStoreFilesAsTheyAre(); });
     if (m_pHidLinkUI) {
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);
@@ -112,6 +115,16 @@ void VnMainUI::init(CSystemControl* control)
     createScreenCtrl();
     connectRecorder();
     startPlatformEvents();
+}
+
+void VnMainUI::goOnWithStoreFilesAsTheyAre()
+{
+    if (m_pSystemControl == nullptr || !m_pSystemControl->dropUnfinishedStoreChange())
+        return;
+    // The macros first: the keyboards read next are given the macros their keys play.
+    if (m_pMacroUiCtrl != nullptr)
+        m_pMacroUiCtrl->reloadMacros();
+    m_pSystemControl->readKeyboardsAgain();
 }
 
 void VnMainUI::connectPageHost()

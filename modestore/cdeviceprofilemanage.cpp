@@ -113,6 +113,24 @@ void CDeviceProfileManage::deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
                           m_vecDeviceMode.end());
 }
 
+std::vector<HID_DEVICE_LNFO> CDeviceProfileManage::deviceInfos() const
+{
+    std::vector<HID_DEVICE_LNFO> infos;
+    for (const auto& mode : m_vecDeviceMode)
+        infos.push_back(mode->getDeviceInfo());
+    return infos;
+}
+
+bool CDeviceProfileManage::dropUnfinishedChange()
+{
+    m_error.reset(modestore::StoreError::Profile);
+    if (m_strProfileFolder.empty() || !files::dropChange(m_strProfileFolder, m_error))
+        return false;
+    for (const auto& mode : m_vecDeviceMode)
+        mode->load(mode->getDeviceInfo(), mode->m_strFolder, mode->m_vecProtectedFolders);
+    return true;
+}
+
 CDeviceMode* CDeviceProfileManage::getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
     for (const auto& mode : m_vecDeviceMode) {

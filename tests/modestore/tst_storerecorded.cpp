@@ -32,11 +32,6 @@ const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD"
 const char* const kKeyboardFolder = "Profile/3151-0920-RGB-87K-LCD/";
 const char* const kMacroFolder = "Profile/MacroData/";
 
-VN_MACRO_ACTION_LIST recordedMacro(int n)
-{
-    return recording(n + 2, 10 * (n + 1)).macroActions;
-}
-
 // The keys of the list file's entries, in order.
 QStringList listedKeys(const QByteArray& list)
 {
@@ -49,7 +44,7 @@ QStringList listedKeys(const QByteArray& list)
 // Whether a path of a snapshot is a change record or one of its temporary files.
 bool isChangeFile(const QString& path)
 {
-    return path.contains("storeChange") || QFileInfo(path).suffix().size() == 6;
+    return path.contains("storeChange") || path.contains(".corvane-new-");
 }
 
 } // namespace
@@ -65,27 +60,9 @@ private:
     std::string macroFolder() const { return m_temp.filePath(kMacroFolder).toStdString(); }
     QString keyboardFile(const std::string& key) const { return m_temp.filePath(kKeyboardFolder + QString::fromStdString(key) + ".mode"); }
 
-    // The store as the program opens it: profile folder, macros, then the keyboard as it links.
-    struct Store
-    {
-        CDeviceProfileManage profiles;
-        CMacroMode macros;
-        StoreError profileNews;
-        StoreError macroNews;
-        CDeviceMode* keyboard() { return profiles.getDeviceMode(kKeyboard); }
-    };
+    using Store = OpenedStore;
 
-    std::unique_ptr<Store> open() const
-    {
-        auto store = std::make_unique<Store>();
-        store->profiles.setProfilefolder(profileFolder());
-        store->profiles.setDeviceDataConfigfolder(m_temp.filePath("DeviceData/").toStdString());
-        store->macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode");
-        store->macroNews = store->macros.lastError();
-        store->profiles.addDeviceInfo(kKeyboard);
-        store->profileNews = store->profiles.lastError();
-        return store;
-    }
+    std::unique_ptr<Store> open() const { return openStore(profileFolder(), kKeyboard); }
 
     // What each profile's keys play, in list order.
     static QList<QList<int>> played(CDeviceMode* mode)
