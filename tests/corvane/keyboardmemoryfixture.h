@@ -121,6 +121,8 @@ protected:
     std::unique_ptr<VnMainUI> m_window;
     SystemControlProbe* m_control = nullptr;
     FakeClock m_clock;
+    // The clock the keyboards' reads are tried again by (the time of the device library).
+    FakeClock m_deviceClock;
     HID_DEVICE_LNFO m_keyboard;
     // The keyboard's key positions in the order of its key matrix, as the fixture made it.
     const std::vector<int> m_positions = hidtest::scrambledPositions({});
@@ -158,6 +160,15 @@ protected:
         QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // The time of the device library goes on by `ms`, and the reads that failed and are due by
+    // then are tried again, as their timers do.
+    void retryReadsAfter(qint64 ms)
+    {
+        m_deviceClock.advance(ms);
+        m_control->hidLink()->RetryFailedReads();
+        QCoreApplication::processEvents();
     }
 
     void showView(const char* button)
@@ -384,6 +395,8 @@ protected:
         InputTap::instance()->setBackend(std::make_unique<InjectedInputBackend>());
         m_control = new SystemControlProbe;
         m_control->hidLink()->SetPauseFunction([](int) {});
+        m_deviceClock = FakeClock();
+        m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });
         m_window = mainWindowOn(m_control, std::make_unique<InputTapHook>(), std::make_unique<AudioRecorderBackend>());
         macroPage()->setActionClock([this] { return m_clock.now(); });
         // The window has taken its language from its settings: the messages are read in English.
