@@ -2,6 +2,7 @@
 
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
+#include "modestore/storefound.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
 #include "modestore/storelimits.h"
@@ -35,7 +36,8 @@ struct CDeviceMode::Profile
 };
 
 CDeviceMode::CDeviceMode()
-    : m_pDefaults(std::make_shared<DEVICE_DATA_INFO>())
+    : m_pNamesTakenIn(std::make_unique<files::NamesTakenIn>())
+    , m_pDefaults(std::make_shared<DEVICE_DATA_INFO>())
 {
 }
 
@@ -125,6 +127,9 @@ void CDeviceMode::loadFolder(const files::PendingFiles& pending)
         }
     }
     const std::string listPath = m_strFolder + LIST_FILE_NAME;
+    // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
+    files::noteNamesNotUtf8(m_strFolder, PROFILE_SUFFIX, "Profile", m_error);
+    m_pNamesTakenIn->clear();
     json::ProfileListFile list;
     std::string reason;
     switch (json::loadFile(listPath, list, reason, &pending)) {
@@ -135,8 +140,11 @@ void CDeviceMode::loadFolder(const files::PendingFiles& pending)
             if (keys.insert(entry.modeKey).second)
                 m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey, pending));
         }
+        // Files taken in whose own names stayed: while they hold what they held, they are listed.
+        const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
         m_nSelect = list.modeSelect;
-        takeInUnlisted(keys, m_nSelect, pending);
+        // The list is written again for it only once no change of the store holds its new text.
+        takeInUnlisted(keys, m_nSelect, pending, stale && !pending.concerns(m_strFolder));
         break;
     }
     case json::LoadResult::Refused:
@@ -184,7 +192,8 @@ void CDeviceMode::appendFound(json::FoundFile<json::ProfileFile>& stored)
     m_vecProfiles.push_back(std::move(profile));
 }
 
-void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select, const files::PendingFiles& pending)
+void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select, const files::PendingFiles& pending,
+                                 bool listStale)
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::ProfileFile>> found =
@@ -192,11 +201,11 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
     int taken = 0;
     std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::ProfileFile>& stored : found) {
-        const std::string path = stored.otherName.empty() ? profilePath(stored.key) : m_strFolder + stored.otherName;
-        if (m_vecProfiles.size() >= limits::MAX_PROFILES) {
-            files::report("Profile file " + path + " is in no list and the list is full; it stays as it is");
+        const std::string fileName = stored.otherName.empty() ? stored.key + PROFILE_SUFFIX : stored.otherName;
+        const std::string path = m_strFolder + fileName;
+        if (!files::joinsTheList(m_strFolder, fileName, m_vecProfiles.size(), limits::MAX_PROFILES,
+                                 m_pNamesTakenIn.get(), "Profile", m_error))
             continue;
-        }
         appendFound(stored);
         ++taken;
         if (!stored.otherName.empty()) {
@@ -207,17 +216,18 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
                       + m_vecProfiles.back()->info.modeName + "\"");
     }
     m_error.foundOutsideTheList("profile", taken, static_cast<int>(setAside.size()), m_strFolder + LIST_FILE_NAME);
-    if (taken == 0)
-        return;
-    select = std::clamp(select, 0, getDeviceModeSize() - 1);
+    select = std::clamp(select, 0, std::max(getDeviceModeSize(), 1) - 1);
     if (named.empty()) {
-        saveList(m_vecProfiles, select);
+        if (taken > 0 || listStale)
+            saveList(m_vecProfiles, select);
         return;
     }
     // A file named by the user takes its key's name in the change that lists it: the next start
-    // finds it listed and does not take it in again.
+    // finds it listed and does not take it in again. The list remembers what it held, for the case
+    // its own name cannot be removed.
     std::vector<files::AdoptedFile> adopted;
     for (const auto& [path, key] : named) {
+        m_pNamesTakenIn->add(m_strFolder, path);
         for (const auto& profile : m_vecProfiles) {
             if (profile->info.modeKey == key)
                 adopted.push_back({ path, profilePath(key),
@@ -228,6 +238,8 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
                           m_error))
         return;
     // Not made: those files stay as they are, outside the list, for the next start.
+    m_pNamesTakenIn->drop(named.size());
+    m_error.filesTaken -= static_cast<int>(named.size());
     for (const auto& entry : named) {
         const std::string& key = entry.second;
         m_vecProfiles.erase(std::remove_if(m_vecProfiles.begin(), m_vecProfiles.end(),
@@ -236,15 +248,20 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
                                            }),
                             m_vecProfiles.end());
     }
-    if (taken > static_cast<int>(named.size()))
+    if (taken > static_cast<int>(named.size()) || listStale)
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }
 
 void CDeviceMode::rebuildList(const files::PendingFiles& pending)
 {
+    // The files in the order they were made: the same ones make the list at every start.
     for (json::FoundFile<json::ProfileFile>& stored :
-         json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, {}, nullptr, &pending))
-        appendFound(stored);
+         json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, {}, nullptr, &pending)) {
+        if (files::joinsTheList(m_strFolder, stored.key + PROFILE_SUFFIX, m_vecProfiles.size(), limits::MAX_PROFILES,
+                                nullptr, "Profile", m_error))
+            appendFound(stored);
+    }
+    m_error.foundOutsideTheList("profile", 0, 0, m_strFolder + LIST_FILE_NAME);
     if (m_vecProfiles.empty())
         return;
     files::report("Profile list " + m_strFolder + LIST_FILE_NAME + " made again from the "
@@ -476,12 +493,13 @@ std::vector<CDeviceFile*> CDeviceMode::profileFiles() const
     return files;
 }
 
-std::string CDeviceMode::listText(const ProfileList& profiles, int select)
+std::string CDeviceMode::listText(const ProfileList& profiles, int select) const
 {
     json::ProfileListFile list;
     list.modeSelect = select;
     for (const auto& profile : profiles)
         list.modeInfoList.push_back(json::ListEntry{ profile->info.modeName, profile->info.modeKey });
+    list.takenIn = m_pNamesTakenIn->entries();
     return json::encode(list);
 }
 

@@ -4,6 +4,7 @@
 #include "modestore/modestoretypes.h"
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
+#include "modestore/storefound.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
 #include "modestore/storelimits.h"
@@ -54,7 +55,10 @@ struct CMacroMode::Macro
     std::unique_ptr<CMacroFile> file;
 };
 
-CMacroMode::CMacroMode() = default;
+CMacroMode::CMacroMode()
+    : m_pNamesTakenIn(std::make_unique<files::NamesTakenIn>())
+{
+}
 CMacroMode::~CMacroMode() = default;
 
 const modestore::StoreError& CMacroMode::lastError() const
@@ -99,6 +103,9 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
         return usable;
     }
 
+    // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
+    files::noteNamesNotUtf8(m_strFolder, MACRO_SUFFIX, "Macro", m_error);
+    m_pNamesTakenIn->clear();
     json::MacroListFile list;
     std::string reason;
     switch (json::loadFile(m_strListFile, list, reason, &pending)) {
@@ -106,7 +113,10 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
         std::vector<std::pair<std::string, std::string>> entries;
         for (const json::ListEntry& entry : list.modeInfoList)
             entries.emplace_back(entry.modeName, entry.modeKey);
-        loadListed(entries, pending);
+        // Files taken in whose own names stayed: while they hold what they held, they are listed.
+        const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
+        // The list is written again for it only once no change of the store holds its new text.
+        loadListed(entries, pending, stale && !pending.concerns(m_strFolder));
         break;
     }
     case json::LoadResult::Refused:
@@ -127,7 +137,7 @@ bool CMacroMode::isReadOnly() const
 }
 
 void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries,
-                            const files::PendingFiles& pending)
+                            const files::PendingFiles& pending, bool listStale)
 {
     std::set<std::string> keys;
     for (const auto& [name, key] : entries) {
@@ -147,7 +157,7 @@ void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string
         }
         m_vecMacros.push_back(std::move(macro));
     }
-    takeInUnlisted(keys, pending);
+    takeInUnlisted(keys, pending, listStale);
 }
 
 std::string CMacroMode::listFileName() const
@@ -168,7 +178,7 @@ void CMacroMode::appendFound(json::FoundFile<json::MacroFile>& macro)
     m_vecMacros.push_back(std::move(entry));
 }
 
-void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files::PendingFiles& pending)
+void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files::PendingFiles& pending, bool listStale)
 {
     std::vector<std::string> setAside;
     std::vector<json::FoundFile<json::MacroFile>> found =
@@ -176,11 +186,11 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
     int taken = 0;
     std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::MacroFile>& macro : found) {
-        const std::string path = macro.otherName.empty() ? macroPath(macro.key) : m_strFolder + macro.otherName;
-        if (m_vecMacros.size() >= limits::MAX_MACROS) {
-            files::report("Macro file " + path + " is in no list and the list is full; it stays as it is");
+        const std::string fileName = macro.otherName.empty() ? macro.key + MACRO_SUFFIX : macro.otherName;
+        const std::string path = m_strFolder + fileName;
+        if (!files::joinsTheList(m_strFolder, fileName, m_vecMacros.size(), limits::MAX_MACROS, m_pNamesTakenIn.get(),
+                                 "Macro", m_error))
             continue;
-        }
         appendFound(macro);
         ++taken;
         if (!macro.otherName.empty()) {
@@ -191,16 +201,17 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
                       + "\"");
     }
     m_error.foundOutsideTheList("macro", taken, static_cast<int>(setAside.size()), m_strListFile);
-    if (taken == 0)
-        return;
     if (named.empty()) {
-        saveList();
+        if (taken > 0 || listStale)
+            saveList();
         return;
     }
     // A file named by the user takes its key's name in the change that lists it: the next start
-    // finds it listed and does not take it in again.
+    // finds it listed and does not take it in again. The list remembers what it held, for the case
+    // its own name cannot be removed.
     std::vector<files::AdoptedFile> adopted;
     for (const auto& [path, key] : named) {
+        m_pNamesTakenIn->add(m_strFolder, path);
         for (const auto& macro : m_vecMacros) {
             if (macro->info.modeKey == key)
                 adopted.push_back({ path, macroPath(key), macro->file->fileText(macro->file->m_stuData) });
@@ -209,21 +220,28 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
     if (files::adoptFiles(adopted, m_strListFile, listText(), StoreError::Macro, m_error))
         return;
     // Not made: those files stay as they are, outside the list, for the next start.
+    m_pNamesTakenIn->drop(named.size());
+    m_error.filesTaken -= static_cast<int>(named.size());
     for (const auto& entry : named) {
         const std::string& key = entry.second;
         m_vecMacros.erase(std::remove_if(m_vecMacros.begin(), m_vecMacros.end(),
                                          [&key](const std::unique_ptr<Macro>& macro) { return macro->info.modeKey == key; }),
                           m_vecMacros.end());
     }
-    if (taken > static_cast<int>(named.size()))
+    if (taken > static_cast<int>(named.size()) || listStale)
         saveList();
 }
 
 void CMacroMode::rebuildList(const files::PendingFiles& pending)
 {
+    // The files in the order they were made: the same ones make the list at every start.
     for (json::FoundFile<json::MacroFile>& macro :
-         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), {}, nullptr, &pending))
-        appendFound(macro);
+         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), {}, nullptr, &pending)) {
+        if (files::joinsTheList(m_strFolder, macro.key + MACRO_SUFFIX, m_vecMacros.size(), limits::MAX_MACROS, nullptr,
+                                "Macro", m_error))
+            appendFound(macro);
+    }
+    m_error.foundOutsideTheList("macro", 0, 0, m_strListFile);
     if (m_vecMacros.empty())
         return;
     files::report("Macro list " + m_strListFile + " made again from the " + std::to_string(m_vecMacros.size())
@@ -294,6 +312,7 @@ std::string CMacroMode::listText(int leftOut) const
         if (i != leftOut)
             list.modeInfoList.push_back(json::ListEntry{ info.modeName, info.modeKey });
     }
+    list.takenIn = m_pNamesTakenIn->entries();
     return json::encode(list);
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -290,16 +291,31 @@ void removeLeftovers(const std::string& folder)
     }
 }
 
-std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix)
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix,
+                                         std::vector<std::string>* notUtf8)
 {
     std::vector<std::string> names;
-    const QDir dir(qPath(folder));
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries) {
-        const std::string name = entry.toStdString();
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            names.push_back(name);
+    // The names as the folder holds them, byte for byte: a name decoded for display and encoded
+    // again is not always the one on the disk.
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0
+            || pathKind(folder + name) != PathKind::RegularFile)
+            continue;
+        if (QString::fromUtf8(name.data(), int(name.size())).toStdString() != name) {
+            if (notUtf8 != nullptr)
+                notUtf8->push_back(name);
+            continue;
+        }
+        names.push_back(name);
     }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    if (notUtf8 != nullptr)
+        std::sort(notUtf8->begin(), notUtf8->end());
     return names;
 }
 

@@ -93,8 +93,11 @@ struct PendingFiles
     bool cannotReadIn(const std::string& folder) const;
 };
 
-// The names of the regular files in the folder that end with the suffix.
-std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix);
+// The names of the regular files in the folder that end with the suffix, in the order of their
+// names, as the folder holds them. A name that is no UTF-8 text cannot be shown or kept in a list:
+// it is left out (and given in notUtf8).
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix,
+                                         std::vector<std::string>* notUtf8 = nullptr);
 
 // A new random key: 32 lowercase hexadecimal digits.
 std::string newKey();
