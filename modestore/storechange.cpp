@@ -58,6 +58,9 @@ bool isTemporaryOf(const std::string& temporary, const std::string& file)
 
 const char* const NO_FILE = "none";
 const char* const UNREAD_FILE = "unread";
+// Not kept in a record: the system refused to read the file now (no permission, an I/O error), so
+// what it holds is not known.
+const char* const NOT_KNOWN = "not known";
 
 // What the file holds now, in the form a change record keeps it (ChangeEntry::before).
 std::string contentMark(const std::string& path)
@@ -68,8 +71,10 @@ std::string contentMark(const std::string& path)
         break;
     case ReadResult::Missing:
         return pathKind(path) == PathKind::Missing ? NO_FILE : UNREAD_FILE;
-    case ReadResult::TooLarge:
     case ReadResult::Unreadable:
+        return NOT_KNOWN;
+    case ReadResult::NotRegular:
+    case ReadResult::TooLarge:
         return UNREAD_FILE;
     }
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromRawData(text.data(), int(text.size())),
@@ -95,15 +100,18 @@ bool writtenAfter(const std::string& a, const std::string& b)
 
 // Whether the file of a change entry was written again after the change was made, so that its text
 // stays and the change's new text gives way. Decided by what the file holds: it was when it holds a
-// text that is not the one it held when the change was made. A file that cannot be read, or is gone,
+// text that is not the one it held when the change was made. A damaged file, or one that is gone,
 // holds nothing to keep. Records of the previous version, which name no earlier content, decide by
-// the files' times.
-bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry)
+// the files' times. Not known while the system refuses to read the file (notKnown is then set).
+bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
+                      bool& notKnown)
 {
+    notKnown = false;
     if (entry.before.empty())
         return !writtenAfter(temporary, file);
     const std::string now = contentMark(file);
-    return now != NO_FILE && now != UNREAD_FILE && now != entry.before;
+    notKnown = now == NOT_KNOWN;
+    return now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN && now != entry.before;
 }
 
 // The text the file holds: the change's new text when it has one, else the file's own.
@@ -121,11 +129,14 @@ bool textOf(const std::string& path, const PendingFiles* pending, std::string& t
     return readFile(path, text) == ReadResult::Ok;
 }
 
+enum class Listed { No, Yes, NotKnown };
+
 // Whether the file a change removes must stay: a list of its folder that the change writes names it
 // as the list stands once the change's own list text is in place (the change's new text, or a text
-// written again after it). A list that cannot be read keeps the file too: it may name it.
-bool listStillNames(const std::string& folder, const json::ChangeFile& record, const json::ChangeEntry& removal,
-                    const PendingFiles* pending)
+// written again after it). While such a list cannot be read, that is not known: the file is neither
+// removed nor taken in, and the change waits.
+Listed listStillNames(const std::string& folder, const json::ChangeFile& record, const json::ChangeEntry& removal,
+                      const PendingFiles* pending)
 {
     const size_t slash = removal.file.find_last_of('/');
     const std::string within = slash == std::string::npos ? std::string() : removal.file.substr(0, slash + 1);
@@ -143,9 +154,9 @@ bool listStillNames(const std::string& folder, const json::ChangeFile& record, c
             continue;
         }
         if (json::keysOfList(text, keys))
-            return keys.count(key) != 0;
+            return keys.count(key) != 0 ? Listed::Yes : Listed::No;
     }
-    return unknown;
+    return unknown ? Listed::NotKnown : Listed::No;
 }
 
 // Removes the file (one already gone counts as removed); false with the reason when it stays.
@@ -280,6 +291,24 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
     if (!pending.concerns(folder))
         return false;
     const std::string record = parentFolder(folder) + CHANGE_RECORD_NAME;
+    if (!pending.record.empty()) {
+        error.reset(subject);
+        error.path = pending.record;
+        error.fail(StoreError::FileUnreadable, pending.recordReason);
+        report("Store files in " + folder + " not used in this session: the record of a change cannot be read");
+        return true;
+    }
+    // A file of the change the system refused to read: it may be read at the next start.
+    for (const auto& [file, refused] : pending.refused) {
+        if (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0
+            || file.find('/', folder.size()) != std::string::npos)
+            continue;
+        error.reset(subject);
+        error.path = refused.first;
+        error.fail(StoreError::FileUnreadable, refused.second);
+        report("Store files in " + folder + " not used in this session: " + refused.first + " cannot be read");
+        return true;
+    }
     if (pending.cannotReadIn(folder)) {
         error.reset(subject);
         error.path = record;
@@ -327,8 +356,9 @@ bool finishEarlierChange(const std::string& folder, StoreError& error, StoreErro
 namespace {
 
 // Reads the change recorded in the folder; Missing when there is none, Refused (after setting the
-// record aside) when it is not the store's.
-json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record)
+// record aside) when it is not the store's, Unreadable (reason set) while the system refuses to read
+// it: then nothing of the change is known, and nothing is done to it.
+json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record, std::string* why = nullptr)
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     std::string reason;
@@ -336,6 +366,11 @@ json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record)
     if (loaded != json::LoadResult::Ok) {
         if (loaded == json::LoadResult::Refused)
             setAside(recordPath, reason);
+        if (loaded == json::LoadResult::Unreadable) {
+            report("Cannot read the record of a change " + recordPath + " now (" + reason + "); it is left as it is");
+            if (why != nullptr)
+                *why = reason;
+        }
         return loaded;
     }
     for (const json::ChangeEntry& entry : record.files) {
@@ -361,6 +396,8 @@ bool finishInterruptedChange(const std::string& folder)
         return true;
     case json::LoadResult::Refused:
         return pathKind(recordPath) == PathKind::Missing; // set aside unused
+    case json::LoadResult::Unreadable:
+        return false;
     case json::LoadResult::Ok:
         break;
     }
@@ -374,9 +411,16 @@ bool finishInterruptedChange(const std::string& folder)
         const std::string temporary = folder + entry.temporary;
         if (pathKind(temporary) != PathKind::RegularFile)
             continue; // it took its file's name before the stop
-        if (fileWrittenAgain(file, temporary, entry)) {
+        bool notKnown = false;
+        if (fileWrittenAgain(file, temporary, entry, notKnown)) {
             // The file was written again after the change: its newer text stays.
             removeFile(temporary);
+            continue;
+        }
+        if (notKnown) {
+            // It may hold a text written after the change: it is not replaced while it cannot be read.
+            report("Cannot complete the change of " + file + " now: it cannot be read");
+            complete = false;
             continue;
         }
         if (!renameTemporary(temporary, file, &reason)) {
@@ -389,8 +433,14 @@ bool finishInterruptedChange(const std::string& folder)
         if (!entry.temporary.empty())
             continue;
         const std::string file = folder + entry.file;
-        if (pathKind(file) != PathKind::Missing && listStillNames(folder, record, entry, nullptr)) {
+        const Listed listed = pathKind(file) == PathKind::Missing ? Listed::No : listStillNames(folder, record, entry, nullptr);
+        if (listed == Listed::Yes) {
             report("Kept " + file + ", which a change was to remove: its list names it");
+            continue;
+        }
+        if (listed == Listed::NotKnown) {
+            report("Cannot complete the change that removes " + file + " now: its list cannot be read");
+            complete = false;
             continue;
         }
         if (!removeStoreFile(file, reason)) {
@@ -413,18 +463,52 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
 {
     pending = PendingFiles();
     json::ChangeFile record;
-    if (folder.empty() || loadRecord(folder, record) != json::LoadResult::Ok)
+    if (folder.empty())
         return false;
+    std::string why;
+    switch (loadRecord(folder, record, &why)) {
+    case json::LoadResult::Ok:
+        break;
+    case json::LoadResult::Unreadable:
+        // Nothing of the change is known: every set of the folder waits for a start that can read it.
+        pending.record = folder + CHANGE_RECORD_NAME;
+        pending.recordReason = why;
+        return true;
+    case json::LoadResult::Missing:
+    case json::LoadResult::Refused:
+        return false;
+    }
     for (const json::ChangeEntry& entry : record.files) {
         if (entry.temporary.empty())
             continue;
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
-        if (pathKind(temporary) != PathKind::RegularFile || fileWrittenAgain(file, temporary, entry))
-            continue; // the file holds its text already, or a newer one
+        if (pathKind(temporary) != PathKind::RegularFile)
+            continue; // the file holds its text already
+        bool notKnown = false;
+        if (fileWrittenAgain(file, temporary, entry, notKnown))
+            continue; // the file holds a newer text
         std::string text;
         std::string reason;
-        if (readFile(temporary, text) == ReadResult::Ok && json::decodesAsStoreFile(text, reason)) {
+        if (notKnown) {
+            // The file may hold a text written after the change: which one it holds is not known.
+            std::string why;
+            readFile(file, text, MAX_FILE_SIZE, &why);
+            pending.unreadable.insert(file);
+            pending.refused.emplace(file, std::make_pair(file, why));
+            continue;
+        }
+        const ReadResult read = readFile(temporary, text, MAX_FILE_SIZE, &reason);
+        if (read == ReadResult::Unreadable) {
+            report("Cannot read the new text of " + file + " in " + temporary + " now: " + reason);
+            pending.unreadable.insert(file);
+            pending.refused.emplace(file, std::make_pair(temporary, reason));
+            continue;
+        }
+        // Each new text is judged as the kind of file it is for. A keyboard's ledger that does not
+        // read is a damaged ledger (its keyboard's profiles load; what it owed is not known), never a
+        // reason to set the profiles aside.
+        if (read == ReadResult::Ok && (json::decodesAsKindOf(file, text, reason) || json::isLedgerPath(file))) {
             pending.texts.emplace(file, std::move(text));
         } else {
             report("Cannot read the new text of " + file + " in " + temporary);
@@ -433,8 +517,10 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     }
     for (const json::ChangeEntry& entry : record.files) {
         const std::string file = folder + entry.file;
+        // A file whose list cannot be read is not taken in either: it counts as gone until the list
+        // can tell.
         if (entry.temporary.empty() && pathKind(file) != PathKind::Missing
-            && !listStillNames(folder, record, entry, &pending))
+            && listStillNames(folder, record, entry, &pending) != Listed::Yes)
             pending.removed.insert(file);
     }
     return true;

@@ -60,12 +60,22 @@ public:
         return true;
     }
 
+    // Takes the text of a user's action to be told once in the run: never again once taken.
+    bool addOnce(const QString& key, const QString& text, QWidget* parent)
+    {
+        if (m_toldOnce.contains(key))
+            return false;
+        m_toldOnce.insert(key);
+        return add(QString(), text, parent);
+    }
+
     bool pending() const { return !m_groups.isEmpty(); }
 
     void forget()
     {
         m_groups.clear();
         m_toldKeyboards.clear();
+        m_toldOnce.clear();
     }
 
 protected:
@@ -128,6 +138,7 @@ private:
 
     QList<Group> m_groups;
     QSet<QString> m_toldKeyboards;
+    QSet<QString> m_toldOnce;
     quint64 m_action = 0; // counts the presses of mouse buttons and keys
     Qt::MouseButtons m_held = Qt::NoButton;
     bool m_scheduled = false;
@@ -223,6 +234,16 @@ QString StoreNotice::text(const StoreError& error)
         return uiText(error.subject == StoreError::Macro ? "msg_store_change_unreadable_macros"
                                                          : "msg_store_change_unreadable_profiles")
             .arg(nativePath(error.folder()));
+    case StoreError::FileUnreadable: {
+        const char* id = error.subject == StoreError::Macro      ? "msg_store_file_unreadable_macros"
+                       : error.subject == StoreError::Settings ? "msg_store_file_unreadable_settings"
+                                                                : "msg_store_file_unreadable_profiles";
+        return uiText(id).arg(nativePath(error.path), QString::fromStdString(error.reason));
+    }
+    case StoreError::NotKept:
+        return uiText("msg_store_not_kept").arg(nativePath(error.folder()));
+    case StoreError::NeedsUnreadable:
+        return uiText("msg_macro_not_deleted_unreadable").arg(nativePath(error.path), QString::fromStdString(error.reason));
     case StoreError::None:
     case StoreError::Refused:
         break;
@@ -234,7 +255,13 @@ bool StoreNotice::tell(const StoreError& error, QWidget* parent)
 {
     const QString message = text(error);
     NoticeQueue* queue = noticeQueue();
-    return !message.isEmpty() && queue != nullptr && queue->add(QString(), message, parent);
+    if (message.isEmpty() || queue == nullptr)
+        return false;
+    // A file that cannot be read is so for the whole run, and what it stops is told once.
+    if (error.kind == StoreError::FileUnreadable || error.kind == StoreError::NotKept)
+        return queue->addOnce(QStringLiteral("%1:%2:%3").arg(error.kind).arg(error.subject).arg(QString::fromStdString(error.path)),
+                              message, parent);
+    return queue->add(QString(), message, parent);
 }
 
 bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreError& error, QWidget* parent)

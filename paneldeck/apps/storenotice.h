@@ -12,7 +12,9 @@
 // message for each user action (a click, a key, a rename; a slider dragged with a mouse button
 // held is one action, told after the button is released), each text once. What fails while the
 // program handles a keyboard of its own accord (its arrival, its wake, its reports) is told once
-// per keyboard in a run: a store that cannot be written would otherwise say so at every wake.
+// per keyboard in a run: a store that cannot be written would otherwise say so at every wake. A
+// store file that cannot be read, and the changes that are not kept because of it, are told once
+// in a run as well.
 
 #include "common/hidtypes.h"
 #include "modestore/storeerror.h"

@@ -186,6 +186,11 @@ QList<modestore::StoreError> storeFailures()
     failure(StoreError::ExportFailed, StoreError::Profile, "/home/user/Documents/Gaming profile.mode");
     failure(StoreError::LimitReached, StoreError::Profile, "");
     failure(StoreError::LimitReached, StoreError::Macro, "");
+    failure(StoreError::FileUnreadable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
+    failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode");
+    failure(StoreError::FileUnreadable, StoreError::Settings, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/AppSetting.json");
+    failure(StoreError::NotKept, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
+    failure(StoreError::NeedsUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
     return failures;
 }
 
@@ -488,6 +493,14 @@ class TestLanguageTexts : public QObject
                          MSG_BUTTON_OK | MSG_BUTTON_CANCEL});
         for (const modestore::StoreError& error : storeFailures())
             messages.append({StoreNotice::text(error), MSG_BUTTON_OK});
+        // What a keyboard's read took from it while what it was owed was not known.
+        const auto text = [](const char* id) { return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString()); };
+        messages.append({text("msg_keyboard_settings_taken")
+                             .arg(QStringList({text("msg_taken_lighting_mode"), text("msg_taken_lighting_speed"),
+                                               text("msg_taken_lighting_colour"), text("msg_taken_other_settings").arg(2),
+                                               text("msg_taken_keys").arg(3), text("msg_taken_key_colour")})
+                                      .join(text("msg_list_separator"))),
+                         MSG_BUTTON_OK});
         for (int i = 0; i < messages.size(); ++i) {
             QVERIFY(!messages.at(i).first.isEmpty());
             VnMsgWnd box(m_window.get());

@@ -6,6 +6,7 @@
 #include "common/json/settingsjsonwriter.h"
 #include "common/records.h"
 #include "modestore/cdevicemode.h"
+#include "modestore/cdeviceprofilemanage.h"
 #include "modestore/cmacromode.h"
 #include "modestore/macromodedata.h"
 #include "modestore/modestoretypes.h"
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,32 @@ inline QMap<QString, QByteArray> snapshot(const QString& folder)
         files.insert(QDir(folder).relativeFilePath(path), file.readAll());
     }
     return files;
+}
+
+// The store as the program opens it in a folder ("Profile/" with its macros in "Profile/MacroData/",
+// "DeviceData/"): the profile folder, the macros, then the keyboard as it links; what each load told.
+struct OpenedStore
+{
+    CDeviceProfileManage profiles;
+    CMacroMode macros;
+    modestore::StoreError profileNews;
+    modestore::StoreError macroNews;
+    HID_DEVICE_LNFO keyboardInfo;
+    CDeviceMode* keyboard() { return profiles.getDeviceMode(keyboardInfo); }
+};
+
+inline std::unique_ptr<OpenedStore> openStore(const QString& root, const HID_DEVICE_LNFO& keyboard)
+{
+    auto store = std::make_unique<OpenedStore>();
+    const std::string macros = QDir(root).filePath("Profile/MacroData/").toStdString();
+    store->keyboardInfo = keyboard;
+    store->profiles.setProfilefolder(QDir(root).filePath("Profile/").toStdString());
+    store->profiles.setDeviceDataConfigfolder(QDir(root).filePath("DeviceData/").toStdString());
+    store->macros.setMacroModefolder(macros, macros + "macroMode.mode");
+    store->macroNews = store->macros.lastError();
+    store->profiles.addDeviceInfo(keyboard);
+    store->profileNews = store->profiles.lastError();
+    return store;
 }
 
 // The profile names of a keyboard's set, in list order.
