@@ -295,6 +295,8 @@ DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const D
         return fresh;
     const int read = m_pHidLink->LastReadBlocks(info);
     const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
+    if (mode->owedNotKnown())
+        tellTakenWithoutLedger(info, *mode, read, fresh, stored);
     DeviceLedger ledger = mode->ledger();
     DEVICE_DATA_INFO shown = fresh;
     int changedElsewhere = 0;

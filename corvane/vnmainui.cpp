@@ -11,6 +11,7 @@
 #include "paneldeck/apps/cdeviceselectcontrol.h"
 #include "paneldeck/apps/cmacrouictrl.h"
 #include "paneldeck/apps/nodevicewindow.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 
 #include "common/metatypes.h"
@@ -92,6 +93,8 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)));
     connect(m_pSystemControl, SIGNAL(sgnKeyboardNotice(HID_DEVICE_LNFO, int)), this,
             SLOT(onKeyboardNotice(HID_DEVICE_LNFO, int)));
+    connect(m_pSystemControl, SIGNAL(sgnKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)), this,
+            SLOT(onKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)));
     if (m_pHidLinkUI) {
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);
@@ -168,9 +171,11 @@ void VnMainUI::onInitTime()
 void VnMainUI::initUi()
 {
     // The power-setting registration has no counterpart here: sleep and wake come from logind.
-    readSettingInfo();
+    const modestore::StoreError settingsNews = readSettingInfo();
     readLanguage();
     readColorTheme();
+    // Told in the language just read.
+    StoreNotice::tell(settingsNews, this);
     initTrayIcon(VnPictureFile::icon(QStringLiteral("./images/DeviceDriver.ico")));
     initPages();
     createMacroCtrl();

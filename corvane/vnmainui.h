@@ -117,6 +117,10 @@ private slots:
     void onKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
     // Tells the user what a read of the keyboard found (CSystemControl::KeyboardNotice), once.
     void onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
+    // What a read took from a keyboard whose ledger could not be told, told once (the lighting
+    // fields by name, the rest counted).
+    void onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting, int n_nOtherSettings,
+                                 int n_nKeys, int n_nKeyColours);
 
 public slots:
     void onInitTime();
@@ -158,7 +162,8 @@ private:
     // Language and theme changes reach the window's onUiLanguageChange and onUiWindowsColorChange.
     void connectThemeAndLanguage(QObject* window);
 
-    void readSettingInfo();
+    // The application settings from the store; gives what the user is to hear of their file.
+    modestore::StoreError readSettingInfo();
     void readLanguage();
     void readColorTheme();
     void setAutoStart(bool create);

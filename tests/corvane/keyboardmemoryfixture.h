@@ -306,6 +306,26 @@ protected:
         return texts;
     }
 
+    // The key at the position as the keyboard's key matrix (profile 0) holds it.
+    QString keyboardKey(int keyPosition)
+    {
+        const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
+        return keyText(matrix[3 * k], matrix[3 * k + 1], matrix[3 * k + 2]);
+    }
+
+    // The key at the position set in the keyboard's key matrix (profile 0) as another computer sets
+    // it: type, first and second code at the key's place in the keyboard's own order.
+    void setKeyOnKeyboard(int keyPosition, int type, int low, int high)
+    {
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
+        emulator().editMemory(keyboardId(), [&](emu::KeyboardMemory& memory) {
+            memory.keyMatrix[3 * k] = uint8_t(type);
+            memory.keyMatrix[3 * k + 1] = uint8_t(low);
+            memory.keyMatrix[3 * k + 2] = uint8_t(high);
+        });
+    }
+
     // The keyboard holds what the store holds: the selected profile's keys, and in its macro memory
     // exactly the macros they play, each at its index with the store's actions (indices no key plays
     // below the largest one: empty).
