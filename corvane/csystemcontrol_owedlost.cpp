@@ -71,7 +71,10 @@ void CSystemControl::tellTakenWithoutLedger(const HID_DEVICE_LNFO& info, CDevice
     QSet<int> otherSettings;
     int keys = 0;
     int keyColours = 0;
-    if (read & VnHidDevice::ReadFunction) {
+    // A profile that never held a whole record of the keyboard (its keys) holds nothing of the
+    // user's that the keyboard could have been owed.
+    const bool held = !stored.KeySetInfo.DeviceKeyDataInfo.empty();
+    if (held && (read & VnHidDevice::ReadFunction)) {
         for (int entry : differing(DeviceLedger::Lighting, DeviceLedger::valuesOf(fresh.LightInfo),
                                    DeviceLedger::valuesOf(stored.LightInfo))) {
             if (!lighting.contains(lightingNameOf(entry)))
@@ -81,7 +84,7 @@ void CSystemControl::tellTakenWithoutLedger(const HID_DEVICE_LNFO& info, CDevice
                                    DeviceLedger::valuesOf(stored.SystemInfo)))
             otherSettings.insert(settingOf(entry));
     }
-    if (read & VnHidDevice::ReadColours)
+    if (held && (read & VnHidDevice::ReadColours))
         keyColours = differing(DeviceLedger::Colours, DeviceLedger::valuesOf(fresh.CustomModeColorData),
                                DeviceLedger::valuesOf(stored.CustomModeColorData))
                          .size();

@@ -204,12 +204,14 @@ private slots:
 
     void whatTheKeyboardGaveIsToldWhenWhatWasOwedIsNotKnown_data()
     {
-        QTest::addColumn<QString>("ledger");  // what stands in the ledger's place
-        QTest::addColumn<bool>("changed");    // whether the keyboard was changed elsewhere meanwhile
-        QTest::newRow("damaged, changed elsewhere") << "junk" << true;
-        QTest::newRow("none (an earlier version), changed elsewhere") << "none" << true;
-        QTest::newRow("none (an earlier version), as stored") << "none" << false;
-        QTest::newRow("damaged, as stored") << "junk" << false;
+        QTest::addColumn<QString>("ledger"); // what stands in the ledger's place
+        QTest::addColumn<QString>("store");  // how the store and the keyboard differ
+        QTest::newRow("damaged, changed on the keyboard") << "junk" << "changed on the keyboard";
+        QTest::newRow("none (an earlier version), changed on the keyboard") << "none" << "changed on the keyboard";
+        QTest::newRow("none (an earlier version), as stored") << "none" << "as stored";
+        QTest::newRow("damaged, as stored") << "junk" << "as stored";
+        // A profile that never held the keyboard's record (its keys) held nothing it was owed.
+        QTest::newRow("none, a profile without the keyboard's keys") << "none" << "no keys stored";
     }
 
     // The ledger is damaged or missing at a start, so what the keyboard was owed is not known: its
@@ -219,10 +221,22 @@ private slots:
     void whatTheKeyboardGaveIsToldWhenWhatWasOwedIsNotKnown()
     {
         QFETCH(QString, ledger);
-        QFETCH(bool, changed);
+        QFETCH(QString, store);
+        const bool changed = store == "changed on the keyboard";
         arrive();
         const QString path = keyboardFolder() + "deviceLedger.json";
+        const std::string folder = m_control->getProfileFolder();
+        const HID_DEVICE_LNFO keyboard = m_keyboard;
         m_window.reset();
+        if (store == "no keys stored") {
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder(folder);
+            QVERIFY(profiles.addDeviceInfo(keyboard));
+            DEVICE_DATA_INFO keyless = profiles.getDeviceMode(keyboard)->getDeviceDataFile()->GetDeviceDataInfo();
+            keyless.KeySetInfo = DEVICE_KEY_DATA();
+            keyless.LightInfo.bylight = keyless.LightInfo.bylight == 1 ? 2 : 1;
+            QVERIFY(profiles.setSendDataToDevice(keyboard, dataInfo(0), encodeSettingsJson(keyless)));
+        }
         if (changed) {
             emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
                 emu::Lighting lighting = emu::lightingOf(memory);
@@ -247,7 +261,8 @@ private slots:
                                   .join(text("msg_list_separator"));
         QCOMPARE(told(), changed ? QStringList({ text("msg_keyboard_settings_taken").arg(taken) }) : QStringList());
         QCOMPARE(QFile::exists(path + ".bad"), ledger == "junk");
-        verifyKeyboardIsTheStore("taken");
+        if (store != "no keys stored")
+            verifyKeyboardIsTheStore("taken");
         QVERIFY(!profiles()->owedNotKnown());
         emulator().unplug(keyboardId());
         m_control->onHidDevicesChanged();
