@@ -393,6 +393,28 @@ void CSystemControl::onDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_n
     }
 }
 
+bool CSystemControl::dropUnfinishedStoreChange()
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return false;
+    const bool dropped = m_pDeviceProfileManage->dropUnfinishedChange();
+    emit sgnStoreError(m_pDeviceProfileManage->lastError());
+    for (const HID_DEVICE_LNFO& keyboard : m_pDeviceProfileManage->deviceInfos()) {
+        // What loading the keyboard's files again has to tell.
+        if (CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(keyboard); dropped && mode != nullptr)
+            storeResult(true, mode->lastError());
+    }
+    return dropped;
+}
+
+void CSystemControl::readKeyboardsAgain()
+{
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    for (const HID_DEVICE_LNFO& keyboard : m_pDeviceProfileManage->deviceInfos())
+        emit sgnNeedGetDeviceReadData(keyboard);
+}
+
 void CSystemControl::OnDeviceSelectChange(HID_DEVICE_LNFO n_stuDeviceInfo)
 {
     if (m_pDeviceProfileManage != nullptr)

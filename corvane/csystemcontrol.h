@@ -67,6 +67,13 @@ public:
     // Whether the window's device-change monitor watches the machine's HID devices and reports
     // each change through onHidDevicesChanged; then a poll looks for new keyboards only after one.
     void setHidChangeWatched(bool watched);
+    // At the user's choice, drops the change of the store that can never be completed: every file
+    // keeps what it holds, and the keyboards' profiles are loaded again from them. The user is told
+    // what the change had already replaced, or why it could not be dropped (false: nothing changed).
+    bool dropUnfinishedStoreChange();
+    // Reads every linked keyboard again, as at its arrival: its page, its profile list and the
+    // store take what it holds, and it is sent what is owed to it.
+    void readKeyboardsAgain();
     // Whether the next discovery pass has anything to look at (HidLink::HidPassPending).
     bool discoveryPending() const;
     // In how many milliseconds a pass will have something to look at without a reported change;

@@ -47,6 +47,7 @@ VnMainUI::VnMainUI(QWidget* parent)
 
 VnMainUI::~VnMainUI()
 {
+    StoreNotice::setWayOut(nullptr);
     delete m_pSystemControl;
     m_pSystemControl = nullptr;
     delete m_pMacroUiCtrl;
@@ -95,6 +96,7 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onKeyboardNotice(HID_DEVICE_LNFO, int)));
     connect(m_pSystemControl, SIGNAL(sgnKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)), this,
             SLOT(onKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)));
+    StoreNotice::setWayOut([this](const modestore::StoreError&) { goOnWithStoreFilesAsTheyAre(); });
     if (m_pHidLinkUI) {
         connectPageHost();
         m_pHidLinkUI->setMacroUiCtrl(m_pMacroUiCtrl);
@@ -115,6 +117,16 @@ void VnMainUI::init(CSystemControl* control)
     createScreenCtrl();
     connectRecorder();
     startPlatformEvents();
+}
+
+void VnMainUI::goOnWithStoreFilesAsTheyAre()
+{
+    if (m_pSystemControl == nullptr || !m_pSystemControl->dropUnfinishedStoreChange())
+        return;
+    // The macros first: the keyboards read next are given the macros their keys play.
+    if (m_pMacroUiCtrl != nullptr)
+        m_pMacroUiCtrl->reloadMacros();
+    m_pSystemControl->readKeyboardsAgain();
 }
 
 void VnMainUI::connectPageHost()

@@ -115,6 +115,9 @@ private slots:
     // Tells the user what the profile store could not do (StoreNotice).
     void onStoreError(modestore::StoreError n_stuError);
     void onKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
+    // The user chose to go on with the files of a change of the store that can never be completed
+    // as they are: the change is dropped and the macros and profiles are loaded again from them.
+    void goOnWithStoreFilesAsTheyAre();
     // Tells the user what a read of the keyboard found (CSystemControl::KeyboardNotice), once.
     void onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
     // What a read took from a keyboard whose ledger could not be told, told once (the lighting

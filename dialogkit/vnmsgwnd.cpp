@@ -5,6 +5,8 @@
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 
+#include <QShowEvent>
+
 #include <new>
 
 VnMsgWnd::Responder VnMsgWnd::s_responder;
@@ -76,6 +78,16 @@ void VnMsgWnd::SetMsgInfo(QString title, QString text, unsigned int buttons, MSG
     ui->noBtn->setVisible((buttons & MSG_BUTTON_NO) != 0);
     ui->closeBtn->setVisible((buttons & MSG_BUTTON_CLOSE) != 0);
     VnStyleQssUI::loadQssStyle(this, "VnMsgWnd");
+}
+
+void VnMsgWnd::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A text longer than the box holds at its designed size makes the box taller, never narrower:
+    // every word of it is seen.
+    const int missing = ui->msgText->heightForWidth(ui->msgText->width()) - ui->msgText->height();
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 int VnMsgWnd::getResult()

@@ -48,6 +48,9 @@ public:
     void SetMsgInfo(QString title, QString text, unsigned int buttons, MSG_ICON icon);
     int getResult();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void OnCancleBtnClicked();
     void onUiLanguageChange();

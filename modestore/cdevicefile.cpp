@@ -1,5 +1,6 @@
 #include "modestore/cdevicefile.h"
 
+#include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
@@ -53,8 +54,9 @@ bool CDeviceFile::store(const DEVICE_DATA_INFO& data, const VN_MACRO_DEVICE_DATA
         return m_error.fail(modestore::StoreError::Refused, reason);
     }
     if (!m_strFilePath.empty()
-        && !modestore::files::writeStoreFile(m_strFilePath, fileText(data, macroData), m_error,
-                                             modestore::StoreError::Profile))
+        && (!modestore::files::readyToWrite(m_strFilePath, m_error, modestore::StoreError::Profile)
+            || !modestore::files::writeStoreFile(m_strFilePath, fileText(data, macroData), m_error,
+                                                 modestore::StoreError::Profile)))
         return false;
     m_stuData = data;
     m_stuMacroData = macroData;

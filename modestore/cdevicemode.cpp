@@ -348,7 +348,7 @@ bool CDeviceMode::setModeSelect(int index)
     if (index < 0 || index >= getDeviceModeSize())
         return m_error.fail(StoreError::Refused, "no profile " + std::to_string(index));
     m_nSelect = index;
-    return saveList(m_vecProfiles, m_nSelect);
+    return readyToWrite() && saveList(m_vecProfiles, m_nSelect);
 }
 
 CDeviceFile* CDeviceMode::getDeviceDataFile()
@@ -499,7 +499,9 @@ bool CDeviceMode::setLedger(const modestore::DeviceLedger& ledger)
     if (m_strFolder.empty() || m_bReadOnly)
         return true;
     StoreError error;
-    return files::writeStoreFile(m_strFolder + LEDGER_FILE_NAME, ledger.text(), error, StoreError::Profile);
+    const std::string path = m_strFolder + LEDGER_FILE_NAME;
+    return files::readyToWrite(path, error, StoreError::Profile)
+        && files::writeStoreFile(path, ledger.text(), error, StoreError::Profile);
 }
 
 void CDeviceMode::takeLedger(json::LoadResult read, const std::string& text, const std::string& reason,
@@ -566,6 +568,11 @@ std::string CDeviceMode::listText(const ProfileList& profiles, int select)
     return json::encode(list);
 }
 
+bool CDeviceMode::readyToWrite()
+{
+    return m_strFolder.empty() || files::readyToWrite(m_strFolder + LIST_FILE_NAME, m_error, StoreError::Profile);
+}
+
 bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 {
     if (m_bReadOnly)
@@ -579,8 +586,13 @@ bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO& data,
                                 const VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
-    if (m_bReadOnly)
+    if (m_bReadOnly) {
+        // A change that cannot be completed is what keeps the profiles from being used: it is named.
+        // A file that cannot be read is not read again.
+        if (m_refusal.kind != StoreError::FileUnreadable && !readyToWrite())
+            return false;
         return notKept();
+    }
     if (m_vecProfiles.size() >= limits::MAX_PROFILES)
         return m_error.fail(StoreError::LimitReached,
                       "the keyboard has " + std::to_string(limits::MAX_PROFILES) + " profiles");
@@ -623,8 +635,8 @@ bool CDeviceMode::storeDefaults(const DEVICE_DATA_INFO& whole)
     json::DeviceDefaultFile file;
     file.DeviceData = defaults;
     file.macroMemorySize = m_nMacroMemorySize;
-    m_bMacroMemorySizeWritten =
-        files::writeStoreFile(m_strFolder + DEFAULTS_FILE_NAME, json::encode(file), m_error, StoreError::Profile);
+    m_bMacroMemorySizeWritten = readyToWrite()
+        && files::writeStoreFile(m_strFolder + DEFAULTS_FILE_NAME, json::encode(file), m_error, StoreError::Profile);
     return m_bMacroMemorySizeWritten;
 }
 
@@ -672,6 +684,8 @@ bool CDeviceMode::editDeviceModeInfo(DeviceModeInfo info, int index)
     if (nextFreeName(info.modeName) != info.modeName)
         return m_error.fail(StoreError::Refused, "the name is taken by another profile");
 
+    if (!readyToWrite())
+        return false;
     const std::string previous = profile.info.modeName;
     profile.info.modeName = info.modeName;
     if (!saveList(m_vecProfiles, m_nSelect)) {

@@ -168,6 +168,9 @@ private:
     // The settings of every profile, in list order.
     std::vector<CDeviceFile*> profileFiles() const;
     static std::string listText(const ProfileList& profiles, int select);
+    // Before a file of the set is written on its own: false (the error set) while an earlier change
+    // of the store cannot be completed.
+    bool readyToWrite();
     bool saveList(const ProfileList& profiles, int select);
     // A profile of the list with its file's settings (the defaults when it has none that reads).
     std::unique_ptr<Profile> listedProfile(const std::string& name, const std::string& key,

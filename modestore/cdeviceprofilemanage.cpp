@@ -98,11 +98,7 @@ bool CDeviceProfileManage::addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
 
     auto mode = std::make_unique<CDeviceMode>();
     const std::string folder = m_strProfileFolder.empty() ? std::string() : m_strProfileFolder + name + "/";
-    const auto refused = m_refusedSets.find(folder);
-    mode->load(n_stuDeviceInfo, folder, { m_strProfileFolder, m_strDeviceDataFolder },
-               refused != m_refusedSets.end() ? &refused->second : nullptr);
-    if (mode->isReadOnly() && !folder.empty())
-        m_refusedSets.emplace(folder, mode->refusal());
+    loadMode(*mode, n_stuDeviceInfo, folder, { m_strProfileFolder, m_strDeviceDataFolder });
     m_error = mode->lastError();
     m_vecDeviceMode.push_back(std::move(mode));
     return true;
@@ -115,6 +111,35 @@ void CDeviceProfileManage::deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
                                              return mode->getDeviceInfo() == n_stuDeviceInfo;
                                          }),
                           m_vecDeviceMode.end());
+}
+
+std::vector<HID_DEVICE_LNFO> CDeviceProfileManage::deviceInfos() const
+{
+    std::vector<HID_DEVICE_LNFO> infos;
+    for (const auto& mode : m_vecDeviceMode)
+        infos.push_back(mode->getDeviceInfo());
+    return infos;
+}
+
+bool CDeviceProfileManage::dropUnfinishedChange()
+{
+    m_error.reset(modestore::StoreError::Profile);
+    if (m_strProfileFolder.empty() || !files::dropChange(m_strProfileFolder, m_error))
+        return false;
+    for (const auto& mode : m_vecDeviceMode)
+        loadMode(*mode, mode->getDeviceInfo(), mode->m_strFolder, mode->m_vecProtectedFolders);
+    return true;
+}
+
+void CDeviceProfileManage::loadMode(CDeviceMode& mode, const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
+                                    const std::vector<std::string>& protectedFolders)
+{
+    const auto refused = m_refusedSets.find(folder);
+    mode.load(deviceInfo, folder, protectedFolders, refused != m_refusedSets.end() ? &refused->second : nullptr);
+    // A file the system refused to read is not read again before the next start; a change that
+    // cannot be completed may be dropped meanwhile, and the set read again then.
+    if (mode.isReadOnly() && !folder.empty() && mode.refusal().kind == modestore::StoreError::FileUnreadable)
+        m_refusedSets.emplace(folder, mode.refusal());
 }
 
 CDeviceMode* CDeviceProfileManage::getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo)

@@ -49,6 +49,16 @@ public:
     bool addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
     // Unloads the keyboard's profile set; its files stay.
     void deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // The keyboards added, in the order they were.
+    std::vector<HID_DEVICE_LNFO> deviceInfos() const;
+
+    // At the user's choice, drops the change recorded in the profile folder that can never be
+    // completed (a new text of it is damaged or lost: the sets it concerns are not used in the
+    // session): every file keeps what it holds now, and the keyboards' sets are loaded again from
+    // them, as the next start loads them. lastError() then holds the news (ChangeDropped, naming the
+    // files the change had already replaced), or why it could not be dropped (nothing changed).
+    // The macro store loads itself again with CMacroMode::setMacroModefolder.
+    bool dropUnfinishedChange();
     // The keyboard's profile set, or null for a keyboard not added. Valid until it is deleted.
     CDeviceMode* getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo);
 
@@ -108,6 +118,10 @@ private:
     CDeviceMode* modeFor(const HID_DEVICE_LNFO& deviceInfo);
     // The operation's result, its error taken from the keyboard's set.
     bool resultOf(CDeviceMode* mode, bool result);
+    // Loads a keyboard's set, which stays refused when a file of it could not be read earlier in
+    // the session (and is remembered so when one cannot be read now).
+    void loadMode(CDeviceMode& mode, const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
+                  const std::vector<std::string>& protectedFolders);
 
     std::string m_strProfileFolder;
     std::string m_strDeviceDataFolder;

@@ -1,5 +1,6 @@
 #include "modestore/cmacrofile.h"
 
+#include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 #include "modestore/storejson.h"
 
@@ -28,7 +29,9 @@ bool CMacroFile::SetMacroDataInfo(VN_MACRO_FILE_DATA_INFO n_stuMacroData)
         return m_error.fail(modestore::StoreError::Refused, reason);
     }
     if (!m_strFilePath.empty()
-        && !modestore::files::writeStoreFile(m_strFilePath, fileText(n_stuMacroData), m_error, modestore::StoreError::Macro))
+        && (!modestore::files::readyToWrite(m_strFilePath, m_error, modestore::StoreError::Macro)
+            || !modestore::files::writeStoreFile(m_strFilePath, fileText(n_stuMacroData), m_error,
+                                                 modestore::StoreError::Macro)))
         return false;
     m_stuData = std::move(n_stuMacroData);
     m_error.reset(modestore::StoreError::Macro);

@@ -325,8 +325,12 @@ bool CMacroMode::saveList()
 
 bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
 {
-    if (m_bReadOnly)
+    if (m_bReadOnly) {
+        // A change that cannot be completed is what keeps the macros from being used: it is named.
+        if (!files::readyToWrite(m_strListFile, m_error, StoreError::Macro))
+            return false;
         return m_error.fail(StoreError::Refused, "the macros are not used in this session");
+    }
     if (m_vecMacros.size() >= limits::MAX_MACROS)
         return m_error.fail(StoreError::LimitReached, "the list holds " + std::to_string(limits::MAX_MACROS) + " macros");
     info.modeName = nextFreeName(info.modeName);
@@ -378,6 +382,8 @@ bool CMacroMode::editMacroModeInfo(MacroModeInfo info, int index)
     if (nextFreeName(info.modeName) != info.modeName)
         return m_error.fail(StoreError::Refused, "the name is taken by another macro");
 
+    if (!m_strFolder.empty() && !files::readyToWrite(m_strListFile, m_error, StoreError::Macro))
+        return false;
     const std::string previous = macro.info.modeName;
     macro.info.modeName = info.modeName;
     if (!saveList()) {

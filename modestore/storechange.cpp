@@ -42,25 +42,19 @@ bool isRelativeStorePath(const std::string& path)
         && isPlainName(path.substr(slash + 1));
 }
 
-// Whether the temporary file is one writeTemporary makes for the file: "<file>.XXXXXX".
-bool isTemporaryOf(const std::string& temporary, const std::string& file)
-{
-    if (temporary.size() != file.size() + 7 || temporary.compare(0, file.size(), file) != 0
-        || temporary[file.size()] != '.')
-        return false;
-    for (size_t i = file.size() + 1; i < temporary.size(); ++i) {
-        const char c = temporary[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
 const char* const NO_FILE = "none";
 const char* const UNREAD_FILE = "unread";
 // Not kept in a record: the system refused to read the file now (no permission, an I/O error), so
 // what it holds is not known.
 const char* const NOT_KNOWN = "not known";
+
+// A text in the form a change record keeps it: "sha256:<digest>".
+std::string digestMark(const std::string& content)
+{
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromRawData(content.data(), int(content.size())),
+                                                       QCryptographicHash::Sha256);
+    return "sha256:" + digest.toHex().toStdString();
+}
 
 // What the file holds now, in the form a change record keeps it (ChangeEntry::before).
 std::string contentMark(const std::string& path)
@@ -77,9 +71,7 @@ std::string contentMark(const std::string& path)
     case ReadResult::TooLarge:
         return UNREAD_FILE;
     }
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromRawData(text.data(), int(text.size())),
-                                                       QCryptographicHash::Sha256);
-    return "sha256:" + digest.toHex().toStdString();
+    return digestMark(text);
 }
 
 // Whether a was last written after b (b missing, or no file, counts as never written).
@@ -112,6 +104,53 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
     const std::string now = contentMark(file);
     notKnown = now == NOT_KNOWN;
     return now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN && now != entry.before;
+}
+
+// Whether the file of a change entry whose temporary file is gone holds its new text: it took the
+// temporary file's name before a stop, or was written again after the change (it holds a text that
+// is neither the new one nor the one from before). A file that still holds its text from before the
+// change never got the new one, and one that is gone or cannot be read holds neither: its new text
+// is lost. Records of the version before keep no text from before and count every such file as done.
+bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, bool* notKnown = nullptr)
+{
+    if (entry.before.empty())
+        return true;
+    const std::string now = contentMark(file);
+    // While the system refuses to read the file, which text it holds is not known.
+    if (notKnown != nullptr)
+        *notKnown = now == NOT_KNOWN;
+    if (now == entry.after)
+        return true;
+    return now != entry.before && now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN;
+}
+
+// Reads the new text of a change entry from its temporary file: true when it is the text the change
+// wrote (its digest), or, for records of the last version, which keep no digest of it, when it reads
+// whole as a file of the file's own kind. When the system refuses to read the temporary file now,
+// unreadable (when given) gets its reason: that says nothing of the text.
+bool readNewText(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
+                 std::string& text, std::string* unreadable = nullptr)
+{
+    std::string why;
+    const ReadResult read = readFile(temporary, text, MAX_FILE_SIZE, &why);
+    if (read == ReadResult::Unreadable && unreadable != nullptr)
+        *unreadable = why;
+    if (read != ReadResult::Ok)
+        return false;
+    if (!entry.after.empty())
+        return digestMark(text) == entry.after;
+    std::string reason;
+    return json::decodesAsKindOf(file, text, reason);
+}
+
+// A keyboard's ledger whose new text is damaged or lost is a damaged ledger: its new text is never
+// installed, and the text it holds from before the change (which no longer tells what the keyboard
+// is owed beside the settings changed with it) is set aside. False when it could not be.
+bool setAsideStaleLedger(const std::string& file, const std::string& temporary)
+{
+    if (!temporary.empty())
+        removeFile(temporary);
+    return pathKind(file) == PathKind::Missing || setAside(file, "its new text is damaged or lost");
 }
 
 // The text the file holds: the change's new text when it has one, else the file's own.
@@ -243,8 +282,14 @@ bool StoreChange::commit(StoreError& error)
             if (!writeTemporary(entry.path, entry.text, entry.temporary, &reason))
                 return failed(entry, entry.path, reason);
         }
-        const std::string temporary = entry.removal ? std::string() : relative + entry.temporary.substr(entry.path.size());
-        record.files.push_back(json::ChangeEntry{ temporary, relative, entry.removal ? std::string() : contentMark(entry.path) });
+        json::ChangeEntry recorded;
+        recorded.file = relative;
+        if (!entry.removal) {
+            recorded.temporary = relative + entry.temporary.substr(entry.path.size());
+            recorded.before = contentMark(entry.path);
+            recorded.after = digestMark(writtenContent(entry.text));
+        }
+        record.files.push_back(std::move(recorded));
     }
 
     std::string reason;
@@ -312,13 +357,15 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
     if (pending.cannotReadIn(folder)) {
         error.reset(subject);
         error.path = record;
+        error.files.assign(pending.unreadable.begin(), pending.unreadable.end());
         error.fail(StoreError::ChangeUnreadable,
                    "an earlier change of the store cannot be completed and its new files cannot be read");
         report("Store files in " + folder + " not used in this session: " + error.reason);
         return true;
     }
     if (!error.failed() || error.kind == StoreError::UnlistedFilesFound) {
-        error.reset(subject);
+        // Files found outside the list are told with it: what the error holds of them stays.
+        error.subject = subject;
         error.path = record;
         error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
     }
@@ -344,13 +391,25 @@ bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& list
 
 bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject)
 {
-    if (finishInterruptedChange(folder))
+    StoreError blocked;
+    if (finishInterruptedChange(folder, &blocked))
         return true;
-    error.subject = subject;
-    error.path = folder + CHANGE_RECORD_NAME;
-    const std::string reason = "an earlier change of the store cannot be completed";
-    report("Cannot change the store in " + folder + ": " + reason);
-    return error.fail(StoreError::Unwritable, reason);
+    if (!blocked.failed()) {
+        // The record itself cannot be removed or set aside.
+        blocked.path = folder + CHANGE_RECORD_NAME;
+        blocked.files = { blocked.path };
+        blocked.fail(StoreError::ChangeBlocked, "its record cannot be removed");
+    }
+    blocked.subject = subject;
+    error = blocked;
+    report("Cannot change the store in " + folder + ": an earlier change of the store cannot be completed");
+    return false;
+}
+
+bool readyToWrite(const std::string& path, StoreError& error, StoreError::Subject subject)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos || finishEarlierChange(parentFolder(path.substr(0, slash + 1)), error, subject);
 }
 
 namespace {
@@ -375,7 +434,7 @@ json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record,
     }
     for (const json::ChangeEntry& entry : record.files) {
         if (!isRelativeStorePath(entry.file)
-            || (!entry.temporary.empty() && !isTemporaryOf(entry.temporary, entry.file))) {
+            || (!entry.temporary.empty() && !isTemporaryOf(entry.temporary, entry.file, true))) {
             setAside(recordPath, "it names a file that is not the store's");
             return json::LoadResult::Refused;
         }
@@ -385,7 +444,72 @@ json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record,
 
 } // namespace
 
-bool finishInterruptedChange(const std::string& folder)
+namespace {
+
+// What blocks the change, for the error that tells it (the first file that blocks it counts).
+void noteBlock(StoreError* blocked, const std::string& recordPath, const std::string& file, StoreError::ChangeCause cause,
+               const std::string& reason)
+{
+    if (blocked == nullptr || blocked->failed())
+        return;
+    blocked->path = recordPath;
+    blocked->files = { file };
+    blocked->cause = cause;
+    blocked->fail(StoreError::ChangeBlocked, reason);
+}
+
+// Whether every new text of the change can be installed: each temporary file still there holds the
+// text the change wrote, and each file whose temporary file is gone holds it already. A change of
+// which one is damaged or lost can never be completed, and none of its files is touched.
+bool newTextsWhole(const std::string& folder, const json::ChangeFile& record, StoreError* blocked)
+{
+    const std::string recordPath = folder + CHANGE_RECORD_NAME;
+    bool whole = true;
+    for (const json::ChangeEntry& entry : record.files) {
+        if (entry.temporary.empty())
+            continue;
+        const std::string file = folder + entry.file;
+        const std::string temporary = folder + entry.temporary;
+        std::string text;
+        // A ledger's new text that is damaged or lost is a damaged ledger (setAsideStaleLedger).
+        const bool ledger = json::isLedgerPath(file);
+        if (pathKind(temporary) != PathKind::RegularFile) {
+            bool notKnown = false;
+            if (ledger || newTextInstalled(file, entry, &notKnown))
+                continue;
+            if (notKnown) {
+                report("Cannot complete the change of " + file + " now: it cannot be read");
+                noteBlock(blocked, recordPath, file, StoreError::CannotWrite, "it cannot be read now");
+                whole = false;
+                continue;
+            }
+            report("Cannot complete the change of " + file + ": its new text is lost, and it holds its text from before");
+            noteBlock(blocked, recordPath, file, StoreError::NewTextLost, "its new text is lost");
+            whole = false;
+            continue;
+        }
+        bool notKnown = false;
+        std::string unreadable;
+        if (fileWrittenAgain(file, temporary, entry, notKnown) || notKnown
+            || readNewText(file, temporary, entry, text, &unreadable))
+            continue; // a file that cannot be read now waits below
+        if (!unreadable.empty()) {
+            // Not damaged: the system refuses to read it now.
+            report("Cannot complete the change of " + file + " now: " + temporary + " cannot be read (" + unreadable + ")");
+            noteBlock(blocked, recordPath, temporary, StoreError::CannotWrite, unreadable);
+            whole = false;
+        } else if (!ledger) {
+            report("Cannot complete the change of " + file + ": its new text in " + temporary + " is damaged");
+            noteBlock(blocked, recordPath, file, StoreError::NewTextDamaged, "its new text is damaged");
+            whole = false;
+        }
+    }
+    return whole;
+}
+
+} // namespace
+
+bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
 {
     if (folder.empty())
         return true;
@@ -401,6 +525,8 @@ bool finishInterruptedChange(const std::string& folder)
     case json::LoadResult::Ok:
         break;
     }
+    if (!newTextsWhole(folder, record, blocked))
+        return false;
 
     bool complete = true;
     std::string reason;
@@ -409,8 +535,13 @@ bool finishInterruptedChange(const std::string& folder)
             continue;
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
-        if (pathKind(temporary) != PathKind::RegularFile)
-            continue; // it took its file's name before the stop
+        const bool ledger = json::isLedgerPath(file);
+        if (pathKind(temporary) != PathKind::RegularFile) {
+            // It took its file's name before the stop (a ledger that did not is a damaged one).
+            if (ledger && !newTextInstalled(file, entry) && !setAsideStaleLedger(file, std::string()))
+                complete = false;
+            continue;
+        }
         bool notKnown = false;
         if (fileWrittenAgain(file, temporary, entry, notKnown)) {
             // The file was written again after the change: its newer text stays.
@@ -423,8 +554,15 @@ bool finishInterruptedChange(const std::string& folder)
             complete = false;
             continue;
         }
+        std::string newText;
+        if (ledger && !readNewText(file, temporary, entry, newText)) {
+            if (!setAsideStaleLedger(file, temporary))
+                complete = false;
+            continue;
+        }
         if (!renameTemporary(temporary, file, &reason)) {
             report("Cannot complete the change of " + file + ": " + reason);
+            noteBlock(blocked, recordPath, file, StoreError::CannotWrite, reason);
             complete = false;
         }
     }
@@ -445,6 +583,7 @@ bool finishInterruptedChange(const std::string& folder)
         }
         if (!removeStoreFile(file, reason)) {
             report("Cannot complete the change that removes " + file + ": " + reason);
+            noteBlock(blocked, recordPath, file, StoreError::CannotWrite, reason);
             complete = false;
         }
     }
@@ -452,6 +591,7 @@ bool finishInterruptedChange(const std::string& folder)
         return false;
     if (!removeStoreFile(recordPath, reason)) {
         report("Cannot remove the record of a completed change " + recordPath + ": " + reason);
+        noteBlock(blocked, recordPath, recordPath, StoreError::CannotWrite, reason);
         return false;
     }
     report("Completed a change of " + std::to_string(record.files.size()) + " store files in " + folder
@@ -483,32 +623,51 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
             continue;
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
-        if (pathKind(temporary) != PathKind::RegularFile)
-            continue; // the file holds its text already
+        const bool ledger = json::isLedgerPath(file);
+        if (pathKind(temporary) != PathKind::RegularFile) {
+            bool notKnown = false;
+            if (newTextInstalled(file, entry, &notKnown))
+                continue; // the file holds its text already, or a newer one
+            if (notKnown) {
+                // Which text it holds is not known while the system refuses to read it.
+                std::string why;
+                std::string text;
+                readFile(file, text, MAX_FILE_SIZE, &why);
+                pending.unreadable.insert(file);
+                pending.refused.emplace(file, std::make_pair(file, why));
+                continue;
+            }
+            report("The new text of " + file + " is lost");
+            // A ledger's lost new text is a damaged ledger: its keyboard's profiles load.
+            if (ledger)
+                pending.texts.emplace(file, std::string());
+            else
+                pending.unreadable.insert(file);
+            continue;
+        }
         bool notKnown = false;
         if (fileWrittenAgain(file, temporary, entry, notKnown))
             continue; // the file holds a newer text
         std::string text;
-        std::string reason;
+        std::string unreadable;
         if (notKnown) {
             // The file may hold a text written after the change: which one it holds is not known.
-            std::string why;
-            readFile(file, text, MAX_FILE_SIZE, &why);
+            readFile(file, text, MAX_FILE_SIZE, &unreadable);
             pending.unreadable.insert(file);
-            pending.refused.emplace(file, std::make_pair(file, why));
+            pending.refused.emplace(file, std::make_pair(file, unreadable));
             continue;
         }
-        const ReadResult read = readFile(temporary, text, MAX_FILE_SIZE, &reason);
-        if (read == ReadResult::Unreadable) {
-            report("Cannot read the new text of " + file + " in " + temporary + " now: " + reason);
+        const bool whole = readNewText(file, temporary, entry, text, &unreadable);
+        if (!unreadable.empty()) {
+            report("Cannot read the new text of " + file + " in " + temporary + " now: " + unreadable);
             pending.unreadable.insert(file);
-            pending.refused.emplace(file, std::make_pair(temporary, reason));
+            pending.refused.emplace(file, std::make_pair(temporary, unreadable));
             continue;
         }
         // Each new text is judged as the kind of file it is for. A keyboard's ledger that does not
         // read is a damaged ledger (its keyboard's profiles load; what it owed is not known), never a
-        // reason to set the profiles aside.
-        if (read == ReadResult::Ok && (json::decodesAsKindOf(file, text, reason) || json::isLedgerPath(file))) {
+        // reason to refuse the profiles.
+        if (whole || ledger) {
             pending.texts.emplace(file, std::move(text));
         } else {
             report("Cannot read the new text of " + file + " in " + temporary);
@@ -523,6 +682,43 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
             && listStillNames(folder, record, entry, &pending) != Listed::Yes)
             pending.removed.insert(file);
     }
+    return true;
+}
+
+bool dropChange(const std::string& folder, StoreError& error)
+{
+    std::vector<std::string> replaced;
+    const std::string recordPath = folder + CHANGE_RECORD_NAME;
+    json::ChangeFile record;
+    if (folder.empty() || loadRecord(folder, record) != json::LoadResult::Ok)
+        return true; // nothing is recorded: nothing to drop
+    std::vector<std::string> temporaries;
+    for (const json::ChangeEntry& entry : record.files) {
+        const std::string file = folder + entry.file;
+        if (entry.temporary.empty()) {
+            if (pathKind(file) == PathKind::Missing)
+                replaced.push_back(file);
+        } else if (pathKind(folder + entry.temporary) == PathKind::RegularFile) {
+            temporaries.push_back(folder + entry.temporary);
+        } else if (entry.after.empty() ? newTextInstalled(file, entry) : contentMark(file) == entry.after) {
+            replaced.push_back(file);
+        }
+    }
+    std::string reason;
+    if (!removeStoreFile(recordPath, reason)) {
+        report("Cannot drop the change recorded in " + recordPath + ": " + reason);
+        error.path = recordPath;
+        return error.fail(StoreError::Unwritable, reason);
+    }
+    // The temporary files are the change's own: without its record they are of no use.
+    for (const std::string& temporary : temporaries) {
+        if (!removeFile(temporary))
+            report("Cannot remove " + temporary + ", a temporary file of a dropped change");
+    }
+    report("Dropped the change recorded in " + recordPath + " at the user's choice; its files keep what they hold");
+    error.path = recordPath;
+    error.files = replaced;
+    error.fail(StoreError::ChangeDropped, "the change was dropped");
     return true;
 }
 

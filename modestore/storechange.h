@@ -75,13 +75,25 @@ extern const char* const CHANGE_RECORD_NAME; // "storeChange.json"
 // done. True when no record is left in the folder; false while the change cannot be completed: its
 // record and temporary files stay, so call removeLeftovers on the folder and on the folders in it
 // only after this returned true.
-bool finishInterruptedChange(const std::string& folder);
+// When blocked is given, a change that cannot be completed is told in it (ChangeBlocked, naming
+// the record and the first file that blocks it, and why). A change whose new texts are not all
+// whole (a temporary file that does not hold the text the change wrote, or is gone while its file
+// still holds the text from before) can never be completed: none of its files is touched.
+bool finishInterruptedChange(const std::string& folder, StoreError* blocked = nullptr);
 
 // What the files of the change recorded in the folder hold once it is complete, decided as
 // finishInterruptedChange decides, without changing a file: for loading the store while the change
-// cannot be completed. A new text that cannot be read, or does not read as a store file, is named
-// in pending.unreadable. False (pending empty) when no change is recorded.
+// cannot be completed. A new text that cannot be read or is damaged (not the text the change wrote;
+// for records of the last version, no store file), or that is lost, is named in pending.unreadable.
+// False (pending empty) when no change is recorded.
 bool viewOfChange(const std::string& folder, PendingFiles& pending);
+
+// Drops the change recorded in the folder, at the user's choice, when it can never be completed (a
+// new text of it is damaged or lost): every file keeps what it holds now; the record and the
+// change's temporary files go. The error then holds the news (ChangeDropped) naming the files the
+// change had already replaced or removed. False, with the error, when the record cannot be removed:
+// then nothing changed. True with no news when nothing is recorded.
+bool dropChange(const std::string& folder, StoreError& error);
 
 // Before a store folder (ending with "/") is loaded: completes the change recorded in the folder
 // above it, then removes the folder's leftovers. While that change cannot be completed, the texts
@@ -108,7 +120,13 @@ bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& list
                 StoreError::Subject subject, StoreError& error);
 
 // Completes the change recorded in the folder, if any, before a new change is built on what its
-// files hold; false, with the error naming the record, while it cannot be completed.
+// files hold; false, with the error naming the record and what blocks it (ChangeBlocked), while it
+// cannot be completed.
 bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject);
+// The same before a file of a keyboard's or the macro folder is written on its own: the change
+// recorded in the folder above the file's folder is completed first. While it cannot be, the file
+// must not be written (its completion would take the file's text for one written after it, and keep
+// half of each), so every change of the store is refused alike.
+bool readyToWrite(const std::string& path, StoreError& error, StoreError::Subject subject);
 
 } // namespace modestore::files

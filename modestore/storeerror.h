@@ -9,6 +9,7 @@
 #include <QMetaType>
 
 #include <string>
+#include <vector>
 
 namespace modestore {
 
@@ -41,8 +42,10 @@ struct MODESTORE_EXPORT StoreError
         // once its files can be written.
         ChangeIncomplete,
         // An earlier change of the store (path names its record) could not be completed and the new
-        // texts it holds cannot be read: the profiles of the keyboard, or the macros, are not used in
-        // this session and nothing of them goes to the keyboard.
+        // texts it holds cannot be read (files names the files whose new text is damaged or lost):
+        // the profiles of the keyboard, or the macros, are not used in this session and nothing of
+        // them goes to the keyboard. Such a change can never be completed; the user may choose to go
+        // on with the files as they are (files::dropChange).
         ChangeUnreadable,
         // A file of the store cannot be read now (path names it, reason is the system's text: no
         // permission, an I/O error). It is not damaged and nothing is done to it: the set it belongs
@@ -57,6 +60,21 @@ struct MODESTORE_EXPORT StoreError
         // reason is the system's text), or belongs to a keyboard whose profiles are not used in this
         // session.
         NeedsUnreadable,
+        // Nothing was changed: an earlier change of the store (path names its record) cannot be
+        // completed, because a file of it (files names it) cannot take its part (cause says why;
+        // for CannotWrite reason is the system's text). No change of that store is made before it is
+        // complete, or the next start would show a mix of the two.
+        ChangeBlocked,
+        // No failure but news: the user chose to go on with the files of a change that could never
+        // be completed as they are (path names its record, which is gone now). files names the files
+        // the change had already replaced or removed; the others kept the text they held before it.
+        ChangeDropped,
+    };
+    // Why a file of a change cannot take its part.
+    enum ChangeCause : int {
+        CannotWrite = 0, // the file cannot be replaced or removed (reason says why)
+        NewTextDamaged,  // its new text is not the one the change wrote
+        NewTextLost,     // its new text is gone, and the file still holds its text from before
     };
     // What the operation was about, for the texts that name it.
     enum Subject : int {
@@ -72,9 +90,14 @@ struct MODESTORE_EXPORT StoreError
     // For a bad value, the member and its value in a form every language reads, e.g.
     // "DeviceData.LightInfo.bylight = 7 (0–4)".
     std::string detail;
-    // For files the list did not name: how many joined the list and how many were set aside.
+    // For files the list did not name (news that may come with another kind): the list, how many
+    // joined it and how many were set aside.
+    std::string list;
     int filesTaken = 0;
     int filesSetAside = 0;
+    // For a change that cannot be completed or was dropped: the files concerned, and why.
+    std::vector<std::string> files;
+    ChangeCause cause = CannotWrite;
 
     bool failed() const { return kind != None; }
     // No failure, about the subject.
@@ -98,10 +121,13 @@ struct MODESTORE_EXPORT StoreError
             return;
         fail(UnlistedFilesFound, std::to_string(taken) + " " + what + " files added to the list, "
                                      + std::to_string(setAside) + " set aside");
-        path = std::move(list);
+        path = list;
+        this->list = std::move(list);
         filesTaken = taken;
         filesSetAside = setAside;
     }
+    // Whether it holds news of files the list did not name.
+    bool foundFiles() const { return filesTaken > 0 || filesSetAside > 0; }
     bool isImportRefusal() const { return kind >= ImportUnreadable && kind <= ImportBadValue; }
     // The folder of the file concerned (ending without a separator); empty without a file.
     std::string folder() const;

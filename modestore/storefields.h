@@ -51,7 +51,8 @@ CORVANE_JSON_FIELDS(modestore::json::SettingFile,
 CORVANE_JSON_FIELDS(modestore::json::ChangeEntry,
     CORVANE_JSON_FIELD(temporary),
     CORVANE_JSON_FIELD(file),
-    CORVANE_JSON_FIELD(before))
+    CORVANE_JSON_FIELD(before),
+    CORVANE_JSON_FIELD(after))
 
 CORVANE_JSON_FIELDS(modestore::json::ChangeFile,
     CORVANE_JSON_FIELD(kind),

@@ -53,11 +53,20 @@ QString resolvedPath(const QString& path)
     return absolute;
 }
 
+// What names a temporary file as the store's, between the file's name and six random characters.
+const char* const TEMPORARY_MARK = ".corvane-new-";
+constexpr size_t TEMPORARY_RANDOM = 6;
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // Six random letters and digits, as temporary files beside a store file end.
 std::string temporarySuffix()
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(6, 'x');
+    std::string suffix(TEMPORARY_RANDOM, 'x');
     for (char& c : suffix)
         c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
     return suffix;
@@ -181,18 +190,23 @@ bool failWith(std::string* reason, const std::string& why)
 
 } // namespace
 
+std::string writtenContent(const std::string& text)
+{
+    // The text ends with a line end, as a text file does.
+    return text + '\n';
+}
+
 bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary, std::string* reason)
 {
     if (path.empty())
         return failWith(reason, "no file name");
-    // The text ends with a line end, as a text file does.
-    const std::string content = text + '\n';
+    const std::string content = writtenContent(text);
     if (static_cast<long long>(content.size()) > MAX_FILE_SIZE)
         return failWith(reason, "larger than the store reads back");
 
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = path + "." + temporarySuffix();
+        temporary = path + TEMPORARY_MARK + temporarySuffix();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failWith(reason, systemText(errno));
@@ -283,14 +297,33 @@ bool makeFolder(const std::string& folder)
     return QDir().mkpath(qPath(folder));
 }
 
+bool isTemporaryOf(const std::string& temporary, const std::string& file, bool earlier)
+{
+    const size_t mark = std::strlen(TEMPORARY_MARK);
+    if (temporary.size() <= file.size() || temporary.compare(0, file.size(), file) != 0)
+        return false;
+    size_t random = file.size() + mark;
+    if (temporary.compare(file.size(), mark, TEMPORARY_MARK) != 0) {
+        if (!earlier || temporary[file.size()] != '.')
+            return false;
+        random = file.size() + 1; // the last version's "<file>.XXXXXX"
+    }
+    if (temporary.size() != random + TEMPORARY_RANDOM)
+        return false;
+    return std::all_of(temporary.begin() + long(random), temporary.end(), isLetterOrDigit);
+}
+
 void removeLeftovers(const std::string& folder)
 {
-    static const QRegularExpression leftover(
-        QStringLiteral("^[A-Za-z0-9_-]{1,64}\\.(mode|macro|json)\\.[A-Za-z0-9]{6}$"));
+    // The files the store writes beside a temporary file: lists, profiles, macros, defaults, ledger.
+    static const QRegularExpression storeFile(QStringLiteral("^[A-Za-z0-9_-]{1,64}\\.(mode|macro|json)$"));
     const QDir dir(qPath(folder));
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
-        if (!leftover.match(entry.fileName()).hasMatch())
+        const std::string name = entry.fileName().toStdString();
+        const size_t mark = name.rfind(TEMPORARY_MARK);
+        if (mark == std::string::npos || !isTemporaryOf(name, name.substr(0, mark))
+            || !storeFile.match(QString::fromStdString(name.substr(0, mark))).hasMatch())
             continue;
         const std::string path = entry.absoluteFilePath().toStdString();
         if (removeFile(path))

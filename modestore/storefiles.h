@@ -58,8 +58,10 @@ void setReadFaultHook(ReadFaultHook hook);
 // A text larger than the read bound is never written. False with the reason (in English) when the
 // file was not replaced.
 bool writeFile(const std::string& path, const std::string& text, std::string* reason = nullptr);
+// What writeFile and writeTemporary put into a file for the text: the text and a line end.
+std::string writtenContent(const std::string& text);
 // The two halves of writeFile. writeTemporary writes the text completely to a new temporary file
-// beside the file ("<path>.XXXXXX", named in temporary) and puts it on the disk; on failure nothing
+// beside the file (named in temporary, see isTemporaryOf) and puts it on the disk; on failure nothing
 // is left behind. renameTemporary gives the temporary the file's name (the rename hook is called
 // first); on failure the temporary stays where it is.
 bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary,
@@ -78,8 +80,17 @@ bool removeFile(const std::string& path);
 bool setAside(const std::string& path, const std::string& reason);
 // Creates the folder with its parents; true when it exists afterwards.
 bool makeFolder(const std::string& folder);
+// Whether the name is one writeTemporary gives a temporary file beside the file:
+// "<file>.corvane-new-XXXXXX" (six letters or digits). The store's mark tells such a file from the
+// copies a user keeps beside a store file ("deviceMode.mode.backup"), and the name never ends in a
+// store file's suffix, so a temporary file is never taken for a profile or macro. With earlier, the
+// name "<file>.XXXXXX" that the last version gave its temporary files counts too (its change records
+// name them).
+bool isTemporaryOf(const std::string& temporary, const std::string& file, bool earlier = false);
 // Removes the temporary files of writes that never finished (a program killed between writing a
-// temporary file and renaming it) from the folder: "<name>.<suffix>.XXXXXX" beside a store file.
+// temporary file and renaming it) from the folder: the store's temporary files beside its files.
+// Nothing else is touched, the names temporary files had in the last version included: a file the
+// user named so stays.
 void removeLeftovers(const std::string& folder);
 // What the files of a change recorded in the store hold once the change is complete, while it cannot
 // be completed yet (a file that cannot be replaced or removed): the store is loaded through it, so

@@ -101,13 +101,16 @@ struct SettingFile
 // relative to the record's folder, with the temporary file that holds its new text, or no
 // temporary for a file the change removes. A file that takes a new text also names what it held
 // when the change was made ("sha256:<digest of its text>", "none" for no file, "unread" for one
-// that could not be read), so that a text written after the change is told apart from that one;
-// records of the previous version leave it empty.
+// that could not be read), so that a text written after the change is told apart from that one,
+// and the text it takes ("sha256:<digest>"), so that a temporary file that does not hold it is
+// never installed. Records of the version before leave both empty, those of the last version the
+// second.
 struct ChangeEntry
 {
     std::string temporary;
     std::string file;
     std::string before;
+    std::string after;
 };
 
 struct ChangeFile

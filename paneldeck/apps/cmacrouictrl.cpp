@@ -24,6 +24,16 @@ void CMacroUiCtrl::setMacroFolder(std::string folder)
     storeFailed(m_macroMode.lastError());
 }
 
+void CMacroUiCtrl::reloadMacros()
+{
+    if (m_strMacroFolder.empty())
+        return;
+    m_macroMode.setMacroModefolder(m_strMacroFolder, m_strMacroFolder + "macroMode.mode");
+    storeFailed(m_macroMode.lastError());
+    m_nSelectMacro = -1;
+    getMacroModeData();
+}
+
 bool CMacroUiCtrl::storeFailed(const modestore::StoreError& error)
 {
     if (!error.failed())

@@ -32,6 +32,9 @@ public:
     void setMacroFolder(std::string folder);
     // Reads the whole macro list from the store and emits it.
     void getMacroModeData();
+    // Loads the macros again from their folder (once the files were given what the user chose for
+    // them) and emits the list; what the load has to tell is told.
+    void reloadMacros();
     // The actions of the listed macros, as the keyboard's macro memory holds them.
     VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(QList<int> list);
     // One action captured by the input hook; passed on unchanged.

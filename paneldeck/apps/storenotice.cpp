@@ -15,9 +15,17 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
 using modestore::StoreError;
 
 namespace {
+
+StoreNotice::WayOut& wayOut()
+{
+    static StoreNotice::WayOut handler;
+    return handler;
+}
 
 // The failures waiting to be told, gathered by the action they came from. It watches the user's
 // input on its way to the widgets: a press of a mouse button or a key begins a new action, and
@@ -32,8 +40,11 @@ public:
             parent->installEventFilter(this);
     }
 
-    // Takes the text to be told; an empty keyboard key stands for the user's action at hand.
-    bool add(const QString& keyboard, const QString& text, QWidget* parent)
+    // Takes the text to be told; an empty keyboard key stands for the user's action at hand. A
+    // text about a change that cannot be completed names it (record); one that can never be
+    // completed (given as change) is asked about once in a run.
+    bool add(const QString& keyboard, const QString& text, QWidget* parent, const QString& record = QString(),
+             const StoreError* change = nullptr)
     {
         if (!keyboard.isEmpty() && m_toldKeyboards.contains(keyboard))
             return false;
@@ -52,8 +63,16 @@ public:
             group->keyboard = keyboard;
             group->action = m_action;
         }
-        if (!group->texts.contains(text))
-            group->texts << text;
+        bool known = false;
+        for (const Note& note : group->notes)
+            known = known || note.text == text;
+        if (!known)
+            group->notes.append(Note{ text, record });
+        if (change != nullptr && wayOut() && !m_asked.contains(record) && !group->asks) {
+            m_asked.insert(record);
+            group->asks = true;
+            group->change = *change;
+        }
         if (group->parent.isNull())
             group->parent = parent;
         schedule();
@@ -76,6 +95,7 @@ public:
         m_groups.clear();
         m_toldKeyboards.clear();
         m_toldOnce.clear();
+        m_asked.clear();
     }
 
 protected:
@@ -102,12 +122,21 @@ protected:
     }
 
 private:
+    // One text to tell; record names the change it is about, when it is one that cannot be
+    // completed (what is told of it is no longer true once the user dropped it).
+    struct Note
+    {
+        QString text;
+        QString record;
+    };
     struct Group
     {
         QString keyboard; // empty: a user action
         quint64 action = 0;
-        QStringList texts;
+        QList<Note> notes;
         QPointer<QWidget> parent;
+        bool asks = false; // whether it asks about the change
+        StoreError change;
     };
 
     void schedule()
@@ -116,6 +145,18 @@ private:
             return;
         m_scheduled = true;
         QMetaObject::invokeMethod(this, [this] { tellPending(); }, Qt::QueuedConnection);
+    }
+
+    // The notes still waiting that tell of the change the user chose to go on without.
+    void forgetNotesOf(const QString& record)
+    {
+        for (Group& group : m_groups) {
+            group.notes.erase(std::remove_if(group.notes.begin(), group.notes.end(),
+                                             [&record](const Note& note) { return note.record == record; }),
+                              group.notes.end());
+        }
+        m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(), [](const Group& group) { return group.notes.isEmpty(); }),
+                       m_groups.end());
     }
 
     // One message for each group, one after the other; what fails while a message is open is
@@ -130,8 +171,25 @@ private:
             const Group group = m_groups.takeFirst();
             if (!group.keyboard.isEmpty())
                 m_toldKeyboards.insert(group.keyboard);
-            VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), group.texts.join(QLatin1Char('\n')),
-                                  MSG_BUTTON_OK, MSG_ICON_WARNING);
+            QStringList texts;
+            for (const Note& note : group.notes)
+                texts << note.text;
+            if (!group.asks) {
+                VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), texts.join(QLatin1Char('\n')),
+                                      MSG_BUTTON_OK, MSG_ICON_WARNING);
+                continue;
+            }
+            texts << uiText("msg_store_change_go_on");
+            const int answer = VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"),
+                                                     texts.join(QLatin1Char('\n')), MSG_BUTTON_YES | MSG_BUTTON_NO,
+                                                     MSG_ICON_QUESTION);
+            const StoreNotice::WayOut goOn = wayOut();
+            if (answer != MSG_BUTTON_YES || !goOn)
+                continue;
+            forgetNotesOf(QString::fromStdString(group.change.path));
+            // Once the message is closed and the program is back in its event loop.
+            const StoreError change = group.change;
+            QMetaObject::invokeMethod(this, [goOn, change] { goOn(change); }, Qt::QueuedConnection);
         }
         m_telling = false;
     }
@@ -139,6 +197,7 @@ private:
     QList<Group> m_groups;
     QSet<QString> m_toldKeyboards;
     QSet<QString> m_toldOnce;
+    QSet<QString> m_asked; // the changes asked about in the run
     quint64 m_action = 0; // counts the presses of mouse buttons and keys
     Qt::MouseButtons m_held = Qt::NoButton;
     bool m_scheduled = false;
@@ -200,7 +259,59 @@ QString keyboardKey(const HID_DEVICE_LNFO& keyboard)
 
 } // namespace
 
-QString StoreNotice::text(const StoreError& error)
+namespace {
+
+// The most files a message names; the others are counted.
+constexpr int MAX_NAMED_FILES = 3;
+
+// The files of a change, by their paths in the folder of its record (error.path), at most
+// MAX_NAMED_FILES of them.
+QString changeFiles(const StoreError& error)
+{
+    const QDir folder = QFileInfo(QString::fromStdString(error.path)).dir();
+    QStringList named;
+    for (const std::string& path : error.files) {
+        if (named.size() == MAX_NAMED_FILES)
+            break;
+        named << QDir::toNativeSeparators(folder.relativeFilePath(QString::fromStdString(path)));
+    }
+    QString list = named.join(QStringLiteral(", "));
+    if (error.files.size() > size_t(MAX_NAMED_FILES))
+        list += QLatin1Char(' ') + uiText("msg_store_more_files").arg(int(error.files.size()) - MAX_NAMED_FILES);
+    return list;
+}
+
+// Why a file of a change cannot take its part.
+QString changeCause(const StoreError& error)
+{
+    switch (error.cause) {
+    case StoreError::NewTextDamaged:
+        return uiText("msg_store_new_text_damaged");
+    case StoreError::NewTextLost:
+        return uiText("msg_store_new_text_lost");
+    case StoreError::CannotWrite:
+        break;
+    }
+    return QString::fromStdString(error.reason);
+}
+
+// What a load found outside the list: files taken in, set aside.
+QStringList foundParts(const StoreError& error)
+{
+    const std::string& list = error.list.empty() ? error.path : error.list;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(QString::fromStdString(list)).path());
+    QStringList parts;
+    if (error.filesTaken > 0)
+        parts << uiText(error.subject == StoreError::Macro ? "msg_macros_found" : "msg_profiles_found")
+                     .arg(error.filesTaken)
+                     .arg(folder);
+    if (error.filesSetAside > 0)
+        parts << uiText("msg_store_files_set_aside").arg(error.filesSetAside).arg(folder);
+    return parts;
+}
+
+// The message of the failure or news itself.
+QString mainText(const StoreError& error)
 {
     switch (error.kind) {
     case StoreError::Unwritable:
@@ -217,23 +328,19 @@ QString StoreNotice::text(const StoreError& error)
         if (error.subject == StoreError::Macro)
             return uiText("msg_macros_full").arg(int(modestore::limits::MAX_MACROS));
         return uiText("msg_profiles_full").arg(int(modestore::limits::MAX_PROFILES));
-    case StoreError::UnlistedFilesFound: {
-        const QString folder = nativePath(error.folder());
-        QStringList parts;
-        if (error.filesTaken > 0)
-            parts << uiText(error.subject == StoreError::Macro ? "msg_macros_found" : "msg_profiles_found")
-                         .arg(error.filesTaken)
-                         .arg(folder);
-        if (error.filesSetAside > 0)
-            parts << uiText("msg_store_files_set_aside").arg(error.filesSetAside).arg(folder);
-        return parts.join(QLatin1Char('\n'));
-    }
     case StoreError::ChangeIncomplete:
         return uiText("msg_store_change_incomplete").arg(nativePath(error.folder()));
     case StoreError::ChangeUnreadable:
         return uiText(error.subject == StoreError::Macro ? "msg_store_change_unreadable_macros"
                                                          : "msg_store_change_unreadable_profiles")
-            .arg(nativePath(error.folder()));
+            .arg(nativePath(error.path), changeFiles(error));
+    case StoreError::ChangeBlocked:
+        return uiText("msg_store_change_blocked")
+            .arg(nativePath(error.path), changeFiles(error), changeCause(error));
+    case StoreError::ChangeDropped:
+        if (error.files.empty())
+            return uiText("msg_store_change_dropped_none").arg(nativePath(error.path));
+        return uiText("msg_store_change_dropped").arg(nativePath(error.path), changeFiles(error));
     case StoreError::FileUnreadable: {
         const char* id = error.subject == StoreError::Macro      ? "msg_store_file_unreadable_macros"
                        : error.subject == StoreError::Settings ? "msg_store_file_unreadable_settings"
@@ -244,12 +351,45 @@ QString StoreNotice::text(const StoreError& error)
         return uiText("msg_store_not_kept").arg(nativePath(error.folder()));
     case StoreError::NeedsUnreadable:
         return uiText("msg_macro_not_deleted_unreadable").arg(nativePath(error.path), QString::fromStdString(error.reason));
+    case StoreError::UnlistedFilesFound:
     case StoreError::None:
     case StoreError::Refused:
         break;
     }
     return QString();
 }
+
+} // namespace
+
+QString StoreNotice::text(const StoreError& error)
+{
+    QStringList parts;
+    const QString main = mainText(error);
+    if (!main.isEmpty())
+        parts << main;
+    if (error.failed())
+        parts << foundParts(error);
+    return parts.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+// The record of the change that cannot be completed a message tells of; empty for others.
+QString changeToldOf(const StoreError& error)
+{
+    const bool change = error.kind == StoreError::ChangeUnreadable || error.kind == StoreError::ChangeBlocked;
+    return change ? QString::fromStdString(error.path) : QString();
+}
+
+// The change a message asks about: one that can never be completed, its new texts damaged or lost.
+const StoreError* changeAskedAbout(const StoreError& error)
+{
+    const bool never = error.kind == StoreError::ChangeUnreadable
+        || (error.kind == StoreError::ChangeBlocked && error.cause != StoreError::CannotWrite);
+    return never ? &error : nullptr;
+}
+
+} // namespace
 
 bool StoreNotice::tell(const StoreError& error, QWidget* parent)
 {
@@ -261,7 +401,7 @@ bool StoreNotice::tell(const StoreError& error, QWidget* parent)
     if (error.kind == StoreError::FileUnreadable || error.kind == StoreError::NotKept)
         return queue->addOnce(QStringLiteral("%1:%2:%3").arg(error.kind).arg(error.subject).arg(QString::fromStdString(error.path)),
                               message, parent);
-    return queue->add(QString(), message, parent);
+    return queue->add(QString(), message, parent, changeToldOf(error), changeAskedAbout(error));
 }
 
 bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreError& error, QWidget* parent)
@@ -270,7 +410,7 @@ bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreEr
     NoticeQueue* queue = noticeQueue();
     if (message.isEmpty() || queue == nullptr)
         return false;
-    return queue->add(keyboardKey(keyboard), message, parent);
+    return queue->add(keyboardKey(keyboard), message, parent, changeToldOf(error), changeAskedAbout(error));
 }
 
 bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
@@ -286,6 +426,11 @@ bool StoreNotice::pending()
 {
     NoticeQueue* queue = noticeQueue();
     return queue != nullptr && queue->pending();
+}
+
+void StoreNotice::setWayOut(WayOut goOn)
+{
+    wayOut() = std::move(goOn);
 }
 
 void StoreNotice::forgetRun()

@@ -15,11 +15,18 @@
 // per keyboard in a run: a store that cannot be written would otherwise say so at every wake. A
 // store file that cannot be read, and the changes that are not kept because of it, are told once
 // in a run as well.
+//
+// A change of the store that can never be completed (ChangeUnreadable) leaves the sets it concerns
+// unused for the session. Its message then asks, once in a run, whether to go on with the files as
+// they are; the answer yes runs the way out the main window gives (setWayOut), after the message
+// has closed, and what is still waiting to be told of that change is not told any more.
 
 #include "common/hidtypes.h"
 #include "modestore/storeerror.h"
 
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -42,4 +49,8 @@ public:
     static bool pending();
     // A new run: nothing waits to be told and no keyboard has been told of (a test's new run).
     static void forgetRun();
+    // What is done when the user chooses to go on with the files of a change that can never be
+    // completed as they are (given the error that told of it); none: the message only tells.
+    using WayOut = std::function<void(const modestore::StoreError& change)>;
+    static void setWayOut(WayOut wayOut);
 };

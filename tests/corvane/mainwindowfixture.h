@@ -9,6 +9,8 @@
 #include "vnmainui.h"
 #include "vnstyleqssui.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -32,4 +34,18 @@ inline std::unique_ptr<VnMainUI> mainWindowOn(SystemControlProbe* control, std::
         *pollWasRunning = window->deviceChangeTimer().isActive();
     const_cast<QTimer&>(window->deviceChangeTimer()).stop();
     return window;
+}
+
+// One poll of the window finds a keyboard: its page comes up and its settings are read. True when
+// it did, with the keyboard's identity.
+inline bool keyboardArrives(VnMainUI* window, CSystemControl* control, HID_DEVICE_LNFO& keyboard)
+{
+    QSignalSpy status(control, &CSystemControl::sgnDeviceConnectStatus);
+    QSignalSpy read(control, &CSystemControl::sgnConsumerDeviceAllDataSync);
+    window->onDeviceChangeTime();
+    if (!QTest::qWaitFor([&status, &read] { return status.count() >= 1 && read.count() >= 1; }) || status.count() != 1
+        || read.count() != 1)
+        return false;
+    keyboard = status.at(0).at(0).value<HID_DEVICE_LNFO>();
+    return true;
 }

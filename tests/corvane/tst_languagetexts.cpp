@@ -186,6 +186,24 @@ QList<modestore::StoreError> storeFailures()
     failure(StoreError::ExportFailed, StoreError::Profile, "/home/user/Documents/Gaming profile.mode");
     failure(StoreError::LimitReached, StoreError::Profile, "");
     failure(StoreError::LimitReached, StoreError::Macro, "");
+    // A change of the store that cannot be completed, naming its record and files.
+    const std::string store = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/";
+    auto change = [&](StoreError::Kind kind, StoreError::Subject subject, StoreError::ChangeCause cause, int files) {
+        failure(kind, subject, (store + "storeChange.json").c_str());
+        failures.last().cause = cause;
+        failures.last().reason = "Operation not permitted";
+        const char* names[] = { "3151-0920-RGB-87K-LCD/9b1f6e0c0d6a4f1e8a51c3d2b7e4a0f1.mode", "MacroData/macroMode.mode",
+                                "3151-0920-RGB-87K-LCD/deviceLedger.json", "MacroData/0c1d.macro" };
+        for (int i = 0; i < files; ++i)
+            failures.last().files.push_back(store + names[i]);
+    };
+    change(StoreError::ChangeUnreadable, StoreError::Profile, StoreError::NewTextDamaged, 1);
+    change(StoreError::ChangeUnreadable, StoreError::Macro, StoreError::NewTextLost, 4);
+    change(StoreError::ChangeBlocked, StoreError::Profile, StoreError::CannotWrite, 1);
+    change(StoreError::ChangeBlocked, StoreError::Macro, StoreError::NewTextDamaged, 1);
+    change(StoreError::ChangeBlocked, StoreError::Macro, StoreError::NewTextLost, 1);
+    change(StoreError::ChangeDropped, StoreError::Profile, StoreError::CannotWrite, 3);
+    change(StoreError::ChangeDropped, StoreError::Profile, StoreError::CannotWrite, 0);
     failure(StoreError::FileUnreadable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
     failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode");
     failure(StoreError::FileUnreadable, StoreError::Settings, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/AppSetting.json");
@@ -493,6 +511,10 @@ class TestLanguageTexts : public QObject
                          MSG_BUTTON_OK | MSG_BUTTON_CANCEL});
         for (const modestore::StoreError& error : storeFailures())
             messages.append({StoreNotice::text(error), MSG_BUTTON_OK});
+        // The question a change that can never be completed comes with.
+        messages.append({StoreNotice::text(storeFailures().at(9)) + QLatin1Char('\n')
+                             + VnLanguageManager::getInstance()->getText(QStringLiteral("msg_store_change_go_on"), QString()),
+                         MSG_BUTTON_YES | MSG_BUTTON_NO});
         // What a keyboard's read took from it while what it was owed was not known.
         const auto text = [](const char* id) { return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString()); };
         messages.append({text("msg_keyboard_settings_taken")

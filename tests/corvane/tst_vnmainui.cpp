@@ -163,15 +163,7 @@ class TestVnMainUI : public QObject
     LIGHT_INFO shownLight() const { return ctrl() ? ctrl()->getLightCtrl()->getLightInfo() : LIGHT_INFO(); }
 
     // One poll finds the keyboard; its page comes up and its settings are read and stored.
-    void arrive()
-    {
-        QSignalSpy status(m_control, &CSystemControl::sgnDeviceConnectStatus);
-        QSignalSpy read(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync);
-        m_window->onDeviceChangeTime();
-        QTRY_COMPARE(status.count(), 1);
-        m_keyboard = status.at(0).at(0).value<HID_DEVICE_LNFO>();
-        QTRY_COMPARE(read.count(), 1);
-    }
+    void arrive() { QVERIFY(keyboardArrives(m_window.get(), m_control, m_keyboard)); }
 
     // Shows the window with the keyboard's page; the emulated keyboard is not the shipped one, so
     // its picture has no layout: it gets one key, whose light is returned (null when the page does

@@ -39,6 +39,8 @@ private slots:
     void iconNames();
     void allFiveButtonsLeftToRight();
     void textsFromTheLanguage();
+    void aLongTextMakesTheBoxTaller_data();
+    void aLongTextMakesTheBoxTaller();
 };
 
 void TestVnMsgWnd::frameAndModality()
@@ -163,6 +165,34 @@ void TestVnMsgWnd::textsFromTheLanguage()
     QCOMPARE(button(&box, "yesBtn")->text(), QString("msg_yes"));
     QCOMPARE(button(&box, "noBtn")->text(), QString("msg_no"));
     QCOMPARE(button(&box, "closeBtn")->text(), QString("msg_close"));
+}
+
+void TestVnMsgWnd::aLongTextMakesTheBoxTaller_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("taller");
+    QTest::newRow("a line") << 6 << false;
+    QTest::newRow("many lines") << 160 << true;
+}
+
+// A text the designed 600 x 318 box does not hold makes the box taller, never narrower, so that
+// every word is seen; a short text keeps the designed size.
+void TestVnMsgWnd::aLongTextMakesTheBoxTaller()
+{
+    QFETCH(int, words);
+    QFETCH(bool, taller);
+    QStringList text;
+    for (int i = 0; i < words; ++i)
+        text << QString("word%1").arg(i);
+    VnMsgWnd box;
+    box.SetMsgInfo("title", text.join(' '), MSG_BUTTON_YES | MSG_BUTTON_NO, MSG_ICON_QUESTION);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.width(), 600);
+    QCOMPARE(box.height() > 318, taller);
+    const QLabel* label = box.findChild<QLabel*>("msgText");
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(button(&box, "yesBtn")->geometry().bottom() < box.height());
 }
 
 QTEST_MAIN(TestVnMsgWnd)

@@ -14,6 +14,7 @@
 #include "modestore/storefiles.h"
 
 #include "macroaction.h"
+#include "tempfolder.h"
 #include "unwritablefolder.h"
 
 #include <QByteArray>
@@ -66,44 +67,37 @@ inline bool killedAtRename(int n, const std::function<void()>& step)
     return WIFEXITED(status) && WEXITSTATUS(status) == 42;
 }
 
-// Every file under the folder with its content, by path relative to the folder.
-inline QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        files.insert(QDir(folder).relativeFilePath(path), file.readAll());
-    }
-    return files;
-}
-
-// The store as the program opens it in a folder ("Profile/" with its macros in "Profile/MacroData/",
-// "DeviceData/"): the profile folder, the macros, then the keyboard as it links; what each load told.
+// The store as the program opens it at a start: the profile folder, the macros, then one keyboard
+// as it links; with what each load has to tell.
 struct OpenedStore
 {
     CDeviceProfileManage profiles;
     CMacroMode macros;
     modestore::StoreError profileNews;
     modestore::StoreError macroNews;
-    HID_DEVICE_LNFO keyboardInfo;
-    CDeviceMode* keyboard() { return profiles.getDeviceMode(keyboardInfo); }
+    HID_DEVICE_LNFO keyboardIdentity;
+    CDeviceMode* keyboard() { return profiles.getDeviceMode(keyboardIdentity); }
 };
 
-inline std::unique_ptr<OpenedStore> openStore(const QString& root, const HID_DEVICE_LNFO& keyboard)
+// Opens the store whose profile folder (ending with "/") is given, with the keyboard linked.
+inline std::unique_ptr<OpenedStore> openStore(const std::string& profileFolder, const HID_DEVICE_LNFO& keyboard)
 {
     auto store = std::make_unique<OpenedStore>();
-    const std::string macros = QDir(root).filePath("Profile/MacroData/").toStdString();
-    store->keyboardInfo = keyboard;
-    store->profiles.setProfilefolder(QDir(root).filePath("Profile/").toStdString());
-    store->profiles.setDeviceDataConfigfolder(QDir(root).filePath("DeviceData/").toStdString());
-    store->macros.setMacroModefolder(macros, macros + "macroMode.mode");
+    store->keyboardIdentity = keyboard;
+    store->profiles.setProfilefolder(profileFolder);
+    store->profiles.setDeviceDataConfigfolder(profileFolder + "../DeviceData/");
+    const std::string macroFolder = profileFolder + "MacroData/";
+    store->macros.setMacroModefolder(macroFolder, macroFolder + "macroMode.mode");
     store->macroNews = store->macros.lastError();
     store->profiles.addDeviceInfo(keyboard);
     store->profileNews = store->profiles.lastError();
     return store;
+}
+
+// Every file under the folder with its content, by path relative to the folder.
+inline QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    return filesUnder(folder);
 }
 
 // The profile names of a keyboard's set, in list order.
@@ -180,6 +174,12 @@ inline VN_MACRO_FILE_DATA_INFO recording(int n, int first)
         data.macroActions.macroActionInfo.push_back(action(i % 2, type, codeOfType(type, first + i), 1 + i * 7));
     }
     return data;
+}
+
+// The recording of macro n of a test's macros (n + 2 actions).
+inline VN_MACRO_ACTION_LIST recordedMacro(int n)
+{
+    return recording(n + 2, 10 * (n + 1)).macroActions;
 }
 
 // A whole settings record with keys, colours, lighting and system settings set from a seed, every

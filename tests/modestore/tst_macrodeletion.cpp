@@ -30,11 +30,6 @@ const HID_DEVICE_LNFO kUnlinked = keyboardIdentity(0x3151, 0x0921, "RGB-98K");
 const char* const kLinkedFolder = "Profile/3151-0920-RGB-87K-LCD/";
 const char* const kUnlinkedFolder = "Profile/3151-0921-RGB-98K/";
 const char* const kMacroFolder = "Profile/MacroData/";
-// The macros M0..M3 as recorded (n + 2 actions each).
-VN_MACRO_ACTION_LIST recordedMacro(int n)
-{
-    return recording(n + 2, 10 * (n + 1)).macroActions;
-}
 
 // The macro data of keys that play these macros of M0..M3, by index after deleting M1.
 VN_MACRO_DEVICE_DATA_INFO dataAfterDeletingM1(const QList<int>& played)
@@ -227,7 +222,7 @@ private slots:
         QCOMPARE(unchanged, 3);
         // Nothing of the change is left behind.
         for (const QString& file : after.keys())
-            QVERIFY2(!file.contains("storeChange") && QFileInfo(file).suffix().size() != 6, qPrintable(file));
+            QVERIFY2(!file.contains("storeChange") && !file.contains(".corvane-new-"), qPrintable(file));
         QCOMPARE(after.size(), before.size() - 1); // the macro's file
     }
 
@@ -447,7 +442,13 @@ private slots:
                 QVERIFY(block.free());
             if (second) {
                 QCOMPARE(macros.deleteMacroModeInfo(0, &profiles), secondMade);
-                QCOMPARE(macros.lastError().kind, secondMade ? StoreError::None : StoreError::Unwritable);
+                QCOMPARE(macros.lastError().kind, secondMade ? StoreError::None : StoreError::ChangeBlocked);
+                if (!secondMade) {
+                    // The refusal names the change's record and the file that blocks it.
+                    QCOMPARE(QString::fromStdString(macros.lastError().path), m_temp.filePath("Profile/storeChange.json"));
+                    QCOMPARE(macros.lastError().files, std::vector<std::string>({ block.path().toStdString() }));
+                    QCOMPARE(macros.lastError().cause, StoreError::CannotWrite);
+                }
                 QCOMPARE(namesOf(macros), secondMade ? QStringList({ "M2", "M3" }) : QStringList({ "M0", "M2", "M3" }));
                 QCOMPARE(QFile::exists(m_temp.filePath("Profile/storeChange.json")), !secondMade);
             }

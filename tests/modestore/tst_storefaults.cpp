@@ -352,19 +352,26 @@ private slots:
         QCOMPARE(next.error.kind, StoreError::None);
     }
 
-    // Temporary files of writes that never finished are removed at start; nothing else is.
-    void leftoversAreRemovedAtStart()
+    // Temporary files of writes that never finished are removed at start; nothing else is: not the
+    // copies a user keeps beside the store's files, whatever their names end in, and not the
+    // temporary files of the last version's pattern, which no record names.
+    void onlyTheStoresTemporaryFilesAreRemovedAtStart()
     {
         makeProfiles();
         makeMacros();
-        const QStringList leftovers{ QString(kKeyboardFolder) + "deviceMode.mode.AbC123",
-                                     QString(kKeyboardFolder) + "0123456789abcdef0123456789abcdef.mode.xYzW9q",
-                                     QString(kKeyboardFolder) + "DeviceDefault.json.qwerty",
-                                     QString(kMacroFolder) + "macroMode.mode.Q1w2E3",
-                                     QString(kMacroFolder) + "fedcba9876543210fedcba9876543210.macro.aaaaaa",
-                                     "Profile/AppSetting.json.zZzZzZ" };
+        const QStringList leftovers{ QString(kKeyboardFolder) + "deviceMode.mode.corvane-new-AbC123",
+                                     QString(kKeyboardFolder) + "0123456789abcdef0123456789abcdef.mode.corvane-new-xYzW9q",
+                                     QString(kKeyboardFolder) + "DeviceDefault.json.corvane-new-qwerty",
+                                     QString(kMacroFolder) + "macroMode.mode.corvane-new-Q1w2E3",
+                                     QString(kMacroFolder) + "fedcba9876543210fedcba9876543210.macro.corvane-new-aaaaaa",
+                                     "Profile/AppSetting.json.corvane-new-zZzZzZ" };
         const QStringList kept{ QString(kKeyboardFolder) + "notes.txt", QString(kKeyboardFolder) + "old.mode.bad",
-                                QString(kMacroFolder) + "macroMode.mode.backup1" };
+                                QString(kMacroFolder) + "macroMode.mode.backup1",
+                                QString(kKeyboardFolder) + "deviceMode.mode.backup",
+                                QString(kKeyboardFolder) + "Gaming.mode.before", "Profile/AppSetting.json.backup",
+                                QString(kKeyboardFolder) + "deviceMode.mode.AbC123",
+                                QString(kMacroFolder) + "macroMode.mode.corvane-new-Q1w2E",
+                                QString(kMacroFolder) + "macroMode.mode.corvane-new-Q1w2E3x" };
         for (const QString& file : leftovers + kept)
             m_temp.write(file, "{\"kind\": \"Corvane profile list\"");
         {

@@ -33,11 +33,6 @@ const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD"
 const char* const kKeyboardFolder = "Profile/3151-0920-RGB-87K-LCD/";
 const char* const kMacroFolder = "Profile/MacroData/";
 
-VN_MACRO_ACTION_LIST recordedMacro(int n)
-{
-    return recording(n + 2, 10 * (n + 1)).macroActions;
-}
-
 // The keys of the list file's entries, in order.
 QStringList listedKeys(const QByteArray& list)
 {
@@ -50,7 +45,7 @@ QStringList listedKeys(const QByteArray& list)
 // Whether a path of a snapshot is a change record or one of its temporary files.
 bool isChangeFile(const QString& path)
 {
-    return path.contains("storeChange") || QFileInfo(path).suffix().size() == 6;
+    return path.contains("storeChange") || path.contains(".corvane-new-");
 }
 
 } // namespace
@@ -66,9 +61,9 @@ private:
     std::string macroFolder() const { return m_temp.filePath(kMacroFolder).toStdString(); }
     QString keyboardFile(const std::string& key) const { return m_temp.filePath(kKeyboardFolder + QString::fromStdString(key) + ".mode"); }
 
-    // The store as the program opens it: profile folder, macros, then the keyboard as it links.
     using Store = OpenedStore;
-    std::unique_ptr<Store> open() const { return openStore(m_temp.path(), kKeyboard); }
+
+    std::unique_ptr<Store> open() const { return openStore(profileFolder(), kKeyboard); }
 
     // What each profile's keys play, in list order.
     static QList<QList<int>> played(CDeviceMode* mode)

@@ -78,7 +78,7 @@ private:
     QString keyboardFile(const QString& name) const { return m_temp.filePath(kKeyboardFolder + name); }
 
     using Store = OpenedStore;
-    std::unique_ptr<Store> open() const { return openStore(m_temp.path(), kKeyboard); }
+    std::unique_ptr<Store> open() const { return openStore(profileFolder(), kKeyboard); }
 
     // Profile0 (settings of seed 1, with the keyboard's defaults) and Raid (seed 2, selected), a
     // ledger owing the brightness; macros Burst and Combo; the settings in the dark theme.
@@ -445,7 +445,8 @@ private slots:
 
     // A settings change whose ledger cannot take its new text: the next start loads the keyboard's
     // profiles as the change leaves them, with the ledger's new text; one that does not read as a
-    // ledger is a damaged ledger (what was owed is not known), never a reason to refuse the profiles.
+    // ledger is a damaged ledger (what was owed is not known, the ledger is set aside and the change
+    // completes without it), never a reason to refuse the profiles.
     void aLedgerIsJudgedAsALedger()
     {
         QFETCH(QString, blocked);
@@ -476,11 +477,19 @@ private slots:
         auto start = open();
         CDeviceMode* keyboard = start->keyboard();
         QVERIFY(!keyboard->isReadOnly());
-        QCOMPARE(start->profileNews.kind, StoreError::ChangeIncomplete);
         QCOMPARE(int(keyboard->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 6);
         QCOMPARE(keyboard->owedNotKnown(), !newText.isEmpty());
-        QVERIFY(newText.isEmpty() ? keyboard->ledger() == owed : keyboard->ledger() == DeviceLedger());
-        QVERIFY(setAsideIn(snapshot(m_temp.path())).isEmpty());
+        if (newText.isEmpty()) {
+            QCOMPARE(start->profileNews.kind, StoreError::ChangeIncomplete);
+            QVERIFY(keyboard->ledger() == owed);
+            QVERIFY(setAsideIn(snapshot(m_temp.path())).isEmpty());
+        } else {
+            // The change completes without it: what stood in the ledger's place is set aside.
+            QCOMPARE(start->profileNews.kind, StoreError::None);
+            QVERIFY(keyboard->ledger() == DeviceLedger());
+            QVERIFY(QFileInfo::exists(ledger + ".bad"));
+            QVERIFY(!QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+        }
     }
 
     void whatTheKeyboardIsOwedIsKnownOrNot_data()

@@ -20,6 +20,7 @@ using modestore::StoreError;
 
 Q_DECLARE_METATYPE(StoreError::Kind)
 Q_DECLARE_METATYPE(StoreError::Subject)
+Q_DECLARE_METATYPE(StoreError::ChangeCause)
 
 namespace {
 
@@ -46,6 +47,17 @@ StoreError found(StoreError::Subject subject, int taken, int setAside)
 
 const std::string kFolder = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD";
 const std::string kProfileFolder = kFolder.substr(0, kFolder.rfind('/'));
+// A change of the store that cannot be completed, naming as many of its files.
+StoreError change(StoreError::Kind kind, StoreError::Subject subject, int files, const std::string& reason = std::string())
+{
+    StoreError error = failure(kind, subject, kProfileFolder + "/storeChange.json", reason);
+    const char* names[] = { "/3151-0920-RGB-87K-LCD/9b1f6e0c0d6a4f1e8a51c3d2b7e4a0f1.mode", "/MacroData/macroMode.mode",
+                            "/3151-0920-RGB-87K-LCD/deviceLedger.json" };
+    for (int i = 0; i < files; ++i)
+        error.files.push_back(kProfileFolder + names[i % 3]);
+    return error;
+}
+
 const std::string kBadValue = "DeviceData.KeySetInfo.DeviceKeyDataInfo[12].KeyData.KeyCodeh = 99999 (0–255)";
 
 // The failures the user reads about, as a long case of each.
@@ -59,8 +71,10 @@ QList<QPair<QString, StoreError>> failures()
         { "profiles-full", failure(StoreError::LimitReached, StoreError::Profile, std::string()) },
         { "files-found", found(StoreError::Macro, 12, 3) },
         { "change-incomplete", failure(StoreError::ChangeIncomplete, StoreError::Profile, kProfileFolder + "/storeChange.json") },
-        { "profiles-not-used", failure(StoreError::ChangeUnreadable, StoreError::Profile, kProfileFolder + "/storeChange.json") },
-        { "macros-not-used", failure(StoreError::ChangeUnreadable, StoreError::Macro, kProfileFolder + "/storeChange.json") },
+        { "profiles-not-used", change(StoreError::ChangeUnreadable, StoreError::Profile, 1) },
+        { "macros-not-used", change(StoreError::ChangeUnreadable, StoreError::Macro, 5) },
+        { "change-blocked", change(StoreError::ChangeBlocked, StoreError::Profile, 1, "Operation not permitted") },
+        { "change-dropped", change(StoreError::ChangeDropped, StoreError::Macro, 3) },
         { "profiles-unreadable", failure(StoreError::FileUnreadable, StoreError::Profile, kFolder + "/deviceMode.mode", "Permission denied") },
         { "macros-unreadable", failure(StoreError::FileUnreadable, StoreError::Macro, kProfileFolder + "/MacroData/macroMode.mode", "Input/output error") },
         { "settings-unreadable", failure(StoreError::FileUnreadable, StoreError::Settings, kProfileFolder + "/AppSetting.json", "Permission denied") },
@@ -132,16 +146,6 @@ private slots:
             << StoreError::ChangeIncomplete << StoreError::Profile << store + "/storeChange.json" << "blocked"
             << "An earlier change in the folder “" + store + "” could not be completed yet, because a file there "
                "cannot be written. The program shows the change as made and completes it once the file can be written.";
-        QTest::newRow("profiles not used")
-            << StoreError::ChangeUnreadable << StoreError::Profile << store + "/storeChange.json" << "unreadable"
-            << "An earlier change in the folder “" + store + "” could not be completed, and the files that hold it "
-               "cannot be read. This keyboard’s profiles are not used in this session and nothing is saved; the "
-               "keyboard keeps its own settings.";
-        QTest::newRow("macros not used")
-            << StoreError::ChangeUnreadable << StoreError::Macro << store + "/storeChange.json" << "unreadable"
-            << "An earlier change in the folder “" + store + "” could not be completed, and the files that hold it "
-               "cannot be read. The macros are not used in this session and nothing is saved; the keyboards keep "
-               "their own macros.";
         QTest::newRow("profiles that cannot be read")
             << StoreError::FileUnreadable << StoreError::Profile << folder + "/deviceMode.mode" << "Permission denied"
             << "The file “" + folder + "/deviceMode.mode” cannot be read: Permission denied. Nothing in it was changed. "
@@ -187,6 +191,67 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(answer.texts, text.isEmpty() ? QStringList() : QStringList(text));
         QVERIFY(!StoreNotice::pending());
+    }
+
+    void theTextOfAChangeThatCannotBeCompleted_data()
+    {
+        QTest::addColumn<StoreError::Kind>("kind");
+        QTest::addColumn<StoreError::Subject>("subject");
+        QTest::addColumn<StoreError::ChangeCause>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QStringList>("files"); // in the folder of the record
+        QTest::addColumn<QString>("text");
+        const QString store = QString::fromStdString(kProfileFolder);
+        const QString record = store + "/storeChange.json";
+        const QString profile = "3151-0920-RGB-87K-LCD/9b1f6e0c0d6a4f1e8a51c3d2b7e4a0f1.mode";
+        const QString ledger = "3151-0920-RGB-87K-LCD/deviceLedger.json";
+        QTest::newRow("profiles not used") << StoreError::ChangeUnreadable << StoreError::Profile << StoreError::NewTextDamaged
+            << "" << QStringList({ profile })
+            << "An earlier change of the store (“" + record + "”) can never be completed: what it wrote for " + profile
+                + " is damaged or lost. This keyboard’s profiles are not used in this session and nothing is saved; "
+                  "the keyboard keeps its own settings.";
+        QTest::newRow("macros not used, five files") << StoreError::ChangeUnreadable << StoreError::Macro
+            << StoreError::NewTextLost << "" << QStringList({ "MacroData/macroMode.mode", profile, ledger, "a.mode", "b.mode" })
+            << "An earlier change of the store (“" + record + "”) can never be completed: what it wrote for "
+                "MacroData/macroMode.mode, " + profile + ", " + ledger + " and 2 more is damaged or lost. The macros "
+                "are not used in this session and nothing is saved; the keyboards keep their own macros.";
+        QTest::newRow("blocked by a file that cannot be written") << StoreError::ChangeBlocked << StoreError::Profile
+            << StoreError::CannotWrite << "Is a directory" << QStringList({ ledger })
+            << "Nothing was saved: an earlier change of the store (“" + record + "”) cannot be completed, because "
+                + ledger + " cannot take its part: Is a directory. Nothing is saved until it can be.";
+        QTest::newRow("blocked by a damaged text") << StoreError::ChangeBlocked << StoreError::Macro
+            << StoreError::NewTextDamaged << "its new text is damaged" << QStringList({ profile })
+            << "Nothing was saved: an earlier change of the store (“" + record + "”) cannot be completed, because "
+                + profile + " cannot take its part: what the change wrote for it is damaged. Nothing is saved until it can be.";
+        QTest::newRow("blocked by a lost text") << StoreError::ChangeBlocked << StoreError::Profile
+            << StoreError::NewTextLost << "its new text is lost" << QStringList({ profile })
+            << "Nothing was saved: an earlier change of the store (“" + record + "”) cannot be completed, because "
+                + profile + " cannot take its part: what the change wrote for it is lost. Nothing is saved until it can be.";
+        QTest::newRow("dropped") << StoreError::ChangeDropped << StoreError::Profile << StoreError::CannotWrite << ""
+            << QStringList({ "MacroData/macroMode.mode", ledger })
+            << "The change recorded in “" + record + "” was dropped; every file keeps what it holds now. It had "
+                "already replaced or removed MacroData/macroMode.mode, " + ledger + ".";
+        QTest::newRow("dropped before it replaced a file") << StoreError::ChangeDropped << StoreError::Macro
+            << StoreError::CannotWrite << "" << QStringList()
+            << "The change recorded in “" + record + "” was dropped. It had not replaced any file yet, so every file "
+                "holds its text from before it.";
+    }
+
+    // A change that cannot be completed is named by its record, with its files (at most three, the
+    // others counted) by their place in the store and what keeps each from taking its part.
+    void theTextOfAChangeThatCannotBeCompleted()
+    {
+        QFETCH(StoreError::Kind, kind);
+        QFETCH(StoreError::Subject, subject);
+        QFETCH(StoreError::ChangeCause, cause);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, files);
+        QFETCH(QString, text);
+        StoreError error = failure(kind, subject, kProfileFolder + "/storeChange.json", reason.toStdString());
+        error.cause = cause;
+        for (const QString& file : files)
+            error.files.push_back(kProfileFolder + "/" + file.toStdString());
+        QCOMPARE(StoreNotice::text(error), text);
     }
 
     // Files outside the list: what joined the list and what was set aside, in one message.
@@ -335,6 +400,71 @@ private slots:
         QCOMPARE(parentAtMessage, nullptr);
     }
 
+    void aChangeThatCanNeverCompleteIsAskedAboutOnce_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    // The macros and a keyboard's profiles are not used because of one change that can never be
+    // completed: one message asks whether to go on with the files as they are. Yes runs the way out
+    // once the message has closed, and what waited to be told of that change is not told; no keeps
+    // the rest, and the change is not asked about again in the run.
+    void aChangeThatCanNeverCompleteIsAskedAboutOnce()
+    {
+        QFETCH(bool, yes);
+        QList<StoreError> wayOuts;
+        int messagesAtWayOut = -1;
+        QStringList texts;
+        QList<bool> asked;
+        StoreNotice::setWayOut([&](const StoreError& change) {
+            wayOuts << change;
+            messagesAtWayOut = texts.size();
+        });
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            QPushButton* button = box->findChild<QPushButton*>(QStringLiteral("yesBtn"));
+            asked << button->isVisibleTo(box);
+            if (asked.last())
+                button = box->findChild<QPushButton*>(QString::fromLatin1(yes ? "yesBtn" : "noBtn"));
+            else
+                button = box->findChild<QPushButton*>(QStringLiteral("okBtn"));
+            button->click();
+        });
+        const StoreError macros = change(StoreError::ChangeUnreadable, StoreError::Macro, 1);
+        StoreError blocked = change(StoreError::ChangeBlocked, StoreError::Profile, 1);
+        blocked.cause = StoreError::NewTextDamaged;
+        HID_DEVICE_LNFO keyboard;
+        keyboard.DeviceId = "emulated";
+        QVERIFY(StoreNotice::tell(macros));
+        QVERIFY(StoreNotice::tellForKeyboard(keyboard, blocked));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QString question = StoreNotice::text(macros) + "\nGo on with the files as they are? The change is then "
+                                                              "dropped, and every file keeps what it holds now.";
+        QCOMPARE(texts.value(0), question);
+        QCOMPARE(asked.value(0), true);
+        if (yes) {
+            QCOMPARE(wayOuts.size(), 1);
+            QCOMPARE(wayOuts.first().path, macros.path);
+            QCOMPARE(messagesAtWayOut, 1); // after the message closed
+            QCOMPARE(texts.size(), 1);     // the keyboard's refusal is no longer true
+        } else {
+            QCOMPARE(wayOuts.size(), 0);
+            QCOMPARE(texts, QStringList({ question, StoreNotice::text(blocked) }));
+            QCOMPARE(asked, QList<bool>({ true, false }));
+            // Told again in the run: not asked again.
+            QVERIFY(StoreNotice::tell(macros));
+            QCoreApplication::processEvents();
+            QCOMPARE(texts.size(), 3);
+            QCOMPARE(texts.last(), StoreNotice::text(macros));
+        }
+        QVERIFY(!StoreNotice::pending());
+        StoreNotice::setWayOut(nullptr);
+        VnMsgWnd::setResponder(nullptr);
+    }
+
     void everyMessageReadsWhole_data()
     {
         QTest::addColumn<QString>("theme");
@@ -363,6 +493,23 @@ private slots:
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(name));
             QVERIFY(UiTestEnvironment::saveScreenshot(&box, QStringLiteral("storenotice_%1_%2_%3").arg(name, language, theme)));
         }
+        // The question that comes with a change that can never be completed, as it is asked.
+        QString shown;
+        StoreNotice::setWayOut([](const StoreError&) {});
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            const QLabel* label = box->findChild<QLabel*>(QStringLiteral("msgText"));
+            shown = label->text();
+            QVERIFY(label->minimumSizeHint().width() <= label->width());
+            QVERIFY(label->heightForWidth(label->width()) <= label->height());
+            QVERIFY(box->findChild<QPushButton*>(QStringLiteral("yesBtn"))->isVisible());
+            QVERIFY(UiTestEnvironment::saveScreenshot(box, QStringLiteral("storenotice_go-on_%1_%2").arg(language, theme)));
+            box->findChild<QPushButton*>(QStringLiteral("noBtn"))->click();
+        });
+        StoreNotice::tell(change(StoreError::ChangeUnreadable, StoreError::Profile, 5));
+        QCoreApplication::processEvents();
+        StoreNotice::setWayOut(nullptr);
+        VnMsgWnd::setResponder(nullptr);
+        QVERIFY(!shown.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -35,3 +36,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Every file under the folder (hidden ones too) with its content, by path relative to the folder.
+QMap<QString, QByteArray> filesUnder(const QString& folder);

@@ -1,0 +1,329 @@
+// The store's recorded changes as the user meets them in the running window, against the keyboard
+// emulator with the store in a temporary folder: a change that can never be completed is told at
+// the start with a way out (go on with the files as they are), and while a change cannot be
+// completed every change of the store is refused alike, the message naming the change, its file
+// and why. What the user is told is what the next start shows.
+
+#include "mainwindowfixture.h"
+
+#include "blockedrename.h"
+#include "tempfolder.h"
+#include "uitestenvironment.h"
+
+#include "hidlinkui.h"
+#include "vnmainui.h"
+
+#include "paneldeck/apps/cdeviceprofilecontrol.h"
+#include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/devicemacro.h"
+#include "paneldeck/apps/storenotice.h"
+#include "paneldeck/pages/cdevicelightcontrol.h"
+#include "paneldeck/pages/devicelight.h"
+#include "paneldeck/pages/vndeviceui.h"
+#include "paneldeck/pages/vndeviceuictrl.h"
+
+#include "common/metatypes.h"
+#include "dialogkit/vnmsgwnd.h"
+#include "widgetkit/vntablewidget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Stands in for the user at the message box: reads each message and answers a question with yes
+// or no (a message that asks nothing is closed with its OK button).
+class Answers
+{
+public:
+    explicit Answers(bool yes = false)
+        : m_yes(yes)
+    {
+        VnMsgWnd::setResponder([this](VnMsgWnd* box) {
+            texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            QPushButton* yes = box->findChild<QPushButton*>(QStringLiteral("yesBtn"));
+            QPushButton* no = box->findChild<QPushButton*>(QStringLiteral("noBtn"));
+            questions << (yes->isVisibleTo(box) && no->isVisibleTo(box));
+            if (questions.last())
+                QTest::mouseClick(m_yes ? yes : no, Qt::LeftButton);
+            else
+                QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okBtn")), Qt::LeftButton);
+        });
+    }
+    ~Answers() { VnMsgWnd::setResponder(nullptr); }
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+
+    QStringList texts;
+    QList<bool> questions; // whether each message asked
+private:
+    bool m_yes;
+};
+
+} // namespace
+
+class TestStoreChangeWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<UiTestEnvironment> m_environment;
+    std::unique_ptr<SystemControlFixture> m_fixture;
+    std::unique_ptr<VnMainUI> m_window;
+    SystemControlProbe* m_control = nullptr;
+    HID_DEVICE_LNFO m_keyboard;
+
+    // A start of the program: the window on a new system controller, on the same folders.
+    void start()
+    {
+        m_window.reset();
+        StoreNotice::forgetRun();
+        m_control = new SystemControlProbe;
+        m_window = mainWindowOn(m_control, std::make_unique<FakeHook>(), std::make_unique<FakeRecorder>());
+    }
+
+    // One poll finds the keyboard; its page comes up and its settings are read.
+    void arrive() { QVERIFY(keyboardArrives(m_window.get(), m_control, m_keyboard)); }
+
+    QString profileFolder() const { return QString::fromStdString(m_control->getProfileFolder()); }
+    QString keyboardFolder() const
+    {
+        CDeviceMode* mode = m_control->store()->getDeviceMode(m_keyboard);
+        return mode ? QFileInfo(QString::fromStdString(mode->getDeviceDataFile()->getFilePath())).absolutePath() : QString();
+    }
+    QStringList macroNames() const
+    {
+        QStringList names;
+        for (const MacroModeInfo& info : m_window->macroCtrl()->macroMode().getMacroModeData().modeInfoList)
+            names << QString::fromStdString(info.modeName);
+        return names;
+    }
+    int macroRows() const
+    {
+        return m_window->pageHost()->macroPage()->findChild<VnTableWidget*>(QStringLiteral("macroNameTableWidget"))->RowCount();
+    }
+    QStringList profileNames() const
+    {
+        QStringList names;
+        for (const DeviceModeInfo& info : m_window->profileCtrl()->profileModeData().modeInfoList)
+            names << QString::fromStdString(info.modeName);
+        return names;
+    }
+
+    struct FakeHook : InputHookBackend
+    {
+        bool StartHook(int, RedioInfo) override { return true; }
+        bool StopHook() override { return true; }
+    };
+    struct FakeRecorder : AudioRecorderBackend
+    {
+        void startRecord() override {}
+        void stopRecord() override {}
+    };
+
+private slots:
+    void initTestCase()
+    {
+        corvane::registerRecordMetaTypes();
+        CHidMessage::SetDefaultReplyTimeout(200);
+        m_environment = std::make_unique<UiTestEnvironment>();
+        modestore::files::setReportSink([](const std::string&) {});
+    }
+
+    void init()
+    {
+        m_fixture = std::make_unique<SystemControlFixture>();
+        QDir(m_fixture->folder().path()).mkpath("dev");
+        qputenv("CORVANE_UDEV_CONTROL", QFile::encodeName(m_fixture->folder().filePath("udev-control")));
+        qputenv("CORVANE_DEVICE_FOLDER", QFile::encodeName(m_fixture->folder().filePath("dev")));
+        // The program's own language file, as it loads it at its start (messages of the start are
+        // told in it).
+        QFile english(UiTestEnvironment::dataFolder() + "/language/English.xml");
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        QVERIFY(!m_fixture->folder().write("data/language/English.xml", english.readAll()).isEmpty());
+        start();
+    }
+
+    void cleanup()
+    {
+        VnMsgWnd::setResponder(nullptr);
+        StoreNotice::forgetRun();
+        m_window.reset();
+        m_fixture.reset();
+        qunsetenv("CORVANE_UDEV_CONTROL");
+        qunsetenv("CORVANE_DEVICE_FOLDER");
+    }
+
+    void cleanupTestCase() { modestore::files::setReportSink(nullptr); }
+
+    void aChangeThatCanNeverCompleteAsksToGoOnWithTheFilesAsTheyAre_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    // M0 is deleted while the macro list cannot take its new text; then that text is damaged. The
+    // next start tells that the change can never be completed, naming its record and the file, and
+    // asks whether to go on with the files as they are. Yes: the change is dropped, the macros are
+    // loaded from the files as they are (the list still names M0, whose file the change had removed
+    // already), the user is told so, and the next start has nothing to tell. No: the macros are not
+    // used, every change of the store is refused naming the file and why, and the next start asks
+    // again, every file as it was.
+    void aChangeThatCanNeverCompleteAsksToGoOnWithTheFilesAsTheyAre()
+    {
+        QFETCH(bool, goOn);
+        arrive();
+        for (int i = 0; i < 3; ++i)
+            m_window->macroCtrl()->OnUIAddMacroModeInfo();
+        QCOMPARE(macroNames(), QStringList({ "M0", "M1", "M2" }));
+        const QString list = profileFolder() + "MacroData/macroMode.mode";
+        const QString removedMacro = profileFolder() + "MacroData/"
+            + QString::fromStdString(m_window->macroCtrl()->macroMode().getMacroModeInfo(0).modeKey) + ".macro";
+        QFile listFile(list);
+        QVERIFY(listFile.open(QIODevice::ReadOnly));
+        const QByteArray listed = listFile.readAll();
+        listFile.close();
+        {
+            Answers answers;
+            storetest::BlockedRename block([&list](const QString& target) { return target == list; });
+            m_window->macroCtrl()->OnDeleteMacroModeInfo(0);
+            QCoreApplication::processEvents();
+            QCOMPARE(answers.texts.size(), 1); // the change could not be completed
+            QVERIFY(block.free());
+        }
+        // The list keeps its text; the one the change wrote for it is damaged.
+        QVERIFY(listFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        listFile.write(listed);
+        listFile.close();
+        const QStringList temporaries = QDir(profileFolder() + "MacroData").entryList({ "macroMode.mode.corvane-new-*" });
+        QCOMPARE(temporaries.size(), 1);
+        QFile temporary(profileFolder() + "MacroData/" + temporaries.first());
+        QVERIFY(temporary.open(QIODevice::ReadWrite));
+        temporary.resize(temporary.size() / 2);
+        temporary.close();
+        const QMap<QString, QByteArray> before = filesUnder(profileFolder());
+        const QString record = QDir::toNativeSeparators(profileFolder() + "storeChange.json");
+        const QString told = QString("An earlier change of the store (“%1”) can never be completed: what it wrote for "
+                                     "%2 is damaged or lost. The macros are not used in this session and nothing is "
+                                     "saved; the keyboards keep their own macros.\n"
+                                     "Go on with the files as they are? The change is then dropped, and every file "
+                                     "keeps what it holds now.")
+                                 .arg(record, QDir::toNativeSeparators("MacroData/macroMode.mode"));
+
+        Answers answers(goOn);
+        start();
+        arrive();
+        QCOMPARE(answers.texts, QStringList()); // not inside the start
+        QTRY_VERIFY(!answers.texts.isEmpty());
+        QCOMPARE(answers.texts.first(), told);
+        QCOMPARE(answers.questions.first(), true);
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCoreApplication::processEvents();
+        if (goOn) {
+            QTRY_COMPARE(answers.texts.size(), 2);
+            QCOMPARE(answers.texts.at(1),
+                     QString("The change recorded in “%1” was dropped; every file keeps what it holds now. It had "
+                             "already replaced or removed %2.")
+                         .arg(record, QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(removedMacro))));
+            QCOMPARE(answers.questions.at(1), false);
+            QCOMPARE(macroNames(), QStringList({ "M0", "M1", "M2" }));
+            QCOMPARE(macroRows(), 3);
+            QVERIFY(!QFile::exists(profileFolder() + "storeChange.json"));
+            const QMap<QString, QByteArray> dropped = filesUnder(profileFolder());
+
+            start();
+            arrive();
+            QCoreApplication::processEvents();
+            QCOMPARE(answers.texts.size(), 2); // nothing more to tell
+            QCOMPARE(macroNames(), QStringList({ "M0", "M1", "M2" }));
+            QCOMPARE(macroRows(), 3);
+            QCOMPARE(filesUnder(profileFolder()), dropped);
+            return;
+        }
+        QCOMPARE(macroNames(), QStringList());
+        QCOMPARE(macroRows(), 0);
+        // Every change of the store is refused alike: what the keyboard's arrival brought, a macro
+        // and a profile added. It is not asked again.
+        m_window->macroCtrl()->OnUIAddMacroModeInfo();
+        QCoreApplication::processEvents();
+        m_window->profileCtrl()->OnUIAddProfileModeInfo();
+        QCoreApplication::processEvents();
+        const QString refused = QString("Nothing was saved: an earlier change of the store (“%1”) cannot be completed, "
+                                        "because %2 cannot take its part: what the change wrote for it is damaged. "
+                                        "Nothing is saved until it can be.")
+                                    .arg(record, QDir::toNativeSeparators("MacroData/macroMode.mode"));
+        QCOMPARE(answers.texts.mid(1), QStringList({ refused, refused, refused }));
+        QCOMPARE(answers.questions, QList<bool>({ true, false, false, false }));
+        QCOMPARE(profileNames(), QStringList({ "Profile0" }));
+        QCOMPARE(filesUnder(profileFolder()), before);
+
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 6);
+        QCOMPARE(answers.texts.at(4), told); // asked again at the next start
+        QCOMPARE(filesUnder(profileFolder()), before);
+    }
+
+    // A folder in the place of the keyboard's ledger: a lighting change is recorded but cannot be
+    // completed. Until it can, adding a profile, renaming one and another lighting change are all
+    // refused with one message that names the change, the file and the system's reason; the next
+    // start shows what the window showed (the first lighting change, one profile), and once the
+    // folder is gone the change completes.
+    void whileAChangeCannotBeCompletedEveryChangeIsRefusedAlike()
+    {
+        arrive();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        VnDeviceUI* page = m_window->pageHost()->currentDevicePage();
+        QVERIFY(page != nullptr);
+        const QList<QPushButton*> modes = page->getDeviceLight()->modeButtons();
+        QVERIFY(modes.size() > 3);
+        const QString ledger = keyboardFolder() + "/deviceLedger.json";
+        QFile::remove(ledger);
+        QVERIFY(QDir().mkpath(ledger + "/kept"));
+
+        Answers answers;
+        QTest::mouseClick(modes.at(2), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.size(), 1); // recorded, not complete
+        const int chosen = m_window->pageHost()->deviceCtrls().value(0)->getLightCtrl()->getLightInfo().byLedmode;
+        const QMap<QString, QByteArray> before = filesUnder(profileFolder());
+
+        m_window->profileCtrl()->OnUIAddProfileModeInfo();
+        QCoreApplication::processEvents();
+        DeviceModeInfo game;
+        game.modeName = "Game";
+        m_window->profileCtrl()->OnUIEditProfileModeInfo(0, game);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(modes.at(3), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QString refused = QString("Nothing was saved: an earlier change of the store (“%1”) cannot be completed, "
+                                        "because %2 cannot take its part: Is a directory. Nothing is saved until it "
+                                        "can be.")
+                                    .arg(QDir::toNativeSeparators(profileFolder() + "storeChange.json"),
+                                         QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(ledger)));
+        QCOMPARE(answers.texts.mid(1), QStringList({ refused, refused, refused }));
+        QCOMPARE(profileNames(), QStringList({ "Profile0" }));
+        QCOMPARE(filesUnder(profileFolder()), before);
+
+        start();
+        arrive();
+        QCoreApplication::processEvents();
+        QCOMPARE(profileNames(), QStringList({ "Profile0" }));
+        QCOMPARE(int(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode),
+                 chosen);
+        QVERIFY(QDir(ledger).removeRecursively());
+        start();
+        arrive();
+        QCoreApplication::processEvents();
+        QVERIFY(!QFile::exists(profileFolder() + "storeChange.json"));
+        QCOMPARE(profileNames(), QStringList({ "Profile0" }));
+        QCOMPARE(int(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode),
+                 chosen);
+    }
+};
+
+QTEST_MAIN(TestStoreChangeWindow)
+#include "tst_storechangewindow.moc"

@@ -1,0 +1,281 @@
+// A recorded change of the store installs only the texts it wrote. Its record keeps the digest of
+// each new text: a temporary file that does not hold it (damaged, cut off) is never installed, and a
+// file whose temporary file is gone while it still holds its text from before never got its new
+// text. Such a change can never be completed: it is loaded as one whose new texts cannot be read,
+// and the user may go on with the files as they are. Records of the last version, which keep no
+// digest of the new texts and name temporary files of the older pattern, still complete; files of
+// that pattern that no record names are the user's and stay.
+
+#include "modestore/cdeviceprofilemanage.h"
+#include "modestore/cmacromode.h"
+#include "modestore/storechange.h"
+#include "modestore/storefiles.h"
+
+#include "blockedrename.h"
+#include "keyboardidentity.h"
+#include "storetestsupport.h"
+#include "tempfolder.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+using namespace storetest;
+using modestore::StoreError;
+
+namespace {
+
+const HID_DEVICE_LNFO kKeyboard = keyboardIdentity(0x3151, 0x0920, "RGB-87K-LCD");
+const char* const kKeyboardFolder = "Profile/3151-0920-RGB-87K-LCD/";
+const char* const kMacroFolder = "Profile/MacroData/";
+const char* const kRecord = "Profile/storeChange.json";
+
+// The record as the last version wrote it: no digests of the new texts.
+QByteArray withoutNewTextDigests(const QByteArray& record)
+{
+    QString text = QString::fromUtf8(record);
+    text.remove(QRegularExpression(",\\s*\"after\"\\s*:\\s*\"[^\"]*\""));
+    return text.toUtf8();
+}
+
+} // namespace
+
+class TestChangeNewTexts : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempFolder m_temp;
+
+    std::string profileFolder() const { return m_temp.filePath("Profile/").toStdString(); }
+    std::unique_ptr<OpenedStore> open() const { return openStore(profileFolder(), kKeyboard); }
+
+    // The temporary file of the change beside the file (relative paths).
+    QString temporaryOf(const QString& file) const
+    {
+        const QFileInfo info(m_temp.filePath(file));
+        const QStringList found = QDir(info.path()).entryList({ info.fileName() + ".corvane-new-*" }, QDir::Files);
+        return found.size() == 1 ? QFileInfo(file).path() + "/" + found.first() : QString();
+    }
+
+    // Macros Burst (0), Combo (1), Typing (2); one profile whose F2 plays macro 0 and F3 macro 1.
+    // Burst is deleted while the file cannot take its new text: the change is recorded, its
+    // temporary file stays. The file's path (relative) is given back.
+    QString deleteBurstWhileBlocked(const QString& blocked) const
+    {
+        {
+            auto store = open();
+            const char* names[] = { "Burst", "Combo", "Typing" };
+            for (int i = 0; i < 3; ++i) {
+                store->macros.addMacroModeInfo({ names[i], "" });
+                store->macros.setModeSelect(i);
+                VN_MACRO_FILE_DATA_INFO data;
+                data.macroActions = recordedMacro(i);
+                store->macros.getMacroDataFile()->SetMacroDataInfo(data);
+            }
+            store->profiles.setSendDataToDevice(kKeyboard, ofType(0), encodeSettingsJson(playing({ 0, 1 }, 1)));
+        }
+        const QString file = blocked == "macro list"
+            ? QString(kMacroFolder) + "macroMode.mode"
+            : QString(kKeyboardFolder) + QString::fromStdString(open()->keyboard()->getDeviceModeInfo(0).modeKey) + ".mode";
+        // The file keeps its text: the folder put in its place goes, and the text comes back.
+        const QByteArray kept = m_temp.read(file);
+        BlockedRename folder([this, &file](const QString& target) { return target == m_temp.filePath(file); });
+        {
+            auto session = open();
+            if (!session->macros.deleteMacroModeInfo(0, &session->profiles) || !session->macros.lastError().failed())
+                return QString();
+        }
+        return folder.free() && !m_temp.write(file, kept).isEmpty() ? file : QString();
+    }
+
+private slots:
+    void initTestCase() { modestore::files::setReportSink([](const std::string&) {}); }
+    void cleanupTestCase() { modestore::files::setReportSink(nullptr); }
+    void init() { emptyFolder(m_temp.path()); }
+
+    void aNewTextNotTheOneWrittenIsNeverInstalled_data()
+    {
+        QTest::addColumn<QString>("blocked");   // the file that could not take its new text
+        QTest::addColumn<QString>("damage");    // what became of its temporary file
+        QTest::addColumn<bool>("lastVersion");  // the record keeps no digests of the new texts
+        for (const char* blocked : { "profile", "macro list" }) {
+            const QString b(blocked);
+            QTest::newRow(qPrintable(b + ", a digit changed")) << b << "digit" << false;
+            QTest::newRow(qPrintable(b + ", cut off")) << b << "cut" << false;
+            QTest::newRow(qPrintable(b + ", gone")) << b << "gone" << false;
+            QTest::newRow(qPrintable(b + ", cut off, record of the last version")) << b << "cut" << true;
+            QTest::newRow(qPrintable(b + ", gone, record of the last version")) << b << "gone" << true;
+        }
+    }
+
+    // Burst deleted while a file could not take its new text; then its temporary file is damaged
+    // or gone, and the file is free again. The change is never completed: no file is touched (the
+    // profile never plays Combo on F2 while the macros lost Burst), the set the file belongs to is
+    // not used in this session and the user is told, naming the change's record and the file. A
+    // later change is refused, naming the file and why. (A record of the last version cannot tell a
+    // text that still reads as its kind from the one written: only what does not read is refused.)
+    void aNewTextNotTheOneWrittenIsNeverInstalled()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, damage);
+        QFETCH(bool, lastVersion);
+        const QString file = deleteBurstWhileBlocked(blocked);
+        QVERIFY(!file.isEmpty());
+        const QString temporary = temporaryOf(file);
+        QVERIFY(!temporary.isEmpty());
+        QByteArray text = m_temp.read(temporary);
+        if (damage == "gone") {
+            QVERIFY(QFile::remove(m_temp.filePath(temporary)));
+        } else {
+            if (damage == "digit")
+                text.replace("\"bylight\":2", "\"bylight\":3").replace("\"modeName\":\"Combo\"", "\"modeName\":\"Cambo\"");
+            else
+                text.truncate(text.size() / 2);
+            QVERIFY(text != m_temp.read(temporary));
+            m_temp.write(temporary, text);
+        }
+        if (lastVersion)
+            m_temp.write(kRecord, withoutNewTextDigests(m_temp.read(kRecord)));
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+
+        QStringList lines;
+        modestore::files::setReportSink([&lines](const std::string& line) { lines << QString::fromStdString(line); });
+        auto start = open();
+        modestore::files::setReportSink([](const std::string&) {});
+        QVERIFY2(lines.filter("Completed a change").isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(snapshot(m_temp.path()), before);
+        const bool macros = blocked == "macro list";
+        const StoreError& news = macros ? start->macroNews : start->profileNews;
+        QCOMPARE(news.kind, StoreError::ChangeUnreadable);
+        QCOMPARE(QString::fromStdString(news.path), m_temp.filePath(kRecord));
+        QCOMPARE(news.files, std::vector<std::string>({ m_temp.filePath(file).toStdString() }));
+        QCOMPARE(start->macros.isReadOnly(), macros);
+        QCOMPARE(start->keyboard()->isReadOnly(), !macros);
+        if (macros)
+            QCOMPARE(start->macros.getMacroModeSize(), 0);
+        else
+            QCOMPARE(start->keyboard()->getDeviceModeSize(), 0);
+
+        // Every later change of the store is refused, naming what blocks it.
+        QVERIFY(!start->macros.deleteMacroModeInfo(0, &start->profiles) || macros);
+        StoreError refused = start->macros.lastError();
+        if (macros) {
+            QVERIFY(!start->profiles.addDeviceModeInfo(kKeyboard, named("New")));
+            refused = start->profiles.lastError();
+        }
+        QCOMPARE(refused.kind, StoreError::ChangeBlocked);
+        QCOMPARE(refused.cause, damage == "gone" ? StoreError::NewTextLost : StoreError::NewTextDamaged);
+        QCOMPARE(refused.files, std::vector<std::string>({ m_temp.filePath(file).toStdString() }));
+        QCOMPARE(QString::fromStdString(refused.path), m_temp.filePath(kRecord));
+        start.reset();
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
+    void goingOnWithTheFilesAsTheyAreDropsTheChange_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("lastVersion");
+        QTest::newRow("profile") << "profile" << false;
+        QTest::newRow("macro list") << "macro list" << false;
+        QTest::newRow("profile, record of the last version") << "profile" << true;
+    }
+
+    // The way out of a change that can never be completed: its record and temporary files go,
+    // every file keeps what it holds, and the user learns which files the change had replaced
+    // already. The next start loads the files as they are and has nothing to tell.
+    void goingOnWithTheFilesAsTheyAreDropsTheChange()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, lastVersion);
+        const QString file = deleteBurstWhileBlocked(blocked);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFile::remove(m_temp.filePath(temporaryOf(file))));
+        if (lastVersion)
+            m_temp.write(kRecord, withoutNewTextDigests(m_temp.read(kRecord)));
+        QMap<QString, QByteArray> expected = snapshot(m_temp.path());
+        const QByteArray record = expected.take(kRecord);
+        for (const QString& path : expected.keys()) {
+            if (path.contains(".corvane-new-"))
+                expected.remove(path);
+        }
+
+        StoreError news;
+        QVERIFY(modestore::files::dropChange(profileFolder(), news));
+        QCOMPARE(news.kind, StoreError::ChangeDropped);
+        QCOMPARE(snapshot(m_temp.path()), expected);
+        // What the deletion had done before the file stopped it: every other file of the change.
+        QStringList replaced;
+        for (const std::string& path : news.files)
+            replaced << QDir(m_temp.path()).relativeFilePath(QString::fromStdString(path));
+        QStringList done;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(record).object().value("files").toArray()) {
+            const QString path = "Profile/" + entry.toObject().value("file").toString();
+            if (path != file)
+                done << path;
+        }
+        replaced.sort();
+        done.sort();
+        QCOMPARE(replaced, done);
+
+        auto start = open();
+        QCOMPARE(start->macroNews.kind, StoreError::None);
+        QCOMPARE(start->profileNews.kind, StoreError::None);
+        QVERIFY(!start->macros.isReadOnly());
+        QVERIFY(!start->keyboard()->isReadOnly());
+        // Each file as it is: the profile blocked keeps its keys; the macro list blocked still
+        // names Burst, whose file is gone.
+        const bool macros = blocked == "macro list";
+        QCOMPARE(playedBy(start->keyboard()->getDeviceDataInfo(0)), macros ? QList<int>({ NoMacro, 0 }) : QList<int>({ 0, 1 }));
+        QCOMPARE(namesOf(start->macros), macros ? QStringList({ "Burst", "Combo", "Typing" }) : QStringList({ "Combo", "Typing" }));
+        start.reset();
+        QCOMPARE(snapshot(m_temp.path()), expected);
+    }
+
+    // A record of the last version names temporary files "<file>.XXXXXX": they still take their
+    // files' names. Files of that pattern that no record names are the user's copies and stay, as
+    // do others beside the store's files; only the store's own temporary files are leftovers.
+    void temporaryFilesOfTheLastVersionStillComplete()
+    {
+        {
+            auto store = open();
+            QVERIFY(store->profiles.addDeviceModeInfo(kKeyboard, named("Raid")));
+        }
+        const QString list = QString(kKeyboardFolder) + "deviceMode.mode";
+        const QByteArray listed = m_temp.read(list);
+        QByteArray renamed = listed;
+        renamed.replace("\"Raid\"", "\"Gaming\"");
+        m_temp.write(list + ".Ab12Cd", renamed);
+        const QByteArray digest = QCryptographicHash::hash(listed, QCryptographicHash::Sha256).toHex();
+        m_temp.write(kRecord, R"({"kind": "Corvane store change", "version": 1, "files": [{"temporary": )"
+                                  R"("3151-0920-RGB-87K-LCD/deviceMode.mode.Ab12Cd", "file": "3151-0920-RGB-87K-LCD/deviceMode.mode", )"
+                                  R"("before": "sha256:)" + digest + R"("}]})");
+        const QStringList users{ list + ".backup", QString(kKeyboardFolder) + "Gaming.mode.before",
+                                 "Profile/AppSetting.json.backup", QString(kMacroFolder) + "macroMode.mode.x1Y2z3",
+                                 QString(kKeyboardFolder) + "my holiday.mode.corvane-new-Ab12Cd" };
+        for (const QString& name : users)
+            m_temp.write(name, listed);
+        const QStringList leftovers{ list + ".corvane-new-Q1w2E3", "Profile/AppSetting.json.corvane-new-zZzZzZ",
+                                     QString(kMacroFolder) + "macroMode.mode.corvane-new-aaaaaa" };
+        for (const QString& name : leftovers)
+            m_temp.write(name, "{\"kind\": \"Corvane profile li");
+
+        auto start = open();
+        QCOMPARE(namesOf(start->keyboard()), QStringList({ "Profile0", "Gaming" }));
+        QCOMPARE(start->profileNews.kind, StoreError::None);
+        QCOMPARE(m_temp.read(list), renamed);
+        QVERIFY(!QFile::exists(m_temp.filePath(kRecord)));
+        for (const QString& name : users)
+            QVERIFY2(m_temp.read(name) == listed, qPrintable(name));
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFile::exists(m_temp.filePath(name)), qPrintable(name));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChangeNewTexts)
+#include "tst_changenewtexts.moc"
