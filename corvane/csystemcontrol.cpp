@@ -80,6 +80,8 @@ void CSystemControl::setUp()
         connect(m_pHidLink, SIGNAL(sgnDevice24GPowerInfo(HID_DEVICE_LNFO, HID_24G_POWER_INFO)), this,
                 SLOT(onDevice24GPowerInfo(HID_DEVICE_LNFO, HID_24G_POWER_INFO)));
         connect(m_pHidLink, SIGNAL(sgnLinkDeviceNum(int)), this, SIGNAL(sgnLinkDeviceNum(int)));
+        connect(m_pHidLink, SIGNAL(sgnReadUnanswered(HID_DEVICE_LNFO, int)), this,
+                SLOT(onReadUnanswered(HID_DEVICE_LNFO, int)));
         connect(this, SIGNAL(sgnNeedGetDeviceReadData(HID_DEVICE_LNFO)), m_pHidLink,
                 SLOT(OnNeedGetDeviceReadData(HID_DEVICE_LNFO)));
     }
@@ -201,6 +203,34 @@ int CSystemControl::discoveryDueInMs() const
 
 // ---- device events ----
 
+// While a profile's record (or the defaults) goes to a keyboard's pages, which send it on: the
+// record the pages showed before, against which what it changes is owed.
+class CSystemControl::ProfileLoad
+{
+public:
+    ProfileLoad(CSystemControl* control, const HID_DEVICE_LNFO& keyboard)
+        : m_control(control)
+        , m_previous(control->m_pShownBefore)
+    {
+        CDeviceMode* mode = control->m_pDeviceProfileManage != nullptr
+            ? control->m_pDeviceProfileManage->getDeviceMode(keyboard)
+            : nullptr;
+        if (mode != nullptr) {
+            m_before = mode->getDeviceDataFile()->GetDeviceDataInfo();
+            control->m_pShownBefore = &m_before;
+        }
+    }
+    ~ProfileLoad() { m_control->m_pShownBefore = m_previous; }
+
+    ProfileLoad(const ProfileLoad&) = delete;
+    ProfileLoad& operator=(const ProfileLoad&) = delete;
+
+private:
+    CSystemControl* m_control;
+    const DEVICE_DATA_INFO* m_previous;
+    DEVICE_DATA_INFO m_before;
+};
+
 class CSystemControl::KeyboardAtHand
 {
 public:
@@ -314,6 +344,7 @@ void CSystemControl::onConsumerDeviceDefaultSync(HID_DEVICE_LNFO n_stuDeviceInfo
         return;
     // The keyboard holds its defaults now: nothing made here before is owed to it any more.
     forgetOwed(n_stuDeviceInfo);
+    const ProfileLoad load(this, n_stuDeviceInfo);
     // The store works on the selected profile.
     storeResult(mode->setModeSelect(mode->getModeSelect()), mode->lastError());
     const DEVICE_DATA_INFO defaults = mode->getDeviceDataFile()->GetDeviceDefaultDataInfo();
@@ -474,6 +505,7 @@ void CSystemControl::onAddDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, Device
 
 void CSystemControl::onDefaultDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
 {
+    const ProfileLoad load(this, n_stuDeviceInfo);
     CDeviceMode* mode = selectStoredProfile(n_stuDeviceInfo, n_nIndex);
     if (mode == nullptr)
         return;
@@ -496,6 +528,7 @@ void CSystemControl::onDeleteDeviceModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int
 
 void CSystemControl::onGetDeviceFileData(HID_DEVICE_LNFO n_stuDeviceInfo, DeviceModeInfo, int n_nIndex)
 {
+    const ProfileLoad load(this, n_stuDeviceInfo);
     CDeviceMode* mode = selectStoredProfile(n_stuDeviceInfo, n_nIndex);
     if (mode == nullptr)
         return;

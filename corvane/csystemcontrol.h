@@ -48,6 +48,9 @@ public:
         OwedChangedElsewhere = 1,
         // It holds macros this program did not write.
         ForeignMacros = 2,
+        // It left a read of its settings unanswered: changes made here to those settings wait until
+        // a read of them gets an answer.
+        ReadsUnanswered = 3,
     };
 
     // The file of a language (0 to 8): the language folder followed by the configured file name;
@@ -135,6 +138,9 @@ public slots:
     void onConsumerDeviceAxisKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_AXISKEY_SYNC_INFO n_stuAxisKeyInfo);
     void onConsumerDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeyInfo);
     void onDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+    // A keyboard there and awake left a read of its settings unanswered: the user is told once per
+    // keyboard in a run (sgnKeyboardNotice).
+    void onReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBlocks);
 
     // Settings texts: to the keyboard first and the store second, or to the store only.
     void onSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, string n_strData);
@@ -209,10 +215,13 @@ private:
     template <class Record>
     void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
                      const Record& stored, Record& shown, int& changedElsewhere);
-    // A write of a block the keyboard's last read did not get: the block is read first and only
-    // the entries the user changed are put onto it (out and values); false when it could not be.
-    bool readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, modestore::DeviceLedger& ledger, int type,
-                         const std::string& text, std::string& out, modestore::DeviceLedger::Values& values);
+    // A write of a block that is not known: the block is read first and only the entries the user
+    // changed (against `before`) are put onto it (out and values); false when it could not be read.
+    bool readBeforeWrite(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& before, modestore::DeviceLedger& ledger,
+                         int type, const std::string& text, std::string& out, modestore::DeviceLedger::Values& values);
+    // A change of a block that is not written now (the block is not known): the light effects
+    // follow the lighting and the colours the pages show all the same.
+    void showUnsent(const HID_DEVICE_LNFO& info, int type, const std::string& text);
     // Whether macro data with this digest is to be sent to a keyboard just read. Macros this
     // program did not write are told of first: owed macros go over them at the read that follows.
     bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);
@@ -234,6 +243,11 @@ private:
     bool m_bResyncing = false;
     QMap<QString, int> m_keyboardMacroCounts; // by keyboard folder: the macro count last read
     QSet<QString> m_foreignMacrosTold;
+    QSet<QString> m_readsUnansweredTold;  // keyboards told that their reads go unanswered
+    QSet<QString> m_rereadsQueued;        // keyboards whose read of all settings is queued
+    // While a profile's record goes to a keyboard's pages: what they showed before (ProfileLoad).
+    class ProfileLoad;
+    const DEVICE_DATA_INFO* m_pShownBefore = nullptr;
 
     // While it lives, the store's failures are the keyboard's (sgnKeyboardStoreError).
     class KeyboardAtHand;

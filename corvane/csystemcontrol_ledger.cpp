@@ -1,9 +1,16 @@
 // The system controller's part in what the program owes each keyboard (modestore::DeviceLedger):
-// a change made on a page is marked owed in the same store change as the settings it makes, sent,
-// and cleared once the keyboard took it; when the keyboard is read (it arrives, wakes, comes back
-// by its cable, or its page is chosen) the page and the store take what it holds, but for the
-// owed entries, which it is sent. An owed entry the keyboard changed elsewhere meanwhile: what is
-// owed wins (the user set it here last), and the user is told (once per keyboard in a run).
+// a change made on a page is marked owed, entry by entry, in the same store change as the
+// settings it makes, sent, and cleared once the keyboard took it; when the keyboard is read (it
+// arrives, wakes, comes back by its cable, its page is chosen, or a failed read of a block is
+// tried again) the page and the store take what it holds, but for the owed entries, which it is
+// sent. An owed entry the keyboard changed elsewhere meanwhile: what is owed wins (the user set
+// it here last), and the user is told (once per keyboard in a run).
+//
+// A block is written only while it is known (HidLink::KnownBlocks): read, or written whole, since
+// the keyboard arrived or woke, with no failed read since. A change of a block that is not known
+// is read first and put onto the keyboard's block; when that read fails, or the block's reads are
+// failing already (they are tried again on their own, and a change waits for no reply), the
+// change stays owed and goes out merged into the next read of the block that succeeds.
 
 #include "csystemcontrol.h"
 
@@ -131,11 +138,26 @@ bool changedOnto(DeviceLedger& ledger, DeviceLedger::Block block, const Record& 
         if (!std::equal(first, first + std::ptrdiff_t(width), old.begin() + std::ptrdiff_t(at)))
             std::copy(first, first + std::ptrdiff_t(width), target.begin() + std::ptrdiff_t(at));
     }
-    ledger.owe(block, target);
+    ledger.owe(block, target, read);
     const Record merged = ledger.merged(fresh, wanted);
     out = encodeSettingsJson(merged, std::string(), 4, ' ');
     values = DeviceLedger::valuesOf(merged);
     return true;
+}
+
+// The block's values in a record of all settings.
+DeviceLedger::Values valuesIn(const DEVICE_DATA_INFO& record, DeviceLedger::Block block)
+{
+    switch (block) {
+    case DeviceLedger::Keys:
+        return DeviceLedger::valuesOf(record.KeySetInfo);
+    case DeviceLedger::Colours:
+        return DeviceLedger::valuesOf(record.CustomModeColorData);
+    case DeviceLedger::Lighting:
+        return DeviceLedger::valuesOf(record.LightInfo);
+    default:
+        return DeviceLedger::valuesOf(record.SystemInfo);
+    }
 }
 
 deviceDataInfo settingsOf(int type)
@@ -160,6 +182,7 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     DeviceLedger::Values values;
     std::string digest;
     std::string out = text;
+    bool send = true;
     if (dataInfo.DataType == MacrosType) {
         digest = digestOf(text);
         if (m_bResyncing && !macrosNeeded(info, ledger, digest)) {
@@ -170,12 +193,25 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     } else if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values)) {
         return false;
     } else {
-        if (!m_bResyncing && !(m_pHidLink->LastReadBlocks(info) & readFlagOf(dataInfo.DataType)))
-            readBeforeWrite(info, *mode, ledger, dataInfo.DataType, text, out, values);
-        ledger.owe(block, values);
+        // What the pages showed before the change: the store's settings, or those of the profile
+        // a profile's record replaces.
+        const DEVICE_DATA_INFO before =
+            m_pShownBefore != nullptr ? *m_pShownBefore : mode->getDeviceDataFile()->GetDeviceDataInfo();
+        const int flag = readFlagOf(dataInfo.DataType);
+        // A block that is not known is never written as the page holds it. It is read first, but
+        // not while its reads are failing (they are tried again on their own) nor in a resync,
+        // whose read has just failed to get it.
+        send = (m_pHidLink->KnownBlocks(info) & flag) != 0;
+        if (!send && !m_bResyncing && !(m_pHidLink->FailingBlocks(info) & flag))
+            send = readBeforeWrite(info, before, ledger, dataInfo.DataType, text, out, values);
+        ledger.owe(block, values, valuesIn(before, block));
     }
     // Marked owed with the settings, in one change, before the keyboard is written.
     storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, out, ledger));
+    if (!send) {
+        showUnsent(info, dataInfo.DataType, out);
+        return true;
+    }
     m_pHidLink->OnSendDataToDevice(info, dataInfo, out);
     if (!m_pHidLink->LastWriteDelivered())
         return true;
@@ -189,13 +225,26 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     return true;
 }
 
-bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& mode, DeviceLedger& ledger, int type,
-                                     const std::string& text, std::string& out, DeviceLedger::Values& values)
+void CSystemControl::showUnsent(const HID_DEVICE_LNFO& info, int type, const std::string& text)
+{
+    if (type == LightingType) {
+        LIGHT_INFO light;
+        if (recordOfText(text, light))
+            emit sgnLightInfoToLightManage(info, light);
+    } else if (type == ColoursType) {
+        CUSTOM_MODE_COLOR_DATA colours;
+        if (recordOfText(text, colours))
+            emit sgnCustomLightInfoToLightManage(info, colours);
+    }
+}
+
+bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& before,
+                                     DeviceLedger& ledger, int type, const std::string& text, std::string& out,
+                                     DeviceLedger::Values& values)
 {
     DEVICE_DATA_INFO fresh;
     if (!m_pHidLink->ReadBlockNow(info, readFlagOf(type), fresh))
         return false;
-    const DEVICE_DATA_INFO before = mode.getDeviceDataFile()->GetDeviceDataInfo();
     bool taken = false;
     switch (type) {
     case KeysType:
@@ -217,8 +266,15 @@ bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, CDeviceMode& m
         break;
     }
     // The page shows the rest of the block as the store had it: it takes the keyboard's once this
-    // write has been handled.
-    QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
+    // write (and the others of the same action, a profile's blocks) has been handled, in one read.
+    const QString keyboard = keyOf(info);
+    if (!m_rereadsQueued.contains(keyboard)) {
+        m_rereadsQueued.insert(keyboard);
+        QTimer::singleShot(0, this, [this, info, keyboard] {
+            m_rereadsQueued.remove(keyboard);
+            emit sgnNeedGetDeviceReadData(info);
+        });
+    }
     return taken;
 }
 
@@ -288,35 +344,39 @@ void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledg
 
 DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh, int macroCount)
 {
-    const bool countRead = m_pHidLink != nullptr && (m_pHidLink->LastReadBlocks(info) & VnHidDevice::ReadMacroCount);
-    m_keyboardMacroCounts.insert(keyOf(info), countRead ? macroCount : -1);
+    // The macro count as the keyboard holds it (read now, or known from before a read that got
+    // other blocks); -1 when it is not known.
+    const bool countKnown = m_pHidLink != nullptr && (m_pHidLink->KnownBlocks(info) & VnHidDevice::ReadMacroCount);
+    m_keyboardMacroCounts.insert(keyOf(info), countKnown ? macroCount : -1);
     CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
     if (mode == nullptr || m_pHidLink == nullptr)
         return fresh;
     const int read = m_pHidLink->LastReadBlocks(info);
+    // A block not read now but known (a retry that read other blocks) is the keyboard's as last
+    // read or written; a block neither read nor known is taken from the store: what the read left
+    // in its place are defaults, not the keyboard's settings.
+    const int known = m_pHidLink->KnownBlocks(info) & ~read;
     const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
     if (mode->owedNotKnown())
         tellTakenWithoutLedger(info, *mode, read, fresh, stored);
     DeviceLedger ledger = mode->ledger();
     DEVICE_DATA_INFO shown = fresh;
     int changedElsewhere = 0;
-    // A block the read did not get is taken from the store: what the read left in its place are
-    // defaults, not the keyboard's settings.
     if (read & VnHidDevice::ReadFunction) {
         settleBlock(info, ledger, LightingType, fresh.LightInfo, stored.LightInfo, shown.LightInfo, changedElsewhere);
         settleBlock(info, ledger, SystemType, fresh.SystemInfo, stored.SystemInfo, shown.SystemInfo, changedElsewhere);
-    } else {
+    } else if (!(known & VnHidDevice::ReadFunction)) {
         shown.LightInfo = stored.LightInfo;
         shown.SystemInfo = stored.SystemInfo;
     }
     if (read & VnHidDevice::ReadColours)
         settleBlock(info, ledger, ColoursType, fresh.CustomModeColorData, stored.CustomModeColorData,
                     shown.CustomModeColorData, changedElsewhere);
-    else
+    else if (!(known & VnHidDevice::ReadColours))
         shown.CustomModeColorData = stored.CustomModeColorData;
     if (read & VnHidDevice::ReadKeys)
         settleBlock(info, ledger, KeysType, fresh.KeySetInfo, stored.KeySetInfo, shown.KeySetInfo, changedElsewhere);
-    else
+    else if (!(known & VnHidDevice::ReadKeys))
         shown.KeySetInfo = stored.KeySetInfo;
     if (changedElsewhere > 0) {
         qInfo().noquote() << QStringLiteral("Keyboard %1: %2 settings changed on the keyboard were also changed here "
@@ -339,6 +399,18 @@ void CSystemControl::noteHeld(const HID_DEVICE_LNFO& info, DeviceLedger::Block b
     ledger.read(block, values);
     if (ledger != mode->ledger())
         mode->setLedger(ledger);
+}
+
+void CSystemControl::onReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBlocks)
+{
+    const QString keyboard = keyOf(n_stuDeviceInfo);
+    qInfo().noquote() << QStringLiteral("Keyboard %1 left a read of its settings unanswered (blocks %2)")
+                             .arg(keyboard)
+                             .arg(n_nBlocks);
+    if (m_readsUnansweredTold.contains(keyboard))
+        return;
+    m_readsUnansweredTold.insert(keyboard);
+    emit sgnKeyboardNotice(n_stuDeviceInfo, ReadsUnanswered);
 }
 
 void CSystemControl::forgetOwed(const HID_DEVICE_LNFO& info)

@@ -17,8 +17,10 @@ using modestore::DeviceLedger;
 
 namespace {
 
-// The entries whose values differ; an entry the stored values do not hold (-1) is passed over.
-QList<int> differing(DeviceLedger::Block block, const DeviceLedger::Values& fresh, const DeviceLedger::Values& stored)
+// The entries whose values differ and that the keyboard is not owed now (a change made here since
+// the load, which it is sent); an entry the stored values do not hold (-1) is passed over.
+QList<int> differing(const DeviceLedger& ledger, DeviceLedger::Block block, const DeviceLedger::Values& fresh,
+                     const DeviceLedger::Values& stored)
 {
     QList<int> entries;
     const size_t width = size_t(DeviceLedger::entryWidth(block));
@@ -31,7 +33,7 @@ QList<int> differing(DeviceLedger::Block block, const DeviceLedger::Values& fres
             held = held || stored[i] >= 0;
             same = same && stored[i] == fresh[i];
         }
-        if (held && !same)
+        if (held && !same && !ledger.isOwed(block, int(at / width)))
             entries << int(at / width);
     }
     return entries;
@@ -75,21 +77,21 @@ void CSystemControl::tellTakenWithoutLedger(const HID_DEVICE_LNFO& info, CDevice
     // user's that the keyboard could have been owed.
     const bool held = !stored.KeySetInfo.DeviceKeyDataInfo.empty();
     if (held && (read & VnHidDevice::ReadFunction)) {
-        for (int entry : differing(DeviceLedger::Lighting, DeviceLedger::valuesOf(fresh.LightInfo),
+        for (int entry : differing(mode.ledger(), DeviceLedger::Lighting, DeviceLedger::valuesOf(fresh.LightInfo),
                                    DeviceLedger::valuesOf(stored.LightInfo))) {
             if (!lighting.contains(lightingNameOf(entry)))
                 lighting << lightingNameOf(entry);
         }
-        for (int entry : differing(DeviceLedger::System, DeviceLedger::valuesOf(fresh.SystemInfo),
+        for (int entry : differing(mode.ledger(), DeviceLedger::System, DeviceLedger::valuesOf(fresh.SystemInfo),
                                    DeviceLedger::valuesOf(stored.SystemInfo)))
             otherSettings.insert(settingOf(entry));
     }
     if (held && (read & VnHidDevice::ReadColours))
-        keyColours = differing(DeviceLedger::Colours, DeviceLedger::valuesOf(fresh.CustomModeColorData),
+        keyColours = differing(mode.ledger(), DeviceLedger::Colours, DeviceLedger::valuesOf(fresh.CustomModeColorData),
                                DeviceLedger::valuesOf(stored.CustomModeColorData))
                          .size();
     if (read & VnHidDevice::ReadKeys)
-        keys = differing(DeviceLedger::Keys, DeviceLedger::valuesOf(fresh.KeySetInfo),
+        keys = differing(mode.ledger(), DeviceLedger::Keys, DeviceLedger::valuesOf(fresh.KeySetInfo),
                          DeviceLedger::valuesOf(stored.KeySetInfo))
                    .size();
     if (!lighting.isEmpty() || !otherSettings.isEmpty() || keys > 0 || keyColours > 0) {

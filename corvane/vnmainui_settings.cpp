@@ -84,6 +84,9 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
     case CSystemControl::ForeignMacros:
         id = QStringLiteral("msg_keyboard_foreign_macros");
         break;
+    case CSystemControl::ReadsUnanswered:
+        id = QStringLiteral("msg_keyboard_reads_unanswered");
+        break;
     default:
         return;
     }

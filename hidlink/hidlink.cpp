@@ -121,8 +121,11 @@ void HidLink::SetHidChangeWatched(bool watched)
 
 void HidLink::SetClock(std::function<qint64()> clock)
 {
-    if (clock)
-        m_clock = std::move(clock);
+    if (!clock)
+        return;
+    m_clock = std::move(clock);
+    for (VnHidDevice* device : m_devices)
+        device->SetClockFunction(m_clock);
 }
 
 bool HidLink::HidPassPending() const
@@ -313,6 +316,7 @@ void HidLink::ConnectDevice(VnHidDevice* device)
     connect(device, &VnHidDevice::sgnDeviceAxisKeySync, this, &HidLink::sgnDeviceAxisKeySync);
     connect(device, &VnHidDevice::sgnDeviceKeySync, this, &HidLink::sgnDeviceKeySync);
     connect(device, &VnHidDevice::sgnDeviceConnectStatusChanged, this, &HidLink::OnDeviceConnectStatusChanged);
+    connect(device, &VnHidDevice::sgnReadUnanswered, this, &HidLink::sgnReadUnanswered);
 }
 
 void HidLink::OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo)
@@ -340,6 +344,7 @@ void HidLink::OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo)
         ConnectDevice(device);
         if (m_pause)
             device->SetPauseFunction(m_pause);
+        device->SetClockFunction(m_clock);
         device->SetPollIntervals(m_linkPollMs, m_powerPollMs);
         device->setHidDeviceInfo(n_stuDeviceInfo);
         m_devices.push_back(device);
@@ -504,6 +509,28 @@ int HidLink::LastReadBlocks(const HID_DEVICE_LNFO& info)
 {
     const VnHidDevice* device = GetHidDevice(info);
     return device ? device->LastReadBlocks() : 0;
+}
+
+int HidLink::KnownBlocks(const HID_DEVICE_LNFO& info)
+{
+    const VnHidDevice* device = GetHidDevice(info);
+    return device ? device->KnownBlocks() : 0;
+}
+
+int HidLink::FailingBlocks(const HID_DEVICE_LNFO& info)
+{
+    const VnHidDevice* device = GetHidDevice(info);
+    return device ? device->FailingBlocks() : 0;
+}
+
+void HidLink::RetryFailedReads()
+{
+    // A retry's reports may reach code that changes the list.
+    const std::vector<VnHidDevice*> devices = m_devices;
+    for (VnHidDevice* device : devices) {
+        if (std::find(m_devices.begin(), m_devices.end(), device) != m_devices.end())
+            device->RetryFailedReads();
+    }
 }
 
 bool HidLink::ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_INFO& data)

@@ -46,7 +46,8 @@ public:
     // While devices are watched, a collection found that does not open is tried again at every
     // reported change and otherwise once this often.
     static constexpr int UnopenedRetryMs = 1000;
-    // The clock in milliseconds those tries are timed by (a steady clock by default).
+    // The clock in milliseconds those tries are timed by (a steady clock by default); the
+    // keyboards present and those found later time the retries of their reads by it too.
     void SetClock(std::function<qint64()> clock);
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
@@ -66,6 +67,12 @@ public:
     // One block of the present keyboard read now (VnHidDevice::ReadBlockNow); false when it could
     // not be read.
     bool ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_INFO& data);
+    // The blocks of the present keyboard known now, and those whose read is failing
+    // (VnHidDevice::KnownBlocks, FailingBlocks); 0 for a keyboard not present.
+    int KnownBlocks(const HID_DEVICE_LNFO& info);
+    int FailingBlocks(const HID_DEVICE_LNFO& info);
+    // Runs the retries of failed reads that are due, of every keyboard, as their timers do.
+    void RetryFailedReads();
 
     // The resync of a present keyboard that came back, run right after its blocks were read
     // (VnHidDevice::BeginResync): while it runs, writes the keyboard holds already send nothing;
@@ -101,6 +108,9 @@ signals:
     void sgnLinkDeviceNum(int n_nDeviceNum);
     void sgnDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
     void sgnGetSendGIFDataState(int n_state);
+    // A keyboard, there and awake, left a read of these blocks unanswered (VnHidDevice::ReadBlock
+    // flags): changes to them wait until a read gets them.
+    void sgnReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBlocks);
 
 public slots:
     // One discovery pass; the main window calls it every 50 ms.

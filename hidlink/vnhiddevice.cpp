@@ -25,6 +25,18 @@ constexpr int PowerInfoLength = 10;
 constexpr uint16_t KeyboardEventCode = 0x10;
 constexpr uint16_t TravelEventBit = 0x40;
 
+// The commands that only read from the keyboard: one left unanswered tells nothing of its link,
+// only that the block asked for did not come.
+bool readsOnly(uint8_t command)
+{
+    switch (command) {
+    case 0x12: case 0x14: case 0x16: case 0x17: case 0x19: case 0x1B: case 0x1F: case 0x21: case 0x32: case 0x35:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 VnHidDevice::VnHidDevice()
@@ -43,6 +55,8 @@ VnHidDevice::VnHidDevice()
     m_keyPositionMap.fill(NoKey);
     m_linkTimer = new QTimer(this);
     m_powerTimer = new QTimer(this);
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
     CreatConnect();
 }
 
@@ -71,6 +85,7 @@ void VnHidDevice::CreatConnect()
         connect(&Link(i), &CHidMessage::sgnDeviceSync, this, &VnHidDevice::OnConsumerDeviceSync);
     connect(m_linkTimer, &QTimer::timeout, this, &VnHidDevice::On24GDeviceLinkStatusTime);
     connect(m_powerTimer, &QTimer::timeout, this, &VnHidDevice::On24GDevicePowerTime);
+    connect(m_retryTimer, &QTimer::timeout, this, &VnHidDevice::RetryFailedReads);
     m_linkTimer->setInterval(m_linkPollMs);
     m_powerTimer->setInterval(m_powerPollMs);
     m_linkTimer->stop();
@@ -83,8 +98,10 @@ void VnHidDevice::DestroyConnect()
         disconnect(link.get(), nullptr, this, nullptr);
     disconnect(m_linkTimer, nullptr, this, nullptr);
     disconnect(m_powerTimer, nullptr, this, nullptr);
+    disconnect(m_retryTimer, nullptr, this, nullptr);
     m_linkTimer->stop();
     m_powerTimer->stop();
+    m_retryTimer->stop();
 }
 
 void VnHidDevice::SetDeviceNature(unsigned short type, unsigned short subType)
@@ -205,9 +222,11 @@ int VnHidDevice::HidSendCommand(unsigned char* command, int commandLength, unsig
         if (!m_keyboardLinkUp)
             return ResultNotReachable;
         result = Link(Receiver2).HidSendCommand(command, commandLength, reply, replyLength, received);
-        // A keyboard that stops answering through its receiver has left its link, maybe in the
-        // middle of a block: the next link poll reports the loss (and the return, if it is back).
-        if (lostReply(result))
+        // A keyboard that stops answering a write through its receiver may have left its link in
+        // the middle of a block: the next link poll reports the loss (and the return, if it is
+        // back), so that what the write carried goes again. A read left unanswered only leaves its
+        // block unknown.
+        if (lostReply(result) && commandLength > 1 && !readsOnly(command[1]))
             m_linkLossPending = true;
     } else {
         result = Link(Wired2).HidSendCommand(command, commandLength, reply, replyLength, received);
@@ -514,8 +533,10 @@ void VnHidDevice::ReportLinkLost()
 {
     m_reportedLinkUp = 0;
     // While the keyboard is away its own changes go unreported, and a block sent as it went may
-    // have stopped halfway: nothing stored of its blocks is taken as its own any more.
+    // have stopped halfway: nothing stored of its blocks is taken as its own any more. Its return
+    // reads every block again.
     ForgetStoredBlocks();
+    ForgetRetries();
     // An animation upload cannot go on without the keyboard: it ends here, so that the keyboard's
     // reports are not dropped once it is back.
     NoteGifStep(ResultNotReachable);
@@ -575,6 +596,7 @@ int VnHidDevice::ReadKeyLayout()
     // Whatever happens below, a failure is not tried again before the wait has passed; each
     // failure in a row doubles the wait.
     const auto failed = [this](int result) {
+        m_keyLayoutUnanswered = corvane::device_results::unanswered(result);
         m_keyLayoutRetryAt = m_now() + m_keyLayoutRetryWaitMs;
         m_keyLayoutRetryWaitMs = std::min(2 * m_keyLayoutRetryWaitMs, int(KeyLayoutRetryLongestMs));
         return result;
@@ -593,6 +615,7 @@ int VnHidDevice::ReadKeyLayout()
             return failed(result);
     }
     m_keyLayoutRetryWaitMs = KeyLayoutRetryMs;
+    m_keyLayoutUnanswered = false;
     // Key blocks stored for another layout no longer mean the same keys.
     if (matrix != m_defaultKeyMatrix || size != m_matrixSize) {
         m_keyMatrixKnown = false;
@@ -629,6 +652,7 @@ void VnHidDevice::OnFunctionDeviceConnect()
     // The function block too, so that a write of either half never sends the other as zeros.
     std::array<uint8_t, FunctionTransferSize> block{};
     ReadFunctionBlock(block);
+    TellUnanswered();
     m_connectedRead = true;
 }
 
@@ -655,8 +679,9 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
             std::array<uint8_t, FunctionTransferSize> block{};
             if (ReadFunctionBlock(block) != ResultDone) {
                 // The keyboard changed its block, but what it holds now did not arrive: the copy
-                // is no longer its block, and the next write reads the block first.
-                m_functionBlockRead = false;
+                // is no longer its block, and it is read again before it is written.
+                ForgetBlocks(ReadFunction);
+                TellUnanswered();
                 return;
             }
             LIGHT_INFO light;
@@ -670,10 +695,12 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
             emit sgnConsumerDeviceDefaultSync(m_deviceInfo);
         } else if (value == 3) {
             CUSTOM_MODE_COLOR_DATA colours;
-            if (ReadDeviceCustomLightData(0, colours) == ResultDone)
+            if (ReadDeviceCustomLightData(0, colours) == ResultDone) {
                 emit sgnConsumerCustomLightSync(m_deviceInfo, colours);
-            else
-                m_coloursKnown = false; // the keyboard's colours changed and were not read
+            } else {
+                ForgetBlocks(ReadColours); // the keyboard's colours changed and were not read
+                TellUnanswered();
+            }
         }
         return;
     }

@@ -56,6 +56,12 @@ public:
     // keyboard back on the receiver) always tries at once.
     static constexpr int KeyLayoutRetryMs = 2000;
     static constexpr int KeyLayoutRetryLongestMs = 64000;
+    // A block whose read the keyboard leaves unanswered (or refuses) is read again on its own, this
+    // long after the failure at first, the wait doubling with each failure in a row up to the
+    // longest one; a block that needs the key layout while the layout is not known waits for the
+    // layout's retry time instead.
+    static constexpr int ReadRetryFirstMs = 5000;
+    static constexpr int ReadRetryLongestMs = 300000;
 
     static constexpr int WiredChunkSize = 56;
     static constexpr int ReceiverChunkSize = 24;
@@ -76,7 +82,8 @@ public:
     // 3000 ms) goes through this function: a sleep of the calling thread unless tests hand in
     // their own.
     void SetPauseFunction(std::function<void(int)> pause);
-    // The monotonic clock in milliseconds by which the retries of the key layout reads are timed.
+    // The monotonic clock in milliseconds by which the retries of the key layout and of the blocks
+    // whose read failed are timed.
     void SetClockFunction(std::function<qint64()> nowMs);
 
     void SetDeviceSetInfo(DEVICE_SET_INFO info) { m_setInfo = info; }
@@ -120,15 +127,33 @@ public:
     int WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data);
     int ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data);
     int WriteDeviceProfileIndex(int profile);
-    // Reads all settings of profile 0 and emits them. A block whose read fails goes out as it was
-    // last read or written (a read whose reply got lost is tried once more; when that fails too the
-    // keyboard counts as silent and the blocks after it are not asked for). Nothing is emitted when
-    // no block is known at all. Returns 1, or the first failing code.
+    // Reads all settings of profile 0 and emits them. A read whose reply got lost is tried once
+    // more; a block whose read fails is not known (KnownBlocks) and goes out as freshly constructed,
+    // and is read again on its own later (RetryFailedReads). When the keyboard is found gone after
+    // a failure, or two blocks in a row lose both replies, the blocks after them are not asked for
+    // (they are tried again with the failed one). A block not read goes out as it was last read or
+    // written when that is known. Nothing is emitted when no block is known at all. Returns 1, or
+    // the first failing code.
     int DeviceLinkReadAllData();
-    // The blocks the last read of all settings read from the keyboard (the others went out as
-    // last read or written, or as defaults): ReadBlock flags.
+    // The blocks the last read (of all settings, of the failed blocks or of one block) read from
+    // the keyboard: ReadBlock flags.
     enum ReadBlock { ReadFunction = 1, ReadColours = 2, ReadKeys = 4, ReadMacroCount = 8 };
+    static constexpr int AllBlocks = ReadFunction | ReadColours | ReadKeys | ReadMacroCount;
     int LastReadBlocks() const { return m_lastReadBlocks; }
+    // The blocks known now (ReadBlock flags): read from the keyboard, or written to it whole with
+    // success, since it arrived or last came back on its receiver, with no read of them failed
+    // since. Only a known block may be written as the page holds it.
+    int KnownBlocks() const;
+    // The blocks whose last read the keyboard left unanswered or refused; each is read again on its
+    // own when its retry time comes.
+    int FailingBlocks() const { return m_failingBlocks; }
+    // Reads the failing blocks whose retry time has come (each once more when its reply got lost)
+    // and, when any of them was read, emits them as a read of all settings does (LastReadBlocks
+    // names them; the others go out as known, or freshly constructed). Nothing while the keyboard
+    // is not usable. The keyboard's retry timer runs it.
+    void RetryFailedReads();
+    // Milliseconds until the next retry is due by the clock (0: due now); -1 when no block waits.
+    qint64 NextRetryInMs() const;
     // One block of profile 0 read now (ReadFunction, ReadColours or ReadKeys), with the key layout
     // when it is not known yet, into its place in data; it then counts as read. Returns 1, or the
     // failing code.
@@ -182,6 +207,9 @@ signals:
     void sgnDeviceKeySync(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_KEY_SYNC_INFO n_stuKeySyncInfo);
     void sgnDeviceConnectStatusChanged(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
     void sgnDevice24GPowerInfo(HID_DEVICE_LNFO n_stuDeviceInfo, HID_24G_POWER_INFO n_stu24GPowerInfo);
+    // The keyboard, there and awake, left a read of these blocks (ReadBlock flags) unanswered or
+    // refused it: they are not known until a later read gets them.
+    void sgnReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBlocks);
 
 public slots:
     void OnFunctionDeviceConnect();
@@ -291,6 +319,7 @@ protected:
     int m_powerPollMs = PowerPollMs;
     qint64 m_keyLayoutRetryAt = 0;    // no retry of the key layout reads before this time
     int m_keyLayoutRetryWaitMs = KeyLayoutRetryMs;
+    bool m_keyLayoutUnanswered = false; // the last read of the key layout got no answer or a refusal
     // The keyboard's blocks as last read or written, for a read of all settings whose read of a
     // block fails: key matrix of profile 0, key colours, macro count.
     std::array<uint8_t, MatrixBufferSize> m_keyMatrixBlock{};
@@ -302,9 +331,16 @@ protected:
     // The keyboard's macro memory as last read or written, known for its first bytes.
     std::vector<uint8_t> m_macroImage;
     size_t m_macroImageKnown = 0;
-    // A command went unanswered through the receiver since the last link poll.
+    // A write went unanswered through the receiver since the last link poll.
     bool m_linkLossPending = false;
     int m_lastReadBlocks = 0;
+    int m_failingBlocks = 0;          // ReadBlock flags of the blocks whose read failed
+    int m_untoldBlocks = 0;           // of those, the ones not reported yet (sgnReadUnanswered)
+    static constexpr int BlockCount = 4;
+    std::array<qint64, BlockCount> m_retryAt{};  // per block (by its bit): no retry before this time
+    std::array<int, BlockCount> m_retryWaitMs{ { ReadRetryFirstMs, ReadRetryFirstMs, ReadRetryFirstMs,
+                                                 ReadRetryFirstMs } };
+    QTimer* m_retryTimer = nullptr;
     int m_resyncDepth = 0;            // resyncs running (BeginResync)
 
 private:
@@ -324,6 +360,32 @@ private:
     CUSTOM_MODE_COLOR_DATA ColoursFromBlock(const std::array<uint8_t, MatrixBufferSize>& colours) const;
     // Forgets the stored blocks the keyboard may have changed on its own.
     void ForgetStoredBlocks();
+    // Forgets what is stored of the blocks (ReadBlock flags).
+    void ForgetBlocks(int blocks);
+    // Takes what is stored of the blocks as the keyboard's, or not.
+    void SetBlocksKnown(int blocks, bool known);
+    // The result of a read of a block: done makes it known and ends its retries; a read the
+    // keyboard left unanswered or refused (or that found the key layout unknown after such a read
+    // of the layout) forgets it and sets its retry time; one that had not been failing is reported
+    // at the next TellUnanswered.
+    void NoteBlockRead(int block, int result);
+    // A block written whole with success: known, and no longer failing.
+    void NoteBlockWritten(int block);
+    // Reads the blocks (ReadBlock flags) into their places in data, each once more when its reply
+    // got lost; sets LastReadBlocks; the blocks not read are filled as last read or written when
+    // that is known. Returns 1, or the first failing code.
+    int ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count);
+    int ReadOneBlock(int block, DEVICE_DATA_INFO& data, int& count);
+    // One try of a block: read, and read once more when its reply got lost.
+    int ReadTwiceIfLost(int block, DEVICE_DATA_INFO& data, int& count);
+    // Reports the blocks that began failing since the last report (sgnReadUnanswered), when the
+    // keyboard is still there and awake; run once an operation's reads are over.
+    void TellUnanswered();
+    // Starts the retry timer for the earliest retry due, or stops it when none waits.
+    void ArmRetryTimer();
+    // A new connection (the keyboard gone from its link): no retries wait, and their waits start
+    // again from the first.
+    void ForgetRetries();
     // Whether the keyboard's block holds `wanted` in its first `length` bytes: compared with the
     // stored block, which is read back first when it is not known (a failed read: it does not).
     bool KeyboardHolds(std::array<uint8_t, MatrixBufferSize>& stored, bool& known, const uint8_t* wanted, int length,

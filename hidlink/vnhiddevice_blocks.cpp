@@ -1,8 +1,8 @@
 // The keyboard's settings blocks: the records of the settings mapped onto its key matrix, function
-// block, key colours and macro memory and back, the composite read of everything, and what is
-// kept of each block as the keyboard last held it. Every write is sent; only while a keyboard that
-// came back is brought in step (a resync, right after its blocks were read) does a write the
-// keyboard already holds send nothing.
+// block, key colours and macro memory and back, and what is kept of each block as the keyboard
+// last held it (the reads of all settings and of failed blocks: vnhiddevice_reads.cpp). Every
+// write is sent; only while a keyboard that came back is brought in step (a resync, right after
+// its blocks were read) does a write the keyboard already holds send nothing.
 
 #include "vnhiddevice.h"
 #include "vnhiddevice_results.h"
@@ -44,10 +44,7 @@ int VnHidDevice::WriteDeviceResetKeyData(int)
 
 void VnHidDevice::ForgetStoredBlocks()
 {
-    m_functionBlockRead = false;
-    m_keyMatrixKnown = false;
-    m_coloursKnown = false;
-    m_macroCountKnown = false;
+    ForgetBlocks(AllBlocks);
     m_macroImageKnown = 0;
 }
 
@@ -72,16 +69,19 @@ int VnHidDevice::ReadDeviceKeyData(int profile, DEVICE_KEY_DATA& data)
         // No position stands for a key of the keyboard (its layout is not known, or it has no
         // keys): every entry is its table row, whatever the keyboard's matrix holds.
         data = KeyDataFromMatrix(std::array<uint8_t, MatrixBufferSize>{}, false);
+        if (profile == 0)
+            NoteBlockRead(ReadKeys, ResultNotReachable);
         return ResultNotReachable;
     }
     std::array<uint8_t, MatrixBufferSize> matrix{};
     const int result = HidReadKeyMatrix(profile, matrix.data(), m_matrixSize);
+    if (profile == 0) {
+        if (result == ResultDone)
+            m_keyMatrixBlock = matrix;
+        NoteBlockRead(ReadKeys, result);
+    }
     if (result != ResultDone)
         return result;
-    if (profile == 0) {
-        m_keyMatrixBlock = matrix;
-        m_keyMatrixKnown = true;
-    }
     data = KeyDataFromMatrix(matrix);
     return ResultDone;
 }
@@ -142,7 +142,9 @@ int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIX
     if (profile == 0 && type == KEY_MATRIX_TYPE_1) {
         // A write that stopped halfway leaves a matrix nobody knows.
         m_keyMatrixBlock = matrix;
-        m_keyMatrixKnown = result == ResultDone;
+        m_keyMatrixKnown = false;
+        if (result == ResultDone)
+            NoteBlockWritten(ReadKeys);
     }
     return result;
 }
@@ -150,10 +152,9 @@ int VnHidDevice::WriteDeviceKeyData(int profile, DEVICE_KEY_DATA data, KEYMATRIX
 int VnHidDevice::ReadFunctionBlock(std::array<uint8_t, FunctionTransferSize>& block)
 {
     const int result = HidReadFunction(block.data(), FunctionTransferSize, 0);
-    if (result == ResultDone) {
+    if (result == ResultDone)
         std::copy_n(block.begin(), FunctionBlockSize, m_functionBlock.begin());
-        m_functionBlockRead = true;
-    }
+    NoteBlockRead(ReadFunction, result);
     return result;
 }
 
@@ -230,7 +231,9 @@ int VnHidDevice::PrepareFunctionWrite(int profile)
         return ResultDone;
     // Without the keyboard's block the other half would go out as zeros: read it first.
     std::array<uint8_t, FunctionTransferSize> block{};
-    return ReadFunctionBlock(block);
+    const int result = ReadFunctionBlock(block);
+    TellUnanswered();
+    return result;
 }
 
 int VnHidDevice::WriteDeviceFuncData(int profile, LIGHT_INFO light)
@@ -263,20 +266,25 @@ int VnHidDevice::SendFunctionBlock(int profile, const std::array<uint8_t, Functi
     const int result = WriteFunctionBlock(profile);
     // A write that stopped halfway leaves a block nobody knows: the next write reads it first.
     // Another profile's block is not the one stored.
-    m_functionBlockRead = profile == 0 && result == ResultDone;
+    m_functionBlockRead = false;
+    if (profile == 0 && result == ResultDone)
+        NoteBlockWritten(ReadFunction);
     return result;
 }
 
 int VnHidDevice::ReadDeviceCustomLightData(int, CUSTOM_MODE_COLOR_DATA& data)
 {
-    if (!KeyLayoutKnown())
+    if (!KeyLayoutKnown()) {
+        NoteBlockRead(ReadColours, ResultNotReachable);
         return ResultNotReachable;
+    }
     std::array<uint8_t, MatrixBufferSize> colours{};
     const int result = HidReadKeyColor(colours.data(), m_matrixSize);
+    if (result == ResultDone)
+        m_colourBlock = colours;
+    NoteBlockRead(ReadColours, result);
     if (result != ResultDone)
         return result;
-    m_colourBlock = colours;
-    m_coloursKnown = true;
     data = ColoursFromBlock(colours);
     return ResultDone;
 }
@@ -327,7 +335,9 @@ int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA 
         return ResultDone;
     const int result = HidWriteKeyColor(colours.data(), length);
     m_colourBlock = colours;
-    m_coloursKnown = result == ResultDone;
+    m_coloursKnown = false;
+    if (result == ResultDone)
+        NoteBlockWritten(ReadColours);
     return result;
 }
 
@@ -356,8 +366,8 @@ int VnHidDevice::ReadDeviceMacroCount(int& count)
     if (result == ResultDone) {
         count = head[4] | (head[5] << 8);
         m_macroCount = count;
-        m_macroCountKnown = true;
     }
+    NoteBlockRead(ReadMacroCount, result);
     return result;
 }
 
@@ -452,91 +462,4 @@ int VnHidDevice::WriteDeviceProfileIndex(int)
         return result;
     const uint8_t profileZero = 0;
     return HidWriteFunction(&profileZero, 1, 0);
-}
-
-int VnHidDevice::ReadBlockNow(int block, DEVICE_DATA_INFO& data)
-{
-    if (DeviceConnectStatus() != DEVICE_ADDED)
-        return ResultNotUsable;
-    if (!m_keyLayoutRead && block != ReadFunction) {
-        const int layout = ReadKeyLayout();
-        if (layout != ResultDone)
-            return layout;
-    }
-    int result = ResultNotReachable;
-    switch (block) {
-    case ReadFunction:
-        result = ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo);
-        break;
-    case ReadColours:
-        result = ReadDeviceCustomLightData(0, data.CustomModeColorData);
-        break;
-    case ReadKeys:
-        result = ReadDeviceKeyData(0, data.KeySetInfo);
-        break;
-    default:
-        break;
-    }
-    if (result == ResultDone)
-        m_lastReadBlocks |= block;
-    return result;
-}
-
-int VnHidDevice::DeviceLinkReadAllData()
-{
-    DEVICE_DATA_INFO data;
-    int count = 0;
-    int first = ResultDone;
-    bool silent = false; // a reply was lost twice running: the keyboard is not asked again
-    bool anyKnown = false;
-    // One block: read it (once more when its reply got lost); when that fails, take what was
-    // stored of it, if anything.
-    m_lastReadBlocks = 0;
-    const auto readBlock = [&](int block, const std::function<int()>& read, const std::function<bool()>& stored) {
-        int result = silent ? ResultNoEcho : read();
-        if (!silent && lostReply(result)) {
-            result = read();
-            silent = lostReply(result);
-        }
-        if (result == ResultDone) {
-            anyKnown = true;
-            m_lastReadBlocks |= block;
-            return;
-        }
-        if (first == ResultDone)
-            first = result;
-        anyKnown = stored() || anyKnown;
-    };
-    readBlock(ReadFunction, [&] { return ReadDeviceFuncData(0, data.LightInfo, data.SystemInfo); },
-              [&] {
-                  if (!m_functionBlockRead)
-                      return false;
-                  FillLight(data.LightInfo);
-                  FillSystem(data.SystemInfo);
-                  return true;
-              });
-    readBlock(ReadColours, [&] { return ReadDeviceCustomLightData(0, data.CustomModeColorData); },
-              [&] {
-                  if (!m_coloursKnown || !m_keyLayoutRead)
-                      return false;
-                  data.CustomModeColorData = ColoursFromBlock(m_colourBlock);
-                  return true;
-              });
-    readBlock(ReadKeys, [&] { return ReadDeviceKeyData(0, data.KeySetInfo); },
-              [&] {
-                  if (!m_keyMatrixKnown || !m_keyLayoutRead)
-                      return false;
-                  data.KeySetInfo = KeyDataFromMatrix(m_keyMatrixBlock);
-                  return true;
-              });
-    readBlock(ReadMacroCount, [&] { return ReadDeviceMacroCount(count); },
-              [&] {
-                  if (!m_macroCountKnown)
-                      return false;
-                  count = m_macroCount;
-                  return true;
-              });
-    if (anyKnown)
-        emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
-    return first;
 }

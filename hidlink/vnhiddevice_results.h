@@ -17,4 +17,10 @@ inline bool lostReply(int result)
     return result == VnHidDevice::ResultNoEcho || result == VnHidDevice::ResultShortReply;
 }
 
+// The keyboard was asked and did not give what was asked: no fitting answer, or a refusal.
+inline bool unanswered(int result)
+{
+    return lostReply(result) || result == VnHidDevice::ResultRefused0F || result == VnHidDevice::ResultRefusedFE;
+}
+
 } // namespace corvane::device_results

@@ -113,17 +113,19 @@ bool DeviceLedger::anyOwed() const
     return m_macrosOwed;
 }
 
-bool DeviceLedger::owe(Block block, const Values& wanted)
+bool DeviceLedger::owe(Block block, const Values& wanted, const Values& before)
 {
     Held& entry = held(block);
     const int width = entryWidth(block);
     const size_t values = size_t(entryCount(block) * width);
-    if (entry.values.size() != values || wanted.size() != values)
+    // Against what the keyboard holds; while that is not known, against the settings before.
+    const Values& against = entry.values.empty() ? before : entry.values;
+    if (against.size() != values || wanted.size() != values)
         return anyOwed(block);
     entry.owed.resize(size_t(entryCount(block)), false);
     for (size_t e = 0; e < entry.owed.size(); ++e) {
         const auto first = wanted.begin() + std::ptrdiff_t(e * size_t(width));
-        if (!std::equal(first, first + width, entry.values.begin() + std::ptrdiff_t(e * size_t(width))))
+        if (!std::equal(first, first + width, against.begin() + std::ptrdiff_t(e * size_t(width))))
             entry.owed[e] = true;
     }
     return anyOwed(block);
@@ -268,8 +270,9 @@ bool DeviceLedger::readText(const std::string& text, std::string& reason)
         }
         Held& entry = read.held(block);
         entry.values.assign(stored.held.begin(), stored.held.end());
-        // Owed entries of a block that is not known cannot be sent as a merge: they are not kept.
-        if (entry.values.empty())
+        // Owed entries of a block whose values on the keyboard are not known are kept too: they go
+        // onto the keyboard's block at its next read.
+        if (stored.owed.empty())
             continue;
         entry.owed.assign(size_t(entryCount(block)), false);
         for (const int32_t owed : stored.owed) {

@@ -9,7 +9,8 @@
 // read again (it arrives, wakes, or its page is chosen), what it holds is taken except for the
 // owed entries, which it is sent: the owed value wins. An owed entry the keyboard changed
 // elsewhere meanwhile (its value differs from the one last held) is reported, so that the user
-// can be told. A block that was never read is not known: nothing of it is marked owed.
+// can be told. A change is owed entry by entry also while the block's values on the keyboard are
+// not known (it was never read): then the entries the change alters are owed.
 //
 // The macros are owed as a whole: the ledger keeps a digest of the macro data the keyboard last
 // received from this program (none while it never received any).
@@ -51,10 +52,10 @@ public:
     bool anyOwed(Block block) const;
     bool anyOwed() const;
 
-    // A change made here, about to be sent: each entry whose value differs from the one the
-    // keyboard holds is marked owed (nothing while the block is not known). True when an entry of
-    // the block is owed now.
-    bool owe(Block block, const Values& wanted);
+    // A change made here, from the settings `before` to `wanted`, about to be sent: each entry
+    // whose wanted value differs from the one the keyboard holds is marked owed; while that is not
+    // known, each entry the change alters. True when an entry of the block is owed now.
+    bool owe(Block block, const Values& wanted, const Values& before);
     // A write of the block reached the keyboard: it holds the values sent, and owes nothing of it.
     void delivered(Block block, const Values& sent);
     // The owed entries whose value the keyboard changed elsewhere: `fresh` (a read of it) differs

@@ -188,6 +188,7 @@ bool MacroDeletion::run(int index)
     if (m_profiles != nullptr) {
         for (StoredProfile& stored : profiles) {
             DEVICE_KEY_DATA& keys = stored.record.DeviceData.KeySetInfo;
+            const DeviceLedger::Values keysBefore = DeviceLedger::valuesOf(keys);
             if (!corvane::renumberAfterMacroDeletion(keys, index))
                 continue;
             if (stored.selected && !stored.folder.empty()) {
@@ -202,7 +203,7 @@ bool MacroDeletion::run(int index)
                         entry.ledger.readText(text, reason);
                 }
                 const DeviceLedger before = entry.ledger;
-                entry.ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+                entry.ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), keysBefore);
                 if (entry.ledger != before) {
                     change.write(stored.folder + CDeviceMode::LEDGER_FILE_NAME, entry.ledger.text(),
                                  StoreError::Profile);

@@ -242,6 +242,8 @@ STYLES = {
         "QWidget#Widget_Combo QPushButton:hover { border-color: $accent; background-color: $hover; }",
         "QWidget#Widget_Combo QPushButton:checked, QWidget#Widget_Combo QPushButton:pressed"
         " { background-color: $accent; color: $on_accent; border-color: $accent; }",
+        "/* Shown in place of the categories while the keyboard's keys are not known. */",
+        "QLabel#label_KeysWaiting { background: transparent; color: $muted; font-size: 16px; padding: 24px; }",
         SCROLLBAR,
     ]),
     "deviceadvance": "\n".join([

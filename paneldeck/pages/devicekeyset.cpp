@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPair>
 #include <QPushButton>
@@ -179,6 +180,14 @@ void DeviceKeySet::setupUi()
     scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout_4->addWidget(scrollArea);
     gridLayout_KeySet->addLayout(verticalLayout_4, 0, 1);
+
+    // In place of the categories and their functions while the keyboard's keys are not known.
+    label_KeysWaiting = new QLabel(Widget_KeySet);
+    label_KeysWaiting->setObjectName(QStringLiteral("label_KeysWaiting"));
+    label_KeysWaiting->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label_KeysWaiting->setWordWrap(true);
+    label_KeysWaiting->hide();
+    gridLayout_KeySet->addWidget(label_KeysWaiting, 0, 0, 1, 2);
 
     auto listPage = [&](const char* name, const char* gridName, Category category) {
         auto* widget = new QWidget();
@@ -536,6 +545,30 @@ void DeviceKeySet::releaseHook()
         stopHook();
 }
 
+void DeviceKeySet::OnKeyTable(DEVICE_KEY_DATA t_stuKeyInfo)
+{
+    setWaitingForKeys(t_stuKeyInfo.DeviceKeyDataInfo.empty());
+}
+
+void DeviceKeySet::setWaitingForKeys(bool waiting)
+{
+    if (waiting == m_bWaitingForKeys)
+        return;
+    m_bWaitingForKeys = waiting;
+    for (int c = 0; c < CategoryCount; ++c)
+        categoryButton(static_cast<Category>(c))->setVisible(!waiting);
+    scrollArea->setVisible(!waiting);
+    label_KeysWaiting->setVisible(waiting);
+    if (waiting) {
+        // Nothing chosen now has a key to go to; a combination waits for no key either.
+        m_iSelectedKey = -1;
+        setKeyUnChecked();
+        releaseHook();
+    } else if (stackedWidget->currentWidget() == Widget_Combo) {
+        startHook();
+    }
+}
+
 int DeviceKeySet::selectedKey() const
 {
     return m_iSelectedKey;
@@ -559,6 +592,7 @@ void DeviceKeySet::onUiLanguageChange()
     pushButton_macro->setText(uiText("keyset_widget_macro"));
     pushButton_Default->setText(uiText("keyset_widget_default"));
     pushButton_Save->setText(uiText("keyset_widget_save"));
+    label_KeysWaiting->setText(uiText("keyset_widget_waiting"));
     for (Category category : kListCategories) {
         for (int i = 0; i < m_listButtons[category].size(); ++i) {
             const QString text = uiText(m_listTextIds[category].at(i));

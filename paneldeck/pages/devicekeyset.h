@@ -16,6 +16,7 @@
 class CDeviceKeySetControl;
 class MyButton;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -52,6 +53,10 @@ public:
     // The selected key position (-1 when none) and the number of macros last received.
     int selectedKey() const;
     int macroCount() const;
+    // Whether the page waits for the keyboard's keys: none is known yet (its key layout has not
+    // been read), so the page shows a note that it waits for the keyboard in place of the key
+    // functions, which would have no key to go to.
+    bool waitingForKeys() const { return m_bWaitingForKeys; }
 
 signals:
     void sgnSelectedNewKey(DEVICE_KEY_INFO t_stuKeyInfo);
@@ -86,6 +91,8 @@ public slots:
     void OnSetMacroMode(MacroModeData n_stuModeData);
     void OnKeyInfo(KEY_INFO n_nKeyInfo);
     void OnEditFocusChange(BOOL n_bFlag);
+    // The key table the keyboard picture shows: while it is empty the page waits for the keys.
+    void OnKeyTable(DEVICE_KEY_DATA t_stuKeyInfo);
     void onUiLanguageChange();
     void onUiWindowsColorChange();
 
@@ -106,6 +113,7 @@ private:
     // The page of the list stack that shows a category (the key category's is its scroll area).
     QWidget* categoryPage(Category category) const;
     QPushButton* categoryButton(Category category) const;
+    void setWaitingForKeys(bool waiting);
 
     // Form.
     QWidget* Widget_KeySet = nullptr;
@@ -131,6 +139,7 @@ private:
     QWidget* Widget_Office = nullptr;
     QWidget* Widget_Mouse = nullptr;
     VnMacroSelectKeyWidget* Widget_Macro = nullptr;
+    QLabel* label_KeysWaiting = nullptr;
     QGridLayout* m_gridLayouts[CategoryCount] = {};
 
     QMap<int, VnToolTip*> m_mapToolTips[CategoryCount];
@@ -145,4 +154,5 @@ private:
     int m_nMacroCount = 0;
     // True while the last hook request this page made was a start.
     bool m_bHookRequested = false;
+    bool m_bWaitingForKeys = false;
 };

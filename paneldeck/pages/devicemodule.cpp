@@ -354,17 +354,12 @@ void DeviceModule::setSelectView(int view)
     m_nSelectView = view;
     fitKeyButtonMasks();
     emit sgnLightFrameRequest();
+    enableKeyButtons();
     if (view == SELECT_VIEW_KEYSET || view == SELECT_VIEW_ADVANCE) {
-        for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
-            if (isFnKey(it.key()))
-                it.value()->setEnabled(false);
-        }
         setKeyText();
         return;
     }
     for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it) {
-        if (isFnKey(it.key()))
-            it.value()->setEnabled(true);
         it.value()->setChecked(false);
         it.value()->setDown(false);
     }
@@ -473,10 +468,26 @@ void DeviceModule::OnSetCalibrationStop(bool t_bAxisSetStartOrStop)
 
 void DeviceModule::OnSetKeyInfo(DEVICE_KEY_DATA t_stuKeyInfo)
 {
+    // An empty table while none is held: no key of the keyboard is known yet, and on the key views
+    // its keys take no click (there is no function to show or give them) until a table comes. An
+    // empty table after one is ignored.
+    const bool known = !t_stuKeyInfo.DeviceKeyDataInfo.empty() || !m_stuKeyInfo.DeviceKeyDataInfo.empty();
+    if (known != m_bKeysKnown) {
+        m_bKeysKnown = known;
+        enableKeyButtons();
+    }
     if (t_stuKeyInfo.DeviceKeyDataInfo.empty())
         return;
     m_stuKeyInfo = t_stuKeyInfo;
     setKeyText();
+}
+
+void DeviceModule::enableKeyButtons()
+{
+    // The key views take no click on the Fn keys, nor on any key while none is known.
+    const bool keyView = m_nSelectView == SELECT_VIEW_KEYSET || m_nSelectView == SELECT_VIEW_ADVANCE;
+    for (auto it = m_mapKeyButtons.cbegin(); it != m_mapKeyButtons.cend(); ++it)
+        it.value()->setEnabled(!keyView || (m_bKeysKnown && !isFnKey(it.key())));
 }
 
 void DeviceModule::OnSetDefaultKeys()

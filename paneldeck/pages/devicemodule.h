@@ -91,6 +91,8 @@ private:
     QString combinationText(const KEY_INFO& key) const;
     QString tipText(int position) const;
     bool isFnKey(int position) const;
+    // Enables the key buttons the view takes clicks on.
+    void enableKeyButtons();
     // Fits the key buttons' layer to what the buttons paint (see the definition).
     void fitKeyButtonMasks();
 
@@ -123,6 +125,8 @@ private:
     CDeviceModuleControl* m_pCtrl = nullptr;
     int m_nSelectedKey = -1;
     int m_nSelectView = 0;
+    // False while an empty key table came and none was held: no key of the keyboard is known yet.
+    bool m_bKeysKnown = true;
     uint8_t m_byLedMode = 0;
     int m_nCaliKeyPosition = -1;
     DEVICE_KEY_SYNC_INFO m_stuCaliKeySyncInfo;

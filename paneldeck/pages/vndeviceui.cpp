@@ -1,6 +1,7 @@
 #include "paneldeck/pages/vndeviceui.h"
 
 #include "paneldeck/apps/deviceprofile.h"
+#include "paneldeck/pages/cdevicemodulecontrol.h"
 #include "paneldeck/pages/deviceadvance.h"
 #include "paneldeck/pages/deviceaxisset.h"
 #include "paneldeck/pages/devicefuncbut.h"
@@ -349,8 +350,14 @@ void VnDeviceUI::setDeviceCtrl(VnDeviceUiCtrl* ctrl)
             m_pDeviceModule->setDeviceModuleUICtrl(ctrl->getDeviceModuleCtrl());
         if (m_pDeviceLight)
             m_pDeviceLight->setLightCtrl(ctrl->getLightCtrl());
-        if (m_pDeviceKeySet)
+        if (m_pDeviceKeySet) {
             m_pDeviceKeySet->setKeySetCtrl(ctrl->getKeySetCtrl());
+            // The key page waits for the keyboard while the picture has no key table.
+            connect(ctrl->getDeviceModuleCtrl(), SIGNAL(sgnKeyInfoToUi(DEVICE_KEY_DATA)), m_pDeviceKeySet,
+                    SLOT(OnKeyTable(DEVICE_KEY_DATA)));
+            connect(ctrl->getDeviceModuleCtrl(), SIGNAL(sgnKeyInfoChange(DEVICE_KEY_DATA)), m_pDeviceKeySet,
+                    SLOT(OnKeyTable(DEVICE_KEY_DATA)));
+        }
         if (m_pDeviceOtherSetting)
             m_pDeviceOtherSetting->setOtherSetCtrl(ctrl->getOtherSetCtrl());
         if (m_pDeviceAdvance)

@@ -121,6 +121,8 @@ protected:
     std::unique_ptr<VnMainUI> m_window;
     SystemControlProbe* m_control = nullptr;
     FakeClock m_clock;
+    // The clock the keyboards' reads are tried again by (the time of the device library).
+    FakeClock m_deviceClock;
     HID_DEVICE_LNFO m_keyboard;
     // The keyboard's key positions in the order of its key matrix, as the fixture made it.
     const std::vector<int> m_positions = hidtest::scrambledPositions({});
@@ -158,6 +160,15 @@ protected:
         QTRY_COMPARE(m_window->profileCtrl()->deviceInfo(), m_keyboard);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // The time of the device library goes on by `ms`, and the reads that failed and are due by
+    // then are tried again, as their timers do.
+    void retryReadsAfter(qint64 ms)
+    {
+        m_deviceClock.advance(ms);
+        m_control->hidLink()->RetryFailedReads();
+        QCoreApplication::processEvents();
     }
 
     void showView(const char* button)
@@ -306,26 +317,6 @@ protected:
         return texts;
     }
 
-    // The key at the position as the keyboard's key matrix (profile 0) holds it.
-    QString keyboardKey(int keyPosition)
-    {
-        const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
-        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
-        return keyText(matrix[3 * k], matrix[3 * k + 1], matrix[3 * k + 2]);
-    }
-
-    // The key at the position set in the keyboard's key matrix (profile 0) as another computer sets
-    // it: type, first and second code at the key's place in the keyboard's own order.
-    void setKeyOnKeyboard(int keyPosition, int type, int low, int high)
-    {
-        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
-        emulator().editMemory(keyboardId(), [&](emu::KeyboardMemory& memory) {
-            memory.keyMatrix[3 * k] = uint8_t(type);
-            memory.keyMatrix[3 * k + 1] = uint8_t(low);
-            memory.keyMatrix[3 * k + 2] = uint8_t(high);
-        });
-    }
-
     // The keyboard holds what the store holds: the selected profile's keys, and in its macro memory
     // exactly the macros they play, each at its index with the store's actions (indices no key plays
     // below the largest one: empty).
@@ -404,6 +395,8 @@ protected:
         InputTap::instance()->setBackend(std::make_unique<InjectedInputBackend>());
         m_control = new SystemControlProbe;
         m_control->hidLink()->SetPauseFunction([](int) {});
+        m_deviceClock = FakeClock();
+        m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });
         m_window = mainWindowOn(m_control, std::make_unique<InputTapHook>(), std::make_unique<AudioRecorderBackend>());
         macroPage()->setActionClock([this] { return m_clock.now(); });
         // The window has taken its language from its settings: the messages are read in English.

@@ -509,6 +509,9 @@ class TestLanguageTexts : public QObject
             messages.append({VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString()), MSG_BUTTON_OK});
         messages.append({VnLanguageManager::getInstance()->getText(QStringLiteral("msg_haveKeySetMacro"), QString()),
                          MSG_BUTTON_OK | MSG_BUTTON_CANCEL});
+        messages.append({VnLanguageManager::getInstance()->getText(QStringLiteral("msg_keyboard_reads_unanswered"),
+                                                                   QString()),
+                         MSG_BUTTON_OK});
         for (const modestore::StoreError& error : storeFailures())
             messages.append({StoreNotice::text(error), MSG_BUTTON_OK});
         // The question a change that can never be completed comes with.

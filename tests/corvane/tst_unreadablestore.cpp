@@ -5,18 +5,15 @@
 // written, its ledger included, so what was owed reaches the keyboard once the files can be read.
 // A ledger that is damaged or missing: what the keyboard's read takes from it is told by kind.
 
-#include "keyboardmemoryfixture.h"
+#include "keyboardstepsfixture.h"
 
 #include "refusedread.h"
 
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/deviceledger.h"
 #include "modestore/storeerror.h"
-#include "paneldeck/pages/cdevicelightcontrol.h"
-#include "paneldeck/pages/devicelight.h"
 
 #include <QDirIterator>
-#include <QSlider>
 
 #include <cerrno>
 
@@ -25,7 +22,7 @@ using modestore::StoreError;
 using storetest::RefusedRead;
 using Step = modestore::files::ReadStep;
 
-class TestUnreadableStore : public KeyboardMemoryFixture
+class TestUnreadableStore : public KeyboardStepsFixture
 {
     Q_OBJECT
 
@@ -76,19 +73,6 @@ class TestUnreadableStore : public KeyboardMemoryFixture
         const QStringList messages = m_messages;
         m_messages.clear();
         return messages;
-    }
-
-    // The brightness slider clicked one step away from where it stands.
-    void stepBrightness()
-    {
-        showView("pushButton_DeviceLight");
-        auto* slider = page()->getDeviceLight()->findChild<QSlider*>("horizontalSlider_light");
-        QVERIFY(slider);
-        const int wanted = slider->value() < slider->maximum() ? slider->value() + 1 : slider->value() - 1;
-        const int steps = slider->maximum() - slider->minimum() + 1;
-        const int x = int((wanted - slider->minimum() + 0.5) * slider->width() / steps);
-        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
-        QCOMPARE(slider->value(), wanted);
     }
 
     QString nativePath(const QString& path) const { return QDir::toNativeSeparators(path); }
@@ -176,13 +160,14 @@ private slots:
             QVERIFY(store.addDeviceInfo(keyboard));
             CDeviceMode* mode = store.getDeviceMode(keyboard);
             DEVICE_KEY_DATA keys = mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo;
+            const DeviceLedger::Values before = DeviceLedger::valuesOf(keys);
             KEY_INFO& key = keys.DeviceKeyDataInfo.at(size_t(f1)).KeyData;
             key.KeyType = 16;
             key.KeyCodel = 0;
             key.KeyCodeh = 5;
             DeviceLedger ledger = mode->ledger();
             QVERIFY(ledger.isKnown(DeviceLedger::Keys));
-            QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys)));
+            QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before));
             QVERIFY(store.setSendDataToDevice(keyboard, dataInfo(4), encodeSettingsJson(keys), ledger));
         }
         restart();
@@ -275,6 +260,47 @@ private slots:
         restart();
         arrive();
         QCOMPARE(told(), QStringList());
+    }
+
+    // The ledger is damaged and the keyboard asleep on its receiver when the program starts; the
+    // brightness is stepped here, and the lighting effect was changed on the keyboard. At its wake
+    // the user is told that its effect was taken from it, not the brightness, which it is sent.
+    void aChangeMadeHereSinceTheStartIsNotSaidToBeTaken()
+    {
+        tearDown();
+        setUpSteps();
+        QVERIFY(QFile::copy(UiTestEnvironment::dataFolder() + "/language/English.xml",
+                            m_fixture->folder().filePath("data/language/English.xml")));
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        const QString ledger = keyboardFolder() + "deviceLedger.json";
+        m_window.reset();
+        QFile damaged(ledger);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("junk");
+        damaged.close();
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = lighting.mode == 10 ? 11 : 10;
+            emu::setLighting(memory, lighting);
+        });
+        emulator().setKeyboardOn(receiverId(), false);
+        restart();
+        m_control->hidLink()->SetReceiverPollIntervals(24 * 3600 * 1000, 24 * 3600 * 1000);
+        poll();
+        QTRY_VERIFY(ctrlOf(m_keyboard) != nullptr);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showKeyboard(m_keyboard);
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        QVERIFY(profiles()->ledger().isOwed(DeviceLedger::Lighting, 1));
+        QCOMPARE(told(), QStringList());
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_settings_taken").arg(text("msg_taken_lighting_mode")) }));
     }
 
     // The application settings cannot be read at a start: told then, with the file and why; a

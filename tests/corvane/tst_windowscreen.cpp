@@ -14,6 +14,8 @@
 #include "uitestenvironment.h"
 #include "xvfbserver.h"
 
+#include "vnlanguagemanager.h"
+
 #include "csystemcontrol.h"
 #include "hidlinkui.h"
 #include "vnmainui.h"
@@ -528,6 +530,14 @@ class TestWindowScreen : public QObject
         lookAtPage("keys-macro-play");
         if (reachable)
             reach("keys-macro-play", m_window.get());
+        // While none of the keyboard's keys is known the page says that it waits for the keyboard.
+        keys->OnKeyTable(DEVICE_KEY_DATA());
+        lookAtPage("keys-waiting");
+        if (reachable)
+            reach("keys-waiting", m_window.get());
+        DEVICE_KEY_DATA known;
+        known.DeviceKeyDataInfo.resize(1);
+        keys->OnKeyTable(known);
         showView(SELECT_VIEW_OTHER);
         lookAtPage("settings");
         if (reachable)
@@ -620,6 +630,12 @@ class TestWindowScreen : public QObject
         VnMsgWnd::setResponder([&](VnMsgWnd* box) { look("messagebox", {box}); });
         VnMsgWnd::MessageBoxW(host()->macroPage(), QStringLiteral("Corvane"), QStringLiteral("Corvane"),
                               MSG_BUTTON_OK | MSG_BUTTON_CANCEL, MSG_ICON_WARNING);
+        // A notice of a keyboard whose reads go unanswered, the longest of the keyboards' notices.
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) { look("messagebox-reads-unanswered", {box}); });
+        VnLanguageManager* texts = VnLanguageManager::getInstance();
+        VnMsgWnd::MessageBoxW(m_window.get(), texts->getText(QStringLiteral("msg_warning"), QString()),
+                              texts->getText(QStringLiteral("msg_keyboard_reads_unanswered"), QString()),
+                              MSG_BUTTON_OK, MSG_ICON_WARNING);
         VnMsgWnd::setResponder(nullptr);
     }
 

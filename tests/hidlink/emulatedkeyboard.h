@@ -88,6 +88,8 @@ public:
     int matrixSize() const { return m_matrixSize; }
     // Whether the stored function block is taken as the keyboard's.
     bool functionBlockKnown() const { return m_functionBlockRead; }
+    // The retry timer of the failed reads: -1 when it is stopped, else its interval.
+    int retryTimerInterval() const { return m_retryTimer->isActive() ? m_retryTimer->interval() : -1; }
 };
 
 // HidLink with its registry opened up for tests.

@@ -488,23 +488,45 @@ private slots:
         QCOMPARE(int(memory.keyMatrix[2 * 512 + 3 * esc + 2]), 58);
     }
 
-    // Whether the last settings text reached the keyboard: a write it took, one that found no
-    // keyboard to go to, one the unplugged keyboard never answered.
+    void deliveryOfTheLastWriteIsTold_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("command"); // the write the keyboard leaves unanswered
+        QTest::newRow("keys") << 4 << 0x18;
+        QTest::newRow("macros") << 5 << 0x1C;
+        QTest::newRow("key colours") << 6 << 0x1A;
+        QTest::newRow("lighting") << 7 << 0x15;
+        QTest::newRow("other settings") << 8 << 0x15;
+    }
+
+    // Whether the last settings text reached the keyboard, for each kind of settings: a write it
+    // took, one it never answered, one that found no keyboard to go to, one for a keyboard unplugged.
     void deliveryOfTheLastWriteIsTold()
     {
+        QFETCH(int, type);
+        QFETCH(int, command);
         setUp(Keyboard::Usable);
-        sendData(7, 0, lightText());
+        const std::map<int, std::string> texts{ { 4, keysText() }, { 5, encodeSettingsJson(oneMacro()) },
+                                                { 6, coloursText(2) }, { 7, lightText() }, { 8, systemText() } };
+        const std::string text = texts.at(type);
+        sendData(type, 0, text);
         QVERIFY(m_link->LastWriteDelivered());
+        QVERIFY(!sent(m_deviceId, command).empty());
+
+        emulator().setFault(m_deviceId, uint8_t(command), emu::Fault::NoReply);
+        sendData(type, 0, text);
+        QVERIFY(!m_link->LastWriteDelivered());
+        sendData(type, 0, text);
+        QVERIFY(m_link->LastWriteDelivered());
+
         HID_DEVICE_LNFO other = info();
         other.VendorId = uint16_t(other.VendorId + 1);
         deviceDataInfo data;
-        data.DataType = 7;
-        m_link->OnSendDataToDevice(other, data, lightText());
+        data.DataType = type;
+        m_link->OnSendDataToDevice(other, data, text);
         QVERIFY(!m_link->LastWriteDelivered());
-        sendData(7, 0, lightText());
-        QVERIFY(m_link->LastWriteDelivered());
         emulator().unplug(m_deviceId);
-        sendData(7, 0, lightText());
+        sendData(type, 0, text);
         QVERIFY(!m_link->LastWriteDelivered());
     }
 

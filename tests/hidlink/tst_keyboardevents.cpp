@@ -363,6 +363,59 @@ private slots:
         QTRY_COMPARE(log.lines.last(), QString("travel 113 63"));
     }
 
+    void aReadLeftUnansweredThroughTheReceiverLeavesOnlyItsBlockUnknown_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QStringList>("statuses"); // what the polls report
+        QTest::addColumn<int>("told");             // reports of the unanswered read
+        QTest::newRow("it never answers its colour read")
+            << int(emu::Fault::NoReply) << QStringList{} << 1;
+        QTest::newRow("it switches off as the colours are read")
+            << int(emu::Fault::KeyboardOff) << QStringList{ "status 1" } << 0;
+    }
+
+    // The keyboard on its receiver reports a colour change, and the read of its colours gets no
+    // reply. A keyboard that stays on its link is not reported lost: only its colours are not
+    // known, and are read again on their own, never at the link polls; it is reported once as a
+    // keyboard that leaves a read unanswered. One that switched off is lost, as ever, and is not
+    // reported as leaving reads unanswered.
+    void aReadLeftUnansweredThroughTheReceiverLeavesOnlyItsBlockUnknown()
+    {
+        QFETCH(int, fault);
+        QFETCH(QStringList, statuses);
+        QFETCH(int, told);
+        OnReceiver r = openReceiver(emu::PathModel::PerCollection, true);
+        TestDevice& device = *r.device;
+        EventLog& log = *r.log;
+        QSignalSpy unanswered(&device, &VnHidDevice::sgnReadUnanswered);
+        device.On24GDeviceLinkStatusTime();
+        QCOMPARE(device.KnownBlocks(), int(VnHidDevice::ReadFunction)); // read at the first connection
+        log.lines.clear();
+        emulator().setFault(r.k.receiverId, 0x19, emu::Fault(fault), fault == int(emu::Fault::NoReply) ? -1 : 1);
+        emulator().sendKeyboardEvent(r.k.receiverId, emu::event::ColoursChanged, emu::event::Keyboard);
+        QTRY_VERIFY(!sent(r.k.receiverId, 0x19).empty());
+        QCoreApplication::processEvents();
+
+        emulator().clearReportLog();
+        for (int poll = 0; poll < 3; ++poll)
+            device.On24GDeviceLinkStatusTime();
+        QStringList seen;
+        for (const QString& line : log.lines.filter("status"))
+            seen << line.left(8);
+        QCOMPARE(seen, statuses);
+        QCOMPARE(log.readsSoFar(), 0); // the polls ask for no block
+        QCOMPARE(unanswered.count(), told);
+        if (told) {
+            QCOMPARE(unanswered.at(0).at(1).toInt(), int(VnHidDevice::ReadColours));
+            QCOMPARE(device.FailingBlocks(), int(VnHidDevice::ReadColours));
+            QCOMPARE(device.KnownBlocks(), int(VnHidDevice::ReadFunction));
+        } else {
+            QCOMPARE(device.FailingBlocks(), 0);
+            QCOMPARE(device.KnownBlocks(), 0);
+        }
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
     void commandLeftUnansweredThroughTheReceiverIsALostLink_data()
     {
         QTest::addColumn<bool>("backByThePoll");
@@ -371,9 +424,10 @@ private slots:
     }
 
     // The keyboard leaves its receiver's range as a lighting write goes out: the write fails, and
-    // the next poll reports the link lost, even when the keyboard answers again by then (and then
-    // restored at once), and the polls after that report nothing. Once back, the block is sent
-    // whole, and again when it is sent again.
+    // the next poll reports the link lost (what a write that stopped halfway carried must go
+    // again), even when the keyboard answers again by then (and then restored at once), and the
+    // polls after that report nothing. Once back, the block is sent whole, and again when it is
+    // sent again.
     void commandLeftUnansweredThroughTheReceiverIsALostLink()
     {
         QFETCH(bool, backByThePoll);

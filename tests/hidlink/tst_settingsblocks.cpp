@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <map>
+
 using namespace hidtest;
 
 namespace {
@@ -597,41 +599,55 @@ private slots:
         QCOMPARE(commandOrder(m_keyboard.keyboardId), (QList<int>{ 0x14, 0x19, 0x17, 0x1B }));
     }
 
-    // A read of all settings whose read of one block fails still hands on the others; the failed
-    // block goes out as it was last read or written. A lost reply is asked for once more; a
-    // keyboard that loses two in a row is not asked for the blocks after it.
-    void readAllKeepsWhatFailed_data()
+    // A read of all settings whose read of a block fails still hands on the others; the failed
+    // block is not known any more: it goes out freshly constructed, is not taken as the keyboard's
+    // before a write, and is read again on its own later. A lost reply is asked for once more; a
+    // keyboard that loses both replies of two blocks in a row is not asked for the blocks after
+    // them, which wait for the same retry.
+    void readAllHandsOnWhatItRead_data()
     {
-        QTest::addColumn<int>("command");      // the block read that fails
+        QTest::addColumn<QList<int>>("commands"); // the block reads that fail
         QTest::addColumn<int>("fault");        // 0 no reply, 1 refused (status 0x0F)
         QTest::addColumn<int>("times");        // how often (-1: always)
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<int>>("fresh"); // blocks handed on as the keyboard has them now
         QTest::addColumn<QList<int>>("asked"); // blocks the keyboard was asked for
         const QList<int> all{ 0x14, 0x19, 0x17, 0x1B };
-        QTest::newRow("one lost reply of the key matrix") << 0x17 << 0 << 1 << 1 << all << all;
-        QTest::newRow("one lost reply of the function block") << 0x14 << 0 << 1 << 1 << all << all;
-        QTest::newRow("key matrix never answers") << 0x17 << 0 << -1 << -101 << QList<int>{ 0x14, 0x19 }
-                                                  << QList<int>{ 0x14, 0x19, 0x17 };
-        QTest::newRow("function block never answers") << 0x14 << 0 << -1 << -101 << QList<int>{}
-                                                      << QList<int>{ 0x14 };
-        QTest::newRow("colours refused") << 0x19 << 1 << -1 << -102 << QList<int>{ 0x14, 0x17, 0x1B } << all;
-        QTest::newRow("macro count refused") << 0x1B << 1 << -1 << -102 << QList<int>{ 0x14, 0x19, 0x17 } << all;
+        QTest::newRow("one lost reply of the key matrix") << QList<int>{ 0x17 } << 0 << 1 << 1 << all << all;
+        QTest::newRow("one lost reply of the function block") << QList<int>{ 0x14 } << 0 << 1 << 1 << all << all;
+        QTest::newRow("key matrix never answers") << QList<int>{ 0x17 } << 0 << -1 << -101
+                                                  << QList<int>{ 0x14, 0x19, 0x1B } << all;
+        QTest::newRow("colours never answer") << QList<int>{ 0x19 } << 0 << -1 << -101
+                                              << QList<int>{ 0x14, 0x17, 0x1B } << all;
+        QTest::newRow("function block never answers") << QList<int>{ 0x14 } << 0 << -1 << -101
+                                                      << QList<int>{ 0x19, 0x17, 0x1B } << all;
+        QTest::newRow("function block and colours never answer")
+            << QList<int>{ 0x14, 0x19 } << 0 << -1 << -101 << QList<int>{} << QList<int>{ 0x14, 0x19 };
+        QTest::newRow("colours refused") << QList<int>{ 0x19 } << 1 << -1 << -102 << QList<int>{ 0x14, 0x17, 0x1B }
+                                         << all;
+        QTest::newRow("macro count refused") << QList<int>{ 0x1B } << 1 << -1 << -102
+                                             << QList<int>{ 0x14, 0x19, 0x17 } << all;
     }
 
-    void readAllKeepsWhatFailed()
+    void readAllHandsOnWhatItRead()
     {
-        QFETCH(int, command);
+        QFETCH(QList<int>, commands);
         QFETCH(int, fault);
         QFETCH(int, times);
         QFETCH(int, result);
         QFETCH(QList<int>, fresh);
         QFETCH(QList<int>, asked);
         const int id = m_keyboard.keyboardId;
+        const std::map<int, int> blockOf{ { 0x14, VnHidDevice::ReadFunction }, { 0x19, VnHidDevice::ReadColours },
+                                          { 0x17, VnHidDevice::ReadKeys }, { 0x1B, VnHidDevice::ReadMacroCount } };
+        int freshBlocks = 0;
+        for (int command : fresh)
+            freshBlocks |= blockOf.at(command);
         ReadAllRecorder all(*m_device);
         const DEVICE_DATA_INFO& received = all.received;
         emulator().editMemory(id, [](emu::KeyboardMemory& m) { m.macro[4] = 3; });
         QCOMPARE(m_device->DeviceLinkReadAllData(), 1);
+        QCOMPARE(m_device->LastReadBlocks(), int(VnHidDevice::AllBlocks));
         // The program writes the key of A, then the keyboard changes every block on its own.
         DEVICE_KEY_DATA keys = received.KeySetInfo;
         keys.DeviceKeyDataInfo[67].KeyData.KeyCodeh = 0x05;
@@ -645,25 +661,103 @@ private slots:
             m.macro[4] = 7;
         });
         emulator().clearReportLog();
-        emulator().setFault(id, uint8_t(command), fault == 0 ? emu::Fault::NoReply : emu::Fault::Status0F, times);
+        for (int command : commands)
+            emulator().setFault(id, uint8_t(command), fault == 0 ? emu::Fault::NoReply : emu::Fault::Status0F, times);
 
         QCOMPARE(m_device->DeviceLinkReadAllData(), result);
-        QCOMPARE(all.emitted, 2);
-        QCOMPARE(int(received.LightInfo.bylight), fresh.contains(0x14) ? 3 : 2);
-        QCOMPARE(int(received.CustomModeColorData.ColorData.at(0).CustomColorData.at(67).byLightColorR),
-                 fresh.contains(0x19) ? 0xAB : int(uint8_t(kA)));
-        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.at(67).KeyData.KeyCodeh, 0x05); // as written
-        QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.at(68).KeyData.KeyCodeh, fresh.contains(0x17) ? 0x1D : 22);
-        QCOMPARE(all.macroCount, fresh.contains(0x1B) ? 7 : 3);
+        QCOMPARE(m_device->LastReadBlocks(), freshBlocks);
+        QCOMPARE(m_device->KnownBlocks(), freshBlocks);
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::AllBlocks) & ~freshBlocks);
+        QCOMPARE(all.emitted, fresh.isEmpty() ? 1 : 2);
+        if (!fresh.isEmpty()) {
+            // What did not come is not handed on as it was before.
+            QCOMPARE(int(received.LightInfo.bylight), fresh.contains(0x14) ? 3 : 0);
+            if (fresh.contains(0x19))
+                QCOMPARE(int(received.CustomModeColorData.ColorData.at(0).CustomColorData.at(67).byLightColorR), 0xAB);
+            else
+                QVERIFY(received.CustomModeColorData.ColorData.empty());
+            if (fresh.contains(0x17)) {
+                QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.at(67).KeyData.KeyCodeh, 0x05); // as written
+                QCOMPARE(received.KeySetInfo.DeviceKeyDataInfo.at(68).KeyData.KeyCodeh, 0x1D);
+            } else {
+                QVERIFY(received.KeySetInfo.DeviceKeyDataInfo.empty());
+            }
+            QCOMPARE(all.macroCount, fresh.contains(0x1B) ? 7 : 0);
+        }
         QCOMPARE(commandOrder(id), asked);
         // A lost reply is asked for once more: the first chunk that got no answer, then the block
         // again from its start.
         if (fault == 0) {
+            const int command = commands.first();
             const int bytes = command == 0x14 ? 64 : m_device->UsableKeyCount() * 3;
             const int chunks = (bytes + 55) / 56;
             QCOMPARE(int(sent(id, command).size()), times == 1 ? 1 + chunks : 2);
         }
+        // A block that failed is read before it is written again.
+        if (!fresh.contains(0x14)) {
+            emulator().clearFaults();
+            emulator().clearReportLog();
+            QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), 1);
+            QCOMPARE(commandOrder(id), (QList<int>{ 0x14, 0x15 }));
+            QCOMPARE(int(emulator().memory(id).function[2]), 3);
+        }
         QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A block whose read fails is read again on its own, once its wait has passed and not before:
+    // first 5 s after the failure, then each wait twice the one before, up to 5 min. Each try is
+    // the read and its one retry, and asks for no other block. Once the keyboard answers, the
+    // block is handed on alone, as the keyboard has it, and nothing more is tried.
+    void aBlockWhoseReadFailsIsReadAgainOnItsOwn()
+    {
+        const int id = m_keyboard.keyboardId;
+        FakeClock clock;
+        m_device->SetClockFunction([&clock] { return clock.now(); });
+        ReadAllRecorder all(*m_device);
+        emulator().setFault(id, 0x19, emu::Fault::NoReply, -1);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadColours));
+        QCOMPARE(m_device->retryTimerInterval(), 5000);
+
+        for (int wait : { 5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000 }) {
+            emulator().clearReportLog();
+            clock.advance(wait - 1);
+            m_device->RetryFailedReads();
+            QVERIFY2(sent(id).empty(), qPrintable(QString::number(wait)));
+            QCOMPARE(m_device->NextRetryInMs(), qint64(1));
+            clock.advance(1);
+            m_device->RetryFailedReads();
+            QCOMPARE(commandOrder(id), QList<int>{ 0x19 });
+            QCOMPARE(int(sent(id).size()), 2);
+        }
+        QCOMPARE(all.emitted, 1);
+        QCOMPARE(m_device->retryTimerInterval(), 300000);
+
+        // It answers again.
+        const size_t kA = m_device->keyIndexOf(67);
+        emulator().clearFaults();
+        emulator().editMemory(id, [&](emu::KeyboardMemory& m) {
+            m.keyColours[3 * kA] = 0xAB;
+            m.function[2] = 3; // not read now: handed on as read before
+        });
+        emulator().clearReportLog();
+        clock.advance(300000);
+        m_device->RetryFailedReads();
+        QCOMPARE(commandOrder(id), QList<int>{ 0x19 });
+        QCOMPARE(all.emitted, 2);
+        QCOMPARE(m_device->LastReadBlocks(), int(VnHidDevice::ReadColours));
+        QCOMPARE(m_device->FailingBlocks(), 0);
+        QCOMPARE(m_device->KnownBlocks(), int(VnHidDevice::AllBlocks));
+        QCOMPARE(int(all.received.CustomModeColorData.ColorData.at(0).CustomColorData.at(67).byLightColorR), 0xAB);
+        QCOMPARE(int(all.received.LightInfo.bylight), 2);
+        QCOMPARE(int(all.received.KeySetInfo.DeviceKeyDataInfo.size()), 170);
+        QCOMPARE(m_device->retryTimerInterval(), -1);
+
+        emulator().clearReportLog();
+        clock.advance(3600000);
+        m_device->RetryFailedReads();
+        QVERIFY(sent(id).empty());
+        QCOMPARE(all.emitted, 2);
     }
 
     // A reset makes what was stored of the keyboard's blocks stale: a later read of all settings
@@ -687,9 +781,11 @@ private slots:
         reset.CodeL = 2;
         reset.CodeH = 0x10;
         m_device->OnConsumerDeviceSync(reset);
+        QCOMPARE(m_device->KnownBlocks(), 0);
         emulator().clearFaults();
-        emulator().setFault(id, 0x14, emu::Fault::NoReply, -1);
-        QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
+        for (int read : { 0x14, 0x19, 0x17, 0x1B })
+            emulator().setFault(id, uint8_t(read), emu::Fault::Status0F, -1);
+        QCOMPARE(m_device->DeviceLinkReadAllData(), -102);
         QCOMPARE(all.emitted, 2);
     }
 

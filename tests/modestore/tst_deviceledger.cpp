@@ -79,16 +79,29 @@ private slots:
     void cleanupTestCase() { modestore::files::setReportSink(nullptr); }
     void init() { emptyFolder(m_temp.path()); }
 
-    // Only the entries a change alters are owed, and only of a block whose keyboard values are known.
+    // Only the entries a change alters are owed: those that differ from what the keyboard holds,
+    // or, while that is not known (the keyboard was never read), from the settings before.
     void aChangeOwesTheEntriesItAlters()
     {
         DeviceLedger ledger;
         DEVICE_KEY_DATA keys = keyTable(0);
-        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys))); // never read: nothing owed
+        const DeviceLedger::Values before = DeviceLedger::valuesOf(keys);
+        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before));
+        setKey(keys, 4, 16, 0, 9);
+        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before)); // never read
+        QVERIFY(ledger.isOwed(DeviceLedger::Keys, 4));
+        QVERIFY(!ledger.isOwed(DeviceLedger::Keys, 3));
+        QVERIFY(!ledger.isKnown(DeviceLedger::Keys));
+        QCOMPARE(keyOf(ledger.merged(keyTable(0), keys), 4), QStringLiteral("16/0/9"));
+        ledger.delivered(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+        QVERIFY(!ledger.anyOwed());
+
+        keys = keyTable(0);
         ledger.read(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
-        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys)));
+        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before));
         setKey(keys, 1, 80, 2, 0);
-        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys)));
+        // Against what the keyboard holds, whatever the settings were before.
+        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), DeviceLedger::valuesOf(keys)));
         QVERIFY(ledger.isOwed(DeviceLedger::Keys, 1));
         QVERIFY(!ledger.isOwed(DeviceLedger::Keys, 2));
         QVERIFY(!ledger.anyOwed(DeviceLedger::Lighting));
@@ -96,13 +109,13 @@ private slots:
         // A second change keeps the first owed, also when it puts other keys back.
         DEVICE_KEY_DATA next = keyTable(0);
         setKey(next, 5, 16, 2, 4);
-        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(next)));
+        QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(next), before));
         QVERIFY(ledger.isOwed(DeviceLedger::Keys, 1));
         QVERIFY(ledger.isOwed(DeviceLedger::Keys, 5));
 
         ledger.delivered(DeviceLedger::Keys, DeviceLedger::valuesOf(next));
         QVERIFY(!ledger.anyOwed());
-        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(next)));
+        QVERIFY(!ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(next), before));
     }
 
     // The keyboard's read wins but for the owed entries: keys set elsewhere in the same block stay.
@@ -113,7 +126,7 @@ private slots:
         ledger.read(DeviceLedger::Keys, DeviceLedger::valuesOf(held));
         DEVICE_KEY_DATA stored = held;
         setKey(stored, 1, 16, 0, 9); // changed here while the keyboard was away
-        ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(stored));
+        ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(stored), DeviceLedger::valuesOf(held));
 
         DEVICE_KEY_DATA fresh = held;
         setKey(fresh, 2, 16, 0, 4); // set on another computer
@@ -135,7 +148,8 @@ private slots:
         DeviceLedger ledger;
         ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
         const LIGHT_INFO stored = light(5, 2, 10);
-        QVERIFY(ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(stored)));
+        QVERIFY(ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(stored),
+                           DeviceLedger::valuesOf(light(1, 2, 10))));
         const LIGHT_INFO merged = ledger.merged(light(1, 4, 10), stored);
         QCOMPARE(int(merged.byLedmode), 5);
         QCOMPARE(int(merged.bylight), 4);
@@ -146,7 +160,8 @@ private slots:
     {
         DeviceLedger ledger;
         ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
-        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(3, 2, 10)));
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(3, 2, 10)),
+                   DeviceLedger::valuesOf(light(1, 2, 10)));
         ledger.oweMacros("abc");
         ledger.clear();
         QVERIFY(!ledger.anyOwed());
@@ -169,9 +184,14 @@ private slots:
         DeviceLedger ledger;
         DEVICE_KEY_DATA keys = keyTable(3);
         ledger.read(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+        const DeviceLedger::Values before = DeviceLedger::valuesOf(keys);
         setKey(keys, 131, 80, 1, 0);
-        ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys));
+        ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before);
         ledger.read(DeviceLedger::System, DeviceLedger::valuesOf(SYSTEM_DATA_INFO()));
+        // A block never read keeps its owed entries too.
+        LIGHT_INFO changed;
+        changed.bylight = 3;
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(changed), DeviceLedger::valuesOf(LIGHT_INFO()));
         ledger.macrosDeliveredAs("d1", 3);
         ledger.oweMacros("d2");
         DeviceLedger back;
@@ -179,6 +199,8 @@ private slots:
         QVERIFY2(back.readText(ledger.text(), reason), reason.c_str());
         QVERIFY(back == ledger);
         QVERIFY(back.isOwed(DeviceLedger::Keys, 131));
+        QVERIFY(back.isOwed(DeviceLedger::Lighting, 1));
+        QVERIFY(!back.isKnown(DeviceLedger::Lighting));
     }
 
     void aDamagedTextIsRefused_data()
@@ -215,7 +237,7 @@ private slots:
         DeviceLedger ledger;
         ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
         const LIGHT_INFO wanted = light(7, 2, 10);
-        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted));
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted), DeviceLedger::valuesOf(LIGHT_INFO()));
         {
             CDeviceProfileManage store;
             open(store);
@@ -248,7 +270,7 @@ private slots:
         DeviceLedger ledger;
         ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(LIGHT_INFO()));
         const LIGHT_INFO wanted = light(7, 2, 10);
-        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted));
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted), DeviceLedger::valuesOf(LIGHT_INFO()));
         const bool killed = killedAtRename(rename, [&] {
             CDeviceProfileManage store;
             open(store);
@@ -271,7 +293,8 @@ private slots:
         const QMap<QString, QByteArray> before = snapshot(m_temp.path());
         DeviceLedger ledger;
         ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(LIGHT_INFO()));
-        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(7, 2, 10)));
+        ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(7, 2, 10)),
+                   DeviceLedger::valuesOf(LIGHT_INFO()));
         {
             UnwritableStore full(UnwritableStore::FullDisk, m_temp.filePath("Profile"), m_temp.path());
             QVERIFY(!store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), ledger));

@@ -223,7 +223,11 @@ private slots:
         // Nothing of the change is left behind.
         for (const QString& file : after.keys())
             QVERIFY2(!file.contains("storeChange") && !file.contains(".corvane-new-"), qPrintable(file));
-        QCOMPARE(after.size(), before.size() - 1); // the macro's file
+        // The macro's file goes; each keyboard's ledger comes, owing the keys renumbered in the
+        // profile it was last given, though neither keyboard was ever read.
+        QCOMPARE(after.size(), before.size() - 1 + 2);
+        QVERIFY(profiles.getDeviceMode(kLinked)->ledger().anyOwed(modestore::DeviceLedger::Keys));
+        QVERIFY(!profiles.getDeviceMode(kLinked)->ledger().isKnown(modestore::DeviceLedger::Keys));
     }
 
     // The keys the deletion renumbers in the profile each keyboard was last given are owed to it,

@@ -475,7 +475,8 @@ private slots:
             QVERIFY(session->profiles.setDeviceModeSelect(kKeyboard, 0));
             modestore::DeviceLedger ledger;
             ledger.read(modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(deviceData(1).LightInfo));
-            ledger.owe(modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(deviceData(7).LightInfo));
+            ledger.owe(modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(deviceData(7).LightInfo),
+                       modestore::DeviceLedger::valuesOf(deviceData(1).LightInfo));
             QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(7).LightInfo),
                                                           ledger));
             QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);

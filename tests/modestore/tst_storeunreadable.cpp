@@ -60,7 +60,7 @@ DeviceLedger owingBrightness(const DEVICE_DATA_INFO& held)
     ledger.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(held.LightInfo));
     LIGHT_INFO wanted = held.LightInfo;
     wanted.bylight = uint8_t((wanted.bylight + 1) % 5);
-    ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted));
+    ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(wanted), DeviceLedger::valuesOf(held.LightInfo));
     return ledger;
 }
 

@@ -13,6 +13,7 @@
 #include "vnlanguagemanager.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -435,6 +436,52 @@ private slots:
         QTest::mouseClick(button(*page, "pushButton_combokey"), Qt::LeftButton);
         delete page;
         QCOMPARE(requests, (QList<int>{1, 0}));
+    }
+
+    // While no key of the keyboard is known the page says that it waits for the keyboard, in place
+    // of the categories and their functions (no function would have a key to go to), and gives up
+    // the hook of the combination editor; the first key table brings them back.
+    void waitsForTheKeyboardWhileNoKeyIsKnown()
+    {
+        QWidget window;
+        auto* page = new DeviceKeySet(&window);
+        window.resize(1271, 350);
+        page->resize(1271, 350);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy hook(page, SIGNAL(sgnMacroHookStatus(RedioInfo)));
+        QTest::mouseClick(button(*page, "pushButton_combokey"), Qt::LeftButton);
+        auto* note = page->findChild<QLabel*>("label_KeysWaiting");
+        QVERIFY(note && !note->isVisible());
+
+        page->OnKeyTable(DEVICE_KEY_DATA());
+        QVERIFY(page->waitingForKeys());
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), text("keyset_widget_waiting"));
+        QVERIFY(!page->findChild<QScrollArea*>("scrollArea")->isVisible());
+        for (const char* name : {"pushButton_basekey", "pushButton_combokey", "pushButton_macro"})
+            QVERIFY2(!button(*page, name)->isVisible(), name);
+        QCOMPARE(hookRequests(hook), (QList<int>{1, 0}));
+
+        // The note is in the language chosen.
+        QVERIFY(VnLanguageManager::getInstance()->loadLanguage(UiTestEnvironment::dataFolder()
+                                                               + QStringLiteral("/language/German.xml")));
+        page->onUiLanguageChange();
+        QCOMPARE(note->text(), text("keyset_widget_waiting"));
+        QVERIFY(note->text().startsWith(QStringLiteral("Warten auf die Tastatur")));
+        QVERIFY(m_env.loadEnglish());
+        page->onUiLanguageChange();
+        QVERIFY(note->text().startsWith(QStringLiteral("Waiting for the keyboard")));
+        QVERIFY(UiTestEnvironment::saveScreenshot(page, QStringLiteral("devicekeyset-waiting")));
+
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(132);
+        page->OnKeyTable(keys);
+        QVERIFY(!page->waitingForKeys());
+        QVERIFY(!note->isVisible());
+        QVERIFY(page->findChild<QScrollArea*>("scrollArea")->isVisible());
+        QVERIFY(button(*page, "pushButton_macro")->isVisible());
+        QCOMPARE(hookRequests(hook), (QList<int>{1, 0, 1}));
     }
 
     void languageChangeRetextsButtons()

@@ -393,6 +393,34 @@ private slots:
         QVERIFY(module->getKeyButton(109)->isEnabled());
     }
 
+    // While no key of the keyboard is known (an empty table came and none was held) the keys take
+    // no click on the key assignment view, and select nothing; the lighting view still takes them.
+    // The first table ends it; an empty table after one changes nothing.
+    void keysTakeNoClickWhileNoneIsKnown()
+    {
+        UiTestEnvironment env;
+        QVERIFY(env.loadEnglish());
+        auto module = picture();
+        QSignalSpy selected(module.get(), &DeviceModule::sgnSelectedKey);
+        module->setSelectView(2);
+        module->OnSetKeyInfo(DEVICE_KEY_DATA());
+        QVERIFY(!module->getKeyButton(5)->isEnabled());
+        QTest::mouseClick(module->getKeyButton(5), Qt::LeftButton);
+        QCOMPARE(selected.count(), 0);
+        module->setSelectView(1);
+        QVERIFY(module->getKeyButton(5)->isEnabled());
+        module->setSelectView(2);
+        QVERIFY(!module->getKeyButton(5)->isEnabled());
+
+        module->OnSetKeyInfo(factoryTable());
+        QVERIFY(module->getKeyButton(5)->isEnabled());
+        QVERIFY(!module->getKeyButton(109)->isEnabled()); // Fn, as ever
+        module->OnSetKeyInfo(DEVICE_KEY_DATA());
+        QVERIFY(module->getKeyButton(5)->isEnabled());
+        QTest::mouseClick(module->getKeyButton(5), Qt::LeftButton);
+        QCOMPARE(selected.count(), 1);
+    }
+
     void ledsPerView_data()
     {
         QTest::addColumn<int>("view");
