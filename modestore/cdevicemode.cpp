@@ -2,6 +2,7 @@
 
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
+#include "modestore/storefound.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
 #include "modestore/storelimits.h"
@@ -35,7 +36,8 @@ struct CDeviceMode::Profile
 };
 
 CDeviceMode::CDeviceMode()
-    : m_pDefaults(std::make_shared<DEVICE_DATA_INFO>())
+    : m_pNamesTakenIn(std::make_unique<files::NamesTakenIn>())
+    , m_pDefaults(std::make_shared<DEVICE_DATA_INFO>())
 {
 }
 
@@ -59,6 +61,8 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     m_nMacroMemorySize = -1;
     m_bMacroMemorySizeWritten = false;
     m_bOwedNotKnown = false;
+    m_bHasDefaults = false;
+    *m_pDefaults = DEVICE_DATA_INFO();
 
     bool usable = true;
     m_bReadOnly = false;
@@ -201,16 +205,21 @@ bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
         m_nMacroMemorySize = checkedMacroMemorySize(defaults.macroMemorySize);
         m_bMacroMemorySizeWritten = true;
     }
+    // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
+    files::noteNamesNotUtf8(m_strFolder, PROFILE_SUFFIX, "Profile", m_error);
+    m_pNamesTakenIn->clear();
     const bool heldBefore = !listed.empty() || !found.empty();
     if (rebuild) {
-        rebuildList(found);
-        m_error.foundOutsideTheList("profile", 0, setAside, listPath);
+        rebuildList(found, setAside);
     } else {
         for (const json::ListedFile<json::ProfileFile>& profile : listed)
             m_vecProfiles.push_back(listedProfile(profile.entry.modeName, profile.entry.modeKey,
                                                   profile.read ? &profile.record : nullptr));
+        // Files taken in whose own names stayed: while they hold what they held, they are listed.
+        const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
         m_nSelect = list.modeSelect;
-        takeInUnlisted(found, m_nSelect, setAside);
+        // The list is written again for it only once no change of the store holds its new text.
+        takeInUnlisted(found, m_nSelect, setAside, stale && !pending.concerns(m_strFolder));
     }
     takeLedger(ledgerRead, ledgerText, reason, pending, heldBefore);
     return true;
@@ -249,16 +258,17 @@ void CDeviceMode::appendFound(json::FoundFile<json::ProfileFile>& stored)
     m_vecProfiles.push_back(std::move(profile));
 }
 
-void CDeviceMode::takeInUnlisted(std::vector<json::FoundFile<json::ProfileFile>>& found, int select, int setAside)
+void CDeviceMode::takeInUnlisted(std::vector<json::FoundFile<json::ProfileFile>>& found, int select, int setAside,
+                                 bool listStale)
 {
     int taken = 0;
     std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::ProfileFile>& stored : found) {
-        const std::string path = stored.otherName.empty() ? profilePath(stored.key) : m_strFolder + stored.otherName;
-        if (m_vecProfiles.size() >= limits::MAX_PROFILES) {
-            files::report("Profile file " + path + " is in no list and the list is full; it stays as it is");
+        const std::string fileName = stored.otherName.empty() ? stored.key + PROFILE_SUFFIX : stored.otherName;
+        const std::string path = m_strFolder + fileName;
+        if (!files::joinsTheList(m_strFolder, fileName, m_vecProfiles.size(), limits::MAX_PROFILES,
+                                 m_pNamesTakenIn.get(), "Profile", m_error))
             continue;
-        }
         appendFound(stored);
         ++taken;
         if (!stored.otherName.empty()) {
@@ -269,17 +279,18 @@ void CDeviceMode::takeInUnlisted(std::vector<json::FoundFile<json::ProfileFile>>
                       + m_vecProfiles.back()->info.modeName + "\"");
     }
     m_error.foundOutsideTheList("profile", taken, setAside, m_strFolder + LIST_FILE_NAME);
-    if (taken == 0)
-        return;
-    select = std::clamp(select, 0, getDeviceModeSize() - 1);
+    select = std::clamp(select, 0, std::max(getDeviceModeSize(), 1) - 1);
     if (named.empty()) {
-        saveList(m_vecProfiles, select);
+        if (taken > 0 || listStale)
+            saveList(m_vecProfiles, select);
         return;
     }
     // A file named by the user takes its key's name in the change that lists it: the next start
-    // finds it listed and does not take it in again.
+    // finds it listed and does not take it in again. The list remembers what it held, for the case
+    // its own name cannot be removed.
     std::vector<files::AdoptedFile> adopted;
     for (const auto& [path, key] : named) {
+        m_pNamesTakenIn->add(m_strFolder, path);
         for (const auto& profile : m_vecProfiles) {
             if (profile->info.modeKey == key)
                 adopted.push_back({ path, profilePath(key),
@@ -290,6 +301,8 @@ void CDeviceMode::takeInUnlisted(std::vector<json::FoundFile<json::ProfileFile>>
                           m_error))
         return;
     // Not made: those files stay as they are, outside the list, for the next start.
+    m_pNamesTakenIn->drop(named.size());
+    m_error.filesTaken -= static_cast<int>(named.size());
     for (const auto& entry : named) {
         const std::string& key = entry.second;
         m_vecProfiles.erase(std::remove_if(m_vecProfiles.begin(), m_vecProfiles.end(),
@@ -298,14 +311,19 @@ void CDeviceMode::takeInUnlisted(std::vector<json::FoundFile<json::ProfileFile>>
                                            }),
                             m_vecProfiles.end());
     }
-    if (taken > static_cast<int>(named.size()))
+    if (taken > static_cast<int>(named.size()) || listStale)
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }
 
-void CDeviceMode::rebuildList(std::vector<json::FoundFile<json::ProfileFile>>& found)
+void CDeviceMode::rebuildList(std::vector<json::FoundFile<json::ProfileFile>>& found, int setAside)
 {
-    for (json::FoundFile<json::ProfileFile>& stored : found)
-        appendFound(stored);
+    // The files in the order they were made: the same ones make the list at every start.
+    for (json::FoundFile<json::ProfileFile>& stored : found) {
+        if (files::joinsTheList(m_strFolder, stored.key + PROFILE_SUFFIX, m_vecProfiles.size(), limits::MAX_PROFILES,
+                                nullptr, "Profile", m_error))
+            appendFound(stored);
+    }
+    m_error.foundOutsideTheList("profile", 0, setAside, m_strFolder + LIST_FILE_NAME);
     if (m_vecProfiles.empty())
         return;
     files::report("Profile list " + m_strFolder + LIST_FILE_NAME + " made again from the "
@@ -559,12 +577,13 @@ std::vector<CDeviceFile*> CDeviceMode::profileFiles() const
     return files;
 }
 
-std::string CDeviceMode::listText(const ProfileList& profiles, int select)
+std::string CDeviceMode::listText(const ProfileList& profiles, int select) const
 {
     json::ProfileListFile list;
     list.modeSelect = select;
     for (const auto& profile : profiles)
         list.modeInfoList.push_back(json::ListEntry{ profile->info.modeName, profile->info.modeKey });
+    list.takenIn = m_pNamesTakenIn->entries();
     return json::encode(list);
 }
 

@@ -23,11 +23,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modestore {
 class MacroDeletion;
 namespace files {
+class NamesTakenIn;
 struct PendingFiles;
 }
 namespace json {
@@ -167,7 +169,7 @@ private:
     std::string profilePath(const std::string& key) const;
     // The settings of every profile, in list order.
     std::vector<CDeviceFile*> profileFiles() const;
-    static std::string listText(const ProfileList& profiles, int select);
+    std::string listText(const ProfileList& profiles, int select) const;
     // Before a file of the set is written on its own: false (the error set) while an earlier change
     // of the store cannot be completed.
     bool readyToWrite();
@@ -175,14 +177,19 @@ private:
     // A profile of the list with its file's settings (the defaults when it has none that reads).
     std::unique_ptr<Profile> listedProfile(const std::string& name, const std::string& key,
                                            const modestore::json::ProfileFile* stored);
-    // Makes the list again from the profile files found in the folder, in the order they were made.
-    void rebuildList(std::vector<modestore::json::FoundFile<modestore::json::ProfileFile>>& found);
+    // Makes the list again from the profile files found in the folder, in the order they were made,
+    // while it has room; setAside damaged files were set aside.
+    void rebuildList(std::vector<modestore::json::FoundFile<modestore::json::ProfileFile>>& found, int setAside);
     // Profile files the list does not name (an add killed before its list was written, a file
     // copied in by hand) are the user's: those that read whole join the end of the list, in the
-    // order they were made, so every listed profile keeps its place (the damaged ones were set
-    // aside). Nothing is deleted; lastError() tells of what was found.
+    // order they were made, so every listed profile keeps its place, while it has room (the damaged
+    // ones were set aside). A file named by the user joins under a key and takes its name; one
+    // whose own name could not be removed is not taken in again while it holds what it held then. A
+    // name no change may hold is left out. Nothing is deleted; lastError() tells of what was found
+    // and left out. The list is written again when it named files taken in that are gone
+    // (listStale).
     void takeInUnlisted(std::vector<modestore::json::FoundFile<modestore::json::ProfileFile>>& found, int select,
-                        int setAside);
+                        int setAside, bool listStale);
     // Appends the profile a file found in the folder holds.
     void appendFound(modestore::json::FoundFile<modestore::json::ProfileFile>& stored);
     // Appends a profile under the name (or the next free one) holding the settings; false, and
@@ -210,6 +217,8 @@ private:
     std::string m_strFolder; // empty: memory only
     std::vector<std::string> m_vecProtectedFolders;
     ProfileList m_vecProfiles;
+    // Files the list took in whose own names stay.
+    std::unique_ptr<modestore::files::NamesTakenIn> m_pNamesTakenIn;
     int m_nSelect = -1;
     bool m_bHasDefaults = false;
     bool m_bReadOnly = false;

@@ -4,6 +4,7 @@
 #include "modestore/modestoretypes.h"
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
+#include "modestore/storefound.h"
 #include "modestore/storeimport.h"
 #include "modestore/storejson.h"
 #include "modestore/storelimits.h"
@@ -54,7 +55,10 @@ struct CMacroMode::Macro
     std::unique_ptr<CMacroFile> file;
 };
 
-CMacroMode::CMacroMode() = default;
+CMacroMode::CMacroMode()
+    : m_pNamesTakenIn(std::make_unique<files::NamesTakenIn>())
+{
+}
 CMacroMode::~CMacroMode() = default;
 
 const modestore::StoreError& CMacroMode::lastError() const
@@ -144,9 +148,11 @@ bool CMacroMode::loadFolder(const files::PendingFiles& pending)
 
     // Every file read: the macros are used.
     const int setAside = reading.setAsideDamaged(&pending);
+    // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
+    files::noteNamesNotUtf8(m_strFolder, MACRO_SUFFIX, "Macro", m_error);
+    m_pNamesTakenIn->clear();
     if (rebuild) {
-        rebuildList(found);
-        m_error.foundOutsideTheList("macro", 0, setAside, m_strListFile);
+        rebuildList(found, setAside);
         return true;
     }
     for (const json::ListedFile<json::MacroFile>& macro : listed) {
@@ -162,7 +168,10 @@ bool CMacroMode::loadFolder(const files::PendingFiles& pending)
         }
         m_vecMacros.push_back(std::move(entry));
     }
-    takeInUnlisted(found, setAside);
+    // Files taken in whose own names stayed: while they hold what they held, they are listed.
+    const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
+    // The list is written again for it only once no change of the store holds its new text.
+    takeInUnlisted(found, setAside, stale && !pending.concerns(m_strFolder));
     return true;
 }
 
@@ -189,16 +198,16 @@ void CMacroMode::appendFound(json::FoundFile<json::MacroFile>& macro)
     m_vecMacros.push_back(std::move(entry));
 }
 
-void CMacroMode::takeInUnlisted(std::vector<json::FoundFile<json::MacroFile>>& found, int setAside)
+void CMacroMode::takeInUnlisted(std::vector<json::FoundFile<json::MacroFile>>& found, int setAside, bool listStale)
 {
     int taken = 0;
     std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::MacroFile>& macro : found) {
-        const std::string path = macro.otherName.empty() ? macroPath(macro.key) : m_strFolder + macro.otherName;
-        if (m_vecMacros.size() >= limits::MAX_MACROS) {
-            files::report("Macro file " + path + " is in no list and the list is full; it stays as it is");
+        const std::string fileName = macro.otherName.empty() ? macro.key + MACRO_SUFFIX : macro.otherName;
+        const std::string path = m_strFolder + fileName;
+        if (!files::joinsTheList(m_strFolder, fileName, m_vecMacros.size(), limits::MAX_MACROS, m_pNamesTakenIn.get(),
+                                 "Macro", m_error))
             continue;
-        }
         appendFound(macro);
         ++taken;
         if (!macro.otherName.empty()) {
@@ -209,16 +218,17 @@ void CMacroMode::takeInUnlisted(std::vector<json::FoundFile<json::MacroFile>>& f
                       + "\"");
     }
     m_error.foundOutsideTheList("macro", taken, setAside, m_strListFile);
-    if (taken == 0)
-        return;
     if (named.empty()) {
-        saveList();
+        if (taken > 0 || listStale)
+            saveList();
         return;
     }
     // A file named by the user takes its key's name in the change that lists it: the next start
-    // finds it listed and does not take it in again.
+    // finds it listed and does not take it in again. The list remembers what it held, for the case
+    // its own name cannot be removed.
     std::vector<files::AdoptedFile> adopted;
     for (const auto& [path, key] : named) {
+        m_pNamesTakenIn->add(m_strFolder, path);
         for (const auto& macro : m_vecMacros) {
             if (macro->info.modeKey == key)
                 adopted.push_back({ path, macroPath(key), macro->file->fileText(macro->file->m_stuData) });
@@ -227,20 +237,27 @@ void CMacroMode::takeInUnlisted(std::vector<json::FoundFile<json::MacroFile>>& f
     if (files::adoptFiles(adopted, m_strListFile, listText(), StoreError::Macro, m_error))
         return;
     // Not made: those files stay as they are, outside the list, for the next start.
+    m_pNamesTakenIn->drop(named.size());
+    m_error.filesTaken -= static_cast<int>(named.size());
     for (const auto& entry : named) {
         const std::string& key = entry.second;
         m_vecMacros.erase(std::remove_if(m_vecMacros.begin(), m_vecMacros.end(),
                                          [&key](const std::unique_ptr<Macro>& macro) { return macro->info.modeKey == key; }),
                           m_vecMacros.end());
     }
-    if (taken > static_cast<int>(named.size()))
+    if (taken > static_cast<int>(named.size()) || listStale)
         saveList();
 }
 
-void CMacroMode::rebuildList(std::vector<json::FoundFile<json::MacroFile>>& found)
+void CMacroMode::rebuildList(std::vector<json::FoundFile<json::MacroFile>>& found, int setAside)
 {
-    for (json::FoundFile<json::MacroFile>& macro : found)
-        appendFound(macro);
+    // The files in the order they were made: the same ones make the list at every start.
+    for (json::FoundFile<json::MacroFile>& macro : found) {
+        if (files::joinsTheList(m_strFolder, macro.key + MACRO_SUFFIX, m_vecMacros.size(), limits::MAX_MACROS, nullptr,
+                                "Macro", m_error))
+            appendFound(macro);
+    }
+    m_error.foundOutsideTheList("macro", 0, setAside, m_strListFile);
     if (m_vecMacros.empty())
         return;
     files::report("Macro list " + m_strListFile + " made again from the " + std::to_string(m_vecMacros.size())
@@ -311,6 +328,7 @@ std::string CMacroMode::listText(int leftOut) const
         if (i != leftOut)
             list.modeInfoList.push_back(json::ListEntry{ info.modeName, info.modeKey });
     }
+    list.takenIn = m_pNamesTakenIn->entries();
     return json::encode(list);
 }
 

@@ -29,6 +29,7 @@ class CDeviceProfileManage;
 namespace modestore {
 class MacroDeletion;
 namespace files {
+class NamesTakenIn;
 struct PendingFiles;
 }
 namespace json {
@@ -142,13 +143,20 @@ private:
     bool loadFolder(const modestore::files::PendingFiles& pending);
     // The macros are not used in this session, for the reason given.
     void refuseForTheSession(const modestore::StoreError& why);
-    // Makes the list again from the macro files found in the folder, in the order they were made.
-    void rebuildList(std::vector<modestore::json::FoundFile<modestore::json::MacroFile>>& found);
+    // Makes the list again from the macro files found in the folder, in the order they were made,
+    // while it has room; setAside damaged files were set aside.
+    void rebuildList(std::vector<modestore::json::FoundFile<modestore::json::MacroFile>>& found, int setAside);
     // Macro files the list does not name (an add or import killed before its list was written, a
     // file copied in by hand) are the user's: those that read whole join the end of the list, in
-    // the order they were made, so every listed macro keeps the index its keys play (the damaged
-    // ones were set aside). Nothing is deleted; lastError() tells of what was found.
-    void takeInUnlisted(std::vector<modestore::json::FoundFile<modestore::json::MacroFile>>& found, int setAside);
+    // the order they were made, so every listed macro keeps the index its keys play, while it has
+    // room (the damaged ones were set aside). A file named by the user joins under a key and takes
+    // its name; one whose own name could not be removed is not taken in again while it holds what
+    // it held then. A name no change may hold is left out. Nothing is deleted; lastError() tells of
+    // what was found and left out. The list is written again when it named files taken in that are
+    // gone (listStale).
+    void takeInUnlisted(std::vector<modestore::json::FoundFile<modestore::json::MacroFile>>& found, int setAside,
+                        bool listStale);
+
     // Appends the macro a file found in the folder holds.
     void appendFound(modestore::json::FoundFile<modestore::json::MacroFile>& macro);
     std::string listFileName() const;
@@ -156,6 +164,8 @@ private:
     std::string m_strFolder;   // empty: memory only
     std::string m_strListFile;
     MacroList m_vecMacros;
+    // Files the list took in whose own names stay.
+    std::unique_ptr<modestore::files::NamesTakenIn> m_pNamesTakenIn;
     int m_nSelect = -1;
     int32_t m_nNextOrder = 1;
     bool m_bReadOnly = false;

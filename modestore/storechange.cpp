@@ -15,11 +15,9 @@ namespace modestore::files {
 
 const char* const CHANGE_RECORD_NAME = "storeChange.json";
 
-namespace {
-
 // Whether a name may be a part of a path the record names: a file or folder name of the store, or
 // one a user gave a file put into the store's folders (any printable text without a separator).
-bool isPlainName(const std::string& name)
+bool canBeRecorded(const std::string& name)
 {
     if (name.empty() || name.size() > 255 || name == "." || name == "..")
         return false;
@@ -31,15 +29,17 @@ bool isPlainName(const std::string& name)
     return true;
 }
 
+namespace {
+
 // Whether the path, relative to the record's folder, names a file in it or in a folder directly in
 // it.
 bool isRelativeStorePath(const std::string& path)
 {
     const size_t slash = path.find('/');
     if (slash == std::string::npos)
-        return isPlainName(path);
-    return path.find('/', slash + 1) == std::string::npos && isPlainName(path.substr(0, slash))
-        && isPlainName(path.substr(slash + 1));
+        return canBeRecorded(path);
+    return path.find('/', slash + 1) == std::string::npos && canBeRecorded(path.substr(0, slash))
+        && canBeRecorded(path.substr(slash + 1));
 }
 
 const char* const NO_FILE = "none";
@@ -57,7 +57,7 @@ std::string digestMark(const std::string& content)
 }
 
 // What the file holds now, in the form a change record keeps it (ChangeEntry::before).
-std::string contentMark(const std::string& path)
+std::string markOf(const std::string& path)
 {
     std::string text;
     switch (readFile(path, text)) {
@@ -101,7 +101,7 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
     notKnown = false;
     if (entry.before.empty())
         return !writtenAfter(temporary, file);
-    const std::string now = contentMark(file);
+    const std::string now = markOf(file);
     notKnown = now == NOT_KNOWN;
     return now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN && now != entry.before;
 }
@@ -115,7 +115,7 @@ bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, b
 {
     if (entry.before.empty())
         return true;
-    const std::string now = contentMark(file);
+    const std::string now = markOf(file);
     // While the system refuses to read the file, which text it holds is not known.
     if (notKnown != nullptr)
         *notKnown = now == NOT_KNOWN;
@@ -209,6 +209,11 @@ bool removeStoreFile(const std::string& path, std::string& reason)
 
 } // namespace
 
+std::string contentMark(const std::string& path)
+{
+    return markOf(path);
+}
+
 StoreChange::StoreChange(std::string folder)
     : m_strFolder(std::move(folder))
 {
@@ -225,12 +230,18 @@ void StoreChange::write(const std::string& path, std::string text, StoreError::S
     m_vecEntries.push_back(std::move(entry));
 }
 
-void StoreChange::remove(const std::string& path)
+void StoreChange::remove(const std::string& path, bool mayStay)
 {
     Entry entry;
     entry.path = path;
     entry.removal = true;
+    entry.mayStay = mayStay;
     m_vecEntries.push_back(std::move(entry));
+}
+
+const std::vector<std::pair<std::string, std::string>>& StoreChange::keptFiles() const
+{
+    return m_vecKept;
 }
 
 bool StoreChange::isEmpty() const
@@ -284,9 +295,13 @@ bool StoreChange::commit(StoreError& error)
         }
         json::ChangeEntry recorded;
         recorded.file = relative;
+        recorded.mayStay = entry.mayStay ? 1 : 0;
         if (!entry.removal) {
             recorded.temporary = relative + entry.temporary.substr(entry.path.size());
-            recorded.before = contentMark(entry.path);
+            recorded.before = markOf(entry.path);
+            // A record keeps no mark of a file the system refused to read: no text of it is known.
+            if (recorded.before == NOT_KNOWN)
+                recorded.before = UNREAD_FILE;
             recorded.after = digestMark(writtenContent(entry.text));
         }
         record.files.push_back(std::move(recorded));
@@ -304,6 +319,11 @@ bool StoreChange::commit(StoreError& error)
     for (const Entry& entry : m_vecEntries) {
         if (entry.removal ? removeStoreFile(entry.path, reason) : renameTemporary(entry.temporary, entry.path, &reason))
             continue;
+        if (entry.mayStay) {
+            report("Kept " + entry.path + ", which cannot be removed: " + reason);
+            m_vecKept.emplace_back(entry.path, reason);
+            continue;
+        }
         report("Cannot give " + entry.path + (entry.removal ? " up" : " its new text") + " yet: " + reason);
         if (incomplete == nullptr) {
             incomplete = &entry;
@@ -379,14 +399,32 @@ bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& list
     StoreChange change(parentFolder(listPath.substr(0, slash + 1)));
     for (const AdoptedFile& file : adopted) {
         change.write(file.to, file.text, subject);
-        change.remove(file.from);
+        // The user's file: taken in, it may keep its name when that cannot be removed.
+        change.remove(file.from, true);
     }
     change.write(listPath, listText, subject);
     StoreError failure;
-    if (change.commit(failure))
+    const bool complete = change.commit(failure);
+    for (const auto& [path, reason] : change.keptFiles()) {
+        error.namesKept.push_back(path.substr(path.find_last_of('/') + 1));
+        error.namesKeptReason = reason;
+    }
+    if (complete)
         return true;
-    error = failure;
-    return change.isRecorded();
+    // What the error holds of the files found outside the list stays with the failure.
+    error.kind = failure.kind;
+    error.subject = failure.subject;
+    error.reason = failure.reason;
+    if (!change.isRecorded()) {
+        error.path = failure.path;
+        error.files = failure.files;
+        error.cause = failure.cause;
+        return false;
+    }
+    // Made, not complete: the files are taken in, and the change is completed later.
+    error.path = parentFolder(listPath.substr(0, slash + 1)) + CHANGE_RECORD_NAME;
+    error.kind = StoreError::ChangeIncomplete;
+    return true;
 }
 
 bool finishEarlierChange(const std::string& folder, StoreError& error, StoreError::Subject subject)
@@ -582,6 +620,10 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
             continue;
         }
         if (!removeStoreFile(file, reason)) {
+            if (entry.mayStay != 0) {
+                report("Kept " + file + ", which cannot be removed: " + reason);
+                continue;
+            }
             report("Cannot complete the change that removes " + file + ": " + reason);
             noteBlock(blocked, recordPath, file, StoreError::CannotWrite, reason);
             complete = false;
@@ -700,7 +742,7 @@ bool dropChange(const std::string& folder, StoreError& error)
                 replaced.push_back(file);
         } else if (pathKind(folder + entry.temporary) == PathKind::RegularFile) {
             temporaries.push_back(folder + entry.temporary);
-        } else if (entry.after.empty() ? newTextInstalled(file, entry) : contentMark(file) == entry.after) {
+        } else if (entry.after.empty() ? newTextInstalled(file, entry) : markOf(file) == entry.after) {
             replaced.push_back(file);
         }
     }

@@ -16,6 +16,7 @@
 #include "modestore/storefiles.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modestore::files {
@@ -32,8 +33,9 @@ public:
 
     // The file takes the text; a failure to write it is told about the subject.
     void write(const std::string& path, std::string text, StoreError::Subject subject);
-    // The file is removed.
-    void remove(const std::string& path);
+    // The file is removed. One that mayStay is a file of the user's under its own name: when it
+    // cannot be removed it stays, and the change is complete without it (keptFiles names it).
+    void remove(const std::string& path, bool mayStay = false);
     bool isEmpty() const;
 
     // Makes the change. An earlier change recorded in the folder and not complete yet is completed
@@ -45,6 +47,9 @@ public:
     bool commit(StoreError& error);
     // Whether the change was recorded, and so is made or will be completed.
     bool isRecorded() const;
+    // The files that were to be removed but may stay and could not be removed, each with the
+    // system's reason.
+    const std::vector<std::pair<std::string, std::string>>& keptFiles() const;
 
 private:
     struct Entry
@@ -53,6 +58,7 @@ private:
         std::string text;
         StoreError::Subject subject = StoreError::Profile;
         bool removal = false;
+        bool mayStay = false;
         std::string temporary;
     };
 
@@ -60,6 +66,7 @@ private:
 
     std::string m_strFolder;
     std::vector<Entry> m_vecEntries;
+    std::vector<std::pair<std::string, std::string>> m_vecKept;
     bool m_bRecorded = false;
 };
 
@@ -106,6 +113,15 @@ void prepareToLoad(const std::string& folder, PendingFiles& pending);
 bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
                       StoreError::Subject subject);
 
+// What the file holds now, as a change record keeps it: "sha256:<digest of its text>", "none" for no
+// file, "unread" for one that cannot be read.
+std::string contentMark(const std::string& path);
+
+// Whether a change may name a file of this name: a name of the store's, or one a user gave a file
+// put into its folders (any printable text without a separator: not a backslash, which separates
+// folders elsewhere, nor a control character).
+bool canBeRecorded(const std::string& name);
+
 // A file found in a store folder under a name of the user's, given the name of its new key.
 struct AdoptedFile
 {
@@ -114,8 +130,10 @@ struct AdoptedFile
     std::string text;
 };
 // Gives the files their new names in one change with the list text that names them, recorded in
-// the folder above the list's. True when the change was made (error names a file that could not
-// take its part yet, if any); false when it was not (nothing changed).
+// the folder above the list's. A user's file whose own name cannot be removed keeps it (named in
+// error.namesKept, with the system's reason). True when the change was made (when it could not be
+// completed yet the error tells so, ChangeIncomplete); false when it was not (nothing changed: the
+// error says why). What the error held of the files found outside the list stays.
 bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& listPath, const std::string& listText,
                 StoreError::Subject subject, StoreError& error);
 

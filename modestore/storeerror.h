@@ -91,10 +91,25 @@ struct MODESTORE_EXPORT StoreError
     // "DeviceData.LightInfo.bylight = 7 (0–4)".
     std::string detail;
     // For files the list did not name (news that may come with another kind): the list, how many
-    // joined it and how many were set aside.
+    // joined it and how many were set aside; those left out of it, each by its name in the folder
+    // and why; and those taken in whose own names stay beside their new ones (they cannot be
+    // removed: namesKeptReason is the system's text), which later starts do not take in again.
+    enum LeftOutWhy : int {
+        ListFull = 0,  // the list holds as many as the store keeps
+        NameNotUtf8,   // the name is no UTF-8 text
+        NameNotUsable, // the name holds a backslash or a control character
+    };
+    struct LeftOut
+    {
+        std::string name;
+        LeftOutWhy why = ListFull;
+    };
     std::string list;
     int filesTaken = 0;
     int filesSetAside = 0;
+    std::vector<LeftOut> leftOut;
+    std::vector<std::string> namesKept;
+    std::string namesKeptReason;
     // For a change that cannot be completed or was dropped: the files concerned, and why.
     std::vector<std::string> files;
     ChangeCause cause = CannotWrite;
@@ -117,7 +132,7 @@ struct MODESTORE_EXPORT StoreError
     // any: taken joined the list, setAside were renamed.
     void foundOutsideTheList(const char* what, int taken, int setAside, std::string list)
     {
-        if (taken == 0 && setAside == 0)
+        if (taken == 0 && setAside == 0 && leftOut.empty() && namesKept.empty())
             return;
         fail(UnlistedFilesFound, std::to_string(taken) + " " + what + " files added to the list, "
                                      + std::to_string(setAside) + " set aside");
@@ -127,7 +142,7 @@ struct MODESTORE_EXPORT StoreError
         filesSetAside = setAside;
     }
     // Whether it holds news of files the list did not name.
-    bool foundFiles() const { return filesTaken > 0 || filesSetAside > 0; }
+    bool foundFiles() const { return filesTaken > 0 || filesSetAside > 0 || !leftOut.empty() || !namesKept.empty(); }
     bool isImportRefusal() const { return kind >= ImportUnreadable && kind <= ImportBadValue; }
     // The folder of the file concerned (ending without a separator); empty without a file.
     std::string folder() const;

@@ -8,11 +8,16 @@ CORVANE_JSON_FIELDS(modestore::json::ListEntry,
     CORVANE_JSON_FIELD(modeName),
     CORVANE_JSON_FIELD(modeKey))
 
+CORVANE_JSON_FIELDS(modestore::json::TakenInFile,
+    CORVANE_JSON_FIELD(name),
+    CORVANE_JSON_FIELD(text))
+
 CORVANE_JSON_FIELDS(modestore::json::ProfileListFile,
     CORVANE_JSON_FIELD(kind),
     CORVANE_JSON_FIELD(version),
     CORVANE_JSON_FIELD(modeSelect),
-    CORVANE_JSON_FIELD(modeInfoList))
+    CORVANE_JSON_FIELD(modeInfoList),
+    CORVANE_JSON_FIELD(takenIn))
 
 CORVANE_JSON_FIELDS(modestore::json::ProfileFile,
     CORVANE_JSON_FIELD(kind),
@@ -31,7 +36,8 @@ CORVANE_JSON_FIELDS(modestore::json::DeviceDefaultFile,
 CORVANE_JSON_FIELDS(modestore::json::MacroListFile,
     CORVANE_JSON_FIELD(kind),
     CORVANE_JSON_FIELD(version),
-    CORVANE_JSON_FIELD(modeInfoList))
+    CORVANE_JSON_FIELD(modeInfoList),
+    CORVANE_JSON_FIELD(takenIn))
 
 CORVANE_JSON_FIELDS(modestore::json::MacroFile,
     CORVANE_JSON_FIELD(kind),
@@ -52,7 +58,8 @@ CORVANE_JSON_FIELDS(modestore::json::ChangeEntry,
     CORVANE_JSON_FIELD(temporary),
     CORVANE_JSON_FIELD(file),
     CORVANE_JSON_FIELD(before),
-    CORVANE_JSON_FIELD(after))
+    CORVANE_JSON_FIELD(after),
+    CORVANE_JSON_FIELD(mayStay))
 
 CORVANE_JSON_FIELDS(modestore::json::ChangeFile,
     CORVANE_JSON_FIELD(kind),

@@ -331,16 +331,17 @@ void removeLeftovers(const std::string& folder)
     }
 }
 
-std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix)
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix,
+                                         std::vector<std::string>* notUtf8)
 {
     std::vector<std::string> names;
-    if (!listFilesEndingWith(folder, suffix, names))
+    if (!listFilesEndingWith(folder, suffix, names, nullptr, notUtf8))
         names.clear();
     return names;
 }
 
 bool listFilesEndingWith(const std::string& folder, const std::string& suffix, std::vector<std::string>& names,
-                         std::string* reason)
+                         std::string* reason, std::vector<std::string>* notUtf8)
 {
     names.clear();
     const auto refused = [reason](int error) {
@@ -350,24 +351,39 @@ bool listFilesEndingWith(const std::string& folder, const std::string& suffix, s
     };
     if (const int error = faultOf(folder, ReadStep::List))
         return refused(error);
-    // QDir says nothing of a folder it could not read: it is opened here first, to know.
-    DIR* opened = ::opendir(folder.c_str());
-    if (opened == nullptr)
+    // The names as the folder holds them, byte for byte: a name decoded for display and encoded
+    // again is not always the one on the disk.
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
         return errno == ENOENT || errno == ENOTDIR || refused(errno);
     errno = 0;
-    while (::readdir(opened) != nullptr) {
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        errno = 0;
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0
+            || pathKind(folder + name) != PathKind::RegularFile) {
+            errno = 0;
+            continue;
+        }
+        if (QString::fromUtf8(name.data(), int(name.size())).toStdString() != name) {
+            if (notUtf8 != nullptr)
+                notUtf8->push_back(name);
+            errno = 0;
+            continue;
+        }
+        names.push_back(name);
+        errno = 0;
     }
+    // readdir gives null at the end (errno untouched) and on a failure (errno set).
     const int listError = errno;
-    ::closedir(opened);
-    if (listError != 0)
+    ::closedir(dir);
+    if (listError != 0) {
+        names.clear();
         return refused(listError);
-    const QDir dir(qPath(folder));
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries) {
-        const std::string name = entry.toStdString();
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
+    if (notUtf8 != nullptr)
+        std::sort(notUtf8->begin(), notUtf8->end());
     return true;
 }
 

@@ -118,12 +118,14 @@ struct PendingFiles
 };
 
 // The names of the regular files in the folder that end with the suffix, in the order of their
-// names; none when the folder cannot be listed.
-std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix);
+// names, as the folder holds them; none when the folder cannot be listed. A name that is no UTF-8
+// text cannot be shown or kept in a list: it is left out (and given in notUtf8).
+std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix,
+                                         std::vector<std::string>* notUtf8 = nullptr);
 // The same; false, with the system's reason, when the folder exists but cannot be listed (a folder
 // that does not exist holds no files).
 bool listFilesEndingWith(const std::string& folder, const std::string& suffix, std::vector<std::string>& names,
-                         std::string* reason = nullptr);
+                         std::string* reason = nullptr, std::vector<std::string>* notUtf8 = nullptr);
 
 // A new random key: 32 lowercase hexadecimal digits.
 std::string newKey();

@@ -40,12 +40,21 @@ struct ListEntry
     std::string modeKey;
 };
 
+// A file the list took in under a key while its own name could not be removed: its name in the
+// folder and what it held ("sha256:<digest>"). While it holds that, it is not taken in again.
+struct TakenInFile
+{
+    std::string name;
+    std::string text;
+};
+
 struct ProfileListFile
 {
     std::string kind;
     int32_t version = 0;
     int32_t modeSelect = 0;
     std::vector<ListEntry> modeInfoList;
+    std::vector<TakenInFile> takenIn;
 };
 
 // A profile's file. The store's own files also carry the profile's name and its place among the
@@ -75,6 +84,7 @@ struct MacroListFile
     std::string kind;
     int32_t version = 0;
     std::vector<ListEntry> modeInfoList;
+    std::vector<TakenInFile> takenIn;
 };
 
 // A macro's file, with the macro's name and its place among the macros as in a profile's file.
@@ -104,13 +114,14 @@ struct SettingFile
 // that could not be read), so that a text written after the change is told apart from that one,
 // and the text it takes ("sha256:<digest>"), so that a temporary file that does not hold it is
 // never installed. Records of the version before leave both empty, those of the last version the
-// second.
+// second. A file of the user's the change removes (the name a file it takes in had) may stay.
 struct ChangeEntry
 {
     std::string temporary;
     std::string file;
     std::string before;
     std::string after;
+    int32_t mayStay = 0; // 1: a file the change removes that stays when it cannot be (a user's name)
 };
 
 struct ChangeFile

@@ -264,21 +264,45 @@ namespace {
 // The most files a message names; the others are counted.
 constexpr int MAX_NAMED_FILES = 3;
 
-// The files of a change, by their paths in the folder of its record (error.path), at most
-// MAX_NAMED_FILES of them.
+// The first MAX_NAMED_FILES of the entries, the others counted.
+QString someOf(const QStringList& entries)
+{
+    QString list = entries.mid(0, MAX_NAMED_FILES).join(QStringLiteral(", "));
+    if (entries.size() > MAX_NAMED_FILES)
+        list += QLatin1Char(' ') + uiText("msg_store_more_files").arg(entries.size() - MAX_NAMED_FILES);
+    return list;
+}
+
+// A file's name as the folder holds it, readable also when it is no UTF-8 text.
+QString fileName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// The files of a change, by their paths in the folder of its record (error.path).
 QString changeFiles(const StoreError& error)
 {
     const QDir folder = QFileInfo(QString::fromStdString(error.path)).dir();
     QStringList named;
-    for (const std::string& path : error.files) {
-        if (named.size() == MAX_NAMED_FILES)
-            break;
+    for (const std::string& path : error.files)
         named << QDir::toNativeSeparators(folder.relativeFilePath(QString::fromStdString(path)));
+    return someOf(named);
+}
+
+// Why a file was left out of its list.
+QString leftOutWhy(const StoreError& error, StoreError::LeftOutWhy why)
+{
+    switch (why) {
+    case StoreError::NameNotUtf8:
+        return uiText("msg_left_out_not_utf8");
+    case StoreError::NameNotUsable:
+        return uiText("msg_left_out_name_unusable");
+    case StoreError::ListFull:
+        break;
     }
-    QString list = named.join(QStringLiteral(", "));
-    if (error.files.size() > size_t(MAX_NAMED_FILES))
-        list += QLatin1Char(' ') + uiText("msg_store_more_files").arg(int(error.files.size()) - MAX_NAMED_FILES);
-    return list;
+    if (error.subject == StoreError::Macro)
+        return uiText("msg_left_out_macros_full").arg(int(modestore::limits::MAX_MACROS));
+    return uiText("msg_left_out_profiles_full").arg(int(modestore::limits::MAX_PROFILES));
 }
 
 // Why a file of a change cannot take its part.
@@ -307,6 +331,18 @@ QStringList foundParts(const StoreError& error)
                      .arg(folder);
     if (error.filesSetAside > 0)
         parts << uiText("msg_store_files_set_aside").arg(error.filesSetAside).arg(folder);
+    if (!error.namesKept.empty()) {
+        QStringList names;
+        for (const std::string& name : error.namesKept)
+            names << fileName(name);
+        parts << uiText("msg_store_names_kept").arg(someOf(names), QString::fromStdString(error.namesKeptReason));
+    }
+    if (!error.leftOut.empty()) {
+        QStringList files;
+        for (const StoreError::LeftOut& file : error.leftOut)
+            files << uiText("msg_left_out_file").arg(fileName(file.name), leftOutWhy(error, file.why));
+        parts << uiText("msg_store_files_left_out").arg(folder, someOf(files));
+    }
     return parts;
 }
 

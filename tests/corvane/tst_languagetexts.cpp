@@ -204,6 +204,18 @@ QList<modestore::StoreError> storeFailures()
     change(StoreError::ChangeBlocked, StoreError::Macro, StoreError::NewTextLost, 1);
     change(StoreError::ChangeDropped, StoreError::Profile, StoreError::CannotWrite, 3);
     change(StoreError::ChangeDropped, StoreError::Profile, StoreError::CannotWrite, 0);
+    // Files a start found outside the lists: taken in, their names kept, left out with why.
+    for (const StoreError::Subject subject : { StoreError::Profile, StoreError::Macro }) {
+        StoreError found;
+        found.subject = subject;
+        found.leftOut = { { "0123456789abcdef0123456789abcdef.mode", StoreError::ListFull },
+                          { "caf\xE9.mode", StoreError::NameNotUtf8 },
+                          { "back\\slash.mode", StoreError::NameNotUsable } };
+        found.namesKept = { "my holiday.mode" };
+        found.namesKeptReason = "Operation not permitted";
+        found.foundOutsideTheList("profile", 2, 1, store + "3151-0920-RGB-87K-LCD/deviceMode.mode");
+        failures.append(found);
+    }
     failure(StoreError::FileUnreadable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
     failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode");
     failure(StoreError::FileUnreadable, StoreError::Settings, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/AppSetting.json");

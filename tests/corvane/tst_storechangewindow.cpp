@@ -2,11 +2,14 @@
 // emulator with the store in a temporary folder: a change that can never be completed is told at
 // the start with a way out (go on with the files as they are), and while a change cannot be
 // completed every change of the store is refused alike, the message naming the change, its file
-// and why. What the user is told is what the next start shows.
+// and why; the files a start finds outside the list are told in one message, those taken in, those
+// whose own names stay and why, those left out and why. What the user is told is what the next
+// start shows.
 
 #include "mainwindowfixture.h"
 
 #include "blockedrename.h"
+#include "immutablefile.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
 
@@ -43,6 +46,7 @@ public:
     {
         VnMsgWnd::setResponder([this](VnMsgWnd* box) {
             texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            UiTestEnvironment::saveScreenshot(box, QStringLiteral("storechangewindow_%1").arg(++s_shown));
             QPushButton* yes = box->findChild<QPushButton*>(QStringLiteral("yesBtn"));
             QPushButton* no = box->findChild<QPushButton*>(QStringLiteral("noBtn"));
             questions << (yes->isVisibleTo(box) && no->isVisibleTo(box));
@@ -60,7 +64,10 @@ public:
     QList<bool> questions; // whether each message asked
 private:
     bool m_yes;
+    static int s_shown; // messages shown in the run, for the names of their pictures
 };
+
+int Answers::s_shown = 0;
 
 } // namespace
 
@@ -322,6 +329,58 @@ private slots:
         QCOMPARE(profileNames(), QStringList({ "Profile0" }));
         QCOMPARE(int(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode),
                  chosen);
+    }
+
+    // 99 profiles; then, put into the keyboard's folder by hand: "my holiday.mode" that cannot be
+    // removed, a copy of a profile under a key of its own and "back\slash.mode". At the next start
+    // one message tells it all once the keyboard has arrived: one profile taken in, and its name
+    // that stays and why; the two files left out, each with why. The start after takes in nothing
+    // more, and names the files left out again.
+    void filesFoundAtAStartAreToldInOneMessage()
+    {
+        arrive();
+        CDeviceProfileManage* store = m_control->store();
+        for (int i = 1; i < 99; ++i)
+            QVERIFY(store->addDeviceModeInfo(m_keyboard, DeviceModeInfo()));
+        const QString folder = keyboardFolder() + "/";
+        const QString exported = m_fixture->folder().filePath("holiday.mode");
+        QVERIFY(store->exportDeviceModeInfo(m_keyboard, 0, exported.toStdString()));
+        const QString key = QString::fromStdString(store->getDeviceMode(m_keyboard)->getDeviceModeInfo(0).modeKey);
+        QVERIFY(QFile::copy(exported, folder + "my holiday.mode"));
+        QVERIFY(QFile::copy(folder + key + ".mode", folder + "0123456789abcdef0123456789abcdef.mode"));
+        QVERIFY(QFile::copy(exported, folder + "back\\slash.mode"));
+        storetest::ImmutableFile frozen(folder + "my holiday.mode");
+        if (!frozen.isEffective())
+            QSKIP("files cannot be made immutable here");
+
+        Answers answers;
+        start();
+        arrive();
+        QCOMPARE(answers.texts, QStringList()); // not inside the arrival
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QCoreApplication::processEvents();
+        const QString nativeFolder = QDir::toNativeSeparators(keyboardFolder());
+        const QString leftOut = QString("These files in the folder “%1” were not taken into the list: "
+                                        "back\\slash.mode (its name holds a backslash or a control character), "
+                                        "0123456789abcdef0123456789abcdef.mode (the list holds 100 profiles).")
+                                    .arg(nativeFolder);
+        QCOMPARE(answers.texts.first(),
+                 QString("1 saved profiles in the folder “%1” were missing from the profile list. They were added at "
+                         "the end of the list.\n"
+                         "These files were taken into the list, but also keep their own names, because those "
+                         "cannot be removed (Operation not permitted): my holiday.mode. Later starts do not take "
+                         "them in again.\n")
+                         .arg(nativeFolder)
+                     + leftOut);
+        QCOMPARE(profileNames().size(), 100);
+        const QStringList listed = profileNames();
+
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 2);
+        QCOMPARE(answers.texts.last(), leftOut);
+        QCOMPARE(profileNames(), listed);
+        QVERIFY(QFile::exists(folder + "my holiday.mode"));
     }
 };
 

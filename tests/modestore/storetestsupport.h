@@ -28,6 +28,7 @@
 
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,10 +39,12 @@
 
 namespace storetest {
 
-// Empties the folder (a test's temporary folder before each test function).
+// Empties the folder (a test's temporary folder before each test function), files whose names are
+// no UTF-8 text included.
 inline void emptyFolder(const QString& folder)
 {
-    QDir(folder).removeRecursively();
+    std::error_code error;
+    std::filesystem::remove_all(QFile::encodeName(folder).toStdString(), error);
     QDir().mkpath(folder);
 }
 

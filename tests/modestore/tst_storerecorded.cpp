@@ -344,6 +344,56 @@ private slots:
         QVERIFY(!QFile::exists(m_temp.filePath("Profile/storeChange.json")));
     }
 
+    // Burst is deleted while neither Burst's file can be removed nor the profile take its new text;
+    // then the macro list is written again naming Burst (as an earlier version, which took such
+    // files in, wrote it). While the change waits, Burst's file is no file gone: a list names it, so
+    // Burst keeps its actions.
+    void aFileItsListNamesAgainIsNoFileGoneWhileTheChangeWaits()
+    {
+        makeMacroStore();
+        const std::string burstKey = open()->macros.getMacroModeInfo(0).modeKey;
+        ImmutableFile burst(m_temp.filePath(QString(kMacroFolder) + QString::fromStdString(burstKey) + ".macro"));
+        ImmutableFile profile(keyboardFile(open()->keyboard()->getDeviceModeInfo(0).modeKey));
+        if (!burst.isEffective() || !profile.isEffective())
+            QSKIP("files cannot be made immutable here");
+        {
+            auto session = open();
+            QVERIFY(session->macros.deleteMacroModeInfo(0, &session->profiles));
+        }
+        const QString list = QString(kMacroFolder) + "macroMode.mode";
+        QJsonObject text = QJsonDocument::fromJson(m_temp.read(list)).object();
+        QJsonArray entries = text.value("modeInfoList").toArray();
+        entries.append(QJsonObject{ { "modeName", "Burst" }, { "modeKey", QString::fromStdString(burstKey) } });
+        text.insert("modeInfoList", entries);
+        m_temp.write(list, QJsonDocument(text).toJson());
+
+        auto start = open();
+        QCOMPARE(start->profileNews.kind, StoreError::ChangeIncomplete);
+        QCOMPARE(namesOf(start->macros), QStringList({ "Combo", "Typing", "Burst" }));
+        QVERIFY(start->macros.setModeSelect(2));
+        QCOMPARE(textOf(start->macros.getMacroDataFile()->getMacroDataInfo().macroActions), textOf(recordedMacro(0)));
+    }
+
+    // A change that cannot be completed yet and a file outside the list, at one start: both are
+    // told, in one message.
+    void anIncompleteChangeIsToldWithTheFilesFoundOutsideTheList()
+    {
+        const QStringList keys = makeProfiles();
+        QCOMPARE(keys.size(), 3);
+        ImmutableFile frozen(keyboardFile(keys[2].toStdString()));
+        if (!frozen.isEffective())
+            QSKIP("files cannot be made immutable here");
+        {
+            auto session = open();
+            QVERIFY(session->profiles.deleteDeviceModeInfo(kKeyboard, 2));
+        }
+        unlist(QString(kKeyboardFolder) + "deviceMode.mode", 1); // Raid's file outside the list
+        auto start = open();
+        QCOMPARE(namesOf(start->keyboard()), QStringList({ "Profile0", "Raid" }));
+        QCOMPARE(start->profileNews.kind, StoreError::ChangeIncomplete);
+        QCOMPARE(start->profileNews.filesTaken, 1);
+    }
+
     void aFileNamedByTheUserIsTakenInOnce_data()
     {
         QTest::addColumn<QString>("kind");
@@ -504,8 +554,8 @@ private slots:
     }
 
     // Files outside the list join it while it has room: never as the 101st profile or the 257th
-    // macro. What joined is written into the list, so the next start loads the same list and has
-    // nothing new to tell.
+    // macro. What joined is written into the list, so the next start loads the same list. The files
+    // left out are named, with why, at every start: the same ones.
     void anUnlistedFileJoinsOnlyAListWithRoom()
     {
         QFETCH(QString, kind);
@@ -533,14 +583,24 @@ private slots:
         const auto sizeOf = [macro](Store& store) {
             return macro ? store.macros.getMacroModeSize() : store.keyboard()->getDeviceModeSize();
         };
+        const auto leftOut = [](const StoreError& news) {
+            QStringList names;
+            for (const StoreError::LeftOut& file : news.leftOut)
+                names << QString::fromStdString(file.name) + (file.why == StoreError::ListFull ? "" : " (why?)");
+            return names;
+        };
         auto first = open();
         QCOMPARE(sizeOf(*first), loaded);
-        const StoreError& news = macro ? first->macroNews : first->profileNews;
+        const StoreError news = macro ? first->macroNews : first->profileNews;
         QCOMPARE(news.filesTaken, loaded - listed);
+        QCOMPARE(leftOut(news).size(), listed + unlisted - loaded);
         first.reset();
         auto second = open();
         QCOMPARE(sizeOf(*second), loaded);
-        QCOMPARE((macro ? second->macroNews : second->profileNews).kind, StoreError::None);
+        const StoreError& again = macro ? second->macroNews : second->profileNews;
+        QCOMPARE(again.kind, StoreError::UnlistedFilesFound);
+        QCOMPARE(again.filesTaken, 0);
+        QCOMPARE(leftOut(again), leftOut(news));
     }
 
     // Every profile file taken in is written into the list, the last one too: the next start adopts

@@ -70,6 +70,16 @@ QList<QPair<QString, StoreError>> failures()
         { "export", failure(StoreError::ExportFailed, StoreError::Macro, "/media/usb/Backups/Combo.macro") },
         { "profiles-full", failure(StoreError::LimitReached, StoreError::Profile, std::string()) },
         { "files-found", found(StoreError::Macro, 12, 3) },
+        { "files-left-out", [] {
+              StoreError error = found(StoreError::Profile, 1, 0);
+              error.namesKept = { "Holiday copy from the old laptop.mode" };
+              error.namesKeptReason = "Operation not permitted";
+              error.leftOut = { { "0123456789abcdef0123456789abcdef.mode", StoreError::ListFull },
+                                { "caf\xE9 au lait.mode", StoreError::NameNotUtf8 },
+                                { "back\\slash.mode", StoreError::NameNotUsable },
+                                { "tab\there.mode", StoreError::NameNotUsable } };
+              return error;
+          }() },
         { "change-incomplete", failure(StoreError::ChangeIncomplete, StoreError::Profile, kProfileFolder + "/storeChange.json") },
         { "profiles-not-used", change(StoreError::ChangeUnreadable, StoreError::Profile, 1) },
         { "macros-not-used", change(StoreError::ChangeUnreadable, StoreError::Macro, 5) },
@@ -272,6 +282,34 @@ private slots:
         QTest::newRow("macros taken in") << StoreError::Macro << 4 << 0 << macros;
         QTest::newRow("set aside") << StoreError::Profile << 0 << 3 << bad;
         QTest::newRow("both") << StoreError::Macro << 4 << 3 << macros + "\n" + bad;
+    }
+
+    // Files left out of the list, each with why (at most three named), and files taken in whose
+    // own names stay, with the system's reason: in the message of what was found.
+    void filesLeftOutAndNamesKept()
+    {
+        const QString folder = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData";
+        StoreError error = found(StoreError::Macro, 0, 0);
+        error.leftOut = { { "0123456789abcdef0123456789abcdef.macro", StoreError::ListFull },
+                          { "caf\xE9.macro", StoreError::NameNotUtf8 },
+                          { "back\\slash.macro", StoreError::NameNotUsable },
+                          { "tab\there.macro", StoreError::NameNotUsable } };
+        error.namesKept = { "Combo.macro", "Burst.macro" };
+        error.namesKeptReason = "Operation not permitted";
+        error.filesTaken = 2;
+        QCOMPARE(StoreNotice::text(error),
+                 "2 saved macros in the folder “" + folder + "” were missing from the macro list. They were added at "
+                 "the end of the list.\nThese files were taken into the list, but also keep their own names, because "
+                 "those cannot be removed (Operation not permitted): Combo.macro, Burst.macro. Later starts do not take "
+                 "them in again.\nThese files in the folder “" + folder + "” were not taken into the list: "
+                 "0123456789abcdef0123456789abcdef.macro (the list holds 256 macros), caf\uFFFD.macro (its name is no "
+                 "UTF-8 text), back\\slash.macro (its name holds a backslash or a control character) and 1 more.");
+        error.subject = StoreError::Profile;
+        error.filesTaken = 0;
+        error.namesKept.clear();
+        error.leftOut.resize(1);
+        QCOMPARE(StoreNotice::text(error), "These files in the folder “" + folder + "” were not taken into the list: "
+                 "0123456789abcdef0123456789abcdef.macro (the list holds 100 profiles).");
     }
 
     void filesFoundOutsideTheList()
