@@ -124,6 +124,9 @@ private slots:
     // fields by name, the rest counted).
     void onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting, int n_nOtherSettings,
                                  int n_nKeys, int n_nKeyColours);
+    // Asks the user, in the turn of the messages, whether the keyboard keeps the macros it holds
+    // that this program did not write, and hands the answer back to the system controller.
+    void onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 public slots:
     void onInitTime();

@@ -9,6 +9,8 @@
 
 #include "paneldeck/apps/storenotice.h"
 
+#include "dialogkit/vnmsgwnd.h"
+
 #include "vnautostart.h"
 #include "vnlanguagemanager.h"
 #include "vntoolkittexts.h"
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
 modestore::StoreError VnMainUI::readSettingInfo()
 {
@@ -81,9 +84,6 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
     case CSystemControl::OwedChangedElsewhere:
         id = QStringLiteral("msg_keyboard_changed_elsewhere");
         break;
-    case CSystemControl::ForeignMacros:
-        id = QStringLiteral("msg_keyboard_foreign_macros");
-        break;
     case CSystemControl::ReadsUnanswered:
         id = QStringLiteral("msg_keyboard_reads_unanswered");
         break;
@@ -124,6 +124,27 @@ void VnMainUI::onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringL
         return;
     StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken"),
                                   text("msg_keyboard_settings_taken").arg(taken.join(text("msg_list_separator"))), this);
+}
+
+void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    const QPointer<VnMainUI> window(this);
+    const QString text =
+        VnLanguageManager::getInstance()->getText(QStringLiteral("msg_keyboard_foreign_macros_choice"), QString());
+    const QVector<QPair<int, QString>> buttons{ { MSG_BUTTON_YES, QStringLiteral("msg_keep_keyboard_macros") },
+                                                { MSG_BUTTON_NO, QStringLiteral("msg_write_program_macros") } };
+    StoreNotice::askKeyboard(n_stuDeviceInfo, QStringLiteral("macros"), text, buttons,
+                             [window, n_stuDeviceInfo](int button) {
+                                 if (window.isNull() || window->m_pSystemControl == nullptr)
+                                     return;
+                                 int answer = CSystemControl::MacrosUnanswered;
+                                 if (button == MSG_BUTTON_YES)
+                                     answer = CSystemControl::KeepKeyboardMacros;
+                                 else if (button == MSG_BUTTON_NO)
+                                     answer = CSystemControl::WriteProgramMacros;
+                                 window->m_pSystemControl->onForeignMacrosAnswer(n_stuDeviceInfo, answer);
+                             },
+                             this);
 }
 
 void VnMainUI::setAutoStart(bool create)
