@@ -394,8 +394,11 @@ private slots:
     void aDeletionWaitsWhileItsListCannotBeRead_data()
     {
         QTest::addColumn<int>("error");
-        QTest::newRow("EIO") << EIO;
-        QTest::newRow("EACCES") << EACCES;
+        QTest::addColumn<int>("readsFirst"); // the reads of the list that succeed before the disk refuses it
+        QTest::newRow("EIO") << EIO << 0;
+        QTest::newRow("EACCES") << EACCES << 0;
+        // A sector that fails between the check of the change's files and the decision on the removal.
+        QTest::newRow("EIO from the second read on") << EIO << 1;
     }
 
     // Raid is deleted while its file cannot be removed (the change is recorded, not complete). At
@@ -405,6 +408,7 @@ private slots:
     void aDeletionWaitsWhileItsListCannotBeRead()
     {
         QFETCH(int, error);
+        QFETCH(int, readsFirst);
         makeStore();
         const QString raid = keyboardFile(QString::fromStdString(open()->keyboard()->getDeviceModeInfo(1).modeKey) + ".mode");
         const QString list = fileOf("profile list");
@@ -419,7 +423,9 @@ private slots:
                 QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);
             }
             frozen.release();
-            RefusedRead disk(list, Step::Read, error);
+            int reads = 0;
+            RefusedRead disk([&list, &reads, readsFirst](const QString& path) { return path == list && ++reads > readsFirst; },
+                             Step::Read, error);
             auto start = open();
             QVERIFY(start->keyboard()->isReadOnly());
             QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
