@@ -237,6 +237,29 @@ private slots:
         QCOMPARE(snapshot(m_temp.path()), expected);
     }
 
+    // The way out on a disk that has turned read-only: the record cannot be removed. Nothing is
+    // dropped: the user is told why, every file is as it was, and the next start still finds the
+    // change, which can never be completed.
+    void goingOnWithTheFilesOnADiskTurnedReadOnlyDropsNothing()
+    {
+        const QString file = deleteBurstWhileBlocked("profile");
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFile::remove(m_temp.filePath(temporaryOf(file))));
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        StoreError news;
+        {
+            UnwritableStore readOnly(UnwritableStore::ReadOnly, m_temp.filePath("Profile"), m_temp.path());
+            if (!readOnly.isEffective())
+                QSKIP("the folder cannot be made read-only here");
+            QVERIFY(!modestore::files::dropChange(profileFolder(), news));
+        }
+        QCOMPARE(news.kind, StoreError::Unwritable);
+        QCOMPARE(QString::fromStdString(news.path), m_temp.filePath(kRecord));
+        QCOMPARE(snapshot(m_temp.path()), before);
+        auto start = open();
+        QCOMPARE(start->profileNews.kind, StoreError::ChangeUnreadable);
+    }
+
     // A record of the last version names temporary files "<file>.XXXXXX": they still take their
     // files' names. Files of that pattern that no record names are the user's copies and stay, as
     // do others beside the store's files; only the store's own temporary files are leftovers.
