@@ -108,6 +108,12 @@ BeforeRenameHook& beforeRenameHook()
     return hook;
 }
 
+BeforeRemoveHook& beforeRemoveHook()
+{
+    static BeforeRemoveHook hook;
+    return hook;
+}
+
 } // namespace
 
 ReadResult readFile(const std::string& path, std::string& text, long long maxBytes)
@@ -235,6 +241,8 @@ bool removeFile(const std::string& path)
 {
     if (path.empty())
         return false;
+    if (const BeforeRemoveHook& hook = beforeRemoveHook())
+        hook(path);
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
@@ -459,6 +467,11 @@ void setReportSink(ReportSink sink)
 void setBeforeRenameHook(BeforeRenameHook hook)
 {
     beforeRenameHook() = std::move(hook);
+}
+
+void setBeforeRemoveHook(BeforeRemoveHook hook)
+{
+    beforeRemoveHook() = std::move(hook);
 }
 
 } // namespace modestore::files
