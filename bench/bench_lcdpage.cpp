@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -448,8 +449,82 @@ void BM_LcdOpenAnimation(benchmark::State& state)
     }
 }
 
+// A frame file of 54 bytes whose text chunk claims 2 GiB: the signature and the header of a frame
+// file, the head of a text chunk claiming 0x7fffffff bytes, and 13 bytes of it.
+QByteArray craftedFrameFile()
+{
+    QImage picture(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png.left(33) + QByteArray("\x7f\xff\xff\xfftEXt", 8) + QByteArray("Comment\0abcde", 13);
+}
+
+// The page's start and the opening of animation mode over 1024 stored animation frames, without
+// (0) and with (1) one crafted frame file among them (the first animation frame, shown when
+// animation mode opens; and the last picture, shown at the start). Median of 5 runs, each in a
+// new page, in a process of each case's own; the peak memory a page adds. Goal: with the crafted file within the larger of 10% or
+// 50 ms of without it.
+void BM_LcdCraftedFrame(benchmark::State& state)
+{
+    if (ranAlone(state, "BM_LcdCraftedFrame"))
+        return;
+    const bool crafted = state.range(0) != 0;
+    Workspace work(0);
+    writeStoredFrames(1024);
+    for (int i = 0; i < 3; ++i) {
+        QFile picture(ScreenWorkFolder::framePath(ScreenWorkFolder::Pictures, i));
+        picture.open(QIODevice::WriteOnly);
+        QImage frame(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight, QImage::Format_RGB32);
+        frame.fill(QColor(40, 90, 200));
+        frame.save(&picture, "PNG");
+    }
+    if (crafted) {
+        for (const QString& path : { ScreenWorkFolder::framePath(ScreenWorkFolder::Animation, 0),
+                                     ScreenWorkFolder::framePath(ScreenWorkFolder::Pictures, 2) }) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write(craftedFrameFile());
+        }
+    }
+    std::vector<double> starts;
+    std::vector<double> opens;
+    double peak = 0;
+    for (auto _ : state) {
+        settle();
+        const double before = residentMb();
+        resetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        auto page = newPage(work.gif);
+        const double startSeconds = clock.elapsed() / 1000.0;
+        if (page->frameCount(1) != 1024)
+            state.SkipWithError("the stored frames were not loaded");
+        clock.restart();
+        page->form().pushButton_Pic_Set->click();
+        settle();
+        const double openSeconds = clock.elapsed() / 1000.0;
+        peak = std::max(peak, peakMb() - before);
+        page.reset();
+        settle();
+        state.SetIterationTime(startSeconds + openSeconds);
+        starts.push_back(startSeconds);
+        opens.push_back(openSeconds);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.at(v.size() / 2);
+    };
+    state.counters["start_median_ms"] = median(starts) * 1000.0;
+    state.counters["open_anim_median_ms"] = median(opens) * 1000.0;
+    state.counters["peak_MB"] = peak;
+}
+
 } // namespace
 
+BENCHMARK(BM_LcdCraftedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_LcdAnimationMemory)->Arg(160)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdHugeGifImport)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdPhotoImport)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -11,6 +11,7 @@ PACKAGES=(
     libqt5x11extras5-dev    # whether a compositing manager runs (translucent windows)
     libqt5gui5              # its image-format plug-ins read the JPEG and GIF files the LCD page imports
     libhidapi-dev rapidjson-dev libudev-dev
+    zlib1g-dev              # the LCD page inflates the texts of PNG files itself
     libx11-dev libxtst-dev libpulse-dev libfftw3-dev
     libbenchmark-dev
     clang libclang-rt-14-dev

@@ -95,6 +95,7 @@ void DeviceScreenSet::DeviceScrrenSet_Init()
     DevicePicture_Init(0);
     DevicePicture_Init(1);
     DrawingBoard_Init();
+    nameControls();
     ui.pushButton_File_Upload->hide();
     connectControls();
     emit sgn_PenColorAndSize({ m_penColor, m_penSize });
@@ -335,7 +336,7 @@ void DeviceScreenSet::Set_Signal_Slot_Link_State(int link, int index)
         if (m_unsettledChange) {
             m_unsettledChange = false;
             QString error;
-            noteSaved(frames.keep(index, &error), error);
+            noteSaved(m_pageMode, index, frames.keep(index, &error), error);
         }
         connectBoard(false);
         m_linkedIndex = -1;
@@ -406,6 +407,53 @@ void DeviceScreenSet::onUiLanguageChange()
     ui.label_2->setText(uiText("ScreenSet_fitness"));
     ui.comboBox_2->setItemText(0, uiText("ScreenSet_fitness_select1"));
     ui.comboBox_2->setItemText(1, uiText("ScreenSet_fitness_select2"));
+    nameControls();
+}
+
+void DeviceScreenSet::nameControls()
+{
+    // A control that a label carries the words of is named by that label (and is its buddy, so a
+    // screen reader also finds the label); a button without words by what it does.
+    const std::pair<QWidget*, QLabel*> labelled[] = {
+        { ui.pushButton_pen, ui.label_pen_color },
+        { ui.comboBox_Pen_Size, ui.label_pen_size },
+        { ui.comboBox_2, ui.label_2 },
+        { ui.checkBox_gray, ui.label_Grayscale },
+        { ui.checkBox_gray_gif, ui.label_Grayscale_3 },
+        { ui.checkBox_vague, ui.label_vague },
+        { ui.checkBox_vague_gif, ui.label_vague_3 },
+        { ui.checkBox_sharpening, ui.label_sharpening },
+        { ui.checkBox_sharpening_gif, ui.label_sharpening_3 },
+        { ui.Slider_brigh, ui.label_brigh },
+        { ui.Slider_brigh_gif, ui.label_brigh_3 },
+        { ui.Slider_Warm_tone, ui.label_Warm_tone },
+        { ui.Slider_Warm_tone_gif, ui.label_Warm_tone_3 },
+        { ui.Slider_Cool_tone, ui.label_Cool_tone },
+        { ui.Slider_Cool_tone_gif, ui.label_Cool_tone_3 },
+        { ui.Slider_saturation, ui.label_saturation },
+        { ui.Slider_saturation_gif, ui.label_saturation_3 },
+        { ui.horizontalSlider_set_frame_rate, ui.label },
+    };
+    for (const auto& l : labelled) {
+        l.second->setBuddy(l.first);
+        l.first->setAccessibleName(l.second->text());
+    }
+    const std::pair<QWidget*, const char*> named[] = {
+        { ui.pushButton_undo, "ScreenSet_undo" },
+        { ui.pushButton_redo, "ScreenSet_redo" },
+        { ui.pushButton_default_pic, "ScreenSet_image_default" },
+        { ui.pushButton_default_gif, "ScreenSet_image_default" },
+        { ui.pushButton_prev_pic, "ScreenSet_preview_pic" },
+        { ui.pushButton_prev_gif, "ScreenSet_preview_gif" },
+        { ui.pushButton_tip, "ScreenSet_image_tip" },
+        { ui.comboBox, "ScreenSet_animation_target" },
+        { m_thumbnailView, "ScreenSet_frame_list" },
+        { m_board, "ScreenSet_drawing_board" },
+    };
+    for (const auto& n : named) {
+        if (n.first)
+            n.first->setAccessibleName(uiText(n.second));
+    }
 }
 
 void DeviceScreenSet::onUiWindowsColorChange()

@@ -232,8 +232,9 @@ protected:
     void settleJump(QObject* slider);
     // The current frame's base and record, once the user settled a change, are kept as its file.
     void keepCurrentFrame();
-    // A frame kept or not: a failure is told once, until a frame is kept again.
-    void noteSaved(bool saved, const QString& error);
+    // A frame of a mode written or not: a failure is told once per frame, until a write of that
+    // frame succeeds, with what the next start shows of it.
+    void noteSaved(int mode, int index, bool saved, const QString& error);
     bool comparePixmaps(const QPixmap& a, const QPixmap& b);
     // A control of the user sets a field of the current frame's record; the frame is shown again
     // from its base with the whole record (a slider while it moves: kept on its release) ...
@@ -299,6 +300,8 @@ protected:
     void updateAddButtons();
     void showFrameCounter();
     void connectControls();
+    // Every control of the page gets a name for screen readers, in the current language.
+    void nameControls();
     // One animation upload: the sequence after the confirmation.
     void sendAnimation(int maxFrames, int target);
     void emitFrameRate(int code, int value, int target);
@@ -317,8 +320,6 @@ protected:
     bool m_askingBoard = false;
     // The current frame's record was changed and not kept yet (a slider still held).
     bool m_unsettledChange = false;
-    // A frame that could not be kept was reported; told again only after a frame was kept.
-    bool m_unsavedTold = false;
     CDeviceScreenSetControl* m_pCtrl = nullptr;
 
     ScreenFrameStore m_pictures { 0 };
@@ -345,8 +346,6 @@ protected:
     ScreenImportWorker* m_import = nullptr;
     int m_movieFrameCount = 0;
     int m_movieFramesTaken = 0;
-    int m_unsavedFrames = 0;
-    QString m_unsavedReason;
     FileDialogFunction m_fileDialog;
     ColorDialogFunction m_colorDialog;
     PreviewFunction m_runPreview;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <array>
 
@@ -114,19 +115,27 @@ void DeviceScreenSet::keepCurrentFrame()
     if (!hasCurrentFrame())
         return;
     QString error;
-    noteSaved(framesOf(m_pageMode).keep(m_currentIndex, &error), error);
+    noteSaved(m_pageMode, m_currentIndex, framesOf(m_pageMode).keep(m_currentIndex, &error), error);
 }
 
-void DeviceScreenSet::noteSaved(bool saved, const QString& error)
+void DeviceScreenSet::noteSaved(int mode, int index, bool saved, const QString& error)
 {
+    ScreenFrameStore& frames = framesOf(mode);
     if (saved) {
-        m_unsavedTold = false;
+        frames.noteWritten(index);
         return;
     }
-    if (m_unsavedTold)
+    if (!frames.takeFailureToTell(index))
         return;
-    m_unsavedTold = true;
-    reportChangesUnsaved(1, error);
+    // What the next start shows of this frame: nothing when it never had a file, else the frame
+    // as it was last saved. Told once the action has returned, not in the middle of a drag.
+    const bool missing = !frames.isSaved(index);
+    QTimer::singleShot(0, this, [this, missing, error] {
+        if (missing)
+            reportUnsaved(1, error);
+        else
+            reportChangesUnsaved(1, error);
+    });
 }
 
 void DeviceScreenSet::Image_Adjust_Ctrl()
@@ -215,7 +224,7 @@ void DeviceScreenSet::on_pushButton_Default_Image_clicked()
     ScreenFrameStore& frames = framesOf(m_pageMode);
     m_unsettledChange = false;
     QString error;
-    noteSaved(frames.reset(m_currentIndex, &error), error);
+    noteSaved(m_pageMode, m_currentIndex, frames.reset(m_currentIndex, &error), error);
     showRecord(m_pageMode, frames.record(m_currentIndex));
     m_currentImage = frames.adjusted(m_currentIndex);
     emit sgn_PixmapToDrawingBoard(boardPixmap(m_currentImage), true);
@@ -234,7 +243,8 @@ void DeviceScreenSet::on_PixmapToDevicePen(QPixmap pixmap)
         // kept as drawn over the adjusted picture, so choosing another frame, a filter or the next
         // start keep them, and the controls go on describing the picture under them.
         QString error;
-        noteSaved(frames.setStrokes(m_currentIndex, m_board->strokes().toImage(), &error), error);
+        noteSaved(m_pageMode, m_currentIndex, frames.setStrokes(m_currentIndex, m_board->strokes().toImage(), &error),
+                  error);
     }
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl();
@@ -246,7 +256,8 @@ void DeviceScreenSet::on_PixmapToDevice(QPixmap pixmap)
         return;
     m_sendImage = pixmap.toImage();
     QString error;
-    noteSaved(framesOf(m_pageMode).setBase(m_currentIndex, m_sendImage, true, &error), error);
+    noteSaved(m_pageMode, m_currentIndex, framesOf(m_pageMode).setBase(m_currentIndex, m_sendImage, true, &error),
+              error);
     ui.pushButton_save_pic_to_device->setEnabled(true);
     Image_Adjust_Ctrl();
 }

@@ -176,8 +176,7 @@ void DeviceScreenSet::DrawingBoard_Init()
     if (!loaded) {
         // The first frame starts blank and is written as its file.
         QString error;
-        if (!pictures.append(m_blankCanvas.toImage(), &error))
-            QTimer::singleShot(0, this, [this, error] { reportUnsaved(1, error); });
+        noteSaved(0, 0, pictures.append(m_blankCanvas.toImage(), &error), error);
     }
     m_thumbnailView->frames()->reset(pictures.count());
     // The last picture is the current frame, as when each was added in turn.
@@ -255,8 +254,8 @@ void DeviceScreenSet::AddOneFrame(bool addImages)
         }
         // The new frame's entries (and its file) exist before its board is linked.
         QString error;
-        if (!framesOf(mode).append(m_blankCanvas.toImage(), &error))
-            reportUnsaved(1, error);
+        const bool saved = framesOf(mode).append(m_blankCanvas.toImage(), &error);
+        noteSaved(mode, frameCount(mode) - 1, saved, error);
     }
     ++m_newestIndex;
     for (QPushButton* b : { ui.pushButton_frame_reduce, ui.pushButton_delete, ui.pushButton_clear,
@@ -333,7 +332,8 @@ void DeviceScreenSet::on_pushButton_empty_clicked()
     ScreenFrameStore& frames = framesOf(m_pageMode);
     QString error;
     m_unsettledChange = false;
-    noteSaved(frames.setBase(m_currentIndex, m_blankCanvas.toImage(), true, &error), error);
+    noteSaved(m_pageMode, m_currentIndex, frames.setBase(m_currentIndex, m_blankCanvas.toImage(), true, &error),
+              error);
     emit sgn_PixmapToDrawingBoard(boardPixmap(frames.underlay(m_currentIndex)), true);
     showRecord(m_pageMode, frames.record(m_currentIndex));
     m_currentImage = frames.adjusted(m_currentIndex);

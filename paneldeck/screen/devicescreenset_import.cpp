@@ -71,8 +71,6 @@ ScreenImportWorker* DeviceScreenSet::startImport(const QString& path, int kind, 
 {
     // The page takes no other action until the import has ended.
     setEnabled(false);
-    m_unsavedFrames = 0;
-    m_unsavedReason.clear();
     m_import = new ScreenImportWorker(path, m_fillFlag, kind, firstIndex, this);
     connect(m_import, &ScreenImportWorker::done, this, [this, kind](int taken) {
         // A worker stopped before it was done (a refused file, No to the question) is gone.
@@ -95,10 +93,6 @@ void DeviceScreenSet::endImport()
     worker->wait();
     worker->deleteLater();
     setEnabled(true);
-    // An imported picture replaces a frame whose file keeps what it held.
-    if (m_unsavedFrames > 0)
-        reportChangesUnsaved(m_unsavedFrames, m_unsavedReason);
-    m_unsavedFrames = 0;
 }
 
 bool DeviceScreenSet::refuseImport(int check, QSize size)
@@ -184,10 +178,7 @@ void DeviceScreenSet::onPictureRead(int index, QImage picture, QString staged, Q
 
     // The imported picture, fitted to the board, replaces the frame: its adjustments start again
     // from nothing, and from that picture (not from the file as read).
-    if (!framesOf(0).replaceStaged(m_currentIndex, picture, staged, png, &error)) {
-        ++m_unsavedFrames;
-        m_unsavedReason = error;
-    }
+    noteSaved(0, m_currentIndex, framesOf(0).replaceStaged(m_currentIndex, picture, staged, png, &error), error);
     m_sendImage = framesOf(0).adjusted(m_currentIndex);
     m_currentImage = m_sendImage;
     m_importedPixmap = boardPixmap(m_currentImage);

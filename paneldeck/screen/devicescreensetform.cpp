@@ -1,5 +1,7 @@
 #include "paneldeck/screen/devicescreensetform.h"
 
+#include "paneldeck/screen/screenbuttonaccess.h"
+
 #include "widgetkit/myslider.h"
 
 #include <QSpacerItem>
@@ -209,6 +211,7 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
         *slot = button(layoutWidget_6, name);
         (*slot)->setCheckable(true);
         (*slot)->setAutoRepeat(true);
+        screenbuttonaccess::pressable(*slot);
         (*slot)->setMinimumWidth(130);
         modes->addWidget(*slot);
     }

@@ -1,11 +1,11 @@
 #include "paneldeck/screen/screenframefile.h"
 
 #include "paneldeck/screen/imageadjust.h"
+#include "paneldeck/screen/pngchunks.h"
 #include "paneldeck/screen/screenimage.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QList>
+#include <QStringList>
 
 namespace screenframefile {
 
@@ -16,9 +16,6 @@ namespace {
 const QString kRecordKey = QStringLiteral("Adjustments");
 const QString kImportedKey = QStringLiteral("Imported");
 const QString kStrokesKey = QStringLiteral("Strokes");
-// Longer pictures in a text are none (a board picture compresses far below this).
-constexpr int kMaxPictureText = 8 * 1024 * 1024;
-
 // A record's fields in the order the file keeps them.
 constexpr int32_t IMAGE_ADJUST_INFO::*kFields[] = {
     &IMAGE_ADJUST_INFO::grayScale, &IMAGE_ADJUST_INFO::vague, &IMAGE_ADJUST_INFO::sharpening,
@@ -28,6 +25,16 @@ constexpr int32_t IMAGE_ADJUST_INFO::*kFields[] = {
 constexpr int kFieldCount = int(sizeof(kFields) / sizeof(kFields[0]));
 // Longer texts are not records.
 constexpr int kMaxRecordText = 64;
+
+// The bound of an entry follows from the board: the PNG of a board-sized RGBA layer that does not
+// compress at all (a filter byte per row; deflate's stored blocks of 65,535 bytes, 5 bytes each,
+// with the zlib header and check sum; chunks of 8 KB of picture data, 12 bytes each; the
+// signature, header and end chunk) in base 64.
+constexpr qint64 kLayerBytes = (qint64(screenimage::kBoardWidth) * 4 + 1) * screenimage::kBoardHeight;
+constexpr qint64 kLayerDeflated = kLayerBytes + 5 * (kLayerBytes / 65535 + 1) + 6;
+constexpr qint64 kLayerPng = 8 + 25 + kLayerDeflated + 12 * (kLayerDeflated / 8192 + 1) + 12;
+static_assert((kLayerPng + 2) / 3 * 4 <= kMaxEntryText, "a board-sized stroke layer fits an entry");
+static_assert((kLayerPng + 2) / 3 * 4 > kMaxEntryText * 9 / 10, "the bound is not far above the largest layer");
 
 } // namespace
 
@@ -90,18 +97,16 @@ QByteArray encode(const QImage& base, const Details& details)
 namespace {
 
 // A picture kept as a text: PNG bytes, or none for anything else.
-QByteArray pictureOf(const QString& text)
+QByteArray pictureOf(const pngchunks::Entry& entry)
 {
-    if (text.isEmpty() || text.size() > kMaxPictureText)
+    if (!entry.readable || entry.text.isEmpty())
         return QByteArray();
     const QByteArray::FromBase64Result png
-        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!png || !png.decoded.startsWith("\x89PNG\r\n\x1a\n"))
+        = QByteArray::fromBase64Encoding(entry.text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!png)
         return QByteArray();
-    QBuffer buffer;
-    buffer.setData(png.decoded);
-    buffer.open(QIODevice::ReadOnly);
-    if (!screenimage::withinBound(QImageReader(&buffer, "png").size()))
+    const pngchunks::Chunks chunks = pngchunks::walk(png.decoded);
+    if (chunks.walk != pngchunks::Walk::Whole || !screenimage::withinBound(chunks.size))
         return QByteArray();
     return png.decoded;
 }
@@ -113,15 +118,25 @@ Details detailsOf(const QByteArray& bytes)
     Details details;
     if (bytes.isEmpty())
         return details;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    // Only the texts before the picture data are read.
-    if (!parseRecord(reader.text(kRecordKey).toLatin1(), &details.record))
+    const pngchunks::Chunks chunks
+        = pngchunks::walk(bytes, { kRecordKey, kImportedKey, kStrokesKey }, kMaxEntryText);
+    if (chunks.walk == pngchunks::Walk::NotPng)
+        return details;
+    if (chunks.walk == pngchunks::Walk::Lying) {
+        details.readable = false;
+        return details;
+    }
+    for (const pngchunks::Entry& entry : chunks.entries) {
+        if (entry.found && !entry.readable) {
+            details.readable = false;
+            return details;
+        }
+    }
+    const pngchunks::Entry record = chunks.entries.value(kRecordKey);
+    if (!parseRecord(record.text, &details.record))
         details.record = IMAGE_ADJUST_INFO();
-    details.imported = pictureOf(reader.text(kImportedKey));
-    details.strokes = pictureOf(reader.text(kStrokesKey));
+    details.imported = pictureOf(chunks.entries.value(kImportedKey));
+    details.strokes = pictureOf(chunks.entries.value(kStrokesKey));
     return details;
 }
 

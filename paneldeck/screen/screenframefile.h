@@ -16,9 +16,18 @@ namespace screenframefile {
 // True when no adjustment is set: the frame shows its base picture as it is.
 bool isZero(const IMAGE_ADJUST_INFO& record);
 
+// The longest text of a frame file's own entries that is read: a board-sized stroke layer that
+// does not compress at all (8-bit RGBA, about 730 KB of PNG) is about 975 KB in base 64, and an
+// opaque imported picture less. Longer entries, and compressed ones that inflate beyond it, are
+// not the program's: the frame cannot be read.
+constexpr qint64 kMaxEntryText = 1024 * 1024;
+
 // What a frame keeps beside its base picture.
 struct Details
 {
+    // False when the file cannot be read: not a PNG whose chunks are as long as they say, or one
+    // of its own entries too long or damaged in its compression. Nothing else is then known.
+    bool readable = true;
     IMAGE_ADJUST_INFO record;
     // The picture the frame was imported, loaded or created as (PNG), when it is not the base:
     // empty when the base is that picture.
@@ -32,10 +41,11 @@ struct Details
 // picture's own texts go into the file.
 QByteArray encode(const QImage& base, const Details& details);
 
-// What a frame file keeps beside its picture, read from its header (the picture is not decoded).
+// What a frame file keeps beside its picture, read from its chunks (the picture is not decoded).
 // A file without a record, or with one that is not seven numbers in range (the filters 0 or their
 // marker, the offsets -255..255), holds a zero record; an imported picture or strokes that are not
-// readable PNG of at most the bounds a frame's pictures have are none.
+// readable PNG of at most the bounds a frame's pictures have are none. A file that is not a PNG
+// (a picture of an older version, or put there by hand) is a base and nothing else.
 Details detailsOf(const QByteArray& bytes);
 IMAGE_ADJUST_INFO recordOf(const QByteArray& bytes);
 

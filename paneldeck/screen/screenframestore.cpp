@@ -40,6 +40,7 @@ void ScreenFrameStore::load(int cap)
         frame.base.id = nextPictureId();
         frame.base.inFile = true;
         frame.recordKnown = false;
+        frame.saved = true;
     }
 }
 
@@ -64,6 +65,8 @@ void ScreenFrameStore::learnDetails(Frame& frame, const QByteArray& bytes)
     if (frame.recordKnown)
         return;
     const screenframefile::Details details = screenframefile::detailsOf(bytes);
+    if (!details.readable || bytes.isEmpty())
+        frame.base.unreadable = true;
     frame.record = details.record;
     frame.imported = details.imported;
     frame.strokes = details.strokes;
@@ -87,18 +90,24 @@ screenframefile::Details detailsOfFrame(const IMAGE_ADJUST_INFO& record, const Q
 QImage ScreenFrameStore::decodedBase(int index) const
 {
     Frame& frame = m_frames[index];
-    const Picture& picture = frame.base;
-    if (picture.id == 0)
+    Picture& picture = frame.base;
+    if (picture.id == 0 || picture.unreadable)
         return QImage();
     if (const QImage* cached = m_decoded.object(picture.id))
         return *cached;
     const QByteArray bytes = picture.inFile ? ScreenWorkFolder::readFrame(m_kind, frame.file) : picture.png;
     learnDetails(frame, bytes);
+    if (picture.unreadable)
+        return QImage();
     bool reduced = false;
     const QImage image = screenimage::decode(bytes, &reduced);
+    if (image.isNull()) {
+        picture.unreadable = true;
+        return image;
+    }
     // A stored frame larger than the board (kept by an older version) is stored again at the
     // board's size, once, with everything it keeps beside its picture.
-    if (reduced && picture.inFile && !image.isNull())
+    if (reduced && picture.inFile)
         ScreenWorkFolder::writeFrame(m_kind, frame.file,
                                      screenframefile::encode(image, detailsOfFrame(frame.record, frame.imported,
                                                                                    frame.strokes)));
@@ -238,6 +247,7 @@ bool ScreenFrameStore::write(int index, const QImage& base, QString* error)
         frame.base.inFile = true;
         frame.base.png.clear();
         frame.kept = true;
+        frame.saved = true;
         return true;
     }
     // The file keeps what it held; the frame keeps its state here (a base still in the file is
@@ -354,6 +364,7 @@ bool ScreenFrameStore::appendStaged(const QImage& picture, const QString& staged
     remember(frame.base.id, image);
     const bool ok = placeStaged(frame.file, frame.base, staged, png, error);
     frame.kept = ok;
+    frame.saved = ok;
     m_frames.append(frame);
     return ok;
 }
@@ -369,9 +380,31 @@ bool ScreenFrameStore::replaceStaged(int index, const QImage& picture, const QSt
     remember(frame.base.id, image);
     const bool ok = placeStaged(frame.file, frame.base, staged, png, error);
     frame.kept = ok;
+    // The file it had keeps the frame as it was.
+    frame.saved = ok || m_frames.at(index).saved;
+    frame.failureTold = m_frames.at(index).failureTold;
     changed(m_frames[index]);
     m_frames[index] = frame;
     return ok;
+}
+
+bool ScreenFrameStore::isSaved(int index) const
+{
+    return has(index) && m_frames.at(index).saved;
+}
+
+bool ScreenFrameStore::takeFailureToTell(int index)
+{
+    if (!has(index) || m_frames.at(index).failureTold)
+        return false;
+    m_frames[index].failureTold = true;
+    return true;
+}
+
+void ScreenFrameStore::noteWritten(int index)
+{
+    if (has(index))
+        m_frames[index].failureTold = false;
 }
 
 bool ScreenFrameStore::remove(int index, QString* error)

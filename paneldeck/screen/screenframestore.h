@@ -70,6 +70,12 @@ public:
     // The frame as it was imported: the imported picture is its base again, with no adjustment and
     // no stroke.
     bool reset(int index, QString* error = nullptr);
+    // Whether the frame has a file, so the next start shows it (as it was last saved).
+    bool isSaved(int index) const;
+    // A failure to write the frame is to be told: true the first time after the frame was last
+    // written (or since it was made); a successful write makes the next failure told again.
+    bool takeFailureToTell(int index);
+    void noteWritten(int index);
     // Removes a frame and its file; the files after it move one place down. A file that cannot
     // be moved stops the moves: it and the files after it keep their names, and the frames go on
     // reading and writing their files there, so the folder keeps its frames in order and the
@@ -94,6 +100,9 @@ private:
         quint64 id = 0;
         bool inFile = false;
         QByteArray png;
+        // Found unreadable: not read again until the frame gets another picture (or the next
+        // start lists it again).
+        bool unreadable = false;
     };
     struct Frame
     {
@@ -109,6 +118,10 @@ private:
         bool recordKnown = true;
         // The file holds the frame as it is here.
         bool kept = true;
+        // The frame has a file: listed at start, or written once (the next start shows it).
+        bool saved = false;
+        // A failure to write the frame was told, and no write of it has succeeded since.
+        bool failureTold = false;
         // The cache keys of the record applied to the base and of what the frame shows (0: not made
         // since the frame changed).
         quint64 underId = 0;
@@ -119,7 +132,8 @@ private:
 
     // The frame's base decoded; reading its file also learns its record.
     QImage decodedBase(int index) const;
-    // What the file of a frame listed at start keeps beside its picture, read from the file's bytes.
+    // What the file of a frame listed at start keeps beside its picture, read from the file's bytes
+    // (a file that cannot be read marks the frame's picture unreadable, with nothing beside it).
     static void learnDetails(Frame& frame, const QByteArray& bytes);
     // The record of a frame listed at start, read from its file.
     void learnRecord(int index) const;

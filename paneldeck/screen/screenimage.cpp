@@ -1,5 +1,7 @@
 #include "paneldeck/screen/screenimage.h"
 
+#include "paneldeck/screen/pngchunks.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -97,10 +99,28 @@ bool withinBound(const QSize& size)
         && qint64(size.width()) * size.height() <= kMaxPixels;
 }
 
-Declared inspect(QIODevice& device)
+Declared inspect(QIODevice& device, QByteArray* bare)
 {
+    if (bare)
+        bare->clear();
     if (!device.isOpen() || !device.isReadable())
         return Declared();
+    // A PNG's chunks are walked here: a decoder would believe a chunk's length, and read its texts
+    // whole, before it knew the size.
+    if (pngchunks::hasSignature(device.peek(8))) {
+        const qint64 start = device.pos();
+        pngchunks::Chunks chunks = pngchunks::walk(device, {}, 0, bare != nullptr);
+        device.seek(start);
+        Declared out;
+        if (chunks.walk != pngchunks::Walk::Whole || !chunks.size.isValid() || chunks.size.isEmpty())
+            return out;
+        if (bare)
+            bare->swap(chunks.bare);
+        out.size = chunks.size;
+        out.frames = 1;
+        out.check = withinBound(out.size) ? Check::Ok : Check::TooLarge;
+        return out;
+    }
     // A GIF decoder paints every frame on a picture as large as the file declares, and Qt's reader
     // decodes already to answer whether it can read one: its sizes are read here instead.
     if (device.peek(6).startsWith("GIF8")) {
@@ -158,13 +178,20 @@ QImage decode(const QByteArray& bytes, bool* reduced)
         *reduced = false;
     if (bytes.isEmpty())
         return QImage();
+    QByteArray bare;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const Declared declared = inspect(buffer);
+    const Declared declared = inspect(buffer, &bare);
     if (declared.check != Check::Ok)
         return QImage();
-    QImageReader reader(&buffer);
+    // A PNG is decoded without its texts.
+    QBuffer bareBuffer;
+    if (!bare.isEmpty()) {
+        bareBuffer.setData(bare);
+        bareBuffer.open(QIODevice::ReadOnly);
+    }
+    QImageReader reader(bare.isEmpty() ? static_cast<QIODevice*>(&buffer) : &bareBuffer);
     reader.setDecideFormatFromContent(true);
     const QSize board(kBoardWidth, kBoardHeight);
     if (declared.size.width() > board.width() || declared.size.height() > board.height()) {
@@ -201,8 +228,12 @@ QImage decodeLayer(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return QImage();
+    // A layer is a PNG, decoded without its texts.
+    const pngchunks::Chunks chunks = pngchunks::walk(bytes, {}, 0, true);
+    if (chunks.walk != pngchunks::Walk::Whole || chunks.size != QSize(kBoardWidth, kBoardHeight))
+        return QImage();
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(chunks.bare);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     if (reader.size() != QSize(kBoardWidth, kBoardHeight))

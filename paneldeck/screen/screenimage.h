@@ -31,7 +31,10 @@ struct Declared
     int frames = 0;
     bool gif = false;
 };
-Declared inspect(QIODevice& device);
+// A PNG's chunks are walked first: a chunk longer than the rest of the file makes the file
+// unreadable, and its size is the header's. `bare` (when given) then receives the PNG without its
+// text chunks, which is what a decoder is given of it (empty for other formats).
+Declared inspect(QIODevice& device, QByteArray* bare = nullptr);
 
 // Within the bound of decodable pictures.
 bool withinBound(const QSize& size);

@@ -4,6 +4,7 @@
 
 #include "common/regularfile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMutexLocker>
@@ -97,15 +98,21 @@ void ScreenImportWorker::run()
     // The reader would wait for ever on a FIFO and read a device without end.
     QFile file(m_path);
     screenimage::Declared declared;
+    // A PNG is read without its text chunks, whatever their size (a user's picture may carry
+    // large metadata); its chunks' lengths are checked first.
+    QByteArray bare;
     if (RegularFile::check(m_path, RegularFile::PictureBytes) == RegularFile::Status::Ok
         && file.open(QIODevice::ReadOnly))
-        declared = screenimage::inspect(file);
+        declared = screenimage::inspect(file, &bare);
+    QBuffer bareFile(&bare);
+    if (!bare.isEmpty())
+        bareFile.open(QIODevice::ReadOnly);
     // The size is known before anything is decoded; the first picture is decoded to know that the
     // file is one. Pictures are read no larger than the board needs them.
     QImageReader reader;
     QImage first;
     if (declared.check == screenimage::Check::Ok) {
-        reader.setDevice(&file);
+        reader.setDevice(bare.isEmpty() ? static_cast<QIODevice*>(&file) : &bareFile);
         reader.setDecideFormatFromContent(true);
         const QSize target = m_fill ? screenimport::kBoard : declared.size.scaled(screenimport::kBoard, Qt::KeepAspectRatio);
         if (declared.size.width() > target.width() || declared.size.height() > target.height())

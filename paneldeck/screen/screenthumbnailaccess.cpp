@@ -117,6 +117,15 @@ public:
 
     int childCount() const override { return rows() + 1; }
 
+    // The row with the keyboard focus, which a screen reader names.
+    QAccessibleInterface* focusChild() const override
+    {
+        if (!view()->hasFocus())
+            return nullptr;
+        const int row = view()->currentIndex().row();
+        return row >= 0 && row < rows() ? view()->accessibleRow(row) : nullptr;
+    }
+
     QAccessibleInterface* child(int index) const override
     {
         if (index >= 0 && index < rows())

@@ -315,8 +315,13 @@ void ScreenThumbnailView::keyPressEvent(QKeyEvent* event)
 void ScreenThumbnailView::focusInEvent(QFocusEvent* event)
 {
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-        || event->reason() == Qt::ShortcutFocusReason)
+        || event->reason() == Qt::ShortcutFocusReason) {
+        // The keys start again from the current frame, wherever they had moved before.
+        const int marked = m_frames->marked();
+        if (marked >= 0 && marked < m_frames->rowCount() && selectionModel())
+            selectionModel()->setCurrentIndex(m_frames->index(marked), QItemSelectionModel::NoUpdate);
         setKeyboardUsed(true);
+    }
     QListView::focusInEvent(event);
 }
 

@@ -93,6 +93,51 @@ QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>
     return bytes;
 }
 
+namespace {
+
+QByteArray be32(quint32 value)
+{
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[i] = char((value >> (24 - 8 * i)) & 0xff);
+    return out;
+}
+
+} // namespace
+
+quint32 pngCrc(const QByteArray& typeAndData)
+{
+    quint32 crc = 0xffffffffu;
+    for (char c : typeAndData) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, qint64 claimed)
+{
+    return be32(quint32(claimed >= 0 ? claimed : data.size())) + type + data + be32(pngCrc(type + data));
+}
+
+QByteArray textChunk(const QByteArray& key, const QByteArray& text, qint64 claimed)
+{
+    return pngChunk("tEXt", key + '\0' + text, claimed);
+}
+
+QByteArray compressedTextChunk(const QByteArray& key, const QByteArray& text, qint64 claimed)
+{
+    // The zlib stream, without the length Qt puts before it.
+    return pngChunk("zTXt", key + '\0' + '\0' + qCompress(text, 9).mid(4), claimed);
+}
+
+QByteArray withChunksAfterHeader(const QByteArray& png, const QByteArray& chunks)
+{
+    // The signature (8 bytes) and the header chunk (25) come first.
+    return png.left(33) + chunks + png.mid(33);
+}
+
 void finishImport(DeviceScreenSet& page)
 {
     // The import's frames arrive as events: each turn waits for the next one, with no deadline.

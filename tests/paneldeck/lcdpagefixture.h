@@ -38,6 +38,17 @@ QImage solidFrame(const QColor& colour, const QSize& size = QSize(570, 320));
 // file the user picks keeps them.
 QByteArray pngWithTexts(const QImage& image, const QList<QPair<QString, QString>>& texts = {});
 
+// PNG files made chunk by chunk, as a crafted file is: a chunk with its length and check sum (the
+// length written in its head is `claimed` when that is not negative), the chunks of a text
+// (tEXt) and of a compressed text (zTXt, its text deflated), and a PNG with chunks put in right
+// after its header chunk.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, qint64 claimed = -1);
+// The check sum of a chunk's type and data.
+quint32 pngCrc(const QByteArray& typeAndData);
+QByteArray textChunk(const QByteArray& key, const QByteArray& text, qint64 claimed = -1);
+QByteArray compressedTextChunk(const QByteArray& key, const QByteArray& text, qint64 claimed = -1);
+QByteArray withChunksAfterHeader(const QByteArray& png, const QByteArray& chunks);
+
 // The colours at the middle of a mode's frames as the page shows them (an invalid colour for a
 // frame without a picture), and colours as text for a failure message.
 QList<QColor> shownColours(const DeviceScreenSet& page, int mode);

@@ -233,7 +233,8 @@ private slots:
         disk.setSpaceLeft(spaceLeft);
         page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 9 });
         drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
-        QCOMPARE(m_under->boxes.size(), 1);
+        // Told once the stroke has returned to the event loop.
+        QTRY_COMPARE(m_under->boxes.size(), 1);
         QVERIFY2(m_under->boxes.at(0).text.contains("No space left on device"), qPrintable(m_under->boxes.at(0).text));
         QCOMPARE(m_work->colourOf(0, "pic00.png"), kColours[0]);
         QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Files | QDir::Hidden), (QStringList{ "pic00.png", "pic01.png" }));

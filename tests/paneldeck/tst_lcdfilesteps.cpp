@@ -125,14 +125,19 @@ class TestLcdFileSteps : public QObject
                               solidFrame(colours.at(i)));
     }
 
-    // The boxes that showed the text of `id` (its id while no language is loaded).
-    int boxesSaying(const char* id) const
+    // Whether a box showed the text of `id` (its id while no language is loaded).
+    static bool says(const ShownBox& box, const char* id)
     {
         const QString text = VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
-        const QString start = text.left(text.indexOf(QLatin1String("%1")));
+        return box.text.startsWith(text.left(text.indexOf(QLatin1String("%1"))));
+    }
+
+    // The boxes that showed the text of `id`.
+    int boxesSaying(const char* id) const
+    {
         int n = 0;
         for (const ShownBox& box : qAsConst(m_under->boxes))
-            n += box.text.startsWith(start) ? 1 : 0;
+            n += says(box, id) ? 1 : 0;
         return n;
     }
 
@@ -416,7 +421,7 @@ private slots:
                 QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
                 QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
                 QCOMPARE(page().frameCount(0), 3);
-                QCOMPARE(m_under->boxes.size(), 1);
+                QTRY_COMPARE(m_under->boxes.size(), 1);
                 QCOMPARE(boxesSaying("ScreenSet_frame_not_saved"), 1);
             } else if (action == "remove") {
                 QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
@@ -439,6 +444,51 @@ private slots:
         if (action == "remove")
             expected.prepend(QColor(Qt::black));
         QCOMPARE(describe(frameColours(0)), describe(expected));
+    }
+
+    // A start whose renumbering stops halfway (a frame cannot take its name back from its hidden
+    // one) lists only the frames at their names: none is shown blank. The next start has them all.
+    void renumberingThatStopsHalfwayListsWhatItHas()
+    {
+        writeFrames(0, kPictures.mid(0, 3), { "pic00.png", "pic02.png", "pic03.png" });
+        {
+            RecordingFileOps ops;
+            ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+                return kind == "rename" && from.endsWith("/.moving-1.png") ? EIO : 0;
+            });
+            start();
+            QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 1)));
+            m_under.reset();
+        }
+        start();
+        QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 3)));
+    }
+
+    // After a renumbering that could not be made, frames added after the files the page does not
+    // list, and a removal before them: the files after the removed frame move down only as far as
+    // a file the page does not list, which stays as it is.
+    void removalStopsBeforeAnUnlistedFile()
+    {
+        writeFrames(0, kPictures, { "pic00.png", "pic01.png", "pic03.png", "pic05.png" });
+        {
+            RecordingFileOps ops;
+            ops.setFailure([](const QString& kind, const QString& from, const QString&) {
+                return kind == "rename" && from.endsWith("/pic03.png") ? EIO : 0;
+            });
+            start();
+            QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 2)));
+            // Frames 2 and 4 get files; frame 3's name holds a frame the page does not list.
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(ui().pushButton_add, Qt::LeftButton);
+            clickThumbnail(page(), 1);
+            QTest::mouseClick(ui().pushButton_frame_reduce, Qt::LeftButton);
+            QCOMPARE(m_work->colourOf(0, "pic03.png"), kPictures.at(2));
+            QCOMPARE(m_work->colourOf(0, "pic05.png"), kPictures.at(3));
+            m_under.reset();
+        }
+        start();
+        const QColor black(Qt::black);
+        QCOMPARE(describe(frameColours(0)), describe({ kPictures.at(0), black, kPictures.at(2), black, kPictures.at(3) }));
     }
 
     // Removing frame 1 of five while its steps fail: the page has the frames left, and says the
@@ -562,11 +612,75 @@ private slots:
             finishImport(page());
         }
         QCOMPARE(describe(frameColours(0)), describe({ QColor(0, 0, 255), kPictures.at(1) }));
+        QCoreApplication::processEvents();
         QCOMPARE(m_under->boxes.size(), 1);
         QCOMPARE(boxesSaying("ScreenSet_frame_change_not_saved"), 1);
         m_under.reset();
         start();
         QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 2)));
+    }
+
+    // With writes refused, each frame's failure is told once, for that frame, once the action has
+    // returned: "will be missing" for a frame never saved, "as last saved" for a saved one; more
+    // strokes on a frame already told say nothing, until a write of that frame succeeds. The next
+    // start shows what was told.
+    void failureIsToldForItsFrame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("pictures") << 0;
+        QTest::newRow("animation") << 1;
+    }
+
+    void failureIsToldForItsFrame()
+    {
+        QFETCH(int, mode);
+        writeFrames(mode, kPictures.mid(0, 2));
+        start(mode);
+        QPushButton* add = mode == 0 ? ui().pushButton_add : ui().pushButton_frame_add_gif;
+        QList<const char*> told;
+        int toldBefore = 0;
+        auto expectTold = [&](const QString& row) {
+            // Nothing while the action runs; told once it has returned to the event loop.
+            QCOMPARE(m_under->boxes.size(), toldBefore);
+            toldBefore = told.size();
+            QCoreApplication::processEvents();
+            QCOMPARE(m_under->boxes.size(), told.size());
+            for (int i = 0; i < told.size(); ++i)
+                QVERIFY2(says(m_under->boxes.at(i), told.at(i)), qPrintable(row + ": " + m_under->boxes.at(i).text));
+        };
+        auto stroke = [&](int frame, const QColor& colour) {
+            clickThumbnail(page(), frame);
+            page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ colour, 60 });
+            drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
+        };
+        {
+            RecordingFileOps disk;
+            disk.setSpaceLeft(0);
+            QTest::mouseClick(add, Qt::LeftButton);
+            told << "ScreenSet_frame_not_saved";
+            expectTold("new frame told");
+            stroke(2, Qt::white);
+            expectTold("stroke on the new frame");
+            stroke(0, Qt::white);
+            told << "ScreenSet_frame_change_not_saved";
+            expectTold("stroke on a saved frame told");
+            stroke(0, Qt::gray);
+            stroke(0, Qt::white);
+            stroke(2, Qt::gray);
+            expectTold("more strokes");
+            disk.setSpaceLeft(-1);
+            stroke(1, Qt::white);
+            expectTold("a frame saved");
+            disk.setSpaceLeft(0);
+            stroke(1, Qt::gray);
+            told << "ScreenSet_frame_change_not_saved";
+            expectTold("a saved frame's next failure told");
+            stroke(0, Qt::gray);
+            expectTold("the first frame still told");
+        }
+        m_under.reset();
+        start(mode);
+        QCOMPARE(describe(frameColours(mode)), describe({ kPictures.at(0), QColor(Qt::white) }));
     }
 
     // A stroke that cannot be saved (a full disk) is told as what the next start shows, the
@@ -597,7 +711,7 @@ private slots:
             page().drawingBoard()->onPenColorAndSize(PEN_COLOR_SIZE{ QColor(Qt::white), 60 });
             drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
         }
-        QCOMPARE(m_under->boxes.size(), 1);
+        QTRY_COMPARE(m_under->boxes.size(), 1);
         QCOMPARE(m_under->boxes.at(0).text,
                  QString(kept).replace("%1", "1").replace("%2", QString::fromLocal8Bit(std::strerror(ENOSPC))));
         m_under.reset();

@@ -785,7 +785,8 @@ private slots:
             drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
         }
         folder.reset();
-        QCOMPARE(m_under->boxes.size(), 1);
+        // Told once the action has returned to the event loop.
+        QTRY_COMPARE(m_under->boxes.size(), 1);
         QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
         // A new frame is missing at the next start; a changed one is there as it was last saved.
         const QString told = action == "add" ? "ScreenSet_frame_not_saved" : "ScreenSet_frame_change_not_saved";

@@ -39,9 +39,12 @@ QString describe(const QColor& c)
     return QString("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
+// "r,g,b", or "r,g,b,alpha" for a pen that lets the picture show through.
 QColor colourFrom(const QString& text)
 {
     const QStringList parts = text.split(',');
+    if (parts.size() == 4)
+        return QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
     return parts.size() == 3 ? QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()) : QColor();
 }
 
@@ -414,6 +417,17 @@ private slots:
             << QStringList{ "stroke 255,0,0", "mode", "middle 255,0,0", "resettable yes", "undo",
                             "middle 200,40,40", "stroke 255,0,0", "mode", "reset", "middle 200,40,40",
                             "resettable no", "restart", "middle 200,40,40" };
+        // The board of a frame shown again has the frame's picture under its strokes (a stroke
+        // the picture shows through is drawn once), so undo takes a stroke off.
+        const QStringList seeThroughStroke = { "stroke 255,255,255,128", "keep", "mode", "same", "reselect", "same",
+                                               "undo", "middle 0,0,255", "restart", "middle 0,0,255" };
+        QTest::newRow("a stroke the picture shows through, a mode switch, undo") << 0 << blue << seeThroughStroke;
+        QTest::newRow("a stroke the picture shows through, in animation mode") << 1 << blue << seeThroughStroke;
+        // A clear takes the strokes with the picture, in the file and in what is sent.
+        const QStringList strokeThenClear = { "stroke 255,255,255", "clear", "middle 0,0,0", "restart",
+                                              "middle 0,0,0" };
+        QTest::newRow("a stroke, then clear") << 0 << blue << strokeThenClear;
+        QTest::newRow("a stroke, then clear, in animation mode") << 1 << blue << strokeThenClear;
         QTest::newRow("an import into another frame, then reset")
             << 0 << imported
             << QStringList{ "clear", "other", "import 10,20,30", "middle 10,20,30", "resettable no", "tick grey",

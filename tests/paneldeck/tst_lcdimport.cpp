@@ -27,17 +27,6 @@
 
 namespace {
 
-quint32 crc32(const QByteArray& data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char ch : data) {
-        crc ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -67,7 +56,7 @@ QByteArray pngDeclaring(int w, int h)
     };
     put32(ihdr + 4, quint32(w));
     put32(ihdr + 8, quint32(h));
-    put32(ihdr + 4 + 13, crc32(png.mid(ihdr, 4 + 13)));
+    put32(ihdr + 4 + 13, lcdtest::pngCrc(png.mid(ihdr, 4 + 13)));
     return png;
 }
 

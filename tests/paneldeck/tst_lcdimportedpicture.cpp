@@ -179,7 +179,8 @@ private slots:
             if (failure.startsWith("write"))
                 disk.writesTake = 100;
             changeFrameOne(action);
-            QCOMPARE(m_under->boxes.size(), 1);
+            // Told once the action has returned to the event loop.
+            QTRY_COMPARE(m_under->boxes.size(), 1);
             QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
             if (disk.failRenames)
                 QVERIFY2(m_under->boxes.at(0).text.contains(QString::fromLocal8Bit(std::strerror(disk.failCode))),

@@ -8,10 +8,16 @@
 #include "vnlanguagemanager.h"
 
 #include "paneldeck/pages/pageframe.h"
+#include "paneldeck/screen/devicedrawingboard.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 #include "widgetkit/myslider.h"
 
+#include <QAccessible>
 #include <QBuffer>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMouseEvent>
@@ -44,7 +50,13 @@ class TestLcdPage : public QObject
 
 private slots:
     void init() { m_work = std::make_unique<WorkFolder>(); }
-    void cleanup() { m_work.reset(); }
+    void cleanup()
+    {
+        m_work.reset();
+        // No language stays loaded after a test that stopped early.
+        VnLanguageManager::getInstance()->loadLanguage(QString());
+        VnLanguageManager::getInstance()->loadLanguage(QString());
+    }
 
     void look_data() { UiTestEnvironment::addThemeRows(); }
 
@@ -103,6 +115,100 @@ private slots:
             QVERIFY2(page.minimumSizeHint().width() <= room,
                      qPrintable(QStringLiteral("%1 wide, %2 room").arg(page.minimumSizeHint().width()).arg(room)));
         }
+        VnLanguageManager::getInstance()->loadLanguage(QString());
+    }
+
+    // Every control of the page tells a screen reader what it does, in every language, renamed
+    // when the language changes: a label's words where a label carries them, else its own; its
+    // buttons are pressed through the same interface, and take no keyboard focus.
+    void controlsTellWhatTheyDo_data() { fitsTheWidthOfASmallScreen_data(); }
+
+    void controlsTellWhatTheyDo()
+    {
+        QFETCH(QString, file);
+        QVERIFY(m_env.loadEnglish());
+        PageUnderTest under;
+        DeviceScreenSet& page = under.page();
+        Ui_DeviceScreenSetClass& ui = page.form();
+        const QString undoInEnglish = ui.pushButton_undo->accessibleName();
+        QCOMPARE(undoInEnglish, QString("Undo"));
+        VnLanguageManager* texts = VnLanguageManager::getInstance();
+        QVERIFY(texts->loadLanguage(file));
+        page.onUiLanguageChange();
+        auto text = [texts](const char* id) { return texts->getText(QString::fromLatin1(id), QString()); };
+        const QList<QPair<QWidget*, QLabel*>> labelled = {
+            { ui.pushButton_pen, ui.label_pen_color }, { ui.comboBox_Pen_Size, ui.label_pen_size },
+            { ui.comboBox_2, ui.label_2 }, { ui.checkBox_gray, ui.label_Grayscale },
+            { ui.checkBox_gray_gif, ui.label_Grayscale_3 }, { ui.checkBox_vague, ui.label_vague },
+            { ui.checkBox_vague_gif, ui.label_vague_3 }, { ui.checkBox_sharpening, ui.label_sharpening },
+            { ui.checkBox_sharpening_gif, ui.label_sharpening_3 }, { ui.Slider_brigh, ui.label_brigh },
+            { ui.Slider_brigh_gif, ui.label_brigh_3 }, { ui.Slider_Warm_tone, ui.label_Warm_tone },
+            { ui.Slider_Warm_tone_gif, ui.label_Warm_tone_3 }, { ui.Slider_Cool_tone, ui.label_Cool_tone },
+            { ui.Slider_Cool_tone_gif, ui.label_Cool_tone_3 }, { ui.Slider_saturation, ui.label_saturation },
+            { ui.Slider_saturation_gif, ui.label_saturation_3 }, { ui.horizontalSlider_set_frame_rate, ui.label },
+        };
+        QHash<QWidget*, QString> names;
+        for (const auto& l : labelled) {
+            QVERIFY(!l.second->text().isEmpty());
+            QCOMPARE(l.second->buddy(), l.first);
+            names.insert(l.first, l.second->text());
+        }
+        const QList<QPair<QWidget*, const char*>> own = {
+            { ui.pushButton_undo, "ScreenSet_undo" },
+            { ui.pushButton_redo, "ScreenSet_redo" },
+            { ui.pushButton_default_pic, "ScreenSet_image_default" },
+            { ui.pushButton_default_gif, "ScreenSet_image_default" },
+            { ui.pushButton_prev_pic, "ScreenSet_preview_pic" },
+            { ui.pushButton_prev_gif, "ScreenSet_preview_gif" },
+            { ui.pushButton_tip, "ScreenSet_image_tip" },
+            { ui.comboBox, "ScreenSet_animation_target" },
+            { page.thumbnailView(), "ScreenSet_frame_list" },
+            { page.drawingBoard(), "ScreenSet_drawing_board" },
+        };
+        for (const auto& o : own) {
+            QVERIFY2(text(o.second) != QString::fromLatin1(o.second), o.second);
+            names.insert(o.first, text(o.second));
+        }
+        QStringList unnamed;
+        QList<QWidget*> controls;
+        for (QWidget* w : page.findChildren<QWidget*>()) {
+            // The file page and its mode button are never shown; the list's scroll bars belong to
+            // the list.
+            if (ui.page_3->isAncestorOf(w) || w == ui.pushButton_File_Upload || qobject_cast<QScrollBar*>(w)
+                || (w != page.thumbnailView() && page.thumbnailView()->isAncestorOf(w)))
+                continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w)
+                || w == page.thumbnailView() || w == page.drawingBoard())
+                controls << w;
+        }
+        for (QWidget* w : controls) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(a);
+            const QString expected = names.value(w, qobject_cast<QAbstractButton*>(w)
+                                                        ? qobject_cast<QAbstractButton*>(w)->text()
+                                                        : QString());
+            if (expected.isEmpty() || (w->accessibleName().isEmpty() && a->text(QAccessible::Name) != expected)
+                || (!w->accessibleName().isEmpty() && w->accessibleName() != expected)) {
+                unnamed << w->objectName() + " \"" + a->text(QAccessible::Name) + "\"";
+                continue;
+            }
+            QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+                button->setEnabled(true);
+                QVERIFY2(a->actionInterface()
+                             && a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                         qPrintable(w->objectName()));
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        // The walk met the page's controls of every kind.
+        for (QWidget* w : std::initializer_list<QWidget*>{ ui.pushButton_undo, ui.checkBox_gray_gif, ui.Slider_brigh,
+                                                           ui.comboBox, ui.pushButton_switch_gif,
+                                                           page.thumbnailView(), page.drawingBoard() })
+            QVERIFY(controls.contains(w));
+        if (!file.endsWith("English.xml"))
+            QVERIFY(ui.pushButton_undo->accessibleName() != undoInEnglish);
         VnLanguageManager::getInstance()->loadLanguage(QString());
     }
 

@@ -13,6 +13,7 @@
 #include "vnlanguagemanager.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -179,6 +180,41 @@ private slots:
         QTest::keyClick(view(), Qt::Key_Up);
         QTest::keyClick(view(), Qt::Key_Return);
         QCOMPARE(page().currentFrameIndex(), 3);
+
+        // Keys that moved on from the current frame without choosing: Tab out and back lands on
+        // the current frame again.
+        clickThumbnail(page(), 2);
+        QTest::keyClick(view(), Qt::Key_Down);
+        QCOMPARE(view()->currentIndex().row(), 3);
+        QTest::keyClick(view(), Qt::Key_Tab);
+        QVERIFY(!view()->hasFocus());
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(view()->hasFocus());
+        QCOMPARE(page().currentFrameIndex(), 2);
+        QCOMPARE(view()->currentIndex().row(), 2);
+        QVERIFY(focusRing(viewportPicture(), 2) > 200);
+    }
+
+    // A screen reader hears which frame has the keyboard focus: the focused row is the list's
+    // focus child, and follows the keys.
+    void focusedRowIsTheListsFocusChild()
+    {
+        QVERIFY(m_env.loadEnglish());
+        start(QStringLiteral("light"), 0, 5);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view());
+        QVERIFY(list);
+        ui().pushButton_add->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!list->focusChild());
+        view()->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->focusChild());
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), QStringLiteral("Frame 5"));
+        QVERIFY(list->focusChild()->state().focused);
+        QTest::keyClick(view(), Qt::Key_Up);
+        QTest::keyClick(view(), Qt::Key_Up);
+        QCOMPARE(list->focusChild(), list->child(2));
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), QStringLiteral("Frame 3"));
+        VnLanguageManager::getInstance()->loadLanguage(QString());
     }
 
     // After Remove frame the frame that took its place (or, for the last one, the one before it)
