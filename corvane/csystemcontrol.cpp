@@ -260,9 +260,12 @@ void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVI
     // Unsigned, so a negative value counts as outside the known statuses.
     switch (static_cast<unsigned>(e_Status)) {
     case 0:
+        // What its macro memory held is known again at its next read.
+        m_macroMemories.remove(keyOf(n_stuDeviceInfo));
         deviceDisconnect(n_stuDeviceInfo);
         break;
     case 1:
+        m_macroMemories.remove(keyOf(n_stuDeviceInfo));
         deviceLost(n_stuDeviceInfo);
         break;
     case 2:
@@ -459,7 +462,7 @@ void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo
         known->setMacroMemorySize(macroMemory);
     // The keyboard holds what was set on it, here or elsewhere, except what this program owes it:
     // that is sent now, and the page and the store take the rest from the keyboard.
-    n_stuDeviceDataInfo = resyncRead(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
+    n_stuDeviceDataInfo = resyncRead(n_stuDeviceInfo, n_stuDeviceDataInfo);
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuDeviceDataInfo.LightInfo);
     const bool resyncing = m_bResyncing;
     m_bResyncing = true;

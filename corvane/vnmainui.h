@@ -120,6 +120,9 @@ private slots:
     void goOnWithStoreFilesAsTheyAre();
     // Tells the user what a read of the keyboard found (CSystemControl::KeyboardNotice), once.
     void onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
+    // Asks the user, in the turn of the messages, whether the keyboard keeps the macros it holds
+    // that this program did not write, and hands the answer back to the system controller.
+    void onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 public slots:
     void onInitTime();

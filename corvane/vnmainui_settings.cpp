@@ -9,6 +9,8 @@
 
 #include "paneldeck/apps/storenotice.h"
 
+#include "dialogkit/vnmsgwnd.h"
+
 #include "vnautostart.h"
 #include "vnlanguagemanager.h"
 #include "vntoolkittexts.h"
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
 void VnMainUI::readSettingInfo()
 {
@@ -79,9 +82,6 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
     case CSystemControl::OwedChangedElsewhere:
         id = QStringLiteral("msg_keyboard_changed_elsewhere");
         break;
-    case CSystemControl::ForeignMacros:
-        id = QStringLiteral("msg_keyboard_foreign_macros");
-        break;
     case CSystemControl::ReadsUnanswered:
         id = QStringLiteral("msg_keyboard_reads_unanswered");
         break;
@@ -89,6 +89,27 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
         return;
     }
     StoreNotice::tellKeyboardNews(n_stuDeviceInfo, id, VnLanguageManager::getInstance()->getText(id, QString()), this);
+}
+
+void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    const QPointer<VnMainUI> window(this);
+    const QString text =
+        VnLanguageManager::getInstance()->getText(QStringLiteral("msg_keyboard_foreign_macros_choice"), QString());
+    const QVector<QPair<int, QString>> buttons{ { MSG_BUTTON_YES, QStringLiteral("msg_keep_keyboard_macros") },
+                                                { MSG_BUTTON_NO, QStringLiteral("msg_write_program_macros") } };
+    StoreNotice::askKeyboard(n_stuDeviceInfo, QStringLiteral("macros"), text, buttons,
+                             [window, n_stuDeviceInfo](int button) {
+                                 if (window.isNull() || window->m_pSystemControl == nullptr)
+                                     return;
+                                 int answer = CSystemControl::MacrosUnanswered;
+                                 if (button == MSG_BUTTON_YES)
+                                     answer = CSystemControl::KeepKeyboardMacros;
+                                 else if (button == MSG_BUTTON_NO)
+                                     answer = CSystemControl::WriteProgramMacros;
+                                 window->m_pSystemControl->onForeignMacrosAnswer(n_stuDeviceInfo, answer);
+                             },
+                             this);
 }
 
 void VnMainUI::setAutoStart(bool create)

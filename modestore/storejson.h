@@ -130,12 +130,22 @@ struct ChangeFile
 };
 
 // What the program owes a keyboard (DeviceLedger): per block, its values as the keyboard last held
-// them (none while not known) and the owed entries; the digest of the macro data it last received.
+// them (none while not known) and the owed entries; the digest of the macro data it last received,
+// and the macro memory images it knows (written here, kept by the user, to be written over).
 struct LedgerBlock
 {
     int32_t block = 0;
     std::vector<int32_t> held;
     std::vector<int32_t> owed;
+};
+
+// A macro memory image by its used size, its number of macros and the digest of its bytes (no
+// digest: none); ledgers of the previous version have none.
+struct LedgerMacroImage
+{
+    int32_t usedSize = 0;
+    int32_t count = 0;
+    std::string digest;
 };
 
 struct LedgerFile
@@ -146,6 +156,10 @@ struct LedgerFile
     std::string macrosDelivered;
     int32_t macrosDeliveredCount = 0;
     int32_t macrosOwed = 0;
+    LedgerMacroImage macroImage;
+    std::vector<LedgerMacroImage> keptMacroImages;
+    LedgerMacroImage macroImageToReplace;
+    int32_t macroWriteBroken = 0;
 };
 
 // The file text of a record (kind and version are filled in), written compactly.

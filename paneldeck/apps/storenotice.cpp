@@ -51,10 +51,11 @@ public:
         Group* group = nullptr;
         if (!keyboard.isEmpty()) {
             for (Group& pending : m_groups) {
-                if (pending.keyboard == keyboard)
+                if (pending.keyboard == keyboard && !pending.answered)
                     group = &pending;
             }
-        } else if (!m_groups.isEmpty() && m_groups.last().keyboard.isEmpty() && m_groups.last().action == m_action) {
+        } else if (!m_groups.isEmpty() && m_groups.last().keyboard.isEmpty() && !m_groups.last().answered
+                   && m_groups.last().action == m_action) {
             group = &m_groups.last();
         }
         if (group == nullptr) {
@@ -75,6 +76,26 @@ public:
         }
         if (group->parent.isNull())
             group->parent = parent;
+        schedule();
+        return true;
+    }
+
+    // Takes a question: asked alone, once, in its turn.
+    bool ask(const QString& keyboard, const QString& text, const QVector<QPair<int, QString>>& buttons,
+             std::function<void(int)> answered, QWidget* parent)
+    {
+        for (const Group& pending : qAsConst(m_groups)) {
+            if (pending.answered && pending.keyboard == keyboard)
+                return false;
+        }
+        Group question;
+        question.keyboard = keyboard;
+        question.action = m_action;
+        question.notes.append(Note{ text, QString() });
+        question.parent = parent;
+        question.buttons = buttons;
+        question.answered = std::move(answered);
+        m_groups.append(question);
         schedule();
         return true;
     }
@@ -127,6 +148,9 @@ private:
         QPointer<QWidget> parent;
         bool asks = false; // whether it asks about the change
         StoreError change;
+        // A question of its own: its buttons and who takes the answer.
+        QVector<QPair<int, QString>> buttons;
+        std::function<void(int)> answered;
     };
 
     void schedule()
@@ -159,6 +183,15 @@ private:
         m_telling = true;
         while (!m_groups.isEmpty() && m_held == Qt::NoButton) {
             const Group group = m_groups.takeFirst();
+            if (group.answered) {
+                unsigned int buttons = 0;
+                for (const auto& button : group.buttons)
+                    buttons |= unsigned(button.first);
+                group.answered(VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"),
+                                                     group.notes.value(0).text, buttons, MSG_ICON_QUESTION,
+                                                     group.buttons));
+                continue;
+            }
             if (!group.keyboard.isEmpty())
                 m_toldKeyboards.insert(group.keyboard);
             QStringList texts;
@@ -429,6 +462,16 @@ bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QStrin
     if (text.isEmpty() || queue == nullptr)
         return false;
     return queue->add(keyboardKey(keyboard) + QLatin1Char('/') + topic, text, parent);
+}
+
+bool StoreNotice::askKeyboard(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
+                              const QVector<QPair<int, QString>>& buttons, std::function<void(int)> answered,
+                              QWidget* parent)
+{
+    NoticeQueue* queue = noticeQueue();
+    if (text.isEmpty() || buttons.isEmpty() || !answered || queue == nullptr)
+        return false;
+    return queue->ask(keyboardKey(keyboard) + QLatin1Char('?') + topic, text, buttons, std::move(answered), parent);
 }
 
 bool StoreNotice::pending()

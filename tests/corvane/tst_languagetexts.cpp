@@ -430,6 +430,10 @@ class TestLanguageTexts : public QObject
 
         click(child(bar, "pushButton_DeviceMacro"));
         look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page"));
+        // The keyboard plays macros of its own that the user chose to keep: the page says so.
+        m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), true);
+        look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page of a keyboard with its own macros"));
+        m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), false);
         if (everything)
             lookAtTips(m_window->pageHost(), QStringLiteral("tips of the macro page"));
 
@@ -534,6 +538,17 @@ class TestLanguageTexts : public QObject
             look(&box, QStringLiteral("message box %1").arg(i));
             box.close();
         }
+        // The question about macros a keyboard holds that this program did not write, with its two
+        // answers on their buttons; closed without an answer.
+        bool asked = false;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            asked = true;
+            look(box, QStringLiteral("question about the keyboard's macros"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onForeignMacros", Q_ARG(HID_DEVICE_LNFO, page()->getDeviceInfo())));
+        QTRY_VERIFY(asked);
+        VnMsgWnd::setResponder(nullptr);
 
         // The page shown while no keyboard is linked.
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onLinkDeviceNum", Q_ARG(int, 0)));
