@@ -128,12 +128,15 @@ std::string CSystemControl::getLanguageFilePath(int language)
     return m_configFilePath.getLanguageConfigFolder() + config.languageFile;
 }
 
-settingInfo CSystemControl::getSettingInfo()
+settingInfo CSystemControl::getSettingInfo(modestore::StoreError* news)
 {
     // Without the store the program runs on the default settings instead of failing.
     if (m_pDeviceProfileManage == nullptr)
         return settingInfo();
-    return m_pDeviceProfileManage->getSettingInfo();
+    const settingInfo setting = m_pDeviceProfileManage->getSettingInfo();
+    if (news != nullptr)
+        *news = m_pDeviceProfileManage->lastError();
+    return setting;
 }
 
 void CSystemControl::setSettingInfo(settingInfo info)
@@ -151,10 +154,15 @@ bool CSystemControl::storeResult(bool done, const modestore::StoreError& error)
 {
     if (!error.failed())
         return done;
-    if (m_pKeyboardAtHand != nullptr)
+    if (m_pKeyboardAtHand != nullptr) {
+        // What the keyboard itself says goes to a store not used in this session, which was told
+        // of already: only the user's own changes are told to be not kept.
+        if (error.kind == modestore::StoreError::NotKept)
+            return done;
         emit sgnKeyboardStoreError(*m_pKeyboardAtHand, error);
-    else
+    } else {
         emit sgnStoreError(error);
+    }
     return done;
 }
 

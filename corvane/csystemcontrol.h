@@ -20,6 +20,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <string>
@@ -63,7 +64,9 @@ public:
     // The file of a language (0 to 8): the language folder followed by the configured file name;
     // empty when the language has no file.
     std::string getLanguageFilePath(int language);
-    settingInfo getSettingInfo();
+    // The application settings; news (when given) tells what the user is to hear of their file (one
+    // that cannot be read, or was set aside).
+    settingInfo getSettingInfo(modestore::StoreError* news = nullptr);
     void setSettingInfo(settingInfo info);
     std::string getProfileFolder();
     // The profile store (null when it could not be made); the macro controller renumbers the
@@ -117,6 +120,12 @@ signals:
     void sgnKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
     // News of a keyboard just read, for the user (a KeyboardNotice).
     void sgnKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
+    // A read of the keyboard took these of its settings into the page and the store, where the
+    // store's differed, because what the keyboard was owed could not be told (its ledger was
+    // damaged or missing): the lighting fields by name ("mode", "brightness", "speed",
+    // "direction", "colour") and how many other settings, keys and key colours.
+    void sgnKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting, int n_nOtherSettings,
+                                  int n_nKeys, int n_nKeyColours);
     // The keyboard holds macros this program did not write, and this program's macros are to go
     // over them: the user chooses, once the path that found them has returned, and answers through
     // onForeignMacrosAnswer.
@@ -273,6 +282,11 @@ private:
                   const modestore::DeviceLedger::Values& values);
     // The keyboard reset itself: it is owed nothing.
     void forgetOwed(const HID_DEVICE_LNFO& info);
+    // A read of a keyboard whose ledger could not be told (CDeviceMode::owedNotKnown): what the
+    // blocks read take from the keyboard where the stored settings differ is told to the user
+    // (sgnKeyboardSettingsTaken), once the keyboard was read whole (csystemcontrol_owedlost.cpp).
+    void tellTakenWithoutLedger(const HID_DEVICE_LNFO& info, CDeviceMode& mode, int read,
+                                const DEVICE_DATA_INFO& fresh, const DEVICE_DATA_INFO& stored);
     static QString keyOf(const HID_DEVICE_LNFO& info);
 
     // While the record of a read goes to the pages: the macros they hand back are sent only to a

@@ -315,6 +315,8 @@ DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const D
     // in its place are defaults, not the keyboard's settings.
     const int known = m_pHidLink->KnownBlocks(info) & ~read;
     const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
+    if (mode->owedNotKnown())
+        tellTakenWithoutLedger(info, *mode, read, fresh, stored);
     DeviceLedger ledger = mode->ledger();
     // First the macro memory: whether the keys that play macros wait with them.
     readMacroMemory(info, *mode, ledger);

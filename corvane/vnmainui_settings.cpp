@@ -20,10 +20,12 @@
 #include <QDir>
 #include <QPointer>
 
-void VnMainUI::readSettingInfo()
+modestore::StoreError VnMainUI::readSettingInfo()
 {
+    modestore::StoreError news;
     if (m_pSystemControl)
-        m_stuSettingInfo = m_pSystemControl->getSettingInfo();
+        m_stuSettingInfo = m_pSystemControl->getSettingInfo(&news);
+    return news;
 }
 
 void VnMainUI::readLanguage()
@@ -89,6 +91,39 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
         return;
     }
     StoreNotice::tellKeyboardNews(n_stuDeviceInfo, id, VnLanguageManager::getInstance()->getText(id, QString()), this);
+}
+
+void VnMainUI::onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting,
+                                       int n_nOtherSettings, int n_nKeys, int n_nKeyColours)
+{
+    VnLanguageManager* texts = VnLanguageManager::getInstance();
+    const auto text = [texts](const char* id) { return texts->getText(QString::fromLatin1(id), QString()); };
+    // Each number with the text for one or for more.
+    const auto counted = [&text](int n, const char* one, const char* more) { return n == 1 ? text(one) : text(more).arg(n); };
+    // The lighting fields by the names CSystemControl gives them.
+    static const QList<QPair<QString, const char*>> lightingTexts{
+        { QStringLiteral("mode"), "msg_taken_lighting_mode" },
+        { QStringLiteral("brightness"), "msg_taken_lighting_brightness" },
+        { QStringLiteral("speed"), "msg_taken_lighting_speed" },
+        { QStringLiteral("direction"), "msg_taken_lighting_direction" },
+        { QStringLiteral("colour"), "msg_taken_lighting_colour" },
+    };
+    QStringList taken;
+    for (const auto& field : lightingTexts) {
+        if (n_listLighting.contains(field.first))
+            taken << text(field.second);
+    }
+    if (n_nOtherSettings > 0)
+        taken << counted(n_nOtherSettings, "msg_taken_other_setting", "msg_taken_other_settings");
+    if (n_nKeys > 0)
+        taken << counted(n_nKeys, "msg_taken_key", "msg_taken_keys");
+    if (n_nKeyColours > 0)
+        taken << counted(n_nKeyColours, "msg_taken_key_colour", "msg_taken_key_colours");
+    taken.removeAll(QString());
+    if (taken.isEmpty())
+        return;
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken"),
+                                  text("msg_keyboard_settings_taken").arg(taken.join(text("msg_list_separator"))), this);
 }
 
 void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)

@@ -80,6 +80,15 @@ public:
         return true;
     }
 
+    // Takes the text of a user's action to be told once in the run: never again once taken.
+    bool addOnce(const QString& key, const QString& text, QWidget* parent)
+    {
+        if (m_toldOnce.contains(key))
+            return false;
+        m_toldOnce.insert(key);
+        return add(QString(), text, parent);
+    }
+
     // Takes a question: asked alone, once, in its turn.
     bool ask(const QString& keyboard, const QString& text, const QVector<QPair<int, QString>>& buttons,
              std::function<void(int)> answered, QWidget* parent)
@@ -106,6 +115,7 @@ public:
     {
         m_groups.clear();
         m_toldKeyboards.clear();
+        m_toldOnce.clear();
         m_asked.clear();
     }
 
@@ -219,6 +229,7 @@ private:
 
     QList<Group> m_groups;
     QSet<QString> m_toldKeyboards;
+    QSet<QString> m_toldOnce;
     QSet<QString> m_asked; // the changes asked about in the run
     quint64 m_action = 0; // counts the presses of mouse buttons and keys
     Qt::MouseButtons m_held = Qt::NoButton;
@@ -399,6 +410,16 @@ QString mainText(const StoreError& error)
         if (error.files.empty())
             return uiText("msg_store_change_dropped_none").arg(nativePath(error.path));
         return uiText("msg_store_change_dropped").arg(nativePath(error.path), changeFiles(error));
+    case StoreError::FileUnreadable: {
+        const char* id = error.subject == StoreError::Macro      ? "msg_store_file_unreadable_macros"
+                       : error.subject == StoreError::Settings ? "msg_store_file_unreadable_settings"
+                                                                : "msg_store_file_unreadable_profiles";
+        return uiText(id).arg(nativePath(error.path), QString::fromStdString(error.reason));
+    }
+    case StoreError::NotKept:
+        return uiText("msg_store_not_kept").arg(nativePath(error.folder()));
+    case StoreError::NeedsUnreadable:
+        return uiText("msg_macro_not_deleted_unreadable").arg(nativePath(error.path), QString::fromStdString(error.reason));
     case StoreError::UnlistedFilesFound:
     case StoreError::None:
     case StoreError::Refused:
@@ -443,7 +464,13 @@ bool StoreNotice::tell(const StoreError& error, QWidget* parent)
 {
     const QString message = text(error);
     NoticeQueue* queue = noticeQueue();
-    return !message.isEmpty() && queue != nullptr && queue->add(QString(), message, parent, changeToldOf(error), changeAskedAbout(error));
+    if (message.isEmpty() || queue == nullptr)
+        return false;
+    // A file that cannot be read is so for the whole run, and what it stops is told once.
+    if (error.kind == StoreError::FileUnreadable || error.kind == StoreError::NotKept)
+        return queue->addOnce(QStringLiteral("%1:%2:%3").arg(error.kind).arg(error.subject).arg(QString::fromStdString(error.path)),
+                              message, parent);
+    return queue->add(QString(), message, parent, changeToldOf(error), changeAskedAbout(error));
 }
 
 bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreError& error, QWidget* parent)
