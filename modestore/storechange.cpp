@@ -746,16 +746,17 @@ bool dropChange(const std::string& folder, StoreError& error)
             replaced.push_back(file);
         }
     }
+    // The temporary files go first: a stop before the record goes leaves a change whose new texts
+    // are lost, which is what it was to the user, and none of them stays behind without its record.
+    for (const std::string& temporary : temporaries) {
+        if (!removeFile(temporary))
+            report("Cannot remove " + temporary + ", a temporary file of a change given up");
+    }
     std::string reason;
     if (!removeStoreFile(recordPath, reason)) {
         report("Cannot drop the change recorded in " + recordPath + ": " + reason);
         error.path = recordPath;
         return error.fail(StoreError::Unwritable, reason);
-    }
-    // The temporary files are the change's own: without its record they are of no use.
-    for (const std::string& temporary : temporaries) {
-        if (!removeFile(temporary))
-            report("Cannot remove " + temporary + ", a temporary file of a dropped change");
     }
     report("Dropped the change recorded in " + recordPath + " at the user's choice; its files keep what they hold");
     error.path = recordPath;

@@ -99,7 +99,8 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending);
 // new text of it is damaged or lost): every file keeps what it holds now; the record and the
 // change's temporary files go. The error then holds the news (ChangeDropped) naming the files the
 // change had already replaced or removed. False, with the error, when the record cannot be removed:
-// then nothing changed. True with no news when nothing is recorded.
+// then every file is as it was and the change still cannot be completed. True with no news when
+// nothing is recorded.
 bool dropChange(const std::string& folder, StoreError& error);
 
 // Before a store folder (ending with "/") is loaded: completes the change recorded in the folder

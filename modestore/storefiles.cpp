@@ -100,6 +100,12 @@ BeforeRenameHook& beforeRenameHook()
     return hook;
 }
 
+BeforeRemoveHook& beforeRemoveHook()
+{
+    static BeforeRemoveHook hook;
+    return hook;
+}
+
 ReadFaultHook& readFaultHook()
 {
     static ReadFaultHook hook;
@@ -275,6 +281,8 @@ bool removeFile(const std::string& path)
 {
     if (path.empty())
         return false;
+    if (const BeforeRemoveHook& hook = beforeRemoveHook())
+        hook(path);
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
@@ -529,6 +537,11 @@ void setReportSink(ReportSink sink)
 void setBeforeRenameHook(BeforeRenameHook hook)
 {
     beforeRenameHook() = std::move(hook);
+}
+
+void setBeforeRemoveHook(BeforeRemoveHook hook)
+{
+    beforeRemoveHook() = std::move(hook);
 }
 
 } // namespace modestore::files

@@ -157,5 +157,9 @@ void setReportSink(ReportSink sink);
 // the process there, as a kill at that moment would). Null: nothing is called.
 using BeforeRenameHook = std::function<void(const std::string& temporary, const std::string& target)>;
 void setBeforeRenameHook(BeforeRenameHook hook);
+// Called before removeFile removes a file (a test ends the process there, as a kill would). Null:
+// nothing is called.
+using BeforeRemoveHook = std::function<void(const std::string& path)>;
+void setBeforeRemoveHook(BeforeRemoveHook hook);
 
 } // namespace modestore::files

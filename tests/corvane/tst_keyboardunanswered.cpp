@@ -16,6 +16,9 @@ namespace {
 constexpr uint8_t KeyMatrixRead = 0x17;
 constexpr uint8_t FunctionRead = 0x14;
 constexpr uint8_t BasicInfoRead = 0x12;
+constexpr uint8_t ColourRead = 0x19;
+constexpr int ColoursType = 6;
+constexpr int LightingType = 7;
 
 } // namespace
 
@@ -155,6 +158,83 @@ private slots:
         QCOMPARE(held.mode, mode);
         QCOMPARE(held.brightness, own);
         verifyLightingIsTheStore("read again");
+        QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    void aChangeWaitingForItsBlockIsShownByTheLightEffects_data()
+    {
+        QTest::addColumn<int>("type"); // the settings the page sends
+        QTest::addColumn<int>("read"); // the read of their block, never answered
+        QTest::addColumn<int>("write");
+        QTest::newRow("lighting") << LightingType << int(FunctionRead) << int(FunctionWrite);
+        QTest::newRow("key colours") << ColoursType << int(ColourRead) << int(ColourWrite);
+    }
+
+    // The keyboard, plugged in again, never answers the read of a block. A change of it made here
+    // waits, owed, with neither a read nor a write; the light effects on the screen show it at once,
+    // as the page does. The next try that is answered puts it onto the keyboard's block.
+    void aChangeWaitingForItsBlockIsShownByTheLightEffects()
+    {
+        QFETCH(int, type);
+        QFETCH(int, read);
+        QFETCH(int, write);
+        emulator().unplug(receiverId());
+        arriveBoth();
+        pullOut();
+        emulator().setFault(keyboardId(), uint8_t(read), emu::Fault::NoReply, -1);
+        plugIn();
+        QVERIFY(m_control->hidLink()->FailingBlocks(m_keyboard) != 0);
+
+        const int f1 = position("kb_key_F1");
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), f1) - m_positions.begin());
+        DEVICE_DATA_INFO wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo();
+        deviceDataInfo settings;
+        settings.DataType = type;
+        settings.DataValue = 0;
+        std::string text;
+        QString expected;
+        if (type == LightingType) {
+            wanted.LightInfo.byLedmode = wanted.LightInfo.byLedmode == 10 ? 3 : 10;
+            text = encodeSettingsJson(wanted.LightInfo);
+            expected = QStringLiteral("lighting, mode %1").arg(wanted.LightInfo.byLedmode);
+        } else {
+            QVERIFY(!wanted.CustomModeColorData.ColorData.empty());
+            QVERIFY(wanted.CustomModeColorData.ColorData[0].CustomColorData.size() > size_t(f1));
+            CUSTOM_KEY_COLOR& colour = wanted.CustomModeColorData.ColorData[0].CustomColorData[size_t(f1)];
+            colour.byLightColorR = colour.byLightColorR == 0xA5 ? 0x5A : 0xA5;
+            text = encodeSettingsJson(wanted.CustomModeColorData);
+            expected = QStringLiteral("colours, F1 red %1").arg(colour.byLightColorR);
+        }
+        QStringList effects;
+        QObject scope; // ends the connections below with this test, before its locals
+        connect(m_control, &CSystemControl::sgnLightInfoToLightManage, &scope,
+                [&](HID_DEVICE_LNFO, LIGHT_INFO light) {
+                    effects << QStringLiteral("lighting, mode %1").arg(light.byLedmode);
+                });
+        connect(m_control, &CSystemControl::sgnCustomLightInfoToLightManage, &scope,
+                [&](HID_DEVICE_LNFO, CUSTOM_MODE_COLOR_DATA colours) {
+                    const std::vector<CUSTOM_KEY_COLOR>* set =
+                        colours.ColorData.empty() ? nullptr : &colours.ColorData[0].CustomColorData;
+                    const bool hasF1 = set != nullptr && set->size() > size_t(f1);
+                    const int red = hasF1 ? int((*set)[size_t(f1)].byLightColorR) : -1;
+                    effects << QStringLiteral("colours, F1 red %1").arg(red);
+                });
+        emulator().clearReportLog();
+        m_control->onSendDataToDevice(m_keyboard, settings, text);
+        QCOMPARE(effects, QStringList{ expected });
+        QVERIFY(emulator().commandsReceived(keyboardId(), uint8_t(read)).empty());
+        QVERIFY(emulator().commandsReceived(keyboardId(), uint8_t(write)).empty());
+        QVERIFY(profiles()->ledger().anyOwed(type == LightingType ? modestore::DeviceLedger::Lighting
+                                                                  : modestore::DeviceLedger::Colours));
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        const emu::KeyboardMemory held = emulator().memory(keyboardId());
+        if (type == LightingType)
+            QCOMPARE(emu::lightingOf(held).mode, int(wanted.LightInfo.byLedmode));
+        else
+            QCOMPARE(int(held.keyColours[3 * k]),
+                     int(wanted.CustomModeColorData.ColorData[0].CustomColorData[size_t(f1)].byLightColorR));
         QVERIFY(!profiles()->ledger().anyOwed());
     }
 

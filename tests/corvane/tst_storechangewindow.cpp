@@ -118,6 +118,16 @@ class TestStoreChangeWindow : public QObject
         return names;
     }
 
+    // Shows the window; the lighting mode buttons of the keyboard's page (none without a page).
+    QList<QPushButton*> shownLightModes() const
+    {
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return {};
+        VnDeviceUI* page = m_window->pageHost()->currentDevicePage();
+        return page != nullptr ? page->getDeviceLight()->modeButtons() : QList<QPushButton*>();
+    }
+
     struct FakeHook : InputHookBackend
     {
         bool StartHook(int, RedioInfo) override { return true; }
@@ -273,6 +283,83 @@ private slots:
         QCOMPARE(filesUnder(profileFolder()), before);
     }
 
+    // A lighting change is recorded while the profile's file cannot take its new text; then that text
+    // is damaged, and the user puts a profile of their own into the keyboard's folder. The next start
+    // refuses the keyboard's profiles, taking nothing in, and asks. Going on loads the keyboard's
+    // files as a start does, telling what that found (the user's profile taken in), and reads the
+    // keyboard again; the start after has nothing to tell.
+    void goingOnWithAKeyboardsFilesLoadsThemAsAStartDoes()
+    {
+        arrive();
+        const QList<QPushButton*> modes = shownLightModes();
+        QVERIFY(modes.size() > 3);
+        CDeviceProfileManage* store = m_control->store();
+        const QString profile = QString::fromStdString(store->getDeviceMode(m_keyboard)->getDeviceDataFile()->getFilePath());
+        const QString folder = keyboardFolder() + "/";
+        const QString exported = m_fixture->folder().filePath("holiday.mode");
+        QVERIFY(store->exportDeviceModeInfo(m_keyboard, 0, exported.toStdString()));
+        QFile profileFile(profile);
+        QVERIFY(profileFile.open(QIODevice::ReadOnly));
+        const QByteArray kept = profileFile.readAll();
+        profileFile.close();
+        {
+            Answers answers;
+            storetest::BlockedRename block([&profile](const QString& target) { return target == profile; });
+            QTest::mouseClick(modes.at(2), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(answers.texts.size(), 1); // recorded, not complete
+            QVERIFY(block.free());
+        }
+        QVERIFY(profileFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        profileFile.write(kept);
+        profileFile.close();
+        const QStringList temporaries = QDir(folder).entryList({ QFileInfo(profile).fileName() + ".corvane-new-*" });
+        QCOMPARE(temporaries.size(), 1);
+        QFile temporary(folder + temporaries.first());
+        QVERIFY(temporary.open(QIODevice::ReadWrite));
+        temporary.resize(temporary.size() / 2);
+        temporary.close();
+        QVERIFY(QFile::rename(exported, folder + "my holiday.mode"));
+        const QString record = QDir::toNativeSeparators(profileFolder() + "storeChange.json");
+        const auto relative = [this](const QString& path) {
+            return QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(path));
+        };
+
+        Answers answers(true);
+        start();
+        QSignalSpy read(m_control, &CSystemControl::sgnConsumerDeviceAllDataSync);
+        arrive();
+        QTRY_VERIFY(answers.texts.size() >= 2);
+        const QString nativeFolder = QDir::toNativeSeparators(keyboardFolder());
+        QCOMPARE(answers.texts.first(),
+                 QString("An earlier change of the store (“%1”) can never be completed: what it wrote for %2 is "
+                         "damaged or lost. This keyboard’s profiles are not used in this session and nothing is "
+                         "saved; the keyboard keeps its own settings.\n"
+                         "Go on with the files as they are? The change is then dropped, and every file keeps what "
+                         "it holds now.")
+                     .arg(record, relative(profile)));
+        QCOMPARE(answers.texts.at(1),
+                 QString("The change recorded in “%1” was dropped; every file keeps what it holds now. It had "
+                         "already replaced or removed %2.\n"
+                         "1 saved profiles in the folder “%3” were missing from the profile list. They were added "
+                         "at the end of the list.")
+                     .arg(record, relative(folder + "deviceLedger.json"), nativeFolder));
+        QCOMPARE(answers.questions.mid(0, 2), QList<bool>({ true, false }));
+        QTRY_COMPARE(read.count(), 2); // at its arrival, and again once its files are loaded
+        QCOMPARE(profileNames(), QStringList({ "Profile0", "Profile1" }));
+        QVERIFY(!QFile::exists(folder + "my holiday.mode"));
+        QVERIFY(!QFile::exists(profileFolder() + "storeChange.json"));
+        QCOMPARE(QDir(folder).entryList({ "*.corvane-new-*" }), QStringList());
+        QCoreApplication::processEvents();
+        const int told = answers.texts.size();
+
+        start();
+        arrive();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.size(), told);
+        QCOMPARE(profileNames(), QStringList({ "Profile0", "Profile1" }));
+    }
+
     // A folder in the place of the keyboard's ledger: a lighting change is recorded but cannot be
     // completed. Until it can, adding a profile, renaming one and another lighting change are all
     // refused with one message that names the change, the file and the system's reason; the next
@@ -281,11 +368,7 @@ private slots:
     void whileAChangeCannotBeCompletedEveryChangeIsRefusedAlike()
     {
         arrive();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        VnDeviceUI* page = m_window->pageHost()->currentDevicePage();
-        QVERIFY(page != nullptr);
-        const QList<QPushButton*> modes = page->getDeviceLight()->modeButtons();
+        const QList<QPushButton*> modes = shownLightModes();
         QVERIFY(modes.size() > 3);
         const QString ledger = keyboardFolder() + "/deviceLedger.json";
         QFile::remove(ledger);

@@ -1256,18 +1256,21 @@ private slots:
     void writeIsSentUnlessAResyncFindsItHeld_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("lighting") << 0x15;
-        QTest::newRow("keys") << 0x18;
-        QTest::newRow("colours") << 0x1A;
-        QTest::newRow("macros") << 0x1C;
+        QTest::addColumn<int>("block"); // the block the write makes known; 0: none
+        QTest::newRow("lighting") << 0x15 << int(VnHidDevice::ReadFunction);
+        QTest::newRow("keys") << 0x18 << int(VnHidDevice::ReadKeys);
+        QTest::newRow("colours") << 0x1A << int(VnHidDevice::ReadColours);
+        QTest::newRow("macros") << 0x1C << 0;
     }
 
     // Every write is sent, also one the keyboard is believed to hold: the keyboard may have changed
     // its block since. Only in a resync, right after the block was read, does a write the keyboard
-    // holds send nothing; one whose read-back fails there is sent.
+    // holds send nothing; one whose read-back fails there is sent. A write that fails leaves its
+    // block not known, also one read just before; one taken makes it known.
     void writeIsSentUnlessAResyncFindsItHeld()
     {
         QFETCH(int, command);
+        QFETCH(int, block);
         const int f1 = m_device->keyIndexOf(1);
         LIGHT_INFO light;
         light.byLedmode = 10;
@@ -1311,12 +1314,16 @@ private slots:
                 return m.macros().macros.size() == 1 && m.macros().macros[0].size() == 1;
             }
         };
+        QCOMPARE(m_device->KnownBlocks() & (VnHidDevice::ReadKeys | VnHidDevice::ReadColours),
+                 VnHidDevice::ReadKeys | VnHidDevice::ReadColours);
         emulator().setFault(m_keyboard.keyboardId, uint8_t(command), emu::Fault::FailedWrite);
         QVERIFY(write() != 1);
         QVERIFY(!held());
+        QCOMPARE(m_device->KnownBlocks() & block, 0);
         emulator().clearReportLog();
         QCOMPARE(write(), 1);
         QVERIFY(held());
+        QCOMPARE(m_device->KnownBlocks() & block, block);
         QVERIFY(!sent(m_keyboard.keyboardId, command).empty());
         emulator().clearReportLog();
         QCOMPARE(write(), 1);

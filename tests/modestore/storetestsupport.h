@@ -48,17 +48,18 @@ inline void emptyFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
-// Runs the step in a child process that ends, as a kill would, right before the n-th rename of a
-// file it writes (1 for the first): the temporary file is complete, the file it replaces untouched.
-// True when the child ended there.
-inline bool killedAtRename(int n, const std::function<void()>& step)
+// Runs the step in a child process that ends, as a kill would, the n-th time (1 for the first) it
+// reaches the point that watch sets up (watch is given what to call there). True when the child
+// ended there.
+inline bool killedAt(int n, const std::function<void(std::function<void()> reached)>& watch,
+                     const std::function<void()>& step)
 {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        int renames = 0;
-        modestore::files::setBeforeRenameHook([&renames, n](const std::string&, const std::string&) {
-            if (++renames == n)
+        int reached = 0;
+        watch([&reached, n] {
+            if (++reached == n)
                 _exit(42);
         });
         modestore::files::setReportSink([](const std::string&) {});
@@ -68,6 +69,23 @@ inline bool killedAtRename(int n, const std::function<void()>& step)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 42;
+}
+
+// The step killed right before the n-th rename of a file it writes: the temporary file is complete,
+// the file it replaces untouched.
+inline bool killedAtRename(int n, const std::function<void()>& step)
+{
+    return killedAt(n, [](std::function<void()> reached) {
+        modestore::files::setBeforeRenameHook([reached](const std::string&, const std::string&) { reached(); });
+    }, step);
+}
+
+// The step killed right before the n-th removal of a file.
+inline bool killedAtRemoval(int n, const std::function<void()>& step)
+{
+    return killedAt(n, [](std::function<void()> reached) {
+        modestore::files::setBeforeRemoveHook([reached](const std::string&) { reached(); });
+    }, step);
 }
 
 // The store as the program opens it at a start: the profile folder, the macros, then one keyboard

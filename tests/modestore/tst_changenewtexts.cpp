@@ -237,6 +237,64 @@ private slots:
         QCOMPARE(snapshot(m_temp.path()), expected);
     }
 
+    // The way out on a disk that has turned read-only: the record cannot be removed. Nothing is
+    // dropped: the user is told why, every file is as it was, and the next start still finds the
+    // change, which can never be completed.
+    void goingOnWithTheFilesOnADiskTurnedReadOnlyDropsNothing()
+    {
+        const QString file = deleteBurstWhileBlocked("profile");
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFile::remove(m_temp.filePath(temporaryOf(file))));
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        StoreError news;
+        {
+            UnwritableStore readOnly(UnwritableStore::ReadOnly, m_temp.filePath("Profile"), m_temp.path());
+            if (!readOnly.isEffective())
+                QSKIP("the folder cannot be made read-only here");
+            QVERIFY(!modestore::files::dropChange(profileFolder(), news));
+        }
+        QCOMPARE(news.kind, StoreError::Unwritable);
+        QCOMPARE(QString::fromStdString(news.path), m_temp.filePath(kRecord));
+        QCOMPARE(snapshot(m_temp.path()), before);
+        auto start = open();
+        QCOMPARE(start->profileNews.kind, StoreError::ChangeUnreadable);
+    }
+
+    void aStopWhileGoingOnLeavesTheChangeAsItWas_data()
+    {
+        QTest::addColumn<int>("killAt"); // the removal the stop comes before
+        QTest::newRow("the temporary file's") << 1;
+        QTest::newRow("the record's") << 2;
+    }
+
+    // A stop while going on with the files of a change of the last version, whose damaged temporary
+    // file has a name of the older pattern (which no start removes without a record naming it): the
+    // change stays as the user knew it, one that can never be completed, and the next start asks
+    // again. Its temporary file never stays behind without the record.
+    void aStopWhileGoingOnLeavesTheChangeAsItWas()
+    {
+        QFETCH(int, killAt);
+        const QString file = deleteBurstWhileBlocked("macro list");
+        QVERIFY(!file.isEmpty());
+        const QString temporary = temporaryOf(file);
+        const QString older = QString(temporary).remove("corvane-new-");
+        QVERIFY(QFile::rename(m_temp.filePath(temporary), m_temp.filePath(older)));
+        QVERIFY(QFile::resize(m_temp.filePath(older), 40));
+        m_temp.write(kRecord, withoutNewTextDigests(m_temp.read(kRecord)).replace(".corvane-new-", "."));
+        QMap<QString, QByteArray> before = snapshot(m_temp.path());
+
+        StoreError news;
+        QVERIFY(killedAtRemoval(killAt, [this, &news] { modestore::files::dropChange(profileFolder(), news); }));
+        QMap<QString, QByteArray> after = snapshot(m_temp.path());
+        QVERIFY(after.contains(kRecord));
+        if (!after.contains(older))
+            before.remove(older);
+        QCOMPARE(after, before);
+        auto start = open();
+        QCOMPARE(start->macroNews.kind, StoreError::ChangeUnreadable);
+        QCOMPARE(start->macroNews.files, std::vector<std::string>({ m_temp.filePath(file).toStdString() }));
+    }
+
     // A record of the last version names temporary files "<file>.XXXXXX": they still take their
     // files' names. Files of that pattern that no record names are the user's copies and stay, as
     // do others beside the store's files; only the store's own temporary files are leftovers.

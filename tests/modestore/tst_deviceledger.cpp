@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using modestore::DeviceLedger;
 using namespace storetest;
 
@@ -163,6 +165,41 @@ private slots:
         const LIGHT_INFO merged = ledger.merged(light(1, 4, 10), stored);
         QCOMPARE(int(merged.byLedmode), 5);
         QCOMPARE(int(merged.bylight), 4);
+    }
+
+    void aChangeOfAnotherSizeOwesNothing_data()
+    {
+        // The lighting block has 10 entries; -1: the block's size.
+        QTest::addColumn<int>("wantedSize");
+        QTest::addColumn<int>("beforeSize");
+        QTest::newRow("change of 9") << 9 << -1;
+        QTest::newRow("change of 11") << 11 << -1;
+        QTest::newRow("settings before of 9") << -1 << 9;
+        QTest::newRow("no settings before") << -1 << 0;
+    }
+
+    // A change, or settings before it, not of the block's size are no change of the block, whose
+    // keyboard was never read: nothing more is owed, and what was owed stays.
+    void aChangeOfAnotherSizeOwesNothing()
+    {
+        QFETCH(int, wantedSize);
+        QFETCH(int, beforeSize);
+        // The values at the size asked for, in a vector of exactly that size.
+        const auto sized = [](const DeviceLedger::Values& values, int size) {
+            DeviceLedger::Values out(size < 0 ? values.size() : size_t(size), 7);
+            std::copy_n(values.begin(), std::min(out.size(), values.size()), out.begin());
+            out.shrink_to_fit();
+            return out;
+        };
+        DeviceLedger ledger;
+        const DeviceLedger::Values before = DeviceLedger::valuesOf(light(3, 2, 10));
+        QVERIFY(ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(3, 4, 10)), before));
+        const DeviceLedger::Values changed = DeviceLedger::valuesOf(light(9, 4, 99));
+        QVERIFY(ledger.owe(DeviceLedger::Lighting, sized(changed, wantedSize), sized(before, beforeSize)));
+        QVERIFY(ledger.isOwed(DeviceLedger::Lighting, 1));
+        for (int entry : { 0, 2, 5, 9 })
+            QVERIFY2(!ledger.isOwed(DeviceLedger::Lighting, entry), qPrintable(QString::number(entry)));
+        QVERIFY(!ledger.isKnown(DeviceLedger::Lighting));
     }
 
     // A reset the keyboard reports leaves nothing owed and nothing known.
