@@ -311,6 +311,22 @@ private slots:
         QVERIFY(one != other);
     }
 
+    // The user's last answer about a memory holds: kept after it was to be written over, it is no
+    // longer to be written over; keeping another memory leaves that word as it was.
+    void theLastAnswerAboutAMemoryHolds()
+    {
+        DeviceLedger ledger;
+        ledger.replaceMacroImage(image(40, 2, 'a'));
+        ledger.keepMacroImage(image(44, 2, 'b'));
+        QVERIFY(ledger.macroImageToReplace() == image(40, 2, 'a'));
+        QVERIFY(!ledger.isKeptMacroImage(image(40, 2, 'a')));
+        QVERIFY(ledger.isKeptMacroImage(image(44, 2, 'b')));
+        ledger.keepMacroImage(image(40, 2, 'a'));
+        QVERIFY(!ledger.macroImageToReplace().known());
+        QVERIFY(ledger.isKeptMacroImage(image(40, 2, 'a')));
+        QVERIFY(ledger.isKeptMacroImage(image(44, 2, 'b')));
+    }
+
     // The images the user chose to keep: each once, the most recent last, at most 16.
     void keptImagesAreBounded()
     {
