@@ -59,16 +59,22 @@ private:
 // at before it is opened, so nothing else is ever opened (opening a device can have effects of its
 // own); it is opened without waiting, in case it was swapped for a FIFO in between, and the opened
 // descriptor is checked again, since that is what will be read.
-RegularFile::Status openRegular(const QString& path, qint64 maxBytes, int& fd, qint64* size = nullptr)
+RegularFile::Status openRegular(const QString& path, qint64 maxBytes, int& fd, qint64* size = nullptr,
+                                int* systemError = nullptr)
 {
     fd = -1;
+    const auto failed = [systemError](RegularFile::Status status) {
+        if (systemError != nullptr)
+            *systemError = errno;
+        return status;
+    };
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         return RegularFile::Status::Missing;
 
     struct stat entry {};
     if (::stat(native.constData(), &entry) != 0)
-        return statusOfError(errno);
+        return failed(statusOfError(errno));
     RegularFile::Status status = statusOfEntry(entry, maxBytes);
     if (status != RegularFile::Status::Ok)
         return status;
@@ -78,18 +84,18 @@ RegularFile::Status openRegular(const QString& path, qint64 maxBytes, int& fd, q
         opened = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (opened < 0 && errno == EINTR);
     if (opened < 0)
-        return statusOfError(errno);
+        return failed(statusOfError(errno));
     Descriptor descriptor(opened);
 
     if (::fstat(descriptor.get(), &entry) != 0)
-        return RegularFile::Status::Unreadable;
+        return failed(RegularFile::Status::Unreadable);
     status = statusOfEntry(entry, maxBytes);
     if (status != RegularFile::Status::Ok)
         return status;
     // A regular file never waits; reads go back to the ordinary kind all the same.
     const int flags = ::fcntl(descriptor.get(), F_GETFL);
     if (flags < 0 || ::fcntl(descriptor.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return RegularFile::Status::Unreadable;
+        return failed(RegularFile::Status::Unreadable);
     if (size)
         *size = qint64(entry.st_size);
     fd = descriptor.release();
@@ -107,14 +113,14 @@ RegularFile::Status RegularFile::check(const QString& path, qint64 maxBytes)
     return status;
 }
 
-RegularFile::Status RegularFile::read(const QString& path, qint64 maxBytes, QByteArray& content)
+RegularFile::Status RegularFile::read(const QString& path, qint64 maxBytes, QByteArray& content, int* systemError)
 {
     content.clear();
     // A byte array holds less than 2 GB.
     const qint64 bound = qMin<qint64>(maxBytes, std::numeric_limits<int>::max() - 1);
     int fd = -1;
     qint64 size = 0;
-    const Status status = openRegular(path, bound, fd, &size);
+    const Status status = openRegular(path, bound, fd, &size, systemError);
     if (status != Status::Ok)
         return status;
     const Descriptor descriptor(fd);
@@ -132,8 +138,11 @@ RegularFile::Status RegularFile::read(const QString& path, qint64 maxBytes, QByt
         const ssize_t n = ::read(descriptor.get(), buffer.data() + used, size_t(buffer.size() - used));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            if (systemError != nullptr)
+                *systemError = errno;
             return Status::Unreadable;
+        }
         if (n == 0)
             break;
         used += n;

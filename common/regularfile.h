@@ -44,8 +44,9 @@ public:
     // Whether the path names a regular file of at most maxBytes. Nothing but a regular file is
     // opened on the way.
     static Status check(const QString& path, qint64 maxBytes);
-    // The whole content of a regular file of at most maxBytes; content is emptied unless Ok.
-    static Status read(const QString& path, qint64 maxBytes, QByteArray& content);
+    // The whole content of a regular file of at most maxBytes; content is emptied unless Ok. When
+    // it is Unreadable, systemError (when given) holds the system's error number.
+    static Status read(const QString& path, qint64 maxBytes, QByteArray& content, int* systemError = nullptr);
 
     // A few English words for log messages ("not a regular file", "larger than the bound", ...).
     static const char* describe(Status status);

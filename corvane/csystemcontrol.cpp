@@ -128,12 +128,15 @@ std::string CSystemControl::getLanguageFilePath(int language)
     return m_configFilePath.getLanguageConfigFolder() + config.languageFile;
 }
 
-settingInfo CSystemControl::getSettingInfo()
+settingInfo CSystemControl::getSettingInfo(modestore::StoreError* news)
 {
     // Without the store the program runs on the default settings instead of failing.
     if (m_pDeviceProfileManage == nullptr)
         return settingInfo();
-    return m_pDeviceProfileManage->getSettingInfo();
+    const settingInfo setting = m_pDeviceProfileManage->getSettingInfo();
+    if (news != nullptr)
+        *news = m_pDeviceProfileManage->lastError();
+    return setting;
 }
 
 void CSystemControl::setSettingInfo(settingInfo info)
@@ -151,10 +154,15 @@ bool CSystemControl::storeResult(bool done, const modestore::StoreError& error)
 {
     if (!error.failed())
         return done;
-    if (m_pKeyboardAtHand != nullptr)
+    if (m_pKeyboardAtHand != nullptr) {
+        // What the keyboard itself says goes to a store not used in this session, which was told
+        // of already: only the user's own changes are told to be not kept.
+        if (error.kind == modestore::StoreError::NotKept)
+            return done;
         emit sgnKeyboardStoreError(*m_pKeyboardAtHand, error);
-    else
+    } else {
         emit sgnStoreError(error);
+    }
     return done;
 }
 
@@ -260,9 +268,12 @@ void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVI
     // Unsigned, so a negative value counts as outside the known statuses.
     switch (static_cast<unsigned>(e_Status)) {
     case 0:
+        // What its macro memory held is known again at its next read.
+        m_macroMemories.remove(keyOf(n_stuDeviceInfo));
         deviceDisconnect(n_stuDeviceInfo);
         break;
     case 1:
+        m_macroMemories.remove(keyOf(n_stuDeviceInfo));
         deviceLost(n_stuDeviceInfo);
         break;
     case 2:
@@ -459,7 +470,7 @@ void CSystemControl::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo
         known->setMacroMemorySize(macroMemory);
     // The keyboard holds what was set on it, here or elsewhere, except what this program owes it:
     // that is sent now, and the page and the store take the rest from the keyboard.
-    n_stuDeviceDataInfo = resyncRead(n_stuDeviceInfo, n_stuDeviceDataInfo, n_nMacroCount);
+    n_stuDeviceDataInfo = resyncRead(n_stuDeviceInfo, n_stuDeviceDataInfo);
     emit sgnLightInfoToLightManage(n_stuDeviceInfo, n_stuDeviceDataInfo.LightInfo);
     const bool resyncing = m_bResyncing;
     m_bResyncing = true;

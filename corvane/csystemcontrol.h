@@ -7,6 +7,7 @@
 // It is created before the application object exists, so nothing in its set-up may need one.
 
 #include "common/corvane_types.h"
+#include "common/macromemory.h"
 
 #include "modestore/cconfigfilepath.h"
 #include "modestore/deviceledger.h"
@@ -16,8 +17,10 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <string>
@@ -45,17 +48,25 @@ public:
         // Settings changed here while it was away were changed on the keyboard too: it was given
         // the ones made here.
         OwedChangedElsewhere = 1,
-        // It holds macros this program did not write.
-        ForeignMacros = 2,
         // It left a read of its settings unanswered: changes made here to those settings wait until
         // a read of them gets an answer.
         ReadsUnanswered = 3,
     };
 
+    // The user's answer about macros a keyboard holds that this program did not write
+    // (sgnForeignMacros, onForeignMacrosAnswer).
+    enum ForeignMacrosAnswer : int {
+        MacrosUnanswered = 0,   // the question was closed without an answer
+        KeepKeyboardMacros = 1, // nothing is written to its macro memory, nor the keys that play macros
+        WriteProgramMacros = 2, // this program's macros and the keys that play them are written
+    };
+
     // The file of a language (0 to 8): the language folder followed by the configured file name;
     // empty when the language has no file.
     std::string getLanguageFilePath(int language);
-    settingInfo getSettingInfo();
+    // The application settings; news (when given) tells what the user is to hear of their file (one
+    // that cannot be read, or was set aside).
+    settingInfo getSettingInfo(modestore::StoreError* news = nullptr);
     void setSettingInfo(settingInfo info);
     std::string getProfileFolder();
     // The profile store (null when it could not be made); the macro controller renumbers the
@@ -109,6 +120,18 @@ signals:
     void sgnKeyboardStoreError(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
     // News of a keyboard just read, for the user (a KeyboardNotice).
     void sgnKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
+    // A read of the keyboard took these of its settings into the page and the store, where the
+    // store's differed, because what the keyboard was owed could not be told (its ledger was
+    // damaged or missing): the lighting fields by name ("mode", "brightness", "speed",
+    // "direction", "colour") and how many other settings, keys and key colours.
+    void sgnKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting, int n_nOtherSettings,
+                                  int n_nKeys, int n_nKeyColours);
+    // The keyboard holds macros this program did not write, and this program's macros are to go
+    // over them: the user chooses, once the path that found them has returned, and answers through
+    // onForeignMacrosAnswer.
+    void sgnForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // Whether the keyboard, as last read, plays macros of its own that the user chose to keep.
+    void sgnKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bOwn);
     // Frames pass by reference (one per effect step); the signature text is the same.
     void sgnLightColorData(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
 
@@ -152,6 +175,14 @@ public slots:
     void onExportProfileModeInfo(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex, QString n_strPath);
     // The keyboard's profile list as the store holds it now, through sgnDeviceModeData.
     void onGetDeviceModeData(HID_DEVICE_LNFO n_stuDeviceInfo);
+
+    // Macros a keyboard holds that this program did not write (csystemcontrol_macros.cpp): the
+    // user's answer (a ForeignMacrosAnswer) to the last question about them. When the keyboard has
+    // left, it applies at its next arrival.
+    void onForeignMacrosAnswer(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nAnswer);
+    // The user saved, imported or deleted a macro: the question about a keyboard's own macros comes
+    // back with the next macros for it.
+    void onUserMacroChange();
 
     // Travel test and calibration (true start, false stop).
     void onAxisSetStartOrStopToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, bool t_bAxisSetStartOrStop);
@@ -202,7 +233,7 @@ private:
     // A read of all of the keyboard's settings: the record the page and the store take (the
     // keyboard's blocks with their owed entries replaced, sent to it; a block not read taken from
     // the store).
-    DEVICE_DATA_INFO resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh, int macroCount);
+    DEVICE_DATA_INFO resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh);
     template <class Record>
     void settleBlock(const HID_DEVICE_LNFO& info, modestore::DeviceLedger& ledger, int type, const Record& fresh,
                      const Record& stored, Record& shown, int& changedElsewhere);
@@ -213,22 +244,70 @@ private:
     // A change of a block that is not written now (the block is not known): the light effects
     // follow the lighting and the colours the pages show all the same.
     void showUnsent(const HID_DEVICE_LNFO& info, int type, const std::string& text);
-    // Whether macro data with this digest is to be sent to a keyboard just read. Macros this
-    // program did not write are told of first: owed macros go over them at the read that follows.
-    bool macrosNeeded(const HID_DEVICE_LNFO& info, const modestore::DeviceLedger& ledger, const std::string& digest);
-    static int macroCountOf(const std::string& text);
+    // The keyboard's macro memory as a macro text finds it (csystemcontrol_macros.cpp).
+    struct MacroMemory
+    {
+        enum Kind {
+            NotRead, // its start was not read: nothing is known of it
+            Empty,   // no mark, or no macros
+            Own,     // the image this program wrote last (or one the user chose to have written
+                     // over), or anything while an owed write of this program stopped halfway
+            Kept,    // an image the user chose to keep
+            Foreign, // anything else
+        };
+        Kind kind = NotRead;
+        corvane::MacroMemoryHead head;
+        corvane::MacroImage image; // when read whole
+    };
+    // What the read of all of a keyboard's settings found in its macro memory (the ledger takes an
+    // answer given while it was away, and an image of the last version's macro data).
+    void readMacroMemory(const HID_DEVICE_LNFO& info, CDeviceMode& mode, modestore::DeviceLedger& ledger);
+    // A macro text for the keyboard: stored, and written when its memory is this program's or
+    // empty; otherwise owed (and the user asked, at a read or after a macro was saved or deleted).
+    bool sendMacros(const HID_DEVICE_LNFO& info, CDeviceMode& mode, const deviceDataInfo& dataInfo,
+                    const std::string& text);
+    // Reads the whole image of a memory whose start was read; false when it could not be.
+    bool readMacroImage(const HID_DEVICE_LNFO& info, MacroMemory& memory);
+    void askAboutMacros(const HID_DEVICE_LNFO& info, MacroMemory& memory);
+    void applyMacroAnswer(const HID_DEVICE_LNFO& info, CDeviceMode& mode, const corvane::MacroImage& image,
+                          int answer);
+    // Whether the keys that play macros wait with the macros: the keyboard's memory is not known
+    // to be this program's or empty (it was not read, or it holds macros of its own).
+    bool macroKeysWait(const HID_DEVICE_LNFO& info) const;
+    // The key table as it goes to a keyboard whose macro keys wait: each key changed here to play a
+    // macro keeps what the keyboard holds (`held`). True when a key waits.
+    static bool holdBackMacroKeys(DEVICE_KEY_DATA& keys, const modestore::DeviceLedger::Values& held);
     // The keyboard reported a block's values itself (a change made on it): they are what it holds.
     void noteHeld(const HID_DEVICE_LNFO& info, modestore::DeviceLedger::Block block,
                   const modestore::DeviceLedger::Values& values);
     // The keyboard reset itself: it is owed nothing.
     void forgetOwed(const HID_DEVICE_LNFO& info);
+    // A read of a keyboard whose ledger could not be told (CDeviceMode::owedNotKnown): what the
+    // blocks read take from the keyboard where the stored settings differ is told to the user
+    // (sgnKeyboardSettingsTaken), once the keyboard was read whole (csystemcontrol_owedlost.cpp).
+    void tellTakenWithoutLedger(const HID_DEVICE_LNFO& info, CDeviceMode& mode, int read,
+                                const DEVICE_DATA_INFO& fresh, const DEVICE_DATA_INFO& stored);
     static QString keyOf(const HID_DEVICE_LNFO& info);
 
     // While the record of a read goes to the pages: the macros they hand back are sent only to a
     // keyboard that needs them.
     bool m_bResyncing = false;
-    QMap<QString, int> m_keyboardMacroCounts; // by keyboard folder: the macro count last read
-    QSet<QString> m_foreignMacrosTold;
+    // By keyboard folder: the macro memory of a keyboard present, as its last read found it.
+    QMap<QString, MacroMemory> m_macroMemories;
+    // The image the user is asked about, until the answer.
+    QMap<QString, corvane::MacroImage> m_macroQuestions;
+    // The user's saves and deletions of macros in this run, and the image each keyboard was asked
+    // about last with their number then: not asked again until a macro is saved or deleted, but for
+    // an answer to write over it.
+    int m_userMacroChanges = 0;
+    struct MacroQuestion
+    {
+        corvane::MacroImage image;
+        int userMacroChanges = 0;
+    };
+    QMap<QString, MacroQuestion> m_macroAsked;
+    // Answers given after the keyboard left, with the image they concern.
+    QMap<QString, QPair<corvane::MacroImage, int>> m_macroAnswers;
     QSet<QString> m_readsUnansweredTold;  // keyboards told that their reads go unanswered
     QSet<QString> m_rereadsQueued;        // keyboards whose read of all settings is queued
     // While a profile's record goes to a keyboard's pages: what they showed before (ProfileLoad).

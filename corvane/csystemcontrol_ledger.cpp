@@ -15,6 +15,7 @@
 #include "csystemcontrol.h"
 
 #include "hidlink.h"
+#include "settingstexts.h"
 #include "modestore/cdevicefile.h"
 #include "modestore/cdevicemode.h"
 #include "modestore/cdeviceprofilemanage.h"
@@ -22,14 +23,15 @@
 #include "common/json/settingsjsonreader.h"
 #include "common/json/settingsjsonwriter.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 using modestore::DeviceLedger;
+using settingstexts::recordOfText;
 
 namespace {
 
@@ -60,17 +62,6 @@ bool blockOf(int type, DeviceLedger::Block& block)
     }
 }
 
-// The record a settings text holds; false when it does not read.
-template <class Record>
-bool recordOfText(const std::string& text, Record& record)
-{
-    try {
-        return ParseSettingsJson(text, record, false);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 template <class Record>
 bool valuesOfText(const std::string& text, DeviceLedger::Values& values)
 {
@@ -96,11 +87,6 @@ bool valuesOfText(int type, const std::string& text, DeviceLedger::Values& value
     default:
         return false;
     }
-}
-
-std::string digestOf(const std::string& text)
-{
-    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha1).toHex().toStdString();
 }
 
 // The flag of the read that gets a settings type's block (VnHidDevice::ReadBlock).
@@ -177,49 +163,52 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(info);
     if (mode == nullptr)
         return false;
+    if (dataInfo.DataType == MacrosType)
+        return sendMacros(info, *mode, dataInfo, text);
     DeviceLedger ledger = mode->ledger();
     DeviceLedger::Block block = DeviceLedger::Keys;
     DeviceLedger::Values values;
-    std::string digest;
     std::string out = text;
-    bool send = true;
-    if (dataInfo.DataType == MacrosType) {
-        digest = digestOf(text);
-        if (m_bResyncing && !macrosNeeded(info, ledger, digest)) {
-            onSendDataToProfile(info, dataInfo, text);
-            return true;
-        }
-        ledger.oweMacros(digest);
-    } else if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values)) {
+    if (!blockOf(dataInfo.DataType, block) || !valuesOfText(dataInfo.DataType, text, values))
         return false;
-    } else {
-        // What the pages showed before the change: the store's settings, or those of the profile
-        // a profile's record replaces.
-        const DEVICE_DATA_INFO before =
-            m_pShownBefore != nullptr ? *m_pShownBefore : mode->getDeviceDataFile()->GetDeviceDataInfo();
-        const int flag = readFlagOf(dataInfo.DataType);
-        // A block that is not known is never written as the page holds it. It is read first, but
-        // not while its reads are failing (they are tried again on their own) nor in a resync,
-        // whose read has just failed to get it.
-        send = (m_pHidLink->KnownBlocks(info) & flag) != 0;
-        if (!send && !m_bResyncing && !(m_pHidLink->FailingBlocks(info) & flag))
-            send = readBeforeWrite(info, before, ledger, dataInfo.DataType, text, out, values);
-        ledger.owe(block, values, valuesIn(before, block));
-    }
+    // What the pages showed before the change: the store's settings, or those of the profile a
+    // profile's record replaces.
+    const DEVICE_DATA_INFO before =
+        m_pShownBefore != nullptr ? *m_pShownBefore : mode->getDeviceDataFile()->GetDeviceDataInfo();
+    const int flag = readFlagOf(dataInfo.DataType);
+    // A block that is not known is never written as the page holds it. It is read first, but not
+    // while its reads are failing (they are tried again on their own) nor in a resync, whose read
+    // has just failed to get it.
+    bool send = (m_pHidLink->KnownBlocks(info) & flag) != 0;
+    if (!send && !m_bResyncing && !(m_pHidLink->FailingBlocks(info) & flag))
+        send = readBeforeWrite(info, before, ledger, dataInfo.DataType, text, out, values);
+    ledger.owe(block, values, valuesIn(before, block));
     // Marked owed with the settings, in one change, before the keyboard is written.
     storeResult(m_pDeviceProfileManage->setSendDataToDevice(info, dataInfo, out, ledger));
     if (!send) {
         showUnsent(info, dataInfo.DataType, out);
         return true;
     }
-    m_pHidLink->OnSendDataToDevice(info, dataInfo, out);
+    // Keys set here to play macros wait with the macros while the keyboard's memory is not known
+    // to be this program's: they would play its macros of those numbers.
+    std::string sent = out;
+    DeviceLedger::Values sentValues = values;
+    DEVICE_KEY_DATA keys;
+    if (block == DeviceLedger::Keys && macroKeysWait(info) && recordOfText(out, keys)
+        && holdBackMacroKeys(keys, ledger.heldValues(DeviceLedger::Keys))) {
+        // Nothing of the block is known to stand in for them: nothing is written.
+        if (!ledger.isKnown(DeviceLedger::Keys))
+            return true;
+        sent = encodeSettingsJson(keys, std::string(), 4, ' ');
+        sentValues = DeviceLedger::valuesOf(keys);
+    }
+    m_pHidLink->OnSendDataToDevice(info, dataInfo, sent);
     if (!m_pHidLink->LastWriteDelivered())
         return true;
     DeviceLedger after = mode->ledger();
-    if (dataInfo.DataType == MacrosType)
-        after.macrosDeliveredAs(digest, macroCountOf(text));
-    else
-        after.delivered(block, values);
+    after.delivered(block, sentValues);
+    if (sentValues != values)
+        after.owe(block, values, sentValues); // the keys that wait stay owed
     if (after != mode->ledger())
         mode->setLedger(after);
     return true;
@@ -278,41 +267,6 @@ bool CSystemControl::readBeforeWrite(const HID_DEVICE_LNFO& info, const DEVICE_D
     return taken;
 }
 
-bool CSystemControl::macrosNeeded(const HID_DEVICE_LNFO& info, const DeviceLedger& ledger, const std::string& digest)
-{
-    // The macro count of the read; -1 when it was not read.
-    const int count = m_keyboardMacroCounts.value(keyOf(info), -1);
-    if (count < 0)
-        return ledger.macrosOwed();
-    // A keyboard reporting no macros gets the ones its keys play.
-    if (count == 0)
-        return true;
-    // Macros this program did not write (it never wrote any, or not as many; the keyboard tells
-    // only their count): the user is told before they are written over, which happens only for
-    // macros changed here meanwhile. The message is queued, so what is owed waits for a read of
-    // the keyboard after it.
-    if (ledger.macrosDelivered().empty() || count != ledger.macrosDeliveredCount()) {
-        if (!m_foreignMacrosTold.contains(keyOf(info))) {
-            m_foreignMacrosTold.insert(keyOf(info));
-            qInfo().noquote() << QStringLiteral("Keyboard %1 holds %2 macros this program did not write")
-                                     .arg(keyOf(info))
-                                     .arg(count);
-            emit sgnKeyboardNotice(info, ForeignMacros);
-            if (ledger.macrosOwed())
-                QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
-            return false;
-        }
-        return ledger.macrosOwed();
-    }
-    return ledger.macrosOwed() || digest != ledger.macrosDelivered();
-}
-
-int CSystemControl::macroCountOf(const std::string& text)
-{
-    VN_MACRO_DEVICE_DATA_INFO macros;
-    return recordOfText(text, macros) ? int(macros.macroDataInfo.size()) : 0;
-}
-
 template <class Record>
 void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledger, int type, const Record& fresh,
                                  const Record& stored, Record& shown, int& changedElsewhere)
@@ -335,19 +289,23 @@ void CSystemControl::settleBlock(const HID_DEVICE_LNFO& info, DeviceLedger& ledg
     shown = fresh;
     if (!ledger.anyOwed(block))
         return;
-    // The keyboard's block with only the owed entries replaced.
+    // The keyboard's block with only the owed entries replaced; keys set here to play macros wait
+    // with the macros while its memory is not known to be this program's.
     shown = ledger.merged(fresh, stored);
-    m_pHidLink->OnSendDataToDevice(info, settingsOf(type), encodeSettingsJson(shown, std::string(), 4, ' '));
-    if (m_pHidLink->LastWriteDelivered())
-        ledger.delivered(block, DeviceLedger::valuesOf(shown));
+    Record sent = shown;
+    bool waiting = false;
+    if constexpr (std::is_same<Record, DEVICE_KEY_DATA>::value)
+        waiting = macroKeysWait(info) && holdBackMacroKeys(sent, ledger.heldValues(block));
+    m_pHidLink->OnSendDataToDevice(info, settingsOf(type), encodeSettingsJson(sent, std::string(), 4, ' '));
+    if (!m_pHidLink->LastWriteDelivered())
+        return;
+    ledger.delivered(block, DeviceLedger::valuesOf(sent));
+    if (waiting)
+        ledger.owe(block, DeviceLedger::valuesOf(shown), DeviceLedger::valuesOf(sent));
 }
 
-DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh, int macroCount)
+DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const DEVICE_DATA_INFO& fresh)
 {
-    // The macro count as the keyboard holds it (read now, or known from before a read that got
-    // other blocks); -1 when it is not known.
-    const bool countKnown = m_pHidLink != nullptr && (m_pHidLink->KnownBlocks(info) & VnHidDevice::ReadMacroCount);
-    m_keyboardMacroCounts.insert(keyOf(info), countKnown ? macroCount : -1);
     CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
     if (mode == nullptr || m_pHidLink == nullptr)
         return fresh;
@@ -357,7 +315,11 @@ DEVICE_DATA_INFO CSystemControl::resyncRead(const HID_DEVICE_LNFO& info, const D
     // in its place are defaults, not the keyboard's settings.
     const int known = m_pHidLink->KnownBlocks(info) & ~read;
     const DEVICE_DATA_INFO stored = mode->getDeviceDataFile()->GetDeviceDataInfo();
+    if (mode->owedNotKnown())
+        tellTakenWithoutLedger(info, *mode, read, fresh, stored);
     DeviceLedger ledger = mode->ledger();
+    // First the macro memory: whether the keys that play macros wait with them.
+    readMacroMemory(info, *mode, ledger);
     DEVICE_DATA_INFO shown = fresh;
     int changedElsewhere = 0;
     if (read & VnHidDevice::ReadFunction) {
@@ -414,8 +376,12 @@ void CSystemControl::onReadUnanswered(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nBl
 void CSystemControl::forgetOwed(const HID_DEVICE_LNFO& info)
 {
     CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(info) : nullptr;
-    if (mode != nullptr && mode->ledger() != DeviceLedger())
-        mode->setLedger(DeviceLedger());
+    if (mode == nullptr)
+        return;
+    DeviceLedger cleared = mode->ledger();
+    cleared.clear();
+    if (cleared != mode->ledger())
+        mode->setLedger(cleared);
 }
 
 QString CSystemControl::keyOf(const HID_DEVICE_LNFO& info)

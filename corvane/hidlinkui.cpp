@@ -35,6 +35,8 @@ HidLinkUI::HidLinkUI(QWidget* parent)
     ui->LCDArea->hide();
     m_pSelectDevice->hide();
     layoutPages();
+    // The macro page speaks of the keyboard whose page is shown.
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, [this] { showOwnMacrosNote(); });
 }
 
 HidLinkUI::~HidLinkUI()
@@ -326,6 +328,7 @@ void HidLinkUI::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CO
 
 void HidLinkUI::deviceRemoved(HID_DEVICE_LNFO info)
 {
+    m_keyboardsWithOwnMacros.removeAll(info);
     if (findDevicePage(info) == nullptr)
         return;
     if (removeDevicePage(info) && m_pSelectDevice)

@@ -103,6 +103,8 @@ signals:
     void sgnUiLanguageChange();
     void sgnUiWindowsColorChange();
     void sgnNoDevice();
+    // The user saved, imported or deleted a macro: what follows goes to the keyboards.
+    void sgnUserMacroChange();
 
 public slots:
     void OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CONNECTION_STATUS e_Status);
@@ -135,6 +137,9 @@ public slots:
     // Macros.
     void OnDeleteMacroModeInfo(int n_nModeIndex);
     void OnMacroActionChanged();
+    // Whether the keyboard plays macros of its own that the user chose to keep: the macro page says
+    // so while that keyboard's page is shown.
+    void onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bOwn);
 
     // LCD commands from the LCD controller.
     void onScreenInfoChange(uint16_t* TestFrameData);
@@ -184,6 +189,8 @@ private:
 
     // Whether a key of the controller plays the macro with this index or any later one.
     static bool playsMacroFrom(const VnDeviceUiCtrl* ctrl, int index);
+    // The macro page's note for the keyboard whose page is shown.
+    void showOwnMacrosNote();
 
     template<typename Record>
     void sendRecord(const Record& record, HID_DEVICE_LNFO info, int type);
@@ -202,4 +209,5 @@ private:
     CDeviceSelectControl* m_pSelectUiCtrl = nullptr;
     CDeviceScreenSetControl* m_pScreenSetCtrl = nullptr;
     MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
+    QList<HID_DEVICE_LNFO> m_keyboardsWithOwnMacros;
 };

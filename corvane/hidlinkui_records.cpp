@@ -5,6 +5,7 @@
 #include "hidlinkui.h"
 
 #include "paneldeck/apps/cmacrouictrl.h"
+#include "paneldeck/apps/devicemacro.h"
 #include "paneldeck/pages/cdeviceaxissetcontrol.h"
 #include "paneldeck/pages/cdevicelightcontrol.h"
 #include "paneldeck/pages/cdevicemodulecontrol.h"
@@ -75,7 +76,7 @@ void HidLinkUI::onConsumerDeviceAllDataSync(HID_DEVICE_LNFO n_stuDeviceInfo, DEV
     sendRecordToProfile(n_stuDeviceDataInfo, n_stuDeviceInfo, 0);
     // The record is what the keyboard holds, with what this program owed it already sent
     // (CSystemControl). The macros its keys play are handed back: the system controller sends them
-    // to a keyboard that reports none or was not given them as the macro store holds them now.
+    // to a keyboard whose macro memory is empty or this program's and does not hold them.
     ctrl->macroKeyChange();
 }
 
@@ -157,6 +158,7 @@ void HidLinkUI::setDeviceDefault(HID_DEVICE_LNFO)
 
 void HidLinkUI::OnMacroActionChanged()
 {
+    emit sgnUserMacroChange();
     // Each controller answers at once through OnMacroKeyChange; a copy of the list keeps the walk
     // safe whatever the answers do.
     const QList<VnDeviceUiCtrl*> ctrls = m_listDeviceCtrls;
@@ -191,6 +193,7 @@ void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
     // nothing changed (the user is told) and nothing goes to a keyboard.
     if (!m_pMacroUiCtrl->deleteMacro(n_nModeIndex))
         return;
+    emit sgnUserMacroChange();
     // Keys hold macro indices: the keys shown of the deleted macro get their defaults back and every
     // key playing a later macro follows it down one place, on the pages and the keyboards, whose
     // macro memory follows the new numbering. Keyboards playing only earlier macros keep theirs.
@@ -200,4 +203,20 @@ void HidLinkUI::OnDeleteMacroModeInfo(int n_nModeIndex)
             ctrl->delMacroKey(n_nModeIndex);
     }
     emit sgnDeleteMacroModeInfo(n_nModeIndex);
+}
+
+void HidLinkUI::onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bOwn)
+{
+    m_keyboardsWithOwnMacros.removeAll(n_stuDeviceInfo);
+    if (n_bOwn)
+        m_keyboardsWithOwnMacros.append(n_stuDeviceInfo);
+    showOwnMacrosNote();
+}
+
+void HidLinkUI::showOwnMacrosNote()
+{
+    const VnDeviceUI* shown = currentDevicePage();
+    if (m_pMacroPage != nullptr)
+        m_pMacroPage->setKeyboardPlaysOwnMacros(shown != nullptr
+                                                && m_keyboardsWithOwnMacros.contains(shown->getDeviceInfo()));
 }

@@ -94,6 +94,10 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onKeyboardStoreError(HID_DEVICE_LNFO, modestore::StoreError)));
     connect(m_pSystemControl, SIGNAL(sgnKeyboardNotice(HID_DEVICE_LNFO, int)), this,
             SLOT(onKeyboardNotice(HID_DEVICE_LNFO, int)));
+    connect(m_pSystemControl, SIGNAL(sgnKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)), this,
+            SLOT(onKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)));
+    connect(m_pSystemControl, SIGNAL(sgnForeignMacros(HID_DEVICE_LNFO)), this,
+            SLOT(onForeignMacros(HID_DEVICE_LNFO)));
     StoreNotice::setWayOut([this](const modestore::StoreError&) { goOnWithStoreFilesAsTheyAre(); });
     if (m_pHidLinkUI) {
         connectPageHost();
@@ -164,6 +168,9 @@ void VnMainUI::connectPageHost()
     connect(host, SIGNAL(sgnDeviceSelectChange(HID_DEVICE_LNFO)), c, SLOT(OnDeviceSelectChange(HID_DEVICE_LNFO)));
     connect(host, SIGNAL(sgnLightFrameRequest(HID_DEVICE_LNFO)), c, SLOT(onLightFrameRequest(HID_DEVICE_LNFO)));
     connect(host, SIGNAL(sgnLightFramesUnseen(HID_DEVICE_LNFO)), c, SLOT(onLightFramesUnseen(HID_DEVICE_LNFO)));
+    connect(host, SIGNAL(sgnUserMacroChange()), c, SLOT(onUserMacroChange()));
+    connect(c, SIGNAL(sgnKeyboardPlaysOwnMacros(HID_DEVICE_LNFO, bool)), host,
+            SLOT(onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO, bool)));
 }
 
 void VnMainUI::onInitTime()
@@ -181,9 +188,11 @@ void VnMainUI::onInitTime()
 void VnMainUI::initUi()
 {
     // The power-setting registration has no counterpart here: sleep and wake come from logind.
-    readSettingInfo();
+    const modestore::StoreError settingsNews = readSettingInfo();
     readLanguage();
     readColorTheme();
+    // Told in the language just read.
+    StoreNotice::tell(settingsNews, this);
     initTrayIcon(VnPictureFile::icon(QStringLiteral("./images/DeviceDriver.ico")));
     initPages();
     createMacroCtrl();

@@ -120,6 +120,13 @@ private slots:
     void goOnWithStoreFilesAsTheyAre();
     // Tells the user what a read of the keyboard found (CSystemControl::KeyboardNotice), once.
     void onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice);
+    // What a read took from a keyboard whose ledger could not be told, told once (the lighting
+    // fields by name, the rest counted).
+    void onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting, int n_nOtherSettings,
+                                 int n_nKeys, int n_nKeyColours);
+    // Asks the user, in the turn of the messages, whether the keyboard keeps the macros it holds
+    // that this program did not write, and hands the answer back to the system controller.
+    void onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
 
 public slots:
     void onInitTime();
@@ -161,7 +168,8 @@ private:
     // Language and theme changes reach the window's onUiLanguageChange and onUiWindowsColorChange.
     void connectThemeAndLanguage(QObject* window);
 
-    void readSettingInfo();
+    // The application settings from the store; gives what the user is to hear of their file.
+    modestore::StoreError readSettingInfo();
     void readLanguage();
     void readColorTheme();
     void setAutoStart(bool create);

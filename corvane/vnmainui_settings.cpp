@@ -9,6 +9,8 @@
 
 #include "paneldeck/apps/storenotice.h"
 
+#include "dialogkit/vnmsgwnd.h"
+
 #include "vnautostart.h"
 #include "vnlanguagemanager.h"
 #include "vntoolkittexts.h"
@@ -16,11 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
-void VnMainUI::readSettingInfo()
+modestore::StoreError VnMainUI::readSettingInfo()
 {
+    modestore::StoreError news;
     if (m_pSystemControl)
-        m_stuSettingInfo = m_pSystemControl->getSettingInfo();
+        m_stuSettingInfo = m_pSystemControl->getSettingInfo(&news);
+    return news;
 }
 
 void VnMainUI::readLanguage()
@@ -79,9 +84,6 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
     case CSystemControl::OwedChangedElsewhere:
         id = QStringLiteral("msg_keyboard_changed_elsewhere");
         break;
-    case CSystemControl::ForeignMacros:
-        id = QStringLiteral("msg_keyboard_foreign_macros");
-        break;
     case CSystemControl::ReadsUnanswered:
         id = QStringLiteral("msg_keyboard_reads_unanswered");
         break;
@@ -89,6 +91,60 @@ void VnMainUI::onKeyboardNotice(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nNotice)
         return;
     }
     StoreNotice::tellKeyboardNews(n_stuDeviceInfo, id, VnLanguageManager::getInstance()->getText(id, QString()), this);
+}
+
+void VnMainUI::onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringList n_listLighting,
+                                       int n_nOtherSettings, int n_nKeys, int n_nKeyColours)
+{
+    VnLanguageManager* texts = VnLanguageManager::getInstance();
+    const auto text = [texts](const char* id) { return texts->getText(QString::fromLatin1(id), QString()); };
+    // Each number with the text for one or for more.
+    const auto counted = [&text](int n, const char* one, const char* more) { return n == 1 ? text(one) : text(more).arg(n); };
+    // The lighting fields by the names CSystemControl gives them.
+    static const QList<QPair<QString, const char*>> lightingTexts{
+        { QStringLiteral("mode"), "msg_taken_lighting_mode" },
+        { QStringLiteral("brightness"), "msg_taken_lighting_brightness" },
+        { QStringLiteral("speed"), "msg_taken_lighting_speed" },
+        { QStringLiteral("direction"), "msg_taken_lighting_direction" },
+        { QStringLiteral("colour"), "msg_taken_lighting_colour" },
+    };
+    QStringList taken;
+    for (const auto& field : lightingTexts) {
+        if (n_listLighting.contains(field.first))
+            taken << text(field.second);
+    }
+    if (n_nOtherSettings > 0)
+        taken << counted(n_nOtherSettings, "msg_taken_other_setting", "msg_taken_other_settings");
+    if (n_nKeys > 0)
+        taken << counted(n_nKeys, "msg_taken_key", "msg_taken_keys");
+    if (n_nKeyColours > 0)
+        taken << counted(n_nKeyColours, "msg_taken_key_colour", "msg_taken_key_colours");
+    taken.removeAll(QString());
+    if (taken.isEmpty())
+        return;
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken"),
+                                  text("msg_keyboard_settings_taken").arg(taken.join(text("msg_list_separator"))), this);
+}
+
+void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)
+{
+    const QPointer<VnMainUI> window(this);
+    const QString text =
+        VnLanguageManager::getInstance()->getText(QStringLiteral("msg_keyboard_foreign_macros_choice"), QString());
+    const QVector<QPair<int, QString>> buttons{ { MSG_BUTTON_YES, QStringLiteral("msg_keep_keyboard_macros") },
+                                                { MSG_BUTTON_NO, QStringLiteral("msg_write_program_macros") } };
+    StoreNotice::askKeyboard(n_stuDeviceInfo, QStringLiteral("macros"), text, buttons,
+                             [window, n_stuDeviceInfo](int button) {
+                                 if (window.isNull() || window->m_pSystemControl == nullptr)
+                                     return;
+                                 int answer = CSystemControl::MacrosUnanswered;
+                                 if (button == MSG_BUTTON_YES)
+                                     answer = CSystemControl::KeepKeyboardMacros;
+                                 else if (button == MSG_BUTTON_NO)
+                                     answer = CSystemControl::WriteProgramMacros;
+                                 window->m_pSystemControl->onForeignMacrosAnswer(n_stuDeviceInfo, answer);
+                             },
+                             this);
 }
 
 void VnMainUI::setAutoStart(bool create)

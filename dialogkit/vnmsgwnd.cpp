@@ -5,8 +5,10 @@
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 
+#include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <new>
 
 VnMsgWnd::Responder VnMsgWnd::s_responder;
@@ -40,10 +42,17 @@ void VnMsgWnd::setResponder(Responder responder)
 
 int VnMsgWnd::MessageBoxW(QWidget* parent, QString title, QString text, unsigned int buttons, MSG_ICON icon)
 {
+    return MessageBoxW(parent, title, text, buttons, icon, {});
+}
+
+int VnMsgWnd::MessageBoxW(QWidget* parent, QString title, QString text, unsigned int buttons, MSG_ICON icon,
+                          const QVector<ButtonText>& buttonTexts)
+{
     VnMsgWnd* box = new (std::nothrow) VnMsgWnd(parent);
     if (box == nullptr)
         return 0;
     box->SetMsgInfo(title, text, buttons, icon);
+    box->SetButtonTexts(buttonTexts);
     if (s_responder) {
         box->show();
         s_responder(box);
@@ -78,6 +87,24 @@ void VnMsgWnd::SetMsgInfo(QString title, QString text, unsigned int buttons, MSG
     ui->noBtn->setVisible((buttons & MSG_BUTTON_NO) != 0);
     ui->closeBtn->setVisible((buttons & MSG_BUTTON_CLOSE) != 0);
     VnStyleQssUI::loadQssStyle(this, "VnMsgWnd");
+}
+
+void VnMsgWnd::SetButtonTexts(const QVector<ButtonText>& buttonTexts)
+{
+    m_buttonTexts = buttonTexts;
+    onUiLanguageChange();
+}
+
+QPushButton* VnMsgWnd::buttonOf(int button) const
+{
+    switch (button) {
+    case MSG_BUTTON_OK: return ui->okBtn;
+    case MSG_BUTTON_CANCEL: return ui->cancelBtn;
+    case MSG_BUTTON_YES: return ui->yesBtn;
+    case MSG_BUTTON_NO: return ui->noBtn;
+    case MSG_BUTTON_CLOSE: return ui->closeBtn;
+    default: return nullptr;
+    }
 }
 
 void VnMsgWnd::showEvent(QShowEvent* event)
@@ -134,4 +161,15 @@ void VnMsgWnd::onUiLanguageChange()
     ui->yesBtn->setText(language->getText("msg_yes", QString()));
     ui->noBtn->setText(language->getText("msg_no", QString()));
     ui->closeBtn->setText(language->getText("msg_close", QString()));
+    for (const ButtonText& named : qAsConst(m_buttonTexts)) {
+        QPushButton* button = buttonOf(named.first);
+        if (button == nullptr)
+            continue;
+        button->setText(language->getText(named.second, QString()));
+        button->ensurePolished(); // the style sheet sets its font
+        // Room for the text and the button's padding on both sides.
+        const int width = button->fontMetrics().horizontalAdvance(button->text()) + 40;
+        button->setMinimumWidth(std::max(90, width));
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }

@@ -3,9 +3,13 @@
 // five buttons. MessageBoxW opens it, waits and returns the bit of the button that closed it.
 
 #include <QDialog>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <functional>
+
+class QPushButton;
 
 namespace Ui {
 class VnMsgWndClass;
@@ -38,6 +42,12 @@ public:
     // Shows the box modally; the result is the clicked button's bit, 0 when the box was closed
     // without a button (Escape or the window's close command).
     static int MessageBoxW(QWidget* parent, QString title, QString text, unsigned int buttons, MSG_ICON icon);
+    // A button (its MSG_BUTTON bit) with the text of a language id in place of its own.
+    using ButtonText = QPair<int, QString>;
+    // The same box, its buttons named by these texts: an answer that a word like "Yes" would not
+    // tell. Such a button is as wide as its text needs.
+    static int MessageBoxW(QWidget* parent, QString title, QString text, unsigned int buttons, MSG_ICON icon,
+                           const QVector<ButtonText>& buttonTexts);
 
     // Stands in for the user: when set, MessageBoxW shows the box without its own modal loop,
     // hands it to the responder (which clicks a button, presses Escape or does nothing) and then
@@ -46,6 +56,7 @@ public:
     static void setResponder(Responder responder);
 
     void SetMsgInfo(QString title, QString text, unsigned int buttons, MSG_ICON icon);
+    void SetButtonTexts(const QVector<ButtonText>& buttonTexts);
     int getResult();
 
 protected:
@@ -61,9 +72,11 @@ private slots:
 
 private:
     void finishWith(int button);
+    QPushButton* buttonOf(int button) const;
 
     Ui::VnMsgWndClass* ui;
     int m_nResult = 0;
+    QVector<ButtonText> m_buttonTexts;
 
     static Responder s_responder;
 };

@@ -372,6 +372,7 @@ Record readSettings(const std::string& text)
 void HidLink::OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo n_stuDataInfo, std::string n_strData)
 {
     m_lastWriteDelivered = false;
+    m_lastMacroWriteBroken = false;
     VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo);
     if (!device)
         return;
@@ -388,12 +389,15 @@ void HidLink::OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo
         case 4:
             result = device->WriteDeviceKeyData(profile, readSettings<DEVICE_KEY_DATA>(n_strData), KEY_MATRIX_TYPE_1);
             break;
-        case 5:
-            // 0 is the macro write's success.
-            result = device->WriteDeviceMacroData(readSettings<VN_MACRO_DEVICE_DATA_INFO>(n_strData)) == 0
-                ? VnHidDevice::ResultDone
-                : VnHidDevice::ResultNotReachable;
+        case 5: {
+            // 0 is the macro write's success, and its answer to no macros, of which nothing is
+            // written: the keyboard keeps the memory it holds.
+            const VN_MACRO_DEVICE_DATA_INFO macros = readSettings<VN_MACRO_DEVICE_DATA_INFO>(n_strData);
+            const bool written = device->WriteDeviceMacroData(macros) == 0 && !macros.macroDataInfo.empty();
+            m_lastMacroWriteBroken = device->LastMacroWriteBroken();
+            result = written ? VnHidDevice::ResultDone : VnHidDevice::ResultNotReachable;
             break;
+        }
         case 6: {
             const CUSTOM_MODE_COLOR_DATA colours = readSettings<CUSTOM_MODE_COLOR_DATA>(n_strData);
             result = device->WriteDeviceCustomLightData(profile, colours);
@@ -537,6 +541,20 @@ bool HidLink::ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_I
 {
     VnHidDevice* device = UsableHidDevice(info);
     return device != nullptr && device->ReadBlockNow(block, data) == VnHidDevice::ResultDone;
+}
+
+bool HidLink::LastMacroHead(const HID_DEVICE_LNFO& info, std::vector<uint8_t>& head)
+{
+    const VnHidDevice* device = GetHidDevice(info);
+    return device != nullptr && device->LastMacroHead(head);
+}
+
+bool HidLink::ReadMacroImage(const HID_DEVICE_LNFO& info, std::vector<uint8_t>& image)
+{
+    // Asked right after the read of all settings: no link query first (a keyboard whose receiver
+    // link is down answers nothing at once).
+    VnHidDevice* device = GetHidDevice(info);
+    return device != nullptr && device->ReadDeviceMacroImage(image) == VnHidDevice::ResultDone;
 }
 
 int HidLink::MacroMemorySize(const HID_DEVICE_LNFO& info)

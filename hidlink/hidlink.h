@@ -61,6 +61,9 @@ public:
     // Whether the last settings text handed to OnSendDataToDevice reached the keyboard whole (a
     // write it already held counts as reached; a text that went nowhere, as not).
     bool LastWriteDelivered() const { return m_lastWriteDelivered; }
+    // Whether the last settings text handed to OnSendDataToDevice was macros whose write began and
+    // did not complete: the keyboard's macro memory may hold part of them.
+    bool LastMacroWriteBroken() const { return m_lastMacroWriteBroken; }
     // The blocks the keyboard's last read of all settings read from it (VnHidDevice::ReadBlock
     // flags); 0 for a keyboard not present.
     int LastReadBlocks(const HID_DEVICE_LNFO& info);
@@ -73,6 +76,12 @@ public:
     int FailingBlocks(const HID_DEVICE_LNFO& info);
     // Runs the retries of failed reads that are due, of every keyboard, as their timers do.
     void RetryFailedReads();
+    // The start of the present keyboard's macro memory as its last read got it
+    // (VnHidDevice::LastMacroHead); false when that read failed.
+    bool LastMacroHead(const HID_DEVICE_LNFO& info, std::vector<uint8_t>& head);
+    // The present keyboard's macro memory read on from that start to its used size
+    // (VnHidDevice::ReadDeviceMacroImage); false when it could not be.
+    bool ReadMacroImage(const HID_DEVICE_LNFO& info, std::vector<uint8_t>& image);
 
     // The resync of a present keyboard that came back, run right after its blocks were read
     // (VnHidDevice::BeginResync): while it runs, writes the keyboard holds already send nothing;
@@ -178,4 +187,5 @@ private:
     qint64 m_unopenedRetryAt = 0;
     std::function<qint64()> m_clock;
     bool m_lastWriteDelivered = false;
+    bool m_lastMacroWriteBroken = false;
 };

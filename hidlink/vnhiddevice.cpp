@@ -376,9 +376,9 @@ int VnHidDevice::HidWriteKeyColor(const uint8_t* buffer, int length)
     return HidTransfer(0x1A, 0, length, buffer, nullptr);
 }
 
-int VnHidDevice::HidReadMacroInfo(uint8_t* buffer, int length)
+int VnHidDevice::HidReadMacroInfo(uint8_t* buffer, int length, int base)
 {
-    return HidTransfer(0x1B, 0, length, nullptr, buffer);
+    return HidTransfer(0x1B, base, length, nullptr, buffer);
 }
 
 int VnHidDevice::HidWriteMacroInfo(const uint8_t* buffer, int length)

@@ -125,7 +125,19 @@ public:
     // memory is not known (its basic information could not be read), nothing was sent; another
     // negative code: the write failed.
     int WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data);
+    // Whether the last macro write began to send an image and did not complete: the keyboard's
+    // memory may hold part of it.
+    bool LastMacroWriteBroken() const { return m_macroWriteBroken; }
     int ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data);
+    // The first bytes of the keyboard's macro memory (corvane::MacroMemoryHeadBytes) as the last
+    // read of them got them (a read of all settings, or the retry of a failed one); false when that
+    // read failed or the block is not known.
+    bool LastMacroHead(std::vector<uint8_t>& head) const;
+    // The keyboard's macro memory read on from that head to its used size, into bytes 0 to used
+    // size - 1. Nothing is read (ResultNotReachable) when the head holds no mark or a used size
+    // below 8 or beyond the keyboard's macro memory, or that memory's size is not known; a reply
+    // lost is asked for once more. Returns 1, or the failing code.
+    int ReadDeviceMacroImage(std::vector<uint8_t>& image);
     int WriteDeviceProfileIndex(int profile);
     // Reads all settings of profile 0 and emits them. A read whose reply got lost is tried once
     // more; a block whose read fails is not known (KnownBlocks) and goes out as freshly constructed,
@@ -220,22 +232,12 @@ public slots:
     void On24GDevicePowerTime();
 
 protected:
-    // One macro action as the keyboard stores it.
-    struct VN_MACRO_DATA
-    {
-        uint8_t delayLow = 0;
-        uint8_t delayHigh = 0;
-        uint8_t type = 0; // action type, bit 7 set for a press
-        uint8_t code = 0;
-    };
-
     void CreatConnect();
     void DestroyConnect();
     int Is24GDeviceLinkChanged();
     void ParseKeyPosition();
     void SetFunction(const LIGHT_INFO& light);
     void SetFunction(const SYSTEM_DATA_INFO& system);
-    VN_MACRO_DATA ParseMacroData(const VN_MACRO_ACTION_INFO& action) const;
     int SetDeviceKeyMatriSize(unsigned short size);
     // Keys of the keyboard that the blocks carry: its key count, never more than fit 512 bytes.
     int UsableKeyCount() const;
@@ -282,7 +284,7 @@ protected:
     int HidWriteKeyCode(const uint8_t* data, int length, int offset);
     int HidReadKeyColor(uint8_t* buffer, int length);
     int HidWriteKeyColor(const uint8_t* buffer, int length);
-    int HidReadMacroInfo(uint8_t* buffer, int length);
+    int HidReadMacroInfo(uint8_t* buffer, int length, int base = 0);
     int HidWriteMacroInfo(const uint8_t* buffer, int length);
     int HidWriteKeyColorSynCLight(const uint8_t* buffer, int length);
     int HidRead24GPowerInfo(HID_24G_POWER_INFO& info);
@@ -331,6 +333,9 @@ protected:
     // The keyboard's macro memory as last read or written, known for its first bytes.
     std::vector<uint8_t> m_macroImage;
     size_t m_macroImageKnown = 0;
+    // Its first bytes as their last read got them (while the macro block is known).
+    std::vector<uint8_t> m_macroHead;
+    bool m_macroWriteBroken = false;
     // A write went unanswered through the receiver since the last link poll.
     bool m_linkLossPending = false;
     int m_lastReadBlocks = 0;

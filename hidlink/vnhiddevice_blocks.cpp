@@ -10,6 +10,7 @@
 #include "common/functionfields.h"
 #include "common/keytables.h"
 #include "common/macrokeys.h"
+#include "common/macromemory.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,7 +24,7 @@ using corvane::SystemBlockFields;
 
 namespace {
 
-constexpr int MacroCountReadLength = 64;
+constexpr int MacroCountReadLength = int(corvane::MacroMemoryHeadBytes);
 constexpr int LightBlockStart = 1;   // bytes 1..11 of the function block: lighting
 constexpr int SystemBlockStart = 12; // bytes 12..26: system settings
 
@@ -361,28 +362,57 @@ int VnHidDevice::WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame)
 
 int VnHidDevice::ReadDeviceMacroCount(int& count)
 {
-    std::array<uint8_t, MacroCountReadLength> head{};
+    std::vector<uint8_t> head(size_t(MacroCountReadLength), 0);
     const int result = HidReadMacroInfo(head.data(), MacroCountReadLength);
     if (result == ResultDone) {
         count = head[4] | (head[5] << 8);
         m_macroCount = count;
+        m_macroImage = head;
+        m_macroImageKnown = head.size();
+        m_macroHead = std::move(head);
     }
     NoteBlockRead(ReadMacroCount, result);
     return result;
 }
 
-VnHidDevice::VN_MACRO_DATA VnHidDevice::ParseMacroData(const VN_MACRO_ACTION_INFO& action) const
+bool VnHidDevice::LastMacroHead(std::vector<uint8_t>& head) const
 {
-    VN_MACRO_DATA packed;
-    packed.delayLow = uint8_t(action.actionDelay & 0xFF);
-    packed.delayHigh = uint8_t((action.actionDelay >> 8) & 0xFF);
-    packed.type = uint8_t(uint8_t(action.actionType & 0xFF) | (action.actionFlags ? 0x80 : 0x00));
-    packed.code = uint8_t(action.actionCode & 0xFF);
-    return packed;
+    if (m_macroHead.empty())
+        return false;
+    head = m_macroHead;
+    return true;
+}
+
+int VnHidDevice::ReadDeviceMacroImage(std::vector<uint8_t>& image)
+{
+    const corvane::MacroMemoryHead head = corvane::macroMemoryHead(m_macroHead.data(), m_macroHead.size());
+    const size_t capacity = size_t(MacroMemorySize() < 0 ? 0 : MacroMemorySize());
+    const size_t used = size_t(head.usedSize);
+    // A used size the keyboard reports is not trusted: nothing is read past its macro memory.
+    if (!head.marked || used < 8 || used > capacity)
+        return ResultNotReachable;
+    std::vector<uint8_t> bytes(used, 0);
+    const size_t first = std::min(used, m_macroHead.size());
+    std::copy_n(m_macroHead.begin(), first, bytes.begin());
+    if (used > first) {
+        const auto readRest = [&] {
+            return HidReadMacroInfo(bytes.data() + first, int(used - first), int(first));
+        };
+        int result = readRest();
+        if (lostReply(result))
+            result = readRest();
+        if (result != ResultDone)
+            return result;
+    }
+    m_macroImage = bytes;
+    m_macroImageKnown = used;
+    image = std::move(bytes);
+    return ResultDone;
 }
 
 int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
 {
+    m_macroWriteBroken = false;
     const size_t macros = data.macroDataInfo.size();
     if (macros == 0)
         return 0;
@@ -396,32 +426,10 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
 
     std::vector<uint8_t> block;
     try {
-        block.assign(capacity, 0);
+        block = corvane::macroMemoryImage(data);
+        block.resize(capacity, 0);
     } catch (const std::bad_alloc&) {
         return ResultNoHandle;
-    }
-    auto put16 = [&block](size_t at, size_t value) {
-        block[at] = uint8_t(value & 0xFF);
-        block[at + 1] = uint8_t((value >> 8) & 0xFF);
-    };
-    put16(0, 0x55AA);
-    put16(2, used);
-    put16(4, macros);
-    size_t record = 8 + 2 * macros;
-    for (size_t m = 0; m < macros; ++m) {
-        const std::vector<VN_MACRO_ACTION_INFO>& list = data.macroDataInfo[m].macroActionInfo;
-        put16(8 + 2 * m, record);
-        put16(record, list.size());
-        size_t at = record + 4;
-        for (const VN_MACRO_ACTION_INFO& action : list) {
-            const VN_MACRO_DATA packed = ParseMacroData(action);
-            block[at] = packed.delayLow;
-            block[at + 1] = packed.delayHigh;
-            block[at + 2] = packed.code;
-            block[at + 3] = packed.type;
-            at += 4;
-        }
-        record = at;
     }
     // In a resync, the keyboard already playing these macros is written nothing: what it holds of
     // the used size is compared (read back when it is not known).
@@ -444,6 +452,7 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
     // A write that stopped halfway leaves a memory nobody knows.
     m_macroImage = block;
     m_macroImageKnown = result == ResultDone ? capacity : 0;
+    m_macroWriteBroken = result != ResultDone;
     return result == ResultDone ? 0 : result;
 }
 

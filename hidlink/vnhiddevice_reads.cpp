@@ -62,6 +62,9 @@ void VnHidDevice::SetBlocksKnown(int blocks, bool known)
 void VnHidDevice::ForgetBlocks(int blocks)
 {
     SetBlocksKnown(blocks, false);
+    // What the start of the macro memory held is not known either.
+    if (blocks & ReadMacroCount)
+        m_macroHead.clear();
 }
 
 void VnHidDevice::NoteBlockWritten(int block)

@@ -49,7 +49,7 @@ const modestore::StoreError& CDeviceMode::lastError() const
 }
 
 bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
-                       const std::vector<std::string>& protectedFolders)
+                       const std::vector<std::string>& protectedFolders, const StoreError* refusedBefore)
 {
     m_error.reset(StoreError::Profile);
     m_stuDeviceInfo = deviceInfo;
@@ -60,9 +60,18 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     m_nNextOrder = 1;
     m_nMacroMemorySize = -1;
     m_bMacroMemorySizeWritten = false;
+    m_bOwedNotKnown = false;
+    m_bHasDefaults = false;
+    *m_pDefaults = DEVICE_DATA_INFO();
 
     bool usable = true;
     m_bReadOnly = false;
+    m_refusal = StoreError();
+    if (refusedBefore != nullptr) {
+        // Not read again in the session: the user was told, and the next start reads it again.
+        refuseForTheSession(*refusedBefore);
+        return true;
+    }
     if (!m_strFolder.empty()) {
         usable = files::makeFolder(m_strFolder);
         if (!usable) {
@@ -75,11 +84,13 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
         files::PendingFiles pending;
         files::prepareToLoad(m_strFolder, pending);
         if (pending.cannotReadIn(m_strFolder)) {
-            refuseForTheSession(pending);
+            StoreError why;
+            files::noteChangeOnLoad(pending, m_strFolder, why, StoreError::Profile);
+            refuseForTheSession(why);
             return usable;
         }
-        loadFolder(pending);
-        loadLedger(pending);
+        if (!loadFolder(pending))
+            return usable;
         files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
     }
 
@@ -102,12 +113,21 @@ bool CDeviceMode::load(const HID_DEVICE_LNFO& deviceInfo, const std::string& fol
     return usable;
 }
 
-void CDeviceMode::refuseForTheSession(const files::PendingFiles& pending)
+void CDeviceMode::refuseForTheSession(const StoreError& why)
 {
     m_bReadOnly = true;
     m_vecProfiles.clear();
     m_nSelect = -1;
-    files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Profile);
+    m_bHasDefaults = false;
+    *m_pDefaults = DEVICE_DATA_INFO();
+    m_ledger = modestore::DeviceLedger();
+    m_bOwedNotKnown = false;
+    m_sessionFile.m_stuData = DEVICE_DATA_INFO();
+    m_sessionFile.m_stuMacroData = VN_MACRO_DEVICE_DATA_INFO();
+    m_refusal = why;
+    m_refusal.subject = StoreError::Profile;
+    m_error = m_refusal;
+    files::report("Store files in " + m_strFolder + " not used in this session: " + why.path + ": " + why.reason);
 }
 
 bool CDeviceMode::isReadOnly() const
@@ -115,63 +135,109 @@ bool CDeviceMode::isReadOnly() const
     return m_bReadOnly;
 }
 
-void CDeviceMode::loadFolder(const files::PendingFiles& pending)
+const StoreError& CDeviceMode::refusal() const
 {
-    {
-        json::DeviceDefaultFile defaults;
-        if (json::loadStoreFile(m_strFolder + DEFAULTS_FILE_NAME, defaults, &pending) == json::LoadResult::Ok) {
-            *m_pDefaults = defaults.DeviceData;
-            m_bHasDefaults = true;
-            m_nMacroMemorySize = checkedMacroMemorySize(defaults.macroMemorySize);
-            m_bMacroMemorySizeWritten = true;
-        }
-    }
+    return m_refusal;
+}
+
+bool CDeviceMode::owedNotKnown() const
+{
+    return m_bOwedNotKnown;
+}
+
+void CDeviceMode::setOwedKnown()
+{
+    m_bOwedNotKnown = false;
+}
+
+bool CDeviceMode::notKept()
+{
+    m_error.reset(StoreError::Profile);
+    m_error.path = m_refusal.path;
+    return m_error.fail(StoreError::NotKept, "the keyboard's profiles are not used in this session");
+}
+
+bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
+{
+    // Every file of the set is read first: while one cannot be read, nothing of the set is set
+    // aside, made again or written.
+    json::SetReading reading;
+    const auto refused = [this, &reading] {
+        refuseForTheSession(reading.refusal());
+        return false;
+    };
+    std::string reason;
+    json::DeviceDefaultFile defaults;
+    const std::string defaultsPath = m_strFolder + DEFAULTS_FILE_NAME;
+    const bool hasDefaults =
+        reading.note(defaultsPath, json::loadFile(defaultsPath, defaults, reason, &pending), reason) == json::LoadResult::Ok;
     const std::string listPath = m_strFolder + LIST_FILE_NAME;
+    json::ProfileListFile list;
+    const json::LoadResult listRead = reading.note(listPath, json::loadFile(listPath, list, reason, &pending), reason);
+    if (reading.refusesTheSet())
+        return refused();
+    std::set<std::string> keys;
+    std::vector<json::ListedFile<json::ProfileFile>> listed;
+    if (listRead == json::LoadResult::Ok)
+        listed = json::readListed<json::ProfileFile>(
+            list.modeInfoList, [this](const std::string& key) { return profilePath(key); }, reading, &pending, keys);
+    if (reading.refusesTheSet())
+        return refused();
+    // Profile files the list does not name, or every one when the list is to be made again.
+    const bool rebuild = listRead != json::LoadResult::Ok;
+    std::vector<json::FoundFile<json::ProfileFile>> found =
+        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, reading, keys, &pending, !rebuild);
+    if (reading.refusesTheSet())
+        return refused();
+    const std::string ledgerPath = m_strFolder + LEDGER_FILE_NAME;
+    std::string ledgerText;
+    const json::LoadResult ledgerRead = json::loadText(ledgerPath, ledgerText, reason, &pending);
+    if (ledgerRead == json::LoadResult::Unreadable) {
+        reading.note(ledgerPath, ledgerRead, reason);
+        return refused();
+    }
+
+    // Every file read: the set is used.
+    const int setAside = reading.setAsideDamaged(&pending);
+    if (hasDefaults) {
+        *m_pDefaults = defaults.DeviceData;
+        m_bHasDefaults = true;
+        m_nMacroMemorySize = checkedMacroMemorySize(defaults.macroMemorySize);
+        m_bMacroMemorySizeWritten = true;
+    }
     // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
     files::noteNamesNotUtf8(m_strFolder, PROFILE_SUFFIX, "Profile", m_error);
     m_pNamesTakenIn->clear();
-    json::ProfileListFile list;
-    std::string reason;
-    switch (json::loadFile(listPath, list, reason, &pending)) {
-    case json::LoadResult::Ok: {
-        std::set<std::string> keys;
-        for (const json::ListEntry& entry : list.modeInfoList) {
-            // A key listed twice names one file: the first entry keeps it.
-            if (keys.insert(entry.modeKey).second)
-                m_vecProfiles.push_back(loadProfile(entry.modeName, entry.modeKey, pending));
-        }
+    const bool heldBefore = !listed.empty() || !found.empty();
+    if (rebuild) {
+        rebuildList(found, setAside);
+    } else {
+        for (const json::ListedFile<json::ProfileFile>& profile : listed)
+            m_vecProfiles.push_back(listedProfile(profile.entry.modeName, profile.entry.modeKey,
+                                                  profile.read ? &profile.record : nullptr));
         // Files taken in whose own names stayed: while they hold what they held, they are listed.
         const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
         m_nSelect = list.modeSelect;
         // The list is written again for it only once no change of the store holds its new text.
-        takeInUnlisted(keys, m_nSelect, pending, stale && !pending.concerns(m_strFolder));
-        break;
+        takeInUnlisted(found, m_nSelect, setAside, stale && !pending.concerns(m_strFolder));
     }
-    case json::LoadResult::Refused:
-        // A folder or a dangling link in its place is set aside too, so the list can be written.
-        files::setAside(listPath, reason);
-        rebuildList(pending);
-        break;
-    case json::LoadResult::Missing:
-        rebuildList(pending);
-        break;
-    }
+    takeLedger(ledgerRead, ledgerText, reason, pending, heldBefore);
+    return true;
 }
 
-std::unique_ptr<CDeviceMode::Profile> CDeviceMode::loadProfile(const std::string& name, const std::string& key,
-                                                               const files::PendingFiles& pending)
+std::unique_ptr<CDeviceMode::Profile> CDeviceMode::listedProfile(const std::string& name, const std::string& key,
+                                                                 const json::ProfileFile* stored)
 {
     auto profile = std::make_unique<Profile>();
     profile->info.modeName = name;
     profile->info.modeKey = key;
     profile->file.reset(new CDeviceFile(profilePath(key), m_pDefaults));
     profile->file->m_strName = name;
-    json::ProfileFile stored;
-    if (json::loadStoreFile(profile->file->m_strFilePath, stored, &pending) == json::LoadResult::Ok) {
-        profile->file->m_stuData = stored.DeviceData;
-        profile->file->m_stuMacroData = stored.MacroData;
-        profile->file->m_nOrder = stored.order;
-        m_nNextOrder = std::max(m_nNextOrder, stored.order + 1);
+    if (stored != nullptr) {
+        profile->file->m_stuData = stored->DeviceData;
+        profile->file->m_stuMacroData = stored->MacroData;
+        profile->file->m_nOrder = stored->order;
+        m_nNextOrder = std::max(m_nNextOrder, stored->order + 1);
     } else {
         profile->file->m_stuData = *m_pDefaults;
     }
@@ -192,12 +258,9 @@ void CDeviceMode::appendFound(json::FoundFile<json::ProfileFile>& stored)
     m_vecProfiles.push_back(std::move(profile));
 }
 
-void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select, const files::PendingFiles& pending,
+void CDeviceMode::takeInUnlisted(std::vector<json::FoundFile<json::ProfileFile>>& found, int select, int setAside,
                                  bool listStale)
 {
-    std::vector<std::string> setAside;
-    std::vector<json::FoundFile<json::ProfileFile>> found =
-        json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, listed, &setAside, &pending, true);
     int taken = 0;
     std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::ProfileFile>& stored : found) {
@@ -215,7 +278,7 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
         files::report("Profile file " + path + " is in no list; added to the list as \""
                       + m_vecProfiles.back()->info.modeName + "\"");
     }
-    m_error.foundOutsideTheList("profile", taken, static_cast<int>(setAside.size()), m_strFolder + LIST_FILE_NAME);
+    m_error.foundOutsideTheList("profile", taken, setAside, m_strFolder + LIST_FILE_NAME);
     select = std::clamp(select, 0, std::max(getDeviceModeSize(), 1) - 1);
     if (named.empty()) {
         if (taken > 0 || listStale)
@@ -252,16 +315,15 @@ void CDeviceMode::takeInUnlisted(const std::set<std::string>& listed, int select
         saveList(m_vecProfiles, std::clamp(select, 0, getDeviceModeSize() - 1));
 }
 
-void CDeviceMode::rebuildList(const files::PendingFiles& pending)
+void CDeviceMode::rebuildList(std::vector<json::FoundFile<json::ProfileFile>>& found, int setAside)
 {
     // The files in the order they were made: the same ones make the list at every start.
-    for (json::FoundFile<json::ProfileFile>& stored :
-         json::profilesIn(m_strFolder, PROFILE_SUFFIX, LIST_FILE_NAME, {}, nullptr, &pending)) {
+    for (json::FoundFile<json::ProfileFile>& stored : found) {
         if (files::joinsTheList(m_strFolder, stored.key + PROFILE_SUFFIX, m_vecProfiles.size(), limits::MAX_PROFILES,
                                 nullptr, "Profile", m_error))
             appendFound(stored);
     }
-    m_error.foundOutsideTheList("profile", 0, 0, m_strFolder + LIST_FILE_NAME);
+    m_error.foundOutsideTheList("profile", 0, setAside, m_strFolder + LIST_FILE_NAME);
     if (m_vecProfiles.empty())
         return;
     files::report("Profile list " + m_strFolder + LIST_FILE_NAME + " made again from the "
@@ -309,6 +371,8 @@ bool CDeviceMode::setModeSelect(int index)
 
 CDeviceFile* CDeviceMode::getDeviceDataFile()
 {
+    if (m_bReadOnly)
+        return &m_sessionFile;
     if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())
         return &m_emptyFile;
     return m_vecProfiles[static_cast<size_t>(m_nSelect)]->file.get();
@@ -325,11 +389,11 @@ CDeviceFile* CDeviceMode::settingsAfter(const deviceDataInfo& dataInfo, const st
                                         DEVICE_DATA_INFO& data, VN_MACRO_DEVICE_DATA_INFO& macroData)
 {
     m_error.reset(StoreError::Profile);
-    if (m_nSelect < 0 || m_nSelect >= getDeviceModeSize()) {
+    if (!m_bReadOnly && (m_nSelect < 0 || m_nSelect >= getDeviceModeSize())) {
         m_error.fail(StoreError::Refused, "no profile selected");
         return nullptr;
     }
-    CDeviceFile& file = *m_vecProfiles[static_cast<size_t>(m_nSelect)]->file;
+    CDeviceFile& file = *getDeviceDataFile();
     data = file.m_stuData;
     macroData = file.m_stuMacroData;
     std::string reason;
@@ -399,6 +463,14 @@ bool CDeviceMode::storeSettings(const deviceDataInfo& dataInfo, const std::strin
     if (selected == nullptr)
         return false;
     CDeviceFile& file = *selected;
+    if (m_bReadOnly) {
+        // Kept for the session only: what the pages and the keyboard said.
+        file.m_stuData = data;
+        file.m_stuMacroData = macroData;
+        if (ledger != nullptr)
+            m_ledger = *ledger;
+        return notKept();
+    }
     if (ledger == nullptr) {
         if (!file.store(data, macroData)) {
             m_error = file.lastError();
@@ -441,7 +513,8 @@ const modestore::DeviceLedger& CDeviceMode::ledger() const
 bool CDeviceMode::setLedger(const modestore::DeviceLedger& ledger)
 {
     m_ledger = ledger;
-    if (m_strFolder.empty())
+    // A set not used in this session keeps what it learns of the keyboard in memory.
+    if (m_strFolder.empty() || m_bReadOnly)
         return true;
     StoreError error;
     const std::string path = m_strFolder + LEDGER_FILE_NAME;
@@ -449,22 +522,33 @@ bool CDeviceMode::setLedger(const modestore::DeviceLedger& ledger)
         && files::writeStoreFile(path, ledger.text(), error, StoreError::Profile);
 }
 
-void CDeviceMode::loadLedger(const files::PendingFiles& pending)
+void CDeviceMode::takeLedger(json::LoadResult read, const std::string& text, const std::string& reason,
+                             const files::PendingFiles& pending, bool heldBefore)
 {
     m_ledger = modestore::DeviceLedger();
     const std::string path = m_strFolder + LEDGER_FILE_NAME;
-    // The ledger is read as a change not complete yet leaves it, like the settings it covers.
-    if (pending.removed.count(path) != 0)
+    std::string why = reason;
+    switch (read) {
+    case json::LoadResult::Ok:
+        if (m_ledger.readText(text, why))
+            return;
+        break;
+    case json::LoadResult::Missing:
+        // A store of an earlier version keeps profiles but no ledger yet; a new one owes nothing.
+        m_bOwedNotKnown = heldBefore;
         return;
-    std::string text;
-    const auto newText = pending.texts.find(path);
-    if (newText != pending.texts.end())
-        text = newText->second;
-    else if (files::readFile(path, text) != files::ReadResult::Ok)
-        return;
-    std::string reason;
-    if (!m_ledger.readText(text, reason))
-        files::setAside(path, reason);
+    case json::LoadResult::Refused:
+        break;
+    case json::LoadResult::Unreadable:
+        return; // the set was refused
+    }
+    // A damaged ledger: what was owed is not known. The new text of a change not complete yet is not
+    // the file's: it stays for the change.
+    m_bOwedNotKnown = true;
+    if (pending.texts.count(path) == 0)
+        files::setAside(path, why);
+    else
+        files::report("The new text of " + path + " is no ledger (" + files::shortText(why) + ")");
 }
 
 std::string CDeviceMode::nextFreeName(const std::string& wanted) const
@@ -510,6 +594,8 @@ bool CDeviceMode::readyToWrite()
 
 bool CDeviceMode::saveList(const ProfileList& profiles, int select)
 {
+    if (m_bReadOnly)
+        return notKept();
     if (m_strFolder.empty())
         return true; // memory only
     return files::writeStoreFile(m_strFolder + LIST_FILE_NAME, listText(profiles, select), m_error,
@@ -521,9 +607,10 @@ bool CDeviceMode::appendProfile(const std::string& name, const DEVICE_DATA_INFO&
 {
     if (m_bReadOnly) {
         // A change that cannot be completed is what keeps the profiles from being used: it is named.
-        if (!readyToWrite())
+        // A file that cannot be read is not read again.
+        if (m_refusal.kind != StoreError::FileUnreadable && !readyToWrite())
             return false;
-        return m_error.fail(StoreError::Refused, "the keyboard's profiles are not used in this session");
+        return notKept();
     }
     if (m_vecProfiles.size() >= limits::MAX_PROFILES)
         return m_error.fail(StoreError::LimitReached,
@@ -562,7 +649,7 @@ bool CDeviceMode::storeDefaults(const DEVICE_DATA_INFO& whole)
     // The defaults serve the running program even when they cannot be written.
     *m_pDefaults = defaults;
     m_bHasDefaults = true;
-    if (m_strFolder.empty())
+    if (m_strFolder.empty() || m_bReadOnly)
         return true;
     json::DeviceDefaultFile file;
     file.DeviceData = defaults;

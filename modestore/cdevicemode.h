@@ -36,6 +36,7 @@ namespace json {
 struct ProfileFile;
 template <class Record>
 struct FoundFile;
+enum class LoadResult;
 } // namespace json
 }
 
@@ -101,11 +102,23 @@ public:
     // cancelled dialog), an index outside the list, a path inside the store's own folders.
     bool exportDeviceModeInfo(int index, const std::string& path);
 
-    // Whether the set is not used in this session: an earlier change of the store could not be
-    // completed and what it describes cannot be read, so neither the files as they are (half
-    // changed) nor the change can be trusted. The list is then empty, nothing is stored, and nothing
-    // of the set may go to the keyboard; lastError() after the load says so.
+    // Whether the set is not used in this session: a file of it could not be read (the system
+    // refused to open or read it: no permission, an I/O error), or an earlier change of the store
+    // could not be completed and what it describes cannot be read, so neither the files as they
+    // are (half changed) nor the change can be trusted. The list is then empty, nothing is written
+    // (the ledger included) and nothing of the set may go to the keyboard; lastError() after the
+    // load says so, and refusal() keeps it. What the session learns of the keyboard (its records
+    // and changes made on its pages, which still reach it) is kept in memory only: settings
+    // stored then give false with NotKept.
     bool isReadOnly() const;
+    const modestore::StoreError& refusal() const;
+
+    // Whether what the keyboard was owed could not be told at the load: its ledger was damaged or
+    // too large (and set aside), or missing beside profiles kept before. The next read of the
+    // keyboard takes what it holds; the caller tells the user what was taken and then calls
+    // setOwedKnown().
+    bool owedNotKnown() const;
+    void setOwedKnown();
 
     // The keyboard this set belongs to.
     HID_DEVICE_LNFO getDeviceInfo() const;
@@ -141,12 +154,16 @@ private:
     // told; when its new texts cannot be read, the set is not used (isReadOnly). Exports may not
     // write into the protected folders. False when the folder cannot be created; lastError() also
     // tells when something could not be written, and of profile files found outside the list.
+    // A set refused earlier in the session (refusedBefore) is not read again: it stays refused.
     bool load(const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
-              const std::vector<std::string>& protectedFolders);
-    // Loads the defaults, the list and the profiles, the files of a change not complete yet read
-    // as the change leaves them.
-    void loadFolder(const modestore::files::PendingFiles& pending);
-    void refuseForTheSession(const modestore::files::PendingFiles& pending);
+              const std::vector<std::string>& protectedFolders,
+              const modestore::StoreError* refusedBefore = nullptr);
+    // Loads the defaults, the list, the profiles and the ledger, the files of a change not complete
+    // yet read as the change leaves them. Every file is read before anything is set aside or
+    // written; false (the set refused for the session) when one cannot be read now.
+    bool loadFolder(const modestore::files::PendingFiles& pending);
+    // The set is not used in this session, for the reason given.
+    void refuseForTheSession(const modestore::StoreError& why);
 
     std::string nextFreeName(const std::string& wanted) const;
     std::string profilePath(const std::string& key) const;
@@ -157,21 +174,22 @@ private:
     // of the store cannot be completed.
     bool readyToWrite();
     bool saveList(const ProfileList& profiles, int select);
-    // A profile of the list with its file's settings (the defaults when it has none readable).
-    std::unique_ptr<Profile> loadProfile(const std::string& name, const std::string& key,
-                                         const modestore::files::PendingFiles& pending);
-    // Makes the list again from the profile files in the folder, in the order they were made.
-    void rebuildList(const modestore::files::PendingFiles& pending);
+    // A profile of the list with its file's settings (the defaults when it has none that reads).
+    std::unique_ptr<Profile> listedProfile(const std::string& name, const std::string& key,
+                                           const modestore::json::ProfileFile* stored);
+    // Makes the list again from the profile files found in the folder, in the order they were made,
+    // while it has room; setAside damaged files were set aside.
+    void rebuildList(std::vector<modestore::json::FoundFile<modestore::json::ProfileFile>>& found, int setAside);
     // Profile files the list does not name (an add killed before its list was written, a file
     // copied in by hand) are the user's: those that read whole join the end of the list, in the
-    // order they were made, so every listed profile keeps its place, while it has room; the others
-    // are set aside. A file named by the user joins under a key and takes its name; one whose own
-    // name could not be removed is not taken in again while it holds what it held then. A name no
-    // change may hold is left out. Nothing is deleted; lastError() tells of what was found and left
-    // out. The list is written again when it named files taken in that are gone (listStale).
-    void takeInUnlisted(const std::set<std::string>& listed, int select,
-                        const modestore::files::PendingFiles& pending, bool listStale);
-
+    // order they were made, so every listed profile keeps its place, while it has room (the damaged
+    // ones were set aside). A file named by the user joins under a key and takes its name; one
+    // whose own name could not be removed is not taken in again while it holds what it held then. A
+    // name no change may hold is left out. Nothing is deleted; lastError() tells of what was found
+    // and left out. The list is written again when it named files taken in that are gone
+    // (listStale).
+    void takeInUnlisted(std::vector<modestore::json::FoundFile<modestore::json::ProfileFile>>& found, int select,
+                        int setAside, bool listStale);
     // Appends the profile a file found in the folder holds.
     void appendFound(modestore::json::FoundFile<modestore::json::ProfileFile>& stored);
     // Appends a profile under the name (or the next free one) holding the settings; false, and
@@ -187,7 +205,13 @@ private:
                                VN_MACRO_DEVICE_DATA_INFO& macroData);
     // Stores the settings text into the selected profile; with a ledger, in one change with it.
     bool storeSettings(const deviceDataInfo& dataInfo, const std::string& text, const modestore::DeviceLedger* ledger);
-    void loadLedger(const modestore::files::PendingFiles& pending);
+    // Takes the ledger's text as read (Missing: none; a text that does not read is a damaged ledger,
+    // set aside unless it is the new text of a change not complete). heldBefore: whether the folder
+    // held profiles before this load.
+    void takeLedger(modestore::json::LoadResult read, const std::string& text, const std::string& reason,
+                    const modestore::files::PendingFiles& pending, bool heldBefore);
+    // The failure of a change to a set not used in this session.
+    bool notKept();
 
     HID_DEVICE_LNFO m_stuDeviceInfo;
     std::string m_strFolder; // empty: memory only
@@ -198,6 +222,8 @@ private:
     int m_nSelect = -1;
     bool m_bHasDefaults = false;
     bool m_bReadOnly = false;
+    modestore::StoreError m_refusal;
+    bool m_bOwedNotKnown = false;
     int m_nMacroMemorySize = -1;
     bool m_bMacroMemorySizeWritten = false; // the size is the one the defaults file holds
     int32_t m_nNextOrder = 1;
@@ -205,4 +231,6 @@ private:
     modestore::DeviceLedger m_ledger;
     std::shared_ptr<DEVICE_DATA_INFO> m_pDefaults;
     CDeviceFile m_emptyFile;
+    // While the set is not used: what the session learned of the keyboard, in memory only.
+    CDeviceFile m_sessionFile;
 };

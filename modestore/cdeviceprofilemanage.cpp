@@ -98,7 +98,7 @@ bool CDeviceProfileManage::addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo)
 
     auto mode = std::make_unique<CDeviceMode>();
     const std::string folder = m_strProfileFolder.empty() ? std::string() : m_strProfileFolder + name + "/";
-    mode->load(n_stuDeviceInfo, folder, { m_strProfileFolder, m_strDeviceDataFolder });
+    loadMode(*mode, n_stuDeviceInfo, folder, { m_strProfileFolder, m_strDeviceDataFolder });
     m_error = mode->lastError();
     m_vecDeviceMode.push_back(std::move(mode));
     return true;
@@ -127,8 +127,19 @@ bool CDeviceProfileManage::dropUnfinishedChange()
     if (m_strProfileFolder.empty() || !files::dropChange(m_strProfileFolder, m_error))
         return false;
     for (const auto& mode : m_vecDeviceMode)
-        mode->load(mode->getDeviceInfo(), mode->m_strFolder, mode->m_vecProtectedFolders);
+        loadMode(*mode, mode->getDeviceInfo(), mode->m_strFolder, mode->m_vecProtectedFolders);
     return true;
+}
+
+void CDeviceProfileManage::loadMode(CDeviceMode& mode, const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
+                                    const std::vector<std::string>& protectedFolders)
+{
+    const auto refused = m_refusedSets.find(folder);
+    mode.load(deviceInfo, folder, protectedFolders, refused != m_refusedSets.end() ? &refused->second : nullptr);
+    // A file the system refused to read is not read again before the next start; a change that
+    // cannot be completed may be dropped meanwhile, and the set read again then.
+    if (mode.isReadOnly() && !folder.empty() && mode.refusal().kind == modestore::StoreError::FileUnreadable)
+        m_refusedSets.emplace(folder, mode.refusal());
 }
 
 CDeviceMode* CDeviceProfileManage::getDeviceMode(HID_DEVICE_LNFO n_stuDeviceInfo)
@@ -244,11 +255,36 @@ settingInfo CDeviceProfileManage::checkedSetting(const settingInfo& stored)
 
 settingInfo CDeviceProfileManage::getSettingInfo()
 {
+    m_error.reset(modestore::StoreError::Settings);
+    if (m_settingsUnreadable.failed()) {
+        m_error = m_settingsUnreadable;
+        return m_stuSetting;
+    }
     if (m_strProfileFolder.empty())
         return m_stuSetting;
+    const std::string path = m_strProfileFolder + SETTING_FILE_NAME;
     json::SettingFile file;
-    if (json::loadStoreFile(m_strProfileFolder + SETTING_FILE_NAME, file) != json::LoadResult::Ok)
+    std::string reason;
+    switch (json::loadFile(path, file, reason)) {
+    case json::LoadResult::Ok:
+        break;
+    case json::LoadResult::Missing:
         return defaultSetting();
+    case json::LoadResult::Refused:
+        files::setAside(path, reason);
+        m_error.foundOutsideTheList("settings", 0, 1, path);
+        return defaultSetting();
+    case json::LoadResult::Unreadable:
+        // Not damaged: it is neither set aside nor written over, and read again at the next start.
+        files::report("Settings file " + path + " cannot be read now (" + reason
+                      + "); the default settings serve this session");
+        m_settingsUnreadable.reset(modestore::StoreError::Settings);
+        m_settingsUnreadable.path = path;
+        m_settingsUnreadable.fail(modestore::StoreError::FileUnreadable, reason);
+        m_error = m_settingsUnreadable;
+        m_stuSetting = defaultSetting();
+        return m_stuSetting;
+    }
     settingInfo setting;
     setting.theme = file.theme;
     setting.autoStart = static_cast<uint8_t>(std::clamp(file.autoStart, 0, 255));
@@ -260,6 +296,11 @@ settingInfo CDeviceProfileManage::getSettingInfo()
 bool CDeviceProfileManage::setSettingInfo(settingInfo n_stuSetInfo)
 {
     m_error.reset(modestore::StoreError::Settings);
+    if (m_settingsUnreadable.failed()) {
+        m_stuSetting = n_stuSetInfo;
+        m_error = m_settingsUnreadable;
+        return false;
+    }
     if (m_strProfileFolder.empty()) {
         m_stuSetting = n_stuSetInfo;
         return true;

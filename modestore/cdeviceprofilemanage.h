@@ -16,6 +16,7 @@
 
 #include <QList>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,7 +43,9 @@ public:
     // Loads (or creates, with one profile) the keyboard's profile set and creates its device-data
     // folder. Adding a keyboard already added changes nothing. False for an identity that cannot
     // name a folder; when the set is there but something of it could not be written (its first
-    // profile, a list made again), true and lastError() says so.
+    // profile, a list made again), true and lastError() says so. A set not used in this session
+    // (CDeviceMode::isReadOnly) stays so when its keyboard comes again: it is not read again before
+    // the next start.
     bool addDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
     // Unloads the keyboard's profile set; its files stay.
     void deleteDeviceInfo(HID_DEVICE_LNFO n_stuDeviceInfo);
@@ -89,9 +92,12 @@ public:
     std::vector<StoredMacroKeys> unlinkedMacroKeys();
 
     // The application settings; the defaults (light theme, no start with the system, close to the
-    // tray, English) when nothing readable is stored.
+    // tray, English) when nothing is stored or the file is damaged (it is set aside; lastError()
+    // tells). When the file cannot be read (the system refuses: no permission, an I/O error) the
+    // defaults serve the whole session, the file is not read again nor written, and lastError()
+    // says so (FileUnreadable); the settings set meanwhile are kept in memory.
     settingInfo getSettingInfo();
-    // Stores the settings; false when they cannot be written.
+    // Stores the settings; false when they cannot be written (or may not: FileUnreadable).
     bool setSettingInfo(settingInfo n_stuSetInfo);
 
     // Why the last call that changes the store failed; no failure after one that succeeded.
@@ -112,10 +118,17 @@ private:
     CDeviceMode* modeFor(const HID_DEVICE_LNFO& deviceInfo);
     // The operation's result, its error taken from the keyboard's set.
     bool resultOf(CDeviceMode* mode, bool result);
+    // Loads a keyboard's set, which stays refused when a file of it could not be read earlier in
+    // the session (and is remembered so when one cannot be read now).
+    void loadMode(CDeviceMode& mode, const HID_DEVICE_LNFO& deviceInfo, const std::string& folder,
+                  const std::vector<std::string>& protectedFolders);
 
     std::string m_strProfileFolder;
     std::string m_strDeviceDataFolder;
     std::vector<std::unique_ptr<CDeviceMode>> m_vecDeviceMode;
-    settingInfo m_stuSetting; // the settings while there is no profile folder
+    settingInfo m_stuSetting; // the settings while there is no profile folder, or the file cannot be read
+    modestore::StoreError m_settingsUnreadable; // why the settings file is not used in this session
+    // The sets not used in this session, by folder, and why.
+    std::map<std::string, modestore::StoreError> m_refusedSets;
     modestore::StoreError m_error;
 };

@@ -98,66 +98,86 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     files::prepareToLoad(m_strFolder, pending);
     if (pending.cannotReadIn(m_strFolder)) {
         // Neither the files as they are (half changed) nor the change can be trusted.
-        m_bReadOnly = true;
-        files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
+        StoreError why;
+        files::noteChangeOnLoad(pending, m_strFolder, why, StoreError::Macro);
+        refuseForTheSession(why);
         return usable;
     }
+    if (loadFolder(pending))
+        files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
+    return usable;
+}
 
+void CMacroMode::refuseForTheSession(const StoreError& why)
+{
+    m_bReadOnly = true;
+    m_vecMacros.clear();
+    m_nSelect = -1;
+    m_error = why;
+    m_error.subject = StoreError::Macro;
+    files::report("Macro files in " + m_strFolder + " not used in this session: " + why.path + ": " + why.reason);
+}
+
+bool CMacroMode::loadFolder(const files::PendingFiles& pending)
+{
+    // Every file is read first: while one cannot be read, nothing is set aside, made again or
+    // written, and the macros are not used in this session.
+    json::SetReading reading;
+    const auto refused = [this, &reading] {
+        refuseForTheSession(reading.refusal());
+        return false;
+    };
+    json::MacroListFile list;
+    std::string reason;
+    const json::LoadResult listRead =
+        reading.note(m_strListFile, json::loadFile(m_strListFile, list, reason, &pending), reason);
+    if (reading.refusesTheSet())
+        return refused();
+    std::set<std::string> keys;
+    std::vector<json::ListedFile<json::MacroFile>> listed;
+    if (listRead == json::LoadResult::Ok)
+        listed = json::readListed<json::MacroFile>(
+            list.modeInfoList, [this](const std::string& key) { return macroPath(key); }, reading, &pending, keys);
+    if (reading.refusesTheSet())
+        return refused();
+    const bool rebuild = listRead != json::LoadResult::Ok;
+    std::vector<json::FoundFile<json::MacroFile>> found =
+        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), reading, keys, &pending, !rebuild);
+    if (reading.refusesTheSet())
+        return refused();
+
+    // Every file read: the macros are used.
+    const int setAside = reading.setAsideDamaged(&pending);
     // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
     files::noteNamesNotUtf8(m_strFolder, MACRO_SUFFIX, "Macro", m_error);
     m_pNamesTakenIn->clear();
-    json::MacroListFile list;
-    std::string reason;
-    switch (json::loadFile(m_strListFile, list, reason, &pending)) {
-    case json::LoadResult::Ok: {
-        std::vector<std::pair<std::string, std::string>> entries;
-        for (const json::ListEntry& entry : list.modeInfoList)
-            entries.emplace_back(entry.modeName, entry.modeKey);
-        // Files taken in whose own names stayed: while they hold what they held, they are listed.
-        const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
-        // The list is written again for it only once no change of the store holds its new text.
-        loadListed(entries, pending, stale && !pending.concerns(m_strFolder));
-        break;
+    if (rebuild) {
+        rebuildList(found, setAside);
+        return true;
     }
-    case json::LoadResult::Refused:
-        files::setAside(m_strListFile, reason);
-        rebuildList(pending);
-        break;
-    case json::LoadResult::Missing:
-        rebuildList(pending);
-        break;
+    for (const json::ListedFile<json::MacroFile>& macro : listed) {
+        auto entry = std::make_unique<Macro>();
+        entry->info.modeName = macro.entry.modeName;
+        entry->info.modeKey = macro.entry.modeKey;
+        entry->file.reset(new CMacroFile(macroPath(macro.entry.modeKey), macro.read ? macro.record.order : 0));
+        entry->file->m_strName = macro.entry.modeName;
+        entry->file->m_stuData.macroName = macro.entry.modeName;
+        if (macro.read) {
+            entry->file->m_stuData.macroActions = macro.record.macroActions;
+            m_nNextOrder = std::max(m_nNextOrder, macro.record.order + 1);
+        }
+        m_vecMacros.push_back(std::move(entry));
     }
-    files::noteChangeOnLoad(pending, m_strFolder, m_error, StoreError::Macro);
-    return usable;
+    // Files taken in whose own names stayed: while they hold what they held, they are listed.
+    const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
+    // The list is written again for it only once no change of the store holds its new text.
+    takeInUnlisted(found, setAside, stale && !pending.concerns(m_strFolder));
+    return true;
 }
 
 bool CMacroMode::isReadOnly() const
 {
     return m_bReadOnly;
-}
-
-void CMacroMode::loadListed(const std::vector<std::pair<std::string, std::string>>& entries,
-                            const files::PendingFiles& pending, bool listStale)
-{
-    std::set<std::string> keys;
-    for (const auto& [name, key] : entries) {
-        if (!keys.insert(key).second)
-            continue; // a key listed twice names one file: the first entry keeps it
-        auto macro = std::make_unique<Macro>();
-        macro->info.modeName = name;
-        macro->info.modeKey = key;
-        json::MacroFile data;
-        const bool loaded = json::loadStoreFile(macroPath(key), data, &pending) == json::LoadResult::Ok;
-        macro->file.reset(new CMacroFile(macroPath(key), loaded ? data.order : 0));
-        macro->file->m_strName = name;
-        macro->file->m_stuData.macroName = name;
-        if (loaded) {
-            macro->file->m_stuData.macroActions = data.macroActions;
-            m_nNextOrder = std::max(m_nNextOrder, data.order + 1);
-        }
-        m_vecMacros.push_back(std::move(macro));
-    }
-    takeInUnlisted(keys, pending, listStale);
 }
 
 std::string CMacroMode::listFileName() const
@@ -178,11 +198,8 @@ void CMacroMode::appendFound(json::FoundFile<json::MacroFile>& macro)
     m_vecMacros.push_back(std::move(entry));
 }
 
-void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files::PendingFiles& pending, bool listStale)
+void CMacroMode::takeInUnlisted(std::vector<json::FoundFile<json::MacroFile>>& found, int setAside, bool listStale)
 {
-    std::vector<std::string> setAside;
-    std::vector<json::FoundFile<json::MacroFile>> found =
-        json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), listed, &setAside, &pending, true);
     int taken = 0;
     std::vector<std::pair<std::string, std::string>> named; // a file named by the user, its new key
     for (json::FoundFile<json::MacroFile>& macro : found) {
@@ -200,7 +217,7 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
         files::report("Macro file " + path + " is in no list; added to the list as \"" + m_vecMacros.back()->info.modeName
                       + "\"");
     }
-    m_error.foundOutsideTheList("macro", taken, static_cast<int>(setAside.size()), m_strListFile);
+    m_error.foundOutsideTheList("macro", taken, setAside, m_strListFile);
     if (named.empty()) {
         if (taken > 0 || listStale)
             saveList();
@@ -232,16 +249,15 @@ void CMacroMode::takeInUnlisted(const std::set<std::string>& listed, const files
         saveList();
 }
 
-void CMacroMode::rebuildList(const files::PendingFiles& pending)
+void CMacroMode::rebuildList(std::vector<json::FoundFile<json::MacroFile>>& found, int setAside)
 {
     // The files in the order they were made: the same ones make the list at every start.
-    for (json::FoundFile<json::MacroFile>& macro :
-         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), {}, nullptr, &pending)) {
+    for (json::FoundFile<json::MacroFile>& macro : found) {
         if (files::joinsTheList(m_strFolder, macro.key + MACRO_SUFFIX, m_vecMacros.size(), limits::MAX_MACROS, nullptr,
                                 "Macro", m_error))
             appendFound(macro);
     }
-    m_error.foundOutsideTheList("macro", 0, 0, m_strListFile);
+    m_error.foundOutsideTheList("macro", 0, setAside, m_strListFile);
     if (m_vecMacros.empty())
         return;
     files::report("Macro list " + m_strListFile + " made again from the " + std::to_string(m_vecMacros.size())
@@ -318,6 +334,8 @@ std::string CMacroMode::listText(int leftOut) const
 
 bool CMacroMode::saveList()
 {
+    if (m_bReadOnly)
+        return m_error.fail(StoreError::Refused, "the macros are not used in this session");
     if (m_strFolder.empty())
         return true; // memory only
     return files::writeStoreFile(m_strListFile, listText(), m_error, StoreError::Macro);

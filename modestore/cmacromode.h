@@ -106,10 +106,12 @@ public:
     // and indices naming no macro give empty entries.
     VN_MACRO_DEVICE_DATA_INFO getDeviceMacroKeyData(const QList<int>& indices) const;
 
-    // Whether the macros are not used in this session: an earlier change of the store could not be
-    // completed and what it describes cannot be read, so neither the files as they are (half
-    // changed) nor the change can be trusted. The list is then empty, nothing is stored, and no
-    // macro data may go to a keyboard; lastError() after setMacroModefolder says so.
+    // Whether the macros are not used in this session: a file of them could not be read (the
+    // system refused to open or read it: no permission, an I/O error; FileUnreadable), or an
+    // earlier change of the store could not be completed and what it describes cannot be read
+    // (ChangeUnreadable), so neither the files as they are (half changed) nor the change can be
+    // trusted. The list is then empty, nothing is stored, and no macro data may go to a keyboard;
+    // lastError() after setMacroModefolder says so. The next start reads the files again.
     bool isReadOnly() const;
 
     // Why the last operation that changes the store failed; no failure after one that succeeded.
@@ -135,21 +137,24 @@ private:
     // Appends a macro with the recording under the record's name (or the next free one), giving it
     // a new key when the list has files; the record is updated to what was stored.
     bool appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data);
-    // Loads the macros the list names (name and key of each), then removes the files of changes
-    // that never finished.
-    void loadListed(const std::vector<std::pair<std::string, std::string>>& entries,
-                    const modestore::files::PendingFiles& pending, bool listStale);
-    // Makes the list again from the macro files in the folder, in the order they were made.
-    void rebuildList(const modestore::files::PendingFiles& pending);
+    // Loads the list and the macros, the files of a change not complete yet read as the change
+    // leaves them. Every file is read before anything is set aside or written; false (the macros
+    // refused for the session) when one cannot be read now.
+    bool loadFolder(const modestore::files::PendingFiles& pending);
+    // The macros are not used in this session, for the reason given.
+    void refuseForTheSession(const modestore::StoreError& why);
+    // Makes the list again from the macro files found in the folder, in the order they were made,
+    // while it has room; setAside damaged files were set aside.
+    void rebuildList(std::vector<modestore::json::FoundFile<modestore::json::MacroFile>>& found, int setAside);
     // Macro files the list does not name (an add or import killed before its list was written, a
     // file copied in by hand) are the user's: those that read whole join the end of the list, in
     // the order they were made, so every listed macro keeps the index its keys play, while it has
-    // room; the others are set aside. A file named by the user joins under a key and takes its name;
-    // one whose own name could not be removed is not taken in again while it holds what it held
-    // then. A name no change may hold is left out. Nothing is deleted; lastError() tells of what
-    // was found and left out. The list is written again when it named files taken in that are gone
-    // (listStale).
-    void takeInUnlisted(const std::set<std::string>& listed, const modestore::files::PendingFiles& pending,
+    // room (the damaged ones were set aside). A file named by the user joins under a key and takes
+    // its name; one whose own name could not be removed is not taken in again while it holds what
+    // it held then. A name no change may hold is left out. Nothing is deleted; lastError() tells of
+    // what was found and left out. The list is written again when it named files taken in that are
+    // gone (listStale).
+    void takeInUnlisted(std::vector<modestore::json::FoundFile<modestore::json::MacroFile>>& found, int setAside,
                         bool listStale);
 
     // Appends the macro a file found in the folder holds.

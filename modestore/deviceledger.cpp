@@ -21,6 +21,43 @@ const std::vector<CUSTOM_KEY_COLOR>* firstSet(const CUSTOM_MODE_COLOR_DATA& colo
     return colours.ColorData.empty() ? nullptr : &colours.ColorData.front().CustomColorData;
 }
 
+// The largest macro memory a keyboard can report: 255 pages of 256 bytes.
+constexpr int32_t MaxMacroMemoryBytes = 255 * 256;
+
+json::LedgerMacroImage fileImage(const corvane::MacroImage& image)
+{
+    json::LedgerMacroImage stored;
+    stored.usedSize = image.usedSize;
+    stored.count = image.count;
+    stored.digest = image.digest;
+    return stored;
+}
+
+bool isDigest(const std::string& text)
+{
+    return text.size() == 64
+        && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The image a file names; false with the reason when it holds values no macro memory has. A file
+// entry without a digest names none.
+bool imageOfFile(const json::LedgerMacroImage& stored, const char* what, corvane::MacroImage& image,
+                 std::string& reason)
+{
+    image = corvane::MacroImage();
+    if (stored.digest.empty() && stored.usedSize == 0 && stored.count == 0)
+        return true;
+    if (!isDigest(stored.digest) || stored.usedSize < 8 || stored.usedSize > MaxMacroMemoryBytes || stored.count < 0
+        || stored.count > 0xFFFF) {
+        reason = std::string("a macro memory image (") + what + ") that no keyboard holds";
+        return false;
+    }
+    image.usedSize = stored.usedSize;
+    image.count = stored.count;
+    image.digest = stored.digest;
+    return true;
+}
+
 } // namespace
 
 int DeviceLedger::entryCount(Block block)
@@ -166,6 +203,8 @@ void DeviceLedger::clear()
     m_macrosDelivered.clear();
     m_macrosDeliveredCount = 0;
     m_macrosOwed = false;
+    m_macroImageToReplace = corvane::MacroImage();
+    m_macroWriteBroken = false;
 }
 
 DEVICE_KEY_DATA DeviceLedger::merged(const DEVICE_KEY_DATA& fresh, const DEVICE_KEY_DATA& stored) const
@@ -229,6 +268,53 @@ void DeviceLedger::macrosDeliveredAs(const std::string& digest, int count)
     m_macrosOwed = false;
 }
 
+void DeviceLedger::macrosNotNeeded()
+{
+    m_macrosOwed = false;
+}
+
+void DeviceLedger::macrosWithheld()
+{
+    m_macrosOwed = true;
+}
+
+void DeviceLedger::macroImageWritten(const corvane::MacroImage& image)
+{
+    m_macroImage = image;
+    m_macroImageToReplace = corvane::MacroImage();
+    m_macroWriteBroken = false;
+}
+
+void DeviceLedger::macroWriteStoppedHalfway()
+{
+    m_macroWriteBroken = true;
+}
+
+void DeviceLedger::keepMacroImage(const corvane::MacroImage& image)
+{
+    if (!image.known())
+        return;
+    m_keptMacroImages.erase(std::remove(m_keptMacroImages.begin(), m_keptMacroImages.end(), image),
+                            m_keptMacroImages.end());
+    m_keptMacroImages.push_back(image);
+    if (m_keptMacroImages.size() > size_t(MaxKeptMacroImages))
+        m_keptMacroImages.erase(m_keptMacroImages.begin());
+    if (m_macroImageToReplace == image)
+        m_macroImageToReplace = corvane::MacroImage();
+}
+
+void DeviceLedger::replaceMacroImage(const corvane::MacroImage& image)
+{
+    m_macroImageToReplace = image;
+    m_keptMacroImages.erase(std::remove(m_keptMacroImages.begin(), m_keptMacroImages.end(), image),
+                            m_keptMacroImages.end());
+}
+
+bool DeviceLedger::isKeptMacroImage(const corvane::MacroImage& image) const
+{
+    return image.known() && std::find(m_keptMacroImages.begin(), m_keptMacroImages.end(), image) != m_keptMacroImages.end();
+}
+
 std::string DeviceLedger::text() const
 {
     json::LedgerFile file;
@@ -246,6 +332,11 @@ std::string DeviceLedger::text() const
     file.macrosDelivered = m_macrosDelivered;
     file.macrosDeliveredCount = m_macrosDeliveredCount;
     file.macrosOwed = m_macrosOwed ? 1 : 0;
+    file.macroImage = fileImage(m_macroImage);
+    for (const corvane::MacroImage& kept : m_keptMacroImages)
+        file.keptMacroImages.push_back(fileImage(kept));
+    file.macroImageToReplace = fileImage(m_macroImageToReplace);
+    file.macroWriteBroken = m_macroWriteBroken ? 1 : 0;
     return json::encode(file);
 }
 
@@ -290,6 +381,21 @@ bool DeviceLedger::readText(const std::string& text, std::string& reason)
     read.m_macrosDelivered = file.macrosDelivered;
     read.m_macrosDeliveredCount = file.macrosDeliveredCount;
     read.m_macrosOwed = file.macrosOwed != 0;
+    if (!imageOfFile(file.macroImage, "written", read.m_macroImage, reason)
+        || !imageOfFile(file.macroImageToReplace, "to be written over", read.m_macroImageToReplace, reason))
+        return false;
+    if (file.keptMacroImages.size() > size_t(MaxKeptMacroImages)) {
+        reason = std::to_string(file.keptMacroImages.size()) + " kept macro memory images";
+        return false;
+    }
+    for (const json::LedgerMacroImage& stored : file.keptMacroImages) {
+        corvane::MacroImage kept;
+        if (!imageOfFile(stored, "kept", kept, reason))
+            return false;
+        if (kept.known())
+            read.m_keptMacroImages.push_back(kept);
+    }
+    read.m_macroWriteBroken = file.macroWriteBroken != 0;
     *this = std::move(read);
     return true;
 }
@@ -305,7 +411,9 @@ bool DeviceLedger::operator==(const DeviceLedger& other) const
         }
     }
     return m_macrosDelivered == other.m_macrosDelivered && m_macrosDeliveredCount == other.m_macrosDeliveredCount
-        && m_macrosOwed == other.m_macrosOwed;
+        && m_macrosOwed == other.m_macrosOwed && m_macroImage == other.m_macroImage
+        && m_keptMacroImages == other.m_keptMacroImages && m_macroImageToReplace == other.m_macroImageToReplace
+        && m_macroWriteBroken == other.m_macroWriteBroken;
 }
 
 } // namespace modestore

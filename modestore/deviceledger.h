@@ -13,11 +13,16 @@
 // not known (it was never read): then the entries the change alters are owed.
 //
 // The macros are owed as a whole: the ledger keeps a digest of the macro data the keyboard last
-// received from this program (none while it never received any).
+// received from this program (none while it never received any). The keyboard's macro memory is
+// known by its content: the ledger keeps the image this program last wrote to it with success, the
+// images the user chose to keep on it (units of one model that alternate are then not asked about
+// again), one the user chose to have written over while the keyboard was away, and whether an
+// owed macro write of this program stopped halfway (the memory then counts as this program's).
 //
 // The store keeps one ledger per keyboard folder, in the same recorded change as the settings it
 // covers (CDeviceMode).
 
+#include "common/macromemory.h"
 #include "common/records.h"
 #include "modestore/modestore_global.h"
 
@@ -46,8 +51,10 @@ public:
     static Values valuesOf(const LIGHT_INFO& light);
     static Values valuesOf(const SYSTEM_DATA_INFO& system);
 
-    // Whether the block's values as the keyboard holds them are known.
+    // Whether the block's values as the keyboard holds them are known, and those values (none
+    // while not known).
     bool isKnown(Block block) const;
+    const Values& heldValues(Block block) const { return held(block).values; }
     bool isOwed(Block block, int entry) const;
     bool anyOwed(Block block) const;
     bool anyOwed() const;
@@ -64,6 +71,7 @@ public:
     // The keyboard was read: the block's values are the ones it holds. Owed entries stay owed.
     void read(Block block, const Values& fresh);
     // The keyboard reset its settings itself: it owes nothing, and its blocks are no longer known.
+    // The macro memory images stay: a memory is told by its content at every read.
     void clear();
 
     // The record read from the keyboard with each owed entry taken from `stored` (the settings
@@ -81,6 +89,28 @@ public:
     // Macro data with this digest is about to be sent: owed unless the keyboard received it last.
     bool oweMacros(const std::string& digest);
     void macrosDeliveredAs(const std::string& digest, int count);
+    // Macro data that plays no macro: nothing of it is written (the memory stays as it is), and
+    // nothing of the macros is owed.
+    void macrosNotNeeded();
+    // Macro data that is not written now (the keyboard's memory holds macros of its own, or is not
+    // known): owed.
+    void macrosWithheld();
+
+    // The keyboard's macro memory images. Kept images: most recent last, at most this many.
+    static constexpr int MaxKeptMacroImages = 16;
+    const corvane::MacroImage& macroImage() const { return m_macroImage; }
+    const std::vector<corvane::MacroImage>& keptMacroImages() const { return m_keptMacroImages; }
+    const corvane::MacroImage& macroImageToReplace() const { return m_macroImageToReplace; }
+    bool macroWriteBroken() const { return m_macroWriteBroken; }
+    // A macro write of this image completed (or the keyboard was found holding it): it is the one
+    // this program wrote, no write of it is broken, and none is to be written over.
+    void macroImageWritten(const corvane::MacroImage& image);
+    // An owed macro write began and did not complete.
+    void macroWriteStoppedHalfway();
+    // The user chose to keep this image on the keyboard, or to have it written over.
+    void keepMacroImage(const corvane::MacroImage& image);
+    void replaceMacroImage(const corvane::MacroImage& image);
+    bool isKeptMacroImage(const corvane::MacroImage& image) const;
 
     // The ledger as the store's file text, and back; a text that does not read (or holds values
     // out of their ranges) gives false and leaves the ledger empty, with the reason.
@@ -103,6 +133,10 @@ private:
     std::string m_macrosDelivered;
     int m_macrosDeliveredCount = 0;
     bool m_macrosOwed = false;
+    corvane::MacroImage m_macroImage;
+    std::vector<corvane::MacroImage> m_keptMacroImages;
+    corvane::MacroImage m_macroImageToReplace;
+    bool m_macroWriteBroken = false;
 };
 
 } // namespace modestore

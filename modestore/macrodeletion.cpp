@@ -29,14 +29,26 @@ MacroDeletion::MacroDeletion(CMacroMode& macros, CDeviceProfileManage* profiles)
 {
 }
 
-std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceProfileManage& profiles)
+std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceProfileManage& profiles,
+                                                                      StoreError* unreadable)
 {
     std::vector<StoredProfile> found;
     std::set<std::string> linkedFolders;
+    // The first file that cannot be read now, or set not used: what its keys play is not known.
+    const auto notKnown = [unreadable](const std::string& path, const std::string& reason) {
+        if (unreadable != nullptr && !unreadable->failed()) {
+            unreadable->reset(StoreError::Macro);
+            unreadable->path = path;
+            unreadable->fail(StoreError::NeedsUnreadable, reason);
+        }
+    };
     for (const auto& mode : profiles.m_vecDeviceMode) {
-        // A set not used in this session holds no profiles: its files are read as they are.
-        if (mode->isReadOnly())
+        // A set not used in this session holds no profiles and may not be written: its files are
+        // read as they are, and nothing that renumbers them is made.
+        if (mode->isReadOnly()) {
+            notKnown(mode->refusal().path, mode->refusal().reason);
             continue;
+        }
         linkedFolders.insert(mode->m_strFolder);
         for (CDeviceFile* profile : mode->profileFiles()) {
             CDeviceFile& file = *profile;
@@ -68,10 +80,17 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
         std::string selectedKey;
         json::ProfileListFile list;
         std::string listReason;
-        if (json::loadFile(folder + CDeviceMode::LIST_FILE_NAME, list, listReason) == json::LoadResult::Ok
-            && list.modeSelect >= 0 && static_cast<size_t>(list.modeSelect) < list.modeInfoList.size())
+        const json::LoadResult listRead = json::loadFile(folder + CDeviceMode::LIST_FILE_NAME, list, listReason);
+        if (listRead == json::LoadResult::Ok && list.modeSelect >= 0
+            && static_cast<size_t>(list.modeSelect) < list.modeInfoList.size())
             selectedKey = list.modeInfoList[static_cast<size_t>(list.modeSelect)].modeKey;
-        for (const std::string& fileName : files::filesEndingWith(folder, PROFILE_SUFFIX)) {
+        else if (listRead == json::LoadResult::Unreadable)
+            notKnown(folder + CDeviceMode::LIST_FILE_NAME, listReason);
+        std::vector<std::string> names;
+        std::string listing;
+        if (!files::listFilesEndingWith(folder, PROFILE_SUFFIX, names, &listing))
+            notKnown(folder, listing);
+        for (const std::string& fileName : names) {
             const std::string key = fileName.substr(0, fileName.size() - std::char_traits<char>::length(PROFILE_SUFFIX));
             if (!files::isKey(key) || fileName == CDeviceMode::LIST_FILE_NAME)
                 continue;
@@ -80,9 +99,17 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             stored.folder = folder;
             stored.selected = !selectedKey.empty() && key == selectedKey;
             std::string reason;
-            if (json::loadFile(stored.path, stored.record, reason) == json::LoadResult::Ok)
+            const json::LoadResult loaded = json::loadFile(stored.path, stored.record, reason);
+            if (loaded == json::LoadResult::Ok)
                 found.push_back(std::move(stored));
+            else if (loaded == json::LoadResult::Unreadable)
+                notKnown(stored.path, reason);
         }
+        std::string ledgerText;
+        std::string ledgerReason;
+        if (files::readFile(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerText, files::MAX_FILE_SIZE, &ledgerReason)
+            == files::ReadResult::Unreadable)
+            notKnown(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerReason);
     }
     return found;
 }
@@ -125,6 +152,19 @@ bool MacroDeletion::run(int index)
     // The deletion is built on what the files hold once an earlier change is complete.
     if (!files::finishEarlierChange(changeFolder(), error, StoreError::Macro))
         return false;
+    std::vector<StoredProfile> profiles;
+    if (m_profiles != nullptr) {
+        StoreError unreadable;
+        profiles = storedProfiles(*m_profiles, &unreadable);
+        // Keys stored where they cannot be read, or may not be written, would go on playing the
+        // macros by their old numbers.
+        if (unreadable.failed()) {
+            files::report("Macro " + std::to_string(index) + " not deleted: " + unreadable.path + " cannot be read ("
+                          + unreadable.reason + ")");
+            error = unreadable;
+            return false;
+        }
+    }
     files::StoreChange change(changeFolder());
     if (!m_macros.m_strFolder.empty()) {
         change.write(m_macros.m_strListFile, m_macros.listText(index), StoreError::Macro);
@@ -146,7 +186,7 @@ bool MacroDeletion::run(int index)
     };
     std::map<std::string, Owed> owed;
     if (m_profiles != nullptr) {
-        for (StoredProfile& stored : storedProfiles(*m_profiles)) {
+        for (StoredProfile& stored : profiles) {
             DEVICE_KEY_DATA& keys = stored.record.DeviceData.KeySetInfo;
             const DeviceLedger::Values keysBefore = DeviceLedger::valuesOf(keys);
             if (!corvane::renumberAfterMacroDeletion(keys, index))

@@ -47,7 +47,11 @@ private:
         json::ProfileFile record;
     };
 
-    static std::vector<StoredProfile> storedProfiles(CDeviceProfileManage& profiles);
+    // Every stored profile that reads. The first file that cannot be read now (a list, a profile,
+    // a ledger or a folder of a keyboard that is not linked), or a linked keyboard's set not used in
+    // this session, is named in unreadable (NeedsUnreadable) when given.
+    static std::vector<StoredProfile> storedProfiles(CDeviceProfileManage& profiles,
+                                                     StoreError* unreadable = nullptr);
     // The folder the change is recorded in: the profile folder, or the folder above the macros'.
     std::string changeFolder() const;
     // The macro data of keys that play these macros once the macro at `index` is gone.

@@ -44,6 +44,9 @@ bool isRelativeStorePath(const std::string& path)
 
 const char* const NO_FILE = "none";
 const char* const UNREAD_FILE = "unread";
+// Not kept in a record: the system refused to read the file now (no permission, an I/O error), so
+// what it holds is not known.
+const char* const NOT_KNOWN = "not known";
 
 // A text in the form a change record keeps it: "sha256:<digest>".
 std::string digestMark(const std::string& content)
@@ -62,8 +65,10 @@ std::string markOf(const std::string& path)
         break;
     case ReadResult::Missing:
         return pathKind(path) == PathKind::Missing ? NO_FILE : UNREAD_FILE;
-    case ReadResult::TooLarge:
     case ReadResult::Unreadable:
+        return NOT_KNOWN;
+    case ReadResult::NotRegular:
+    case ReadResult::TooLarge:
         return UNREAD_FILE;
     }
     return digestMark(text);
@@ -87,15 +92,18 @@ bool writtenAfter(const std::string& a, const std::string& b)
 
 // Whether the file of a change entry was written again after the change was made, so that its text
 // stays and the change's new text gives way. Decided by what the file holds: it was when it holds a
-// text that is not the one it held when the change was made. A file that cannot be read, or is gone,
+// text that is not the one it held when the change was made. A damaged file, or one that is gone,
 // holds nothing to keep. Records of the previous version, which name no earlier content, decide by
-// the files' times.
-bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry)
+// the files' times. Not known while the system refuses to read the file (notKnown is then set).
+bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
+                      bool& notKnown)
 {
+    notKnown = false;
     if (entry.before.empty())
         return !writtenAfter(temporary, file);
     const std::string now = markOf(file);
-    return now != NO_FILE && now != UNREAD_FILE && now != entry.before;
+    notKnown = now == NOT_KNOWN;
+    return now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN && now != entry.before;
 }
 
 // Whether the file of a change entry whose temporary file is gone holds its new text: it took the
@@ -103,27 +111,46 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
 // is neither the new one nor the one from before). A file that still holds its text from before the
 // change never got the new one, and one that is gone or cannot be read holds neither: its new text
 // is lost. Records of the version before keep no text from before and count every such file as done.
-bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry)
+bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, bool* notKnown = nullptr)
 {
     if (entry.before.empty())
         return true;
     const std::string now = markOf(file);
+    // While the system refuses to read the file, which text it holds is not known.
+    if (notKnown != nullptr)
+        *notKnown = now == NOT_KNOWN;
     if (now == entry.after)
         return true;
-    return now != entry.before && now != NO_FILE && now != UNREAD_FILE;
+    return now != entry.before && now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN;
 }
 
 // Reads the new text of a change entry from its temporary file: true when it is the text the change
 // wrote (its digest), or, for records of the last version, which keep no digest of it, when it reads
-// whole as a file of the store.
-bool readNewText(const std::string& temporary, const json::ChangeEntry& entry, std::string& text)
+// whole as a file of the file's own kind. When the system refuses to read the temporary file now,
+// unreadable (when given) gets its reason: that says nothing of the text.
+bool readNewText(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
+                 std::string& text, std::string* unreadable = nullptr)
 {
-    if (readFile(temporary, text) != ReadResult::Ok)
+    std::string why;
+    const ReadResult read = readFile(temporary, text, MAX_FILE_SIZE, &why);
+    if (read == ReadResult::Unreadable && unreadable != nullptr)
+        *unreadable = why;
+    if (read != ReadResult::Ok)
         return false;
     if (!entry.after.empty())
         return digestMark(text) == entry.after;
     std::string reason;
-    return json::decodesAsStoreFile(text, reason);
+    return json::decodesAsKindOf(file, text, reason);
+}
+
+// A keyboard's ledger whose new text is damaged or lost is a damaged ledger: its new text is never
+// installed, and the text it holds from before the change (which no longer tells what the keyboard
+// is owed beside the settings changed with it) is set aside. False when it could not be.
+bool setAsideStaleLedger(const std::string& file, const std::string& temporary)
+{
+    if (!temporary.empty())
+        removeFile(temporary);
+    return pathKind(file) == PathKind::Missing || setAside(file, "its new text is damaged or lost");
 }
 
 // The text the file holds: the change's new text when it has one, else the file's own.
@@ -141,11 +168,14 @@ bool textOf(const std::string& path, const PendingFiles* pending, std::string& t
     return readFile(path, text) == ReadResult::Ok;
 }
 
+enum class Listed { No, Yes, NotKnown };
+
 // Whether the file a change removes must stay: a list of its folder that the change writes names it
 // as the list stands once the change's own list text is in place (the change's new text, or a text
-// written again after it). A list that cannot be read keeps the file too: it may name it.
-bool listStillNames(const std::string& folder, const json::ChangeFile& record, const json::ChangeEntry& removal,
-                    const PendingFiles* pending)
+// written again after it). While such a list cannot be read, that is not known: the file is neither
+// removed nor taken in, and the change waits.
+Listed listStillNames(const std::string& folder, const json::ChangeFile& record, const json::ChangeEntry& removal,
+                      const PendingFiles* pending)
 {
     const size_t slash = removal.file.find_last_of('/');
     const std::string within = slash == std::string::npos ? std::string() : removal.file.substr(0, slash + 1);
@@ -163,9 +193,9 @@ bool listStillNames(const std::string& folder, const json::ChangeFile& record, c
             continue;
         }
         if (json::keysOfList(text, keys))
-            return keys.count(key) != 0;
+            return keys.count(key) != 0 ? Listed::Yes : Listed::No;
     }
-    return unknown;
+    return unknown ? Listed::NotKnown : Listed::No;
 }
 
 // Removes the file (one already gone counts as removed); false with the reason when it stays.
@@ -269,6 +299,9 @@ bool StoreChange::commit(StoreError& error)
         if (!entry.removal) {
             recorded.temporary = relative + entry.temporary.substr(entry.path.size());
             recorded.before = markOf(entry.path);
+            // A record keeps no mark of a file the system refused to read: no text of it is known.
+            if (recorded.before == NOT_KNOWN)
+                recorded.before = UNREAD_FILE;
             recorded.after = digestMark(writtenContent(entry.text));
         }
         record.files.push_back(std::move(recorded));
@@ -323,6 +356,24 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
     if (!pending.concerns(folder))
         return false;
     const std::string record = parentFolder(folder) + CHANGE_RECORD_NAME;
+    if (!pending.record.empty()) {
+        error.reset(subject);
+        error.path = pending.record;
+        error.fail(StoreError::FileUnreadable, pending.recordReason);
+        report("Store files in " + folder + " not used in this session: the record of a change cannot be read");
+        return true;
+    }
+    // A file of the change the system refused to read: it may be read at the next start.
+    for (const auto& [file, refused] : pending.refused) {
+        if (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0
+            || file.find('/', folder.size()) != std::string::npos)
+            continue;
+        error.reset(subject);
+        error.path = refused.first;
+        error.fail(StoreError::FileUnreadable, refused.second);
+        report("Store files in " + folder + " not used in this session: " + refused.first + " cannot be read");
+        return true;
+    }
     if (pending.cannotReadIn(folder)) {
         error.reset(subject);
         error.path = record;
@@ -402,8 +453,9 @@ bool readyToWrite(const std::string& path, StoreError& error, StoreError::Subjec
 namespace {
 
 // Reads the change recorded in the folder; Missing when there is none, Refused (after setting the
-// record aside) when it is not the store's.
-json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record)
+// record aside) when it is not the store's, Unreadable (reason set) while the system refuses to read
+// it: then nothing of the change is known, and nothing is done to it.
+json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record, std::string* why = nullptr)
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     std::string reason;
@@ -411,6 +463,11 @@ json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record)
     if (loaded != json::LoadResult::Ok) {
         if (loaded == json::LoadResult::Refused)
             setAside(recordPath, reason);
+        if (loaded == json::LoadResult::Unreadable) {
+            report("Cannot read the record of a change " + recordPath + " now (" + reason + "); it is left as it is");
+            if (why != nullptr)
+                *why = reason;
+        }
         return loaded;
     }
     for (const json::ChangeEntry& entry : record.files) {
@@ -452,13 +509,34 @@ bool newTextsWhole(const std::string& folder, const json::ChangeFile& record, St
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
         std::string text;
+        // A ledger's new text that is damaged or lost is a damaged ledger (setAsideStaleLedger).
+        const bool ledger = json::isLedgerPath(file);
         if (pathKind(temporary) != PathKind::RegularFile) {
-            if (newTextInstalled(file, entry))
+            bool notKnown = false;
+            if (ledger || newTextInstalled(file, entry, &notKnown))
                 continue;
+            if (notKnown) {
+                report("Cannot complete the change of " + file + " now: it cannot be read");
+                noteBlock(blocked, recordPath, file, StoreError::CannotWrite, "it cannot be read now");
+                whole = false;
+                continue;
+            }
             report("Cannot complete the change of " + file + ": its new text is lost, and it holds its text from before");
             noteBlock(blocked, recordPath, file, StoreError::NewTextLost, "its new text is lost");
             whole = false;
-        } else if (!fileWrittenAgain(file, temporary, entry) && !readNewText(temporary, entry, text)) {
+            continue;
+        }
+        bool notKnown = false;
+        std::string unreadable;
+        if (fileWrittenAgain(file, temporary, entry, notKnown) || notKnown
+            || readNewText(file, temporary, entry, text, &unreadable))
+            continue; // a file that cannot be read now waits below
+        if (!unreadable.empty()) {
+            // Not damaged: the system refuses to read it now.
+            report("Cannot complete the change of " + file + " now: " + temporary + " cannot be read (" + unreadable + ")");
+            noteBlock(blocked, recordPath, temporary, StoreError::CannotWrite, unreadable);
+            whole = false;
+        } else if (!ledger) {
             report("Cannot complete the change of " + file + ": its new text in " + temporary + " is damaged");
             noteBlock(blocked, recordPath, file, StoreError::NewTextDamaged, "its new text is damaged");
             whole = false;
@@ -480,6 +558,8 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
         return true;
     case json::LoadResult::Refused:
         return pathKind(recordPath) == PathKind::Missing; // set aside unused
+    case json::LoadResult::Unreadable:
+        return false;
     case json::LoadResult::Ok:
         break;
     }
@@ -493,11 +573,29 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
             continue;
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
-        if (pathKind(temporary) != PathKind::RegularFile)
-            continue; // it took its file's name before the stop
-        if (fileWrittenAgain(file, temporary, entry)) {
+        const bool ledger = json::isLedgerPath(file);
+        if (pathKind(temporary) != PathKind::RegularFile) {
+            // It took its file's name before the stop (a ledger that did not is a damaged one).
+            if (ledger && !newTextInstalled(file, entry) && !setAsideStaleLedger(file, std::string()))
+                complete = false;
+            continue;
+        }
+        bool notKnown = false;
+        if (fileWrittenAgain(file, temporary, entry, notKnown)) {
             // The file was written again after the change: its newer text stays.
             removeFile(temporary);
+            continue;
+        }
+        if (notKnown) {
+            // It may hold a text written after the change: it is not replaced while it cannot be read.
+            report("Cannot complete the change of " + file + " now: it cannot be read");
+            complete = false;
+            continue;
+        }
+        std::string newText;
+        if (ledger && !readNewText(file, temporary, entry, newText)) {
+            if (!setAsideStaleLedger(file, temporary))
+                complete = false;
             continue;
         }
         if (!renameTemporary(temporary, file, &reason)) {
@@ -511,8 +609,14 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
         if (!entry.temporary.empty())
             continue;
         const std::string file = folder + entry.file;
-        if (pathKind(file) != PathKind::Missing && listStillNames(folder, record, entry, nullptr)) {
+        const Listed listed = pathKind(file) == PathKind::Missing ? Listed::No : listStillNames(folder, record, entry, nullptr);
+        if (listed == Listed::Yes) {
             report("Kept " + file + ", which a change was to remove: its list names it");
+            continue;
+        }
+        if (listed == Listed::NotKnown) {
+            report("Cannot complete the change that removes " + file + " now: its list cannot be read");
+            complete = false;
             continue;
         }
         if (!removeStoreFile(file, reason)) {
@@ -541,24 +645,71 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
 {
     pending = PendingFiles();
     json::ChangeFile record;
-    if (folder.empty() || loadRecord(folder, record) != json::LoadResult::Ok)
+    if (folder.empty())
         return false;
+    std::string why;
+    switch (loadRecord(folder, record, &why)) {
+    case json::LoadResult::Ok:
+        break;
+    case json::LoadResult::Unreadable:
+        // Nothing of the change is known: every set of the folder waits for a start that can read it.
+        pending.record = folder + CHANGE_RECORD_NAME;
+        pending.recordReason = why;
+        return true;
+    case json::LoadResult::Missing:
+    case json::LoadResult::Refused:
+        return false;
+    }
     for (const json::ChangeEntry& entry : record.files) {
         if (entry.temporary.empty())
             continue;
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
+        const bool ledger = json::isLedgerPath(file);
         if (pathKind(temporary) != PathKind::RegularFile) {
-            if (newTextInstalled(file, entry))
+            bool notKnown = false;
+            if (newTextInstalled(file, entry, &notKnown))
                 continue; // the file holds its text already, or a newer one
+            if (notKnown) {
+                // Which text it holds is not known while the system refuses to read it.
+                std::string why;
+                std::string text;
+                readFile(file, text, MAX_FILE_SIZE, &why);
+                pending.unreadable.insert(file);
+                pending.refused.emplace(file, std::make_pair(file, why));
+                continue;
+            }
             report("The new text of " + file + " is lost");
-            pending.unreadable.insert(file);
+            // A ledger's lost new text is a damaged ledger: its keyboard's profiles load.
+            if (ledger)
+                pending.texts.emplace(file, std::string());
+            else
+                pending.unreadable.insert(file);
             continue;
         }
-        if (fileWrittenAgain(file, temporary, entry))
+        bool notKnown = false;
+        if (fileWrittenAgain(file, temporary, entry, notKnown))
             continue; // the file holds a newer text
         std::string text;
-        if (readNewText(temporary, entry, text)) {
+        std::string unreadable;
+        if (notKnown) {
+            // The file may hold a text written after the change: which one it holds is not known.
+            readFile(file, text, MAX_FILE_SIZE, &unreadable);
+            pending.unreadable.insert(file);
+            pending.refused.emplace(file, std::make_pair(file, unreadable));
+            continue;
+        }
+        const bool whole = readNewText(file, temporary, entry, text, &unreadable);
+        if (!unreadable.empty()) {
+            report("Cannot read the new text of " + file + " in " + temporary + " now: " + unreadable);
+            pending.unreadable.insert(file);
+            pending.refused.emplace(file, std::make_pair(temporary, unreadable));
+            continue;
+        }
+        // Each new text is judged as the kind of file it is for. A keyboard's ledger that does not
+        // read is a damaged ledger (its keyboard's profiles load; what it owed is not known), never a
+        // reason to refuse the profiles.
+        if (whole || ledger) {
             pending.texts.emplace(file, std::move(text));
         } else {
             report("Cannot read the new text of " + file + " in " + temporary);
@@ -567,8 +718,10 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     }
     for (const json::ChangeEntry& entry : record.files) {
         const std::string file = folder + entry.file;
+        // A file whose list cannot be read is not taken in either: it counts as gone until the list
+        // can tell.
         if (entry.temporary.empty() && pathKind(file) != PathKind::Missing
-            && !listStillNames(folder, record, entry, &pending))
+            && listStillNames(folder, record, entry, &pending) != Listed::Yes)
             pending.removed.insert(file);
     }
     return true;

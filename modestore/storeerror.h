@@ -47,6 +47,19 @@ struct MODESTORE_EXPORT StoreError
         // them goes to the keyboard. Such a change can never be completed; the user may choose to go
         // on with the files as they are (files::dropChange).
         ChangeUnreadable,
+        // A file of the store cannot be read now (path names it, reason is the system's text: no
+        // permission, an I/O error). It is not damaged and nothing is done to it: the set it belongs
+        // to (a keyboard's profiles, the macros) is not used in this session, nothing of it is
+        // written, and the next start reads it again. For the application settings (subject
+        // Settings): the defaults serve the session and nothing is written.
+        FileUnreadable,
+        // A change made on a keyboard's pages reached the keyboard but is not kept: the keyboard's
+        // profiles are not used in this session (path names the file that made it so).
+        NotKept,
+        // The operation was not made: a file it has to change cannot be read now (path names it,
+        // reason is the system's text), or belongs to a keyboard whose profiles are not used in this
+        // session.
+        NeedsUnreadable,
         // Nothing was changed: an earlier change of the store (path names its record) cannot be
         // completed, because a file of it (files names it) cannot take its part (cause says why;
         // for CannotWrite reason is the system's text). No change of that store is made before it is

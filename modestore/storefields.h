@@ -71,10 +71,19 @@ CORVANE_JSON_FIELDS(modestore::json::LedgerBlock,
     CORVANE_JSON_FIELD(held),
     CORVANE_JSON_FIELD(owed))
 
+CORVANE_JSON_FIELDS(modestore::json::LedgerMacroImage,
+    CORVANE_JSON_FIELD(usedSize),
+    CORVANE_JSON_FIELD(count),
+    CORVANE_JSON_FIELD(digest))
+
 CORVANE_JSON_FIELDS(modestore::json::LedgerFile,
     CORVANE_JSON_FIELD(kind),
     CORVANE_JSON_FIELD(version),
     CORVANE_JSON_FIELD(blocks),
     CORVANE_JSON_FIELD(macrosDelivered),
     CORVANE_JSON_FIELD(macrosDeliveredCount),
-    CORVANE_JSON_FIELD(macrosOwed))
+    CORVANE_JSON_FIELD(macrosOwed),
+    CORVANE_JSON_FIELD(macroImage),
+    CORVANE_JSON_FIELD(keptMacroImages),
+    CORVANE_JSON_FIELD(macroImageToReplace),
+    CORVANE_JSON_FIELD(macroWriteBroken))

@@ -53,14 +53,6 @@ QString resolvedPath(const QString& path)
     return absolute;
 }
 
-// The system's text for an error number, in English whatever the user's language.
-std::string systemText(int error)
-{
-    static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const char* text = english != locale_t(nullptr) ? strerror_l(error, english) : nullptr;
-    return text != nullptr ? std::string(text) : "error " + std::to_string(error);
-}
-
 // What names a temporary file as the store's, between the file's name and six random characters.
 const char* const TEMPORARY_MARK = ".corvane-new-";
 constexpr size_t TEMPORARY_RANDOM = 6;
@@ -108,13 +100,53 @@ BeforeRenameHook& beforeRenameHook()
     return hook;
 }
 
+ReadFaultHook& readFaultHook()
+{
+    static ReadFaultHook hook;
+    return hook;
+}
+
+// The error number the test's disk fails the step with; 0 when it runs.
+int faultOf(const std::string& path, ReadStep step)
+{
+    const ReadFaultHook& hook = readFaultHook();
+    return hook ? hook(path, step) : 0;
+}
+
+ReadResult unreadable(int error, std::string* reason)
+{
+    if (reason != nullptr)
+        *reason = systemText(error);
+    return ReadResult::Unreadable;
+}
+
 } // namespace
 
-ReadResult readFile(const std::string& path, std::string& text, long long maxBytes)
+std::string systemText(int error)
+{
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const char* text = english != locale_t(nullptr) ? strerror_l(error, english) : nullptr;
+    return text != nullptr ? std::string(text) : "error " + std::to_string(error);
+}
+
+void setReadFaultHook(ReadFaultHook hook)
+{
+    readFaultHook() = std::move(hook);
+}
+
+ReadResult readFile(const std::string& path, std::string& text, long long maxBytes, std::string* reason)
 {
     QByteArray content;
-    switch (RegularFile::read(qPath(path), maxBytes, content)) {
+    int error = 0;
+    // A disk of a test that refuses to open the file: it is opened only when it would be read.
+    if (readFaultHook() && RegularFile::check(qPath(path), maxBytes) == RegularFile::Status::Ok) {
+        if (const int refused = faultOf(path, ReadStep::Open))
+            return unreadable(refused, reason);
+    }
+    switch (RegularFile::read(qPath(path), maxBytes, content, &error)) {
     case RegularFile::Status::Ok:
+        if (const int refused = faultOf(path, ReadStep::Read))
+            return unreadable(refused, reason);
         text.assign(content.constData(), size_t(content.size()));
         return ReadResult::Ok;
     case RegularFile::Status::Missing:
@@ -123,17 +155,25 @@ ReadResult readFile(const std::string& path, std::string& text, long long maxByt
     case RegularFile::Status::TooLarge:
         return ReadResult::TooLarge;
     case RegularFile::Status::NotRegular:
+        return ReadResult::NotRegular;
     case RegularFile::Status::Unreadable:
         break;
     }
-    return ReadResult::Unreadable;
+    return unreadable(error != 0 ? error : EIO, reason);
 }
 
-PathKind pathKind(const std::string& path)
+PathKind pathKind(const std::string& path, std::string* reason)
 {
     struct stat status {};
-    if (path.empty() || ::lstat(path.c_str(), &status) != 0)
+    if (path.empty())
         return PathKind::Missing;
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return PathKind::Missing;
+        if (reason != nullptr)
+            *reason = systemText(errno);
+        return PathKind::Unreadable;
+    }
     if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0)
         return PathKind::Other; // a link that leads nowhere
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
@@ -295,28 +335,56 @@ std::vector<std::string> filesEndingWith(const std::string& folder, const std::s
                                          std::vector<std::string>* notUtf8)
 {
     std::vector<std::string> names;
+    if (!listFilesEndingWith(folder, suffix, names, nullptr, notUtf8))
+        names.clear();
+    return names;
+}
+
+bool listFilesEndingWith(const std::string& folder, const std::string& suffix, std::vector<std::string>& names,
+                         std::string* reason, std::vector<std::string>* notUtf8)
+{
+    names.clear();
+    const auto refused = [reason](int error) {
+        if (reason != nullptr)
+            *reason = systemText(error);
+        return false;
+    };
+    if (const int error = faultOf(folder, ReadStep::List))
+        return refused(error);
     // The names as the folder holds them, byte for byte: a name decoded for display and encoded
     // again is not always the one on the disk.
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return names;
+        return errno == ENOENT || errno == ENOTDIR || refused(errno);
+    errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
+        errno = 0;
         if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0
-            || pathKind(folder + name) != PathKind::RegularFile)
+            || pathKind(folder + name) != PathKind::RegularFile) {
+            errno = 0;
             continue;
+        }
         if (QString::fromUtf8(name.data(), int(name.size())).toStdString() != name) {
             if (notUtf8 != nullptr)
                 notUtf8->push_back(name);
+            errno = 0;
             continue;
         }
         names.push_back(name);
+        errno = 0;
     }
+    // readdir gives null at the end (errno untouched) and on a failure (errno set).
+    const int listError = errno;
     ::closedir(dir);
+    if (listError != 0) {
+        names.clear();
+        return refused(listError);
+    }
     std::sort(names.begin(), names.end());
     if (notUtf8 != nullptr)
         std::sort(notUtf8->begin(), notUtf8->end());
-    return names;
+    return true;
 }
 
 namespace {
@@ -346,6 +414,8 @@ bool PendingFiles::concerns(const std::string& folder) const
 
 bool PendingFiles::cannotReadIn(const std::string& folder) const
 {
+    if (!record.empty())
+        return true;
     for (const std::string& path : unreadable) {
         if (isDirectlyIn(path, folder))
             return true;

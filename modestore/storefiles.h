@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modestore::files {
@@ -22,20 +23,35 @@ constexpr long long MAX_FILE_SIZE = 8LL * 1024 * 1024;
 enum class ReadResult {
     Ok,
     Missing,    // no such file (or it is a folder)
-    Unreadable, // it exists but cannot be read, or it is no regular file (a FIFO, a device)
+    Unreadable, // it exists but the system refused to open or read it (no permission, an I/O error):
+                // that may pass, and says nothing of what the file holds
+    NotRegular, // no regular file (a FIFO, a device): never opened
     TooLarge,   // larger than the bound
 };
 
-// Reads the whole file into text when it is a regular file of at most maxBytes bytes.
-ReadResult readFile(const std::string& path, std::string& text, long long maxBytes = MAX_FILE_SIZE);
+// Reads the whole file into text when it is a regular file of at most maxBytes bytes. When it is
+// Unreadable, reason (when given) holds the system's text for the error, in English.
+ReadResult readFile(const std::string& path, std::string& text, long long maxBytes = MAX_FILE_SIZE,
+                    std::string* reason = nullptr);
 
 // What lies at a path, without following a last symbolic link that leads nowhere.
 enum class PathKind {
     Missing,     // nothing, not even a link
     RegularFile, // a regular file, or a link to one
     Other,       // a folder, a link that leads nowhere, a device, a pipe, a socket
+    Unreadable,  // the system would not tell (a folder on the way that may not be searched, an I/O error)
 };
-PathKind pathKind(const std::string& path);
+PathKind pathKind(const std::string& path, std::string* reason = nullptr);
+
+// The system's text for an error number, in English whatever the user's language.
+std::string systemText(int error);
+
+// A test's stand-in for a disk that refuses to open or read a file, or to list a folder: called with
+// the path and the step; an error number (EIO, EACCES, ...) makes that step fail with it, 0 lets it
+// run. Null: every step runs.
+enum class ReadStep { Open, Read, List };
+using ReadFaultHook = std::function<int(const std::string& path, ReadStep step)>;
+void setReadFaultHook(ReadFaultHook hook);
 
 // Replaces the file with the text, atomically: the text goes to a temporary file beside it, which
 // then takes its name; a failed write leaves the earlier file whole and no temporary file behind.
@@ -85,19 +101,31 @@ struct PendingFiles
     std::map<std::string, std::string> texts; // the new texts that have not taken their files' names
     std::set<std::string> removed;            // the files the change removes
     std::set<std::string> unreadable;         // the files whose new text cannot be read
+    // The files whose new text the system refused to read (not damaged: that may pass), with the
+    // path that could not be read and the system's reason.
+    std::map<std::string, std::pair<std::string, std::string>> refused;
+    // The record of the change, when the system refused to read it (nothing of the change is known:
+    // every folder under it is concerned), and the system's reason.
+    std::string record;
+    std::string recordReason;
 
-    bool isEmpty() const { return texts.empty() && removed.empty() && unreadable.empty(); }
+    bool isEmpty() const { return texts.empty() && removed.empty() && unreadable.empty() && record.empty(); }
     // Whether the change concerns a file directly in the folder (ending with "/").
     bool concerns(const std::string& folder) const;
-    // Whether a new text of a file directly in the folder cannot be read.
+    // Whether a new text of a file directly in the folder cannot be read (any folder, when the
+    // record itself cannot be read).
     bool cannotReadIn(const std::string& folder) const;
 };
 
 // The names of the regular files in the folder that end with the suffix, in the order of their
-// names, as the folder holds them. A name that is no UTF-8 text cannot be shown or kept in a list:
-// it is left out (and given in notUtf8).
+// names, as the folder holds them; none when the folder cannot be listed. A name that is no UTF-8
+// text cannot be shown or kept in a list: it is left out (and given in notUtf8).
 std::vector<std::string> filesEndingWith(const std::string& folder, const std::string& suffix,
                                          std::vector<std::string>* notUtf8 = nullptr);
+// The same; false, with the system's reason, when the folder exists but cannot be listed (a folder
+// that does not exist holds no files).
+bool listFilesEndingWith(const std::string& folder, const std::string& suffix, std::vector<std::string>& names,
+                         std::string* reason = nullptr, std::vector<std::string>* notUtf8 = nullptr);
 
 // A new random key: 32 lowercase hexadecimal digits.
 std::string newKey();

@@ -359,23 +359,29 @@ bool readDocument(const std::string& path, const char* kind, rapidjson::Document
     const auto refuse = [&error](StoreError::Kind failure, const std::string& reason) {
         return error.fail(failure, reason);
     };
-    switch (files::pathKind(path)) {
+    std::string why;
+    switch (files::pathKind(path, &why)) {
     case files::PathKind::Missing:
         return refuse(StoreError::ImportUnreadable, "no such file");
     case files::PathKind::Other:
         return refuse(StoreError::ImportUnreadable, "not a regular file");
+    case files::PathKind::Unreadable:
+        return refuse(StoreError::ImportUnreadable, "it cannot be read: " + why);
     case files::PathKind::RegularFile:
         break;
     }
-    switch (files::readFile(path, text)) {
+    switch (files::readFile(path, text, files::MAX_FILE_SIZE, &why)) {
     case files::ReadResult::Ok:
         break;
     case files::ReadResult::TooLarge:
         return refuse(StoreError::ImportUnreadable,
                       "larger than " + std::to_string(files::MAX_FILE_SIZE / (1024 * 1024)) + " MB");
+    case files::ReadResult::NotRegular:
+        return refuse(StoreError::ImportUnreadable, "not a regular file");
     case files::ReadResult::Missing:
-    case files::ReadResult::Unreadable:
         return refuse(StoreError::ImportUnreadable, "it cannot be read");
+    case files::ReadResult::Unreadable:
+        return refuse(StoreError::ImportUnreadable, "it cannot be read: " + why);
     }
     try {
         document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());

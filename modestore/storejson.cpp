@@ -1,5 +1,8 @@
 #include "modestore/storejson.h"
 
+#include "modestore/cdevicemode.h"
+#include "modestore/cdeviceprofilemanage.h"
+#include "modestore/deviceledger.h"
 #include "modestore/storefields.h"
 #include "modestore/storefiles.h"
 
@@ -233,8 +236,7 @@ bool boundsOf(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason) { retu
 
 } // namespace
 
-template <class Record>
-LoadResult loadFile(const std::string& path, Record& record, std::string& reason, const files::PendingFiles* pending)
+LoadResult loadText(const std::string& path, std::string& text, std::string& reason, const files::PendingFiles* pending)
 {
     if (pending != nullptr) {
         if (pending->removed.count(path) != 0) {
@@ -245,14 +247,18 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
             reason = "its new text cannot be read";
             return LoadResult::Refused;
         }
-        const auto text = pending->texts.find(path);
-        if (text != pending->texts.end())
-            return decode(text->second, record, reason) ? LoadResult::Ok : LoadResult::Refused;
+        const auto found = pending->texts.find(path);
+        if (found != pending->texts.end()) {
+            text = found->second;
+            return LoadResult::Ok;
+        }
     }
-    switch (files::pathKind(path)) {
+    switch (files::pathKind(path, &reason)) {
     case files::PathKind::Missing:
         reason = "no such file";
         return LoadResult::Missing;
+    case files::PathKind::Unreadable:
+        return LoadResult::Unreadable;
     case files::PathKind::Other:
         // A folder, a device, a pipe or a link that leads nowhere: never opened.
         reason = "not a regular file";
@@ -260,38 +266,36 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
     case files::PathKind::RegularFile:
         break;
     }
-    std::string text;
-    switch (files::readFile(path, text)) {
+    switch (files::readFile(path, text, files::MAX_FILE_SIZE, &reason)) {
     case files::ReadResult::Missing:
         reason = "no such file";
         return LoadResult::Missing;
     case files::ReadResult::TooLarge:
         reason = "larger than " + std::to_string(files::MAX_FILE_SIZE / (1024 * 1024)) + " MB";
         return LoadResult::Refused;
-    case files::ReadResult::Unreadable:
-        reason = "unreadable";
+    case files::ReadResult::NotRegular:
+        reason = "not a regular file";
         return LoadResult::Refused;
+    case files::ReadResult::Unreadable:
+        return LoadResult::Unreadable;
     case files::ReadResult::Ok:
         break;
     }
-    return decode(text, record, reason) ? LoadResult::Ok : LoadResult::Refused;
+    return LoadResult::Ok;
 }
 
 template <class Record>
-LoadResult loadStoreFile(const std::string& path, Record& record, const files::PendingFiles* pending)
+LoadResult loadFile(const std::string& path, Record& record, std::string& reason, const files::PendingFiles* pending)
 {
-    std::string reason;
-    const LoadResult result = loadFile(path, record, reason, pending);
-    const bool changing = pending != nullptr
-        && (pending->texts.count(path) != 0 || pending->unreadable.count(path) != 0);
-    if (result == LoadResult::Refused && !changing)
-        files::setAside(path, reason);
-    return result;
+    std::string text;
+    const LoadResult loaded = loadText(path, text, reason, pending);
+    if (loaded != LoadResult::Ok)
+        return loaded;
+    return decode(text, record, reason) ? LoadResult::Ok : LoadResult::Refused;
 }
 
-#define MODESTORE_LOAD_FILE(Record)                                                                         \
-    template LoadResult loadFile(const std::string&, Record&, std::string&, const files::PendingFiles*); \
-    template LoadResult loadStoreFile(const std::string&, Record&, const files::PendingFiles*);
+#define MODESTORE_LOAD_FILE(Record) \
+    template LoadResult loadFile(const std::string&, Record&, std::string&, const files::PendingFiles*);
 MODESTORE_LOAD_FILE(ProfileListFile)
 MODESTORE_LOAD_FILE(ProfileFile)
 MODESTORE_LOAD_FILE(DeviceDefaultFile)
@@ -302,6 +306,68 @@ MODESTORE_LOAD_FILE(ChangeFile)
 MODESTORE_LOAD_FILE(LedgerFile)
 #undef MODESTORE_LOAD_FILE
 
+LoadResult SetReading::note(const std::string& path, LoadResult loaded, const std::string& reason)
+{
+    if (loaded == LoadResult::Unreadable && unreadable.empty()) {
+        unreadable = path;
+        unreadableReason = reason;
+        files::report("Store file " + path + " cannot be read now (" + reason + "); it is left as it is");
+    } else if (loaded == LoadResult::Refused) {
+        damaged.emplace_back(path, reason);
+    }
+    return loaded;
+}
+
+int SetReading::setAsideDamaged(const files::PendingFiles* pending)
+{
+    int count = 0;
+    for (const auto& [path, reason] : damaged) {
+        // A new text of a change not complete yet is not the file's.
+        if (pending != nullptr && (pending->texts.count(path) != 0 || pending->unreadable.count(path) != 0))
+            continue;
+        files::setAside(path, reason);
+        ++count;
+    }
+    damaged.clear();
+    return count;
+}
+
+StoreError SetReading::refusal() const
+{
+    StoreError why;
+    why.path = unreadable;
+    why.fail(StoreError::FileUnreadable, unreadableReason);
+    return why;
+}
+
+template <class Record>
+std::vector<ListedFile<Record>> readListed(const std::vector<ListEntry>& entries,
+                                           const std::function<std::string(const std::string&)>& pathOf,
+                                           SetReading& reading, const files::PendingFiles* pending,
+                                           std::set<std::string>& keys)
+{
+    std::vector<ListedFile<Record>> listed;
+    for (const ListEntry& entry : entries) {
+        if (!keys.insert(entry.modeKey).second)
+            continue;
+        ListedFile<Record> file{ entry, Record(), false };
+        const std::string path = pathOf(entry.modeKey);
+        std::string reason;
+        file.read = reading.note(path, loadFile(path, file.record, reason, pending), reason) == LoadResult::Ok;
+        if (reading.refusesTheSet())
+            break;
+        listed.push_back(std::move(file));
+    }
+    return listed;
+}
+
+template std::vector<ListedFile<ProfileFile>> readListed(const std::vector<ListEntry>&,
+                                                         const std::function<std::string(const std::string&)>&,
+                                                         SetReading&, const files::PendingFiles*, std::set<std::string>&);
+template std::vector<ListedFile<MacroFile>> readListed(const std::vector<ListEntry>&,
+                                                       const std::function<std::string(const std::string&)>&,
+                                                       SetReading&, const files::PendingFiles*, std::set<std::string>&);
+
 namespace {
 
 const std::string& nameOf(const ProfileFile& record) { return record.modeName; }
@@ -309,12 +375,16 @@ const std::string& nameOf(const MacroFile& record) { return record.macroName; }
 
 template <class Record>
 std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::string& suffix,
-                                         const std::string& listFileName, const std::set<std::string>& passOver,
-                                         std::vector<std::string>* setAside, const files::PendingFiles* pending,
+                                         const std::string& listFileName, SetReading& reading,
+                                         const std::set<std::string>& passOver, const files::PendingFiles* pending,
                                          bool otherNames)
 {
     std::vector<FoundFile<Record>> found;
-    for (const std::string& fileName : files::filesEndingWith(folder, suffix)) {
+    std::vector<std::string> names;
+    std::string why;
+    if (!files::listFilesEndingWith(folder, suffix, names, &why))
+        reading.note(folder, LoadResult::Unreadable, why);
+    for (const std::string& fileName : names) {
         const std::string key = fileName.substr(0, fileName.size() - suffix.size());
         const bool keyed = files::isKey(key);
         if ((!keyed && !otherNames) || fileName == listFileName || passOver.count(key) != 0)
@@ -323,11 +393,10 @@ std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::s
         if (pending != nullptr && pending->removed.count(folder + fileName) != 0)
             continue;
         FoundFile<Record> file{ keyed ? key : files::newKey(), Record(), keyed ? std::string() : fileName };
-        const LoadResult loaded = loadStoreFile(folder + fileName, file.record, pending);
-        if (loaded == LoadResult::Ok)
+        std::string reason;
+        if (reading.note(folder + fileName, loadFile(folder + fileName, file.record, reason, pending), reason)
+            == LoadResult::Ok)
             found.push_back(std::move(file));
-        else if (loaded == LoadResult::Refused && setAside != nullptr)
-            setAside->push_back(folder + fileName);
     }
     // Files of earlier versions keep no place (0) and were made before the others.
     std::stable_sort(found.begin(), found.end(), [](const FoundFile<Record>& a, const FoundFile<Record>& b) {
@@ -341,25 +410,60 @@ std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::s
 } // namespace
 
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
-                                               const std::string& listFileName,
+                                               const std::string& listFileName, SetReading& reading,
                                                const std::set<std::string>& passOver,
-                                               std::vector<std::string>* setAside,
                                                const files::PendingFiles* pending, bool otherNames)
 {
-    return recordsIn<ProfileFile>(folder, suffix, listFileName, passOver, setAside, pending, otherNames);
+    return recordsIn<ProfileFile>(folder, suffix, listFileName, reading, passOver, pending, otherNames);
 }
 
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
-                                           const std::string& listFileName, const std::set<std::string>& passOver,
-                                           std::vector<std::string>* setAside, const files::PendingFiles* pending,
-                                           bool otherNames)
+                                           const std::string& listFileName, SetReading& reading,
+                                           const std::set<std::string>& passOver,
+                                           const files::PendingFiles* pending, bool otherNames)
 {
-    return recordsIn<MacroFile>(folder, suffix, listFileName, passOver, setAside, pending, otherNames);
+    return recordsIn<MacroFile>(folder, suffix, listFileName, reading, passOver, pending, otherNames);
 }
 
-bool decodesAsStoreFile(const std::string& text, std::string& reason)
+namespace {
+
+std::string nameOfPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+bool isLedgerPath(const std::string& path)
+{
+    return nameOfPath(path) == CDeviceMode::LEDGER_FILE_NAME;
+}
+
+bool decodesAsKindOf(const std::string& path, const std::string& text, std::string& reason)
 {
     const auto reads = [&text, &reason](auto record) { return decode(text, record, reason); };
+    const std::string name = nameOfPath(path);
+    if (isLedgerPath(path)) {
+        DeviceLedger ledger;
+        return ledger.readText(text, reason);
+    }
+    if (name == CDeviceMode::DEFAULTS_FILE_NAME)
+        return reads(DeviceDefaultFile());
+    if (name == CDeviceMode::LIST_FILE_NAME)
+        return reads(ProfileListFile());
+    if (name == CDeviceProfileManage::SETTING_FILE_NAME)
+        return reads(SettingFile());
+    // The macro list's name is the caller's; it is the one other ".mode" file of the store.
+    if (endsWith(name, ".mode"))
+        return reads(ProfileFile()) || reads(MacroListFile());
+    if (endsWith(name, ".macro"))
+        return reads(MacroFile());
     return reads(ProfileListFile()) || reads(ProfileFile()) || reads(DeviceDefaultFile()) || reads(MacroListFile())
         || reads(MacroFile()) || reads(SettingFile());
 }

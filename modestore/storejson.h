@@ -13,8 +13,10 @@
 #include "modestore/storelimits.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modestore::json {
@@ -130,12 +132,22 @@ struct ChangeFile
 };
 
 // What the program owes a keyboard (DeviceLedger): per block, its values as the keyboard last held
-// them (none while not known) and the owed entries; the digest of the macro data it last received.
+// them (none while not known) and the owed entries; the digest of the macro data it last received,
+// and the macro memory images it knows (written here, kept by the user, to be written over).
 struct LedgerBlock
 {
     int32_t block = 0;
     std::vector<int32_t> held;
     std::vector<int32_t> owed;
+};
+
+// A macro memory image by its used size, its number of macros and the digest of its bytes (no
+// digest: none); ledgers of the previous version have none.
+struct LedgerMacroImage
+{
+    int32_t usedSize = 0;
+    int32_t count = 0;
+    std::string digest;
 };
 
 struct LedgerFile
@@ -146,6 +158,10 @@ struct LedgerFile
     std::string macrosDelivered;
     int32_t macrosDeliveredCount = 0;
     int32_t macrosOwed = 0;
+    LedgerMacroImage macroImage;
+    std::vector<LedgerMacroImage> keptMacroImages;
+    LedgerMacroImage macroImageToReplace;
+    int32_t macroWriteBroken = 0;
 };
 
 // The file text of a record (kind and version are filled in), written compactly.
@@ -172,8 +188,10 @@ bool decode(const std::string& text, LedgerFile& record, std::string& reason);
 
 enum class LoadResult {
     Ok,
-    Missing, // no such file
-    Refused, // not a regular file, too large, unreadable, or it does not decode (the reason says why)
+    Missing,    // no such file
+    Unreadable, // the system refused to open or read it (no permission, an I/O error; the reason is
+                // its text): that may pass, and says nothing of what the file holds
+    Refused,    // damaged: not a regular file, too large, or it does not decode (the reason says why)
 };
 
 // Reads and decodes a file of the record's kind (one of the file records above). With the files of
@@ -182,14 +200,56 @@ enum class LoadResult {
 template <class Record>
 LoadResult loadFile(const std::string& path, Record& record, std::string& reason,
                     const files::PendingFiles* pending = nullptr);
-// The same for a file of the store's own: one that is refused is set aside and reported (a new text
-// of a change that is not complete is never set aside: it is not the file's yet).
-template <class Record>
-LoadResult loadStoreFile(const std::string& path, Record& record, const files::PendingFiles* pending = nullptr);
+// The text of a file as loadFile reads it, not decoded (Refused only for a file that is no regular
+// file or too large).
+LoadResult loadText(const std::string& path, std::string& text, std::string& reason,
+                    const files::PendingFiles* pending = nullptr);
 
-// Whether the text reads whole as one of the store's files (of any kind above); false with the
-// reason when not.
-bool decodesAsStoreFile(const std::string& text, std::string& reason);
+// What reading the files of one set of the store (a keyboard's profiles, the macros) met besides its
+// records. A file that cannot be read now refuses the set for the session: nothing of it may be set
+// aside, made again or written, so the damaged files met on the way are set aside only once every
+// file of the set has been read.
+struct SetReading
+{
+    std::vector<std::pair<std::string, std::string>> damaged; // path and why
+    std::string unreadable;                                    // the first file that cannot be read now
+    std::string unreadableReason;                              // the system's text for it
+
+    // Takes what loading the file gave; gives it back.
+    LoadResult note(const std::string& path, LoadResult loaded, const std::string& reason);
+    // Whether a file of the set could not be read now.
+    bool refusesTheSet() const { return !unreadable.empty(); }
+    // Sets the damaged files aside (the new texts of a change not complete are not the files' yet,
+    // and stay); the number set aside.
+    int setAsideDamaged(const files::PendingFiles* pending);
+    // Why the set is not used: the file that cannot be read and the system's reason (FileUnreadable).
+    StoreError refusal() const;
+};
+
+// One file a list names, read.
+template <class Record>
+struct ListedFile
+{
+    ListEntry entry;
+    Record record;
+    bool read = false; // false: missing or damaged (noted in the reading)
+};
+// The files a list names, in its order, each read into its record (a key listed twice names one
+// file: the first entry keeps it; the keys go into keys). Stops at the first file that cannot be
+// read now (the reading says so). pathOf gives a key's file.
+template <class Record>
+std::vector<ListedFile<Record>> readListed(const std::vector<ListEntry>& entries,
+                                           const std::function<std::string(const std::string&)>& pathOf,
+                                           SetReading& reading, const files::PendingFiles* pending,
+                                           std::set<std::string>& keys);
+
+// Whether the text reads whole as one of the store's files of the kind the file's name gives it
+// (a keyboard's ledger, defaults or profile list, the application settings, a profile or a macro
+// list for other ".mode" files, a macro for ".macro" files; any kind for other names); false with
+// the reason when not.
+bool decodesAsKindOf(const std::string& path, const std::string& text, std::string& reason);
+// Whether the file's name makes it a keyboard's ledger.
+bool isLedgerPath(const std::string& path);
 // The keys a profile or macro list's text names; false when the text is no list.
 bool keysOfList(const std::string& text, std::set<std::string>& keys);
 
@@ -211,19 +271,17 @@ struct FoundFile
 };
 // The files "<key><suffix>" of the folder (the list file and the keys given passed over) that read
 // as records of the kind, in the order they were made: by the place they keep, then by their names,
-// numbers compared by value. Files that do not read are set aside (their paths added to setAside
-// when given). With otherNames, files "<name><suffix>" whose name is no key are found too. With the
-// files of a change that is not complete, the files it removes are passed over and those it gives
-// a new text read as that text.
+// numbers compared by value. Files that do not read, and a folder that cannot be listed, are noted
+// in the reading. With otherNames, files "<name><suffix>" whose name is no key are found too. With
+// the files of a change that is not complete, the files it removes are passed over and those it
+// gives a new text read as that text.
 std::vector<FoundFile<ProfileFile>> profilesIn(const std::string& folder, const std::string& suffix,
-                                               const std::string& listFileName,
+                                               const std::string& listFileName, SetReading& reading,
                                                const std::set<std::string>& passOver = {},
-                                               std::vector<std::string>* setAside = nullptr,
                                                const files::PendingFiles* pending = nullptr, bool otherNames = false);
 std::vector<FoundFile<MacroFile>> macrosIn(const std::string& folder, const std::string& suffix,
-                                           const std::string& listFileName,
+                                           const std::string& listFileName, SetReading& reading,
                                            const std::set<std::string>& passOver = {},
-                                           std::vector<std::string>* setAside = nullptr,
                                            const files::PendingFiles* pending = nullptr, bool otherNames = false);
 
 // Bounds of the records the store keeps; false with the reason when one is exceeded.

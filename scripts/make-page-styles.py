@@ -24,9 +24,9 @@ OWN_COLOURS = {
         "pink": dict(off="#d3b3c0", well="#fff5f8", screen="#1d1418", button_hover="#fdeef3", button_down="#fde0ea", button_off="#fbf0f4"),
     },
     "devicemacro": {
-        "light": dict(accent_deep="#2a62d3", ink_off="#c3c7ce", well="#f6f7f9"),
-        "dark": dict(accent_deep="#3f7df0", ink_off="#5b616b", well="#1d2025"),
-        "pink": dict(accent_deep="#d64a7d", ink_off="#dcbcc8", well="#fff6f9"),
+        "light": dict(accent_deep="#2a62d3", ink_off="#c3c7ce", well="#f6f7f9", note="#fff7e6", note_edge="#f5c46b"),
+        "dark": dict(accent_deep="#3f7df0", ink_off="#5b616b", well="#1d2025", note="#3a3222", note_edge="#8a6d2f"),
+        "pink": dict(accent_deep="#d64a7d", ink_off="#dcbcc8", well="#fff6f9", note="#fff0f5", note_edge="#e8588c"),
     },
     "deviceprofile": {
         "light": dict(accent_press="#2358c8", ink_off="#c3c7ce"),
@@ -112,6 +112,7 @@ QWidget#widget_MacroActon { background-color: $panel; border: 1px solid $border;
 QWidget#widget_3, QWidget#widget_5 { background: transparent; border: none; }
 QLabel#macro_name_label { background: transparent; border: none; color: $text; font-size: 15px; font-weight: bold; }
 QLabel#label_2 { background: transparent; border: none; color: $muted; font-size: 13px; }
+QLabel#ownMacrosNote { background-color: $note; border: 1px solid $note_edge; border-radius: 6px; color: $text; font-size: 14px; padding: 8px 12px; margin: 0 11px 8px 11px; }
 QPushButton#addMacroModeBtn, QPushButton#importMacroModeBtn, QPushButton#recordMacroBtn, QPushButton#stopMacroBtn, QPushButton#delMacroActionBtn {
   min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px; border: none; border-radius: 15px; background-color: $accent; }
 QPushButton#addMacroModeBtn:hover, QPushButton#importMacroModeBtn:hover, QPushButton#recordMacroBtn:hover, QPushButton#stopMacroBtn:hover, QPushButton#delMacroActionBtn:hover { background-color: $accent_deep; }

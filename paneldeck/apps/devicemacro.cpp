@@ -229,6 +229,13 @@ void DeviceMacro::setupUi()
     saveMacroBtn->setObjectName(QStringLiteral("saveMacroBtn"));
     toolGrid->addWidget(saveMacroBtn, 0, 8);
 
+    // Shown while the keyboard whose page is shown plays macros of its own.
+    ownMacrosNote = new QLabel(widget_MacroActon);
+    ownMacrosNote->setObjectName(QStringLiteral("ownMacrosNote"));
+    ownMacrosNote->setWordWrap(true);
+    ownMacrosNote->setVisible(false);
+    actionColumn->addWidget(ownMacrosNote);
+
     scrollArea = new QScrollArea(widget_MacroActon);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
     scrollArea->setWidgetResizable(true);
@@ -315,6 +322,16 @@ void DeviceMacro::setMacroUiCtrl(CMacroUiCtrl* ctrl)
     connect(this, SIGNAL(sgnUIExportMacroModeInfo(int, QString)), ctrl, SLOT(OnUIExportMacroModeInfo(int, QString)));
 }
 
+void DeviceMacro::setKeyboardPlaysOwnMacros(bool own)
+{
+    ownMacrosNote->setVisible(own);
+}
+
+bool DeviceMacro::keyboardPlaysOwnMacros() const
+{
+    return !ownMacrosNote->isHidden();
+}
+
 int DeviceMacro::actionCount() const
 {
     return m_listActions.size();
@@ -345,6 +362,7 @@ void DeviceMacro::onUiLanguageChange()
     macro_name_label->setText(uiText("macro_widget_macro_name"));
     fixTimeRadioBtn->setText(uiText("macro_widget_macro_fixTime"));
     saveMacroBtn->setText(uiText("save_text"));
+    ownMacrosNote->setText(uiText("macro_widget_keyboard_own_macros"));
     for (int i = 0; i < 5; ++i) {
         if (m_pToolTips[i])
             m_pToolTips[i]->setText(uiText(kTipIds[i]));

@@ -63,6 +63,11 @@ public:
     // monotonic clock. Restarts the measurement.
     void setActionClock(std::function<qint64()> clock);
 
+    // Whether the keyboard whose page is shown plays macros of its own (the user chose to keep
+    // them): the page says so above the actions.
+    void setKeyboardPlaysOwnMacros(bool own);
+    bool keyboardPlaysOwnMacros() const;
+
     // Read access for the window that shows the page and for tests.
     int actionCount() const;
     CMacroActionItem* actionItem(int position) const;
@@ -170,6 +175,7 @@ private:
     QLineEdit* delayLineEdit = nullptr;
     QLabel* label_2 = nullptr;
     QPushButton* saveMacroBtn = nullptr;
+    QLabel* ownMacrosNote = nullptr;
     QScrollArea* scrollArea = nullptr;
     QWidget* scrollAreaWidgetContents = nullptr;
     QWidget* macroActionWidget = nullptr;

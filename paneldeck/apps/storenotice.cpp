@@ -51,10 +51,11 @@ public:
         Group* group = nullptr;
         if (!keyboard.isEmpty()) {
             for (Group& pending : m_groups) {
-                if (pending.keyboard == keyboard)
+                if (pending.keyboard == keyboard && !pending.answered)
                     group = &pending;
             }
-        } else if (!m_groups.isEmpty() && m_groups.last().keyboard.isEmpty() && m_groups.last().action == m_action) {
+        } else if (!m_groups.isEmpty() && m_groups.last().keyboard.isEmpty() && !m_groups.last().answered
+                   && m_groups.last().action == m_action) {
             group = &m_groups.last();
         }
         if (group == nullptr) {
@@ -79,12 +80,42 @@ public:
         return true;
     }
 
+    // Takes the text of a user's action to be told once in the run: never again once taken.
+    bool addOnce(const QString& key, const QString& text, QWidget* parent)
+    {
+        if (m_toldOnce.contains(key))
+            return false;
+        m_toldOnce.insert(key);
+        return add(QString(), text, parent);
+    }
+
+    // Takes a question: asked alone, once, in its turn.
+    bool ask(const QString& keyboard, const QString& text, const QVector<QPair<int, QString>>& buttons,
+             std::function<void(int)> answered, QWidget* parent)
+    {
+        for (const Group& pending : qAsConst(m_groups)) {
+            if (pending.answered && pending.keyboard == keyboard)
+                return false;
+        }
+        Group question;
+        question.keyboard = keyboard;
+        question.action = m_action;
+        question.notes.append(Note{ text, QString() });
+        question.parent = parent;
+        question.buttons = buttons;
+        question.answered = std::move(answered);
+        m_groups.append(question);
+        schedule();
+        return true;
+    }
+
     bool pending() const { return !m_groups.isEmpty(); }
 
     void forget()
     {
         m_groups.clear();
         m_toldKeyboards.clear();
+        m_toldOnce.clear();
         m_asked.clear();
     }
 
@@ -127,6 +158,9 @@ private:
         QPointer<QWidget> parent;
         bool asks = false; // whether it asks about the change
         StoreError change;
+        // A question of its own: its buttons and who takes the answer.
+        QVector<QPair<int, QString>> buttons;
+        std::function<void(int)> answered;
     };
 
     void schedule()
@@ -159,6 +193,15 @@ private:
         m_telling = true;
         while (!m_groups.isEmpty() && m_held == Qt::NoButton) {
             const Group group = m_groups.takeFirst();
+            if (group.answered) {
+                unsigned int buttons = 0;
+                for (const auto& button : group.buttons)
+                    buttons |= unsigned(button.first);
+                group.answered(VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"),
+                                                     group.notes.value(0).text, buttons, MSG_ICON_QUESTION,
+                                                     group.buttons));
+                continue;
+            }
             if (!group.keyboard.isEmpty())
                 m_toldKeyboards.insert(group.keyboard);
             QStringList texts;
@@ -186,6 +229,7 @@ private:
 
     QList<Group> m_groups;
     QSet<QString> m_toldKeyboards;
+    QSet<QString> m_toldOnce;
     QSet<QString> m_asked; // the changes asked about in the run
     quint64 m_action = 0; // counts the presses of mouse buttons and keys
     Qt::MouseButtons m_held = Qt::NoButton;
@@ -366,6 +410,16 @@ QString mainText(const StoreError& error)
         if (error.files.empty())
             return uiText("msg_store_change_dropped_none").arg(nativePath(error.path));
         return uiText("msg_store_change_dropped").arg(nativePath(error.path), changeFiles(error));
+    case StoreError::FileUnreadable: {
+        const char* id = error.subject == StoreError::Macro      ? "msg_store_file_unreadable_macros"
+                       : error.subject == StoreError::Settings ? "msg_store_file_unreadable_settings"
+                                                                : "msg_store_file_unreadable_profiles";
+        return uiText(id).arg(nativePath(error.path), QString::fromStdString(error.reason));
+    }
+    case StoreError::NotKept:
+        return uiText("msg_store_not_kept").arg(nativePath(error.folder()));
+    case StoreError::NeedsUnreadable:
+        return uiText("msg_macro_not_deleted_unreadable").arg(nativePath(error.path), QString::fromStdString(error.reason));
     case StoreError::UnlistedFilesFound:
     case StoreError::None:
     case StoreError::Refused:
@@ -410,7 +464,13 @@ bool StoreNotice::tell(const StoreError& error, QWidget* parent)
 {
     const QString message = text(error);
     NoticeQueue* queue = noticeQueue();
-    return !message.isEmpty() && queue != nullptr && queue->add(QString(), message, parent, changeToldOf(error), changeAskedAbout(error));
+    if (message.isEmpty() || queue == nullptr)
+        return false;
+    // A file that cannot be read is so for the whole run, and what it stops is told once.
+    if (error.kind == StoreError::FileUnreadable || error.kind == StoreError::NotKept)
+        return queue->addOnce(QStringLiteral("%1:%2:%3").arg(error.kind).arg(error.subject).arg(QString::fromStdString(error.path)),
+                              message, parent);
+    return queue->add(QString(), message, parent, changeToldOf(error), changeAskedAbout(error));
 }
 
 bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreError& error, QWidget* parent)
@@ -429,6 +489,16 @@ bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QStrin
     if (text.isEmpty() || queue == nullptr)
         return false;
     return queue->add(keyboardKey(keyboard) + QLatin1Char('/') + topic, text, parent);
+}
+
+bool StoreNotice::askKeyboard(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
+                              const QVector<QPair<int, QString>>& buttons, std::function<void(int)> answered,
+                              QWidget* parent)
+{
+    NoticeQueue* queue = noticeQueue();
+    if (text.isEmpty() || buttons.isEmpty() || !answered || queue == nullptr)
+        return false;
+    return queue->ask(keyboardKey(keyboard) + QLatin1Char('?') + topic, text, buttons, std::move(answered), parent);
 }
 
 bool StoreNotice::pending()

@@ -12,7 +12,10 @@
 // message for each user action (a click, a key, a rename; a slider dragged with a mouse button
 // held is one action, told after the button is released), each text once. What fails while the
 // program handles a keyboard of its own accord (its arrival, its wake, its reports) is told once
-// per keyboard in a run: a store that cannot be written would otherwise say so at every wake.
+// per keyboard in a run: a store that cannot be written would otherwise say so at every wake. A
+// store file that cannot be read, and the changes that are not kept because of it, are told once
+// in a run as well. Questions about a keyboard wait in the same queue, so that no box opens
+// inside another.
 //
 // A change of the store that can never be completed (ChangeUnreadable) leaves the sets it concerns
 // unused for the session. Its message then asks, once in a run, whether to go on with the files as
@@ -22,7 +25,9 @@
 #include "common/hidtypes.h"
 #include "modestore/storeerror.h"
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -41,6 +46,14 @@ public:
     // queued the same way: told the first time it comes for that keyboard and topic in the run.
     static bool tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
                                  QWidget* parent = nullptr);
+    // A question about a keyboard, queued the same way and asked in its turn among the messages,
+    // with the buttons given (each MSG_BUTTON bit with the language id of its text); `answered`
+    // gets the bit of the button clicked, 0 when the box was closed without one. A question of the
+    // same keyboard and topic still waiting is not asked twice; one already answered may be asked
+    // again.
+    static bool askKeyboard(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
+                            const QVector<QPair<int, QString>>& buttons, std::function<void(int)> answered,
+                            QWidget* parent = nullptr);
     // The text of that message (empty when none is called for), in the current language.
     static QString text(const modestore::StoreError& error);
     // Whether failures wait to be told.

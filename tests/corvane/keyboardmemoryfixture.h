@@ -127,6 +127,9 @@ protected:
     // The keyboard's key positions in the order of its key matrix, as the fixture made it.
     const std::vector<int> m_positions = hidtest::scrambledPositions({});
     QStringList m_messages;
+    // How the question about macros a keyboard holds is answered: MSG_BUTTON_YES keeps them,
+    // MSG_BUTTON_NO writes this program's, 0 closes the box with Escape.
+    int m_macroAnswer = 0;
 
     emu::Emulator& emulator() { return emu::Emulator::instance(); }
     int keyboardId() const { return m_fixture->keyboardId(); }
@@ -295,6 +298,26 @@ protected:
         return texts;
     }
 
+    // The key at the position set in a keyboard's key matrix (profile 0) as another computer sets
+    // it: type, first and second code at the key's place in the keyboard's own order.
+    void setKeyOn(int emulatorId, int keyPosition, int type, int low, int high)
+    {
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
+        emulator().editMemory(emulatorId, [&](emu::KeyboardMemory& memory) {
+            memory.keyMatrix[3 * k] = uint8_t(type);
+            memory.keyMatrix[3 * k + 1] = uint8_t(low);
+            memory.keyMatrix[3 * k + 2] = uint8_t(high);
+        });
+    }
+
+    // The key at the position as a keyboard's key matrix (profile 0) holds it.
+    QString keyOn(int emulatorId, int keyPosition)
+    {
+        const emu::Bytes matrix = emulator().memory(emulatorId).keyMatrix;
+        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
+        return keyText(matrix[3 * k], matrix[3 * k + 1], matrix[3 * k + 2]);
+    }
+
     // The keys as the keyboard's key matrix (profile 0) holds them, by position: position p's key
     // is the matrix entry at p's place in the keyboard's default matrix.
     QStringList keyboardKeys(QList<int>* played)
@@ -403,10 +426,26 @@ protected:
         QVERIFY(m_environment->loadEnglish());
         m_messages.clear();
         StoreNotice::forgetRun(); // what a test left to be told is not told in the next
-        VnMsgWnd::setResponder([this](VnMsgWnd* box) {
-            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+        m_macroAnswer = 0;
+        VnMsgWnd::setResponder([this](VnMsgWnd* box) { answer(box); });
+    }
+
+    // The user reads the box's text and answers: the question about a keyboard's own macros with
+    // m_macroAnswer, any other box with OK.
+    void answer(VnMsgWnd* box)
+    {
+        m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+        auto* keep = box->findChild<QPushButton*>(QStringLiteral("yesBtn"));
+        if (!keep->isVisible()) {
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
-        });
+            return;
+        }
+        if (m_macroAnswer == MSG_BUTTON_YES)
+            QTest::mouseClick(keep, Qt::LeftButton);
+        else if (m_macroAnswer == MSG_BUTTON_NO)
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("noBtn")), Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
     }
 
     void tearDown()

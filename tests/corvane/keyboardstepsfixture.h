@@ -158,16 +158,11 @@ protected:
         return seen;
     }
 
-    // The key at the position set in the keyboard's key matrix (profile 0) as another computer sets
-    // it: type, first and second code at the key's place in the keyboard's own order.
+    // The key at the position set in the first keyboard's key matrix (profile 0) as another
+    // computer sets it.
     void setKeyOnKeyboard(int keyPosition, int type, int low, int high)
     {
-        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
-        emulator().editMemory(keyboardId(), [&](emu::KeyboardMemory& memory) {
-            memory.keyMatrix[3 * k] = uint8_t(type);
-            memory.keyMatrix[3 * k + 1] = uint8_t(low);
-            memory.keyMatrix[3 * k + 2] = uint8_t(high);
-        });
+        setKeyOn(keyboardId(), keyPosition, type, low, high);
     }
 
     // A macro memory written by another computer: one macro pressing and releasing A, laid out as
@@ -187,12 +182,7 @@ protected:
         return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
     }
 
-    QString keyboardKey(int keyPosition)
-    {
-        const emu::Bytes matrix = emulator().memory(keyboardId()).keyMatrix;
-        const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), keyPosition) - m_positions.begin());
-        return keyText(matrix[3 * k], matrix[3 * k + 1], matrix[3 * k + 2]);
-    }
+    QString keyboardKey(int keyPosition) { return keyOn(keyboardId(), keyPosition); }
 
     static QString keyOf(const DEVICE_KEY_DATA& keys, int keyPosition)
     {

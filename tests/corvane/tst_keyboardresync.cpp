@@ -60,6 +60,12 @@ private slots:
         QCOMPARE(shownKey(f1), QStringLiteral("16/0/4"));
         QCOMPARE(storedKey(f2), QStringLiteral("80/0/1"));
         QCOMPARE(shownKey(f2), QStringLiteral("80/0/1"));
+        // The macros its keys play here would go over its own: the user is asked first (and here
+        // closes the question without an answer).
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros_choice") });
+        QVERIFY(emulator().memory(keyboardId()).macro == macros);
+        QCOMPARE(settingsWrites(), 0);
     }
 
     // While the keyboard sleeps on its receiver F3 is given a macro and the brightness is stepped
@@ -143,44 +149,75 @@ private slots:
         }
     }
 
-    // While the keyboard sleeps a macro is recorded here and given to F3, and another computer
-    // fills the keyboard's macro memory. Woken, the user is told of the macros found on it before
-    // they are written over, once; then the keyboard gets the macros and keys kept here.
-    void foreignMacrosAreToldBeforeTheyAreWrittenOver()
+    void foreignMacrosAreAskedAboutBeforeAnythingGoesOverThem_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("kept") << int(MSG_BUTTON_YES);
+        QTest::newRow("written over") << int(MSG_BUTTON_NO);
+    }
+
+    // While the keyboard sleeps a macro is recorded here and given to F3, and another computer
+    // fills the keyboard's macro memory. Woken, the user is asked, once the wake has been handled
+    // and before anything goes over them, whether it keeps its macros. Kept: neither the macros
+    // nor F3 reach it and both stay owed, while the page and the store keep F3 as set here, and the
+    // macro page says so. Written over: it gets the macros and F3. A macro saved while it sleeps
+    // again asks again at its next wake.
+    void foreignMacrosAreAskedAboutBeforeAnythingGoesOverThem()
+    {
+        QFETCH(int, answer);
         emulator().unplug(keyboardId());
         arriveBoth();
         asleepOnTheReceiver();
         recordMacro({ 0x04, 0x05 });
-        assignMacro(position("kb_key_F3"), "M0");
+        const int f3 = position("kb_key_F3");
+        const QString f3Before = keyboardKey(f3);
+        assignMacro(f3, "M0");
         QVERIFY(profiles()->ledger().macrosOwed());
         setForeignMacros();
         const emu::Bytes foreign = emulator().memory(keyboardId()).macro;
-        QList<bool> overwrittenWhenTold;
+        QList<bool> overwrittenWhenAsked;
+        m_macroAnswer = answer;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
-            overwrittenWhenTold << (emulator().memory(keyboardId()).macro != foreign);
-            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+            overwrittenWhenAsked << (emulator().memory(keyboardId()).macro != foreign);
+            this->answer(box);
         });
 
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(m_messages, QStringList()); // not asked inside the wake
         QVERIFY(emulator().memory(keyboardId()).macro == foreign);
-        QTRY_VERIFY(!profiles()->ledger().anyOwed());
-        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros") });
-        QCOMPARE(overwrittenWhenTold, QList<bool>{ false });
-        verifyKeyboardIsTheStore("awake");
+        QCOMPARE(keyboardKey(f3), f3Before);
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages, QStringList{ text("msg_keyboard_foreign_macros_choice") });
+        QCOMPARE(overwrittenWhenAsked, QList<bool>{ false });
+        if (answer == MSG_BUTTON_YES) {
+            QCoreApplication::processEvents();
+            QVERIFY(emulator().memory(keyboardId()).macro == foreign);
+            QCOMPARE(keyboardKey(f3), f3Before);
+            QVERIFY(storedKey(f3).startsWith(QStringLiteral("80/0/")));
+            QCOMPARE(shownKey(f3), storedKey(f3));
+            QVERIFY(profiles()->ledger().macrosOwed());
+            QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Keys, f3));
+            showView("pushButton_DeviceMacro");
+            QVERIFY(macroPage()->keyboardPlaysOwnMacros());
+        } else {
+            QTRY_VERIFY(!profiles()->ledger().anyOwed());
+            verifyKeyboardIsTheStore("written over");
+            QVERIFY(!macroPage()->keyboardPlaysOwnMacros());
+        }
 
-        // Filled elsewhere again while it sleeps: its next wake tells nothing more.
+        // Asleep again, a macro saved here and the memory filled elsewhere again: its wake asks.
         asleepOnTheReceiver();
         recordMore(0, 2);
         setForeignMacros();
         emulator().setKeyboardOn(receiverId(), true);
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
-        QTRY_VERIFY(!profiles()->ledger().anyOwed());
-        QVERIFY(!StoreNotice::pending());
-        QCOMPARE(m_messages.size(), 1);
-        verifyKeyboardIsTheStore("woken again");
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(m_messages.size(), 2);
+        if (answer == MSG_BUTTON_NO) {
+            QTRY_VERIFY(!profiles()->ledger().anyOwed());
+            verifyKeyboardIsTheStore("woken again");
+        }
     }
 
     // A macro saved while the keyboard slept; at its wake the macro write loses a reply halfway:
@@ -212,8 +249,8 @@ private slots:
         UiTestEnvironment::addThemeRows();
     }
 
-    // A wake that finds foreign macros and a brightness changed both here and on the keyboard: both
-    // messages, in each theme.
+    // A wake that finds foreign macros and a brightness changed both here and on the keyboard: the
+    // message and the question (answered: write this program's), in each theme.
     void theNoticesOfAWakeLookRightInEveryTheme()
     {
         QFETCH(QString, theme);
@@ -228,12 +265,12 @@ private slots:
         stepBrightnessAndChangeItOnTheKeyboard();
         setForeignMacros();
         int saved = 0;
+        m_macroAnswer = MSG_BUTTON_NO;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
-            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("keyboard-notice-%1-%2").arg(m_messages.size()).arg(theme))
+            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("keyboard-notice-%1-%2").arg(m_messages.size() + 1).arg(theme))
                 ? 1
                 : 0;
-            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+            answer(box);
         });
 
         emulator().setKeyboardOn(receiverId(), true);
@@ -242,7 +279,7 @@ private slots:
         QTRY_VERIFY(!StoreNotice::pending());
         QCOMPARE(m_messages.size(), 2);
         QVERIFY(m_messages.contains(text("msg_keyboard_changed_elsewhere")));
-        QVERIFY(m_messages.contains(text("msg_keyboard_foreign_macros")));
+        QVERIFY(m_messages.contains(text("msg_keyboard_foreign_macros_choice")));
         QCOMPARE(saved, 2);
         verifyKeyboardIsTheStore("awake");
         verifyLightingIsTheStore("awake");

@@ -216,6 +216,11 @@ QList<modestore::StoreError> storeFailures()
         found.foundOutsideTheList("profile", 2, 1, store + "3151-0920-RGB-87K-LCD/deviceMode.mode");
         failures.append(found);
     }
+    failure(StoreError::FileUnreadable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
+    failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode");
+    failure(StoreError::FileUnreadable, StoreError::Settings, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/AppSetting.json");
+    failure(StoreError::NotKept, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
+    failure(StoreError::NeedsUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
     return failures;
 }
 
@@ -430,6 +435,10 @@ class TestLanguageTexts : public QObject
 
         click(child(bar, "pushButton_DeviceMacro"));
         look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page"));
+        // The keyboard plays macros of its own that the user chose to keep: the page says so.
+        m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), true);
+        look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page of a keyboard with its own macros"));
+        m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), false);
         if (everything)
             lookAtTips(m_window->pageHost(), QStringLiteral("tips of the macro page"));
 
@@ -525,6 +534,14 @@ class TestLanguageTexts : public QObject
         messages.append({StoreNotice::text(storeFailures().at(9)) + QLatin1Char('\n')
                              + VnLanguageManager::getInstance()->getText(QStringLiteral("msg_store_change_go_on"), QString()),
                          MSG_BUTTON_YES | MSG_BUTTON_NO});
+        // What a keyboard's read took from it while what it was owed was not known.
+        const auto text = [](const char* id) { return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString()); };
+        messages.append({text("msg_keyboard_settings_taken")
+                             .arg(QStringList({text("msg_taken_lighting_mode"), text("msg_taken_lighting_speed"),
+                                               text("msg_taken_lighting_colour"), text("msg_taken_other_settings").arg(2),
+                                               text("msg_taken_keys").arg(3), text("msg_taken_key_colour")})
+                                      .join(text("msg_list_separator"))),
+                         MSG_BUTTON_OK});
         for (int i = 0; i < messages.size(); ++i) {
             QVERIFY(!messages.at(i).first.isEmpty());
             VnMsgWnd box(m_window.get());
@@ -534,6 +551,17 @@ class TestLanguageTexts : public QObject
             look(&box, QStringLiteral("message box %1").arg(i));
             box.close();
         }
+        // The question about macros a keyboard holds that this program did not write, with its two
+        // answers on their buttons; closed without an answer.
+        bool asked = false;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            asked = true;
+            look(box, QStringLiteral("question about the keyboard's macros"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onForeignMacros", Q_ARG(HID_DEVICE_LNFO, page()->getDeviceInfo())));
+        QTRY_VERIFY(asked);
+        VnMsgWnd::setResponder(nullptr);
 
         // The page shown while no keyboard is linked.
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onLinkDeviceNum", Q_ARG(int, 0)));

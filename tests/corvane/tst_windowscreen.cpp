@@ -550,6 +550,13 @@ class TestWindowScreen : public QObject
             tabsInView("macros");
             reach("macros", m_window.get());
         }
+        // The keyboard plays macros of its own that the user chose to keep: the page says so.
+        host()->onKeyboardPlaysOwnMacros(page()->getDeviceInfo(), true);
+        QVERIFY(host()->macroPage()->findChild<QWidget*>(QStringLiteral("ownMacrosNote"))->isVisible());
+        lookAtPage("macros-own");
+        if (reachable)
+            reach("macros-own", m_window.get());
+        host()->onKeyboardPlaysOwnMacros(page()->getDeviceInfo(), false);
         showView(SELECT_VIEW_PICTURE);
         DeviceScreenSet* lcd = host()->screenPage();
         // Picture mode, then animation mode, the other settings and picture mode again.
@@ -636,6 +643,23 @@ class TestWindowScreen : public QObject
         VnMsgWnd::MessageBoxW(m_window.get(), texts->getText(QStringLiteral("msg_warning"), QString()),
                               texts->getText(QStringLiteral("msg_keyboard_reads_unanswered"), QString()),
                               MSG_BUTTON_OK, MSG_ICON_WARNING);
+        // The question about macros a keyboard holds that this program did not write, with its two
+        // answers whole on their buttons; closed with Escape.
+        int asked = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            ++asked;
+            look("macros-question", {box});
+            if (reachable)
+                reach("macros-question", box);
+            for (const char* name : {"yesBtn", "noBtn"}) {
+                const QPushButton* answer = box->findChild<QPushButton*>(QLatin1String(name));
+                QVERIFY2(answer->isVisible() && answer->fontMetrics().horizontalAdvance(answer->text()) < answer->width(),
+                         name);
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onForeignMacros", Q_ARG(HID_DEVICE_LNFO, page()->getDeviceInfo())));
+        QTRY_COMPARE(asked, 1);
         VnMsgWnd::setResponder(nullptr);
     }
 

@@ -892,6 +892,39 @@ MacroMemory readMacroMemory(const std::vector<uint8_t>& block)
     return memory;
 }
 
+Bytes macroMemoryBlock(const std::vector<std::vector<MacroAction>>& macros, size_t size, uint8_t filler)
+{
+    size_t used = 8 + 2 * macros.size();
+    for (const std::vector<MacroAction>& macro : macros)
+        used += 4 + 4 * macro.size();
+    if (used > size || used > 0xFFFF)
+        return {};
+    Bytes block(size, filler);
+    const auto put = [&block](size_t at, size_t value) {
+        block[at] = uint8_t(value & 0xFF);
+        block[at + 1] = uint8_t(value >> 8);
+    };
+    block[0] = 0xAA;
+    block[1] = 0x55;
+    put(2, used);
+    put(4, macros.size());
+    put(6, 0);
+    size_t offset = 8 + 2 * macros.size();
+    for (size_t m = 0; m < macros.size(); ++m) {
+        put(8 + 2 * m, offset);
+        put(offset, macros[m].size());
+        put(offset + 2, 0);
+        offset += 4;
+        for (const MacroAction& action : macros[m]) {
+            put(offset, size_t(action.delay) & 0xFFFF);
+            block[offset + 2] = uint8_t(action.code);
+            block[offset + 3] = uint8_t((action.type & 0x7F) | (action.pressed ? 0x80 : 0));
+            offset += 4;
+        }
+    }
+    return block;
+}
+
 void setLighting(KeyboardMemory& memory, const Lighting& lighting, int profile)
 {
     const size_t base = size_t(profile) * KeyboardMemory::FunctionStride;

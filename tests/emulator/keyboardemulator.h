@@ -105,6 +105,10 @@ struct MacroMemory
     std::string problem;
 };
 MacroMemory readMacroMemory(const std::vector<uint8_t>& block);
+// The keyboard's macro memory holding these macros, laid out as the keyboard keeps them (mark,
+// used size, count, the offsets, then the records one after the other) in a block of `size` bytes
+// whose bytes past the used size are `filler`. Empty when they do not fit.
+Bytes macroMemoryBlock(const std::vector<std::vector<MacroAction>>& macros, size_t size, uint8_t filler = 0);
 
 // The settings blocks a keyboard keeps. Sizes are the keyboard's capacity.
 struct KeyboardMemory

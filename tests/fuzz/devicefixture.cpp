@@ -1,8 +1,11 @@
 #include "devicefixture.h"
 
+#include "common/macromemory.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fuzz {
@@ -77,9 +80,16 @@ void playAction(hidtest::TestHidLink& link, int deviceId, ByteStream& input)
         if (device)
             device->On24GDevicePowerTime();
         break;
-    case 4:
+    case 4: {
         link.OnNeedGetDeviceReadData(info);
+        // The macro memory read on to the used size its first bytes report, as the system
+        // controller asks for it: never past the keyboard's macro memory, and an image it can know.
+        std::vector<uint8_t> image;
+        if (link.ReadMacroImage(info, image)
+            && (image.size() > size_t(std::max(0, link.MacroMemorySize(info))) || !corvane::macroImageOf(image).known()))
+            __builtin_trap();
         break;
+    }
     case 5:
         link.OnDeviceChanged();
         break;

@@ -530,6 +530,48 @@ private slots:
         QVERIFY(!m_link->LastWriteDelivered());
     }
 
+    void aMacroWriteIsToldAsItWent_data()
+    {
+        QTest::addColumn<Keyboard>("keyboard");
+        QTest::addColumn<int>("macros");
+        QTest::addColumn<int>("faultAfterChunks"); // -1: none
+        QTest::addColumn<bool>("delivered");
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<int>("chunks");
+        // Four pages of macro memory, 1024 bytes: 19 chunks of at most 56 bytes.
+        QTest::newRow("written whole") << Keyboard::Usable << 1 << -1 << true << false << 19;
+        QTest::newRow("no macros: nothing written") << Keyboard::Usable << 0 << -1 << false << false << 0;
+        QTest::newRow("stopped after the third chunk") << Keyboard::Usable << 1 << 3 << false << true << 3;
+        QTest::newRow("its first chunk unanswered") << Keyboard::Usable << 1 << 0 << false << true << 0;
+        QTest::newRow("the keyboard asleep") << Keyboard::Unusable << 1 << -1 << false << false << 0;
+    }
+
+    // Whether the last macro text reached the keyboard whole, or began to go and stopped (its
+    // macro memory holds part of it): an empty set writes nothing and is not delivered.
+    void aMacroWriteIsToldAsItWent()
+    {
+        QFETCH(Keyboard, keyboard);
+        QFETCH(int, macros);
+        QFETCH(int, faultAfterChunks);
+        QFETCH(bool, delivered);
+        QFETCH(bool, broken);
+        QFETCH(int, chunks);
+        setUp(keyboard);
+        if (faultAfterChunks >= 0)
+            emulator().setFault(m_deviceId, 0x1C, emu::Fault::NoReply, 1, faultAfterChunks);
+        const VN_MACRO_DEVICE_DATA_INFO data = macros > 0 ? oneMacro() : VN_MACRO_DEVICE_DATA_INFO();
+        const emu::Bytes before = emulator().memory(m_deviceId).macro;
+        sendData(5, 0, encodeSettingsJson(data));
+        QCOMPARE(m_link->LastWriteDelivered(), delivered);
+        QCOMPARE(m_link->LastMacroWriteBroken(), broken);
+        QCOMPARE(int(sent(m_deviceId, 0x1C).size()), chunks + (faultAfterChunks >= 0 ? 1 : 0));
+        if (chunks == 0 && faultAfterChunks < 0)
+            QVERIFY(emulator().memory(m_deviceId).macro == before);
+        // The next text starts afresh.
+        sendData(7, 0, lightText());
+        QVERIFY(!m_link->LastMacroWriteBroken());
+    }
+
     void dateFollowsAFailedTime()
     {
         setUp(Keyboard::Usable);

@@ -540,6 +540,86 @@ private slots:
         QVERIFY(back.macroDataInfo.empty());
     }
 
+    void macroMemoryIsReadOnToItsUsedSize_data()
+    {
+        QTest::addColumn<bool>("receiver");
+        QTest::addColumn<QByteArray>("head"); // the memory's first bytes (the rest: a pattern)
+        QTest::addColumn<int>("lost");        // replies lost in a row when it reads on
+        QTest::addColumn<int>("used");        // bytes of the image; 0: none
+        // Four pages of macro memory: 1024 bytes.
+        const QByteArray full = bytes({ 0xAA, 0x55, 0x00, 0x04, 3, 0 });
+        QTest::newRow("a full memory, wired") << false << full << 0 << 1024;
+        QTest::newRow("a full memory, through the receiver") << true << full << 0 << 1024;
+        QTest::newRow("a used size within its first 64 bytes") << false << bytes({ 0xAA, 0x55, 40, 0, 1, 0 }) << 0 << 40;
+        QTest::newRow("a used size past the memory: 1025") << false << bytes({ 0xAA, 0x55, 0x01, 0x04, 3, 0 }) << 0 << 0;
+        QTest::newRow("a used size that lies: 65535") << true << bytes({ 0xAA, 0x55, 0xFF, 0xFF, 3, 0 }) << 0 << 0;
+        QTest::newRow("a used size below a head: 7") << false << bytes({ 0xAA, 0x55, 7, 0, 0, 0 }) << 0 << 0;
+        QTest::newRow("no mark") << false << bytes({ 0x55, 0xAA, 0x00, 0x04, 3, 0 }) << 0 << 0;
+        QTest::newRow("one reply lost, asked again") << false << full << 1 << 1024;
+        QTest::newRow("two replies lost") << false << full << 2 << 0;
+    }
+
+    // The macro memory's first 64 bytes are read with everything else; the rest is read on from
+    // them to the used size the head reports, never past the keyboard's macro memory.
+    void macroMemoryIsReadOnToItsUsedSize()
+    {
+        QFETCH(bool, receiver);
+        QFETCH(QByteArray, head);
+        QFETCH(int, lost);
+        QFETCH(int, used);
+        emu::KeyboardMemory memory = standardKeyboard();
+        memory.macro.resize(1024);
+        for (size_t i = 0; i < memory.macro.size(); ++i)
+            memory.macro[i] = uint8_t(i * 7 + 3);
+        std::copy(head.begin(), head.end(), memory.macro.begin());
+        m_device.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, receiver, memory);
+        m_device = std::make_unique<TestDevice>();
+        openDevice(*m_device, receiver ? deviceInfoFor(0, m_keyboard.receiverId) : deviceInfoFor(m_keyboard.keyboardId, 0));
+        const int id = receiver ? m_keyboard.receiverId : m_keyboard.keyboardId;
+        std::vector<uint8_t> image;
+        QCOMPARE(m_device->ReadDeviceMacroImage(image), int(VnHidDevice::ResultNotReachable)); // no head yet
+        QVERIFY(sent(id, 0x1B).empty());
+
+        m_device->DeviceLinkReadAllData();
+        std::vector<uint8_t> read;
+        QVERIFY(m_device->LastMacroHead(read));
+        QCOMPARE(bytesOf(read, 0, read.size()), bytesOf(memory.macro, 0, 64));
+        emulator().clearReportLog();
+        if (lost > 0)
+            emulator().setFault(id, 0x1B, emu::Fault::NoReply, lost);
+        const int result = m_device->ReadDeviceMacroImage(image);
+        QCOMPARE(result == VnHidDevice::ResultDone, used > 0);
+        QCOMPARE(int(image.size()), used);
+        QCOMPARE(bytesOf(image, 0, image.size()), bytesOf(memory.macro, 0, size_t(used)));
+        // Read on from byte 64 in chunks of the transport, to the used size and no further.
+        int end = 64;
+        for (const emu::Bytes& r : sent(id, 0x1B)) {
+            const int offset = r[2] | (r[3] << 8);
+            QVERIFY(offset >= 64);
+            QVERIFY(r[4] <= (receiver ? 24 : 56));
+            end = std::max(end, offset + r[4]);
+        }
+        QCOMPARE(end, std::max(64, used == 0 && lost > 0 ? 64 + (receiver ? 24 : 56) : used));
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
+    // A read of all settings whose macro memory read fails has no head of that memory, also when
+    // an earlier one had: what the keyboard holds now is not known.
+    void aMacroHeadWhoseReadFailsIsNotKept()
+    {
+        m_device->DeviceLinkReadAllData();
+        std::vector<uint8_t> head;
+        QVERIFY(m_device->LastMacroHead(head));
+        emulator().setFault(m_keyboard.keyboardId, 0x1B, emu::Fault::NoReply, 2);
+        m_device->DeviceLinkReadAllData();
+        QVERIFY(!(m_device->LastReadBlocks() & VnHidDevice::ReadMacroCount));
+        QVERIFY(!m_device->LastMacroHead(head));
+        std::vector<uint8_t> image;
+        QCOMPARE(m_device->ReadDeviceMacroImage(image), int(VnHidDevice::ResultNotReachable));
+        QVERIFY(image.empty());
+    }
+
     void macroWriteWithoutAUsableKeyboard()
     {
         // Through the receiver with the keyboard switched off.

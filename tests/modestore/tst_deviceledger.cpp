@@ -48,6 +48,16 @@ QString keyOf(const DEVICE_KEY_DATA& keys, int position)
     return QStringLiteral("%1/%2/%3").arg(key.KeyType).arg(key.KeyCodel).arg(key.KeyCodeh);
 }
 
+// A macro memory image as the ledger knows it; the seed makes its digest.
+corvane::MacroImage image(int used, int count, char seed)
+{
+    corvane::MacroImage made;
+    made.usedSize = used;
+    made.count = count;
+    made.digest = std::string(64, seed);
+    return made;
+}
+
 LIGHT_INFO light(int mode, int brightness, int red)
 {
     LIGHT_INFO info;
@@ -194,13 +204,102 @@ private slots:
         ledger.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(changed), DeviceLedger::valuesOf(LIGHT_INFO()));
         ledger.macrosDeliveredAs("d1", 3);
         ledger.oweMacros("d2");
+        ledger.macroImageWritten(image(1024, 3, 'a'));
+        ledger.keepMacroImage(image(22, 1, 'b'));
+        ledger.keepMacroImage(image(65280, 9, 'c'));
+        ledger.replaceMacroImage(image(8, 0, 'd'));
+        ledger.macroWriteStoppedHalfway();
         DeviceLedger back;
         std::string reason;
         QVERIFY2(back.readText(ledger.text(), reason), reason.c_str());
         QVERIFY(back == ledger);
         QVERIFY(back.isOwed(DeviceLedger::Keys, 131));
+        QVERIFY(back.macroImage() == image(1024, 3, 'a'));
+        QCOMPARE(int(back.keptMacroImages().size()), 2);
+        QVERIFY(back.isKeptMacroImage(image(65280, 9, 'c')));
+        QVERIFY(back.macroImageToReplace() == image(8, 0, 'd'));
+        QVERIFY(back.macroWriteBroken());
         QVERIFY(back.isOwed(DeviceLedger::Lighting, 1));
         QVERIFY(!back.isKnown(DeviceLedger::Lighting));
+    }
+
+    // A ledger of the last version knows the macro data delivered, not the memory's image.
+    void aLedgerOfTheLastVersionKnowsNoImage()
+    {
+        DeviceLedger ledger;
+        std::string reason;
+        QVERIFY2(ledger.readText(R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[],)"
+                                 R"("macrosDelivered":"1a2b","macrosDeliveredCount":2,"macrosOwed":0})",
+                                 reason),
+                 reason.c_str());
+        QCOMPARE(ledger.macrosDelivered(), std::string("1a2b"));
+        QVERIFY(!ledger.macroImage().known());
+        QVERIFY(ledger.keptMacroImages().empty());
+        QVERIFY(!ledger.macroImageToReplace().known());
+        QVERIFY(!ledger.macroWriteBroken());
+    }
+
+    void ledgersDifferByEachOfTheirMacroFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* field : { "owed mark", "macro data delivered", "its count", "image written",
+                                   "image kept", "image to write over", "write stopped halfway" })
+            QTest::newRow(field) << QString(field);
+    }
+
+    // Two ledgers that differ in one macro field are not equal, so that a change of it alone is
+    // written to the store.
+    void ledgersDifferByEachOfTheirMacroFields()
+    {
+        QFETCH(QString, field);
+        DeviceLedger one;
+        one.macrosDeliveredAs("d1", 2);
+        DeviceLedger other = one;
+        QVERIFY(one == other);
+        if (field == "owed mark")
+            other.oweMacros("d2");
+        else if (field == "macro data delivered")
+            other.macrosDeliveredAs("d2", 2);
+        else if (field == "its count")
+            other.macrosDeliveredAs("d1", 3);
+        else if (field == "image written")
+            other.macroImageWritten(image(14, 1, 'e'));
+        else if (field == "image kept")
+            other.keepMacroImage(image(14, 1, 'e'));
+        else if (field == "image to write over")
+            other.replaceMacroImage(image(14, 1, 'e'));
+        else
+            other.macroWriteStoppedHalfway();
+        QVERIFY(!(one == other));
+        QVERIFY(one != other);
+    }
+
+    // The images the user chose to keep: each once, the most recent last, at most 16.
+    void keptImagesAreBounded()
+    {
+        DeviceLedger ledger;
+        for (int i = 0; i < 17; ++i)
+            ledger.keepMacroImage(image(14 + 4 * i, 1, char('a' + i)));
+        QCOMPARE(int(ledger.keptMacroImages().size()), 16);
+        QVERIFY(!ledger.isKeptMacroImage(image(14, 1, 'a')));
+        QVERIFY(ledger.isKeptMacroImage(image(18, 1, 'b')));
+        ledger.keepMacroImage(image(18, 1, 'b'));
+        QCOMPARE(int(ledger.keptMacroImages().size()), 16);
+        QVERIFY(ledger.keptMacroImages().back() == image(18, 1, 'b'));
+        // Written over at the user's word: no longer kept.
+        ledger.replaceMacroImage(image(18, 1, 'b'));
+        QVERIFY(!ledger.isKeptMacroImage(image(18, 1, 'b')));
+        // A write that completes ends the word and a broken write.
+        ledger.macroWriteStoppedHalfway();
+        ledger.macroImageWritten(image(30, 2, 'z'));
+        QVERIFY(!ledger.macroImageToReplace().known());
+        QVERIFY(!ledger.macroWriteBroken());
+        // A reset on the keyboard leaves the images: a memory is told by its content.
+        ledger.macroWriteStoppedHalfway();
+        ledger.clear();
+        QVERIFY(!ledger.macroWriteBroken());
+        QVERIFY(ledger.macroImage() == image(30, 2, 'z'));
+        QCOMPARE(int(ledger.keptMacroImages().size()), 15);
     }
 
     void aDamagedTextIsRefused_data()
@@ -218,6 +317,24 @@ private slots:
             << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[],"macrosDeliveredCount":-1})";
         QTest::newRow("an owed entry below the block")
             << R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[{"block":2,"held":[0,0,0,0,0,0,0,0,0,0],"owed":[-1]}]})";
+        const QString digest(64, QLatin1Char('a'));
+        const auto withImage = [](const char* member, int used, int count, const QString& itsDigest) {
+            return QStringLiteral(R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[],"%1":{"usedSize":%2,"count":%3,"digest":"%4"}})")
+                .arg(member)
+                .arg(used)
+                .arg(count)
+                .arg(itsDigest);
+        };
+        QTest::newRow("an image of 65281 bytes") << withImage("macroImage", 65281, 1, digest);
+        QTest::newRow("an image of 7 bytes") << withImage("macroImage", 7, 0, digest);
+        QTest::newRow("an image with a negative count") << withImage("macroImageToReplace", 14, -1, digest);
+        QTest::newRow("a digest that is not one") << withImage("macroImage", 14, 1, QString(64, QLatin1Char('g')));
+        QTest::newRow("a digest too short") << withImage("macroImage", 14, 1, QString(63, QLatin1Char('a')));
+        QString kept;
+        for (int i = 0; i < 17; ++i)
+            kept += QStringLiteral(R"(%1{"usedSize":14,"count":1,"digest":"%2"})").arg(i ? "," : "").arg(digest);
+        QTest::newRow("17 kept images")
+            << QStringLiteral(R"({"kind":"Corvane keyboard ledger","version":1,"blocks":[],"keptMacroImages":[%1]})").arg(kept);
     }
 
     void aDamagedTextIsRefused()

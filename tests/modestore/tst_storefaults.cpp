@@ -147,7 +147,7 @@ private slots:
 
     void init() { emptyFolder(m_temp.path()); }
 
-    void aDamagedListIsMadeAgain_data()
+    void aDamagedListIsMadeAgainAndTold_data()
     {
         QTest::addColumn<QString>("damage"); // the content put in place of the list, or a kind of entry
         QTest::newRow("random bytes") << "\x9f\xd3\x01garbage";
@@ -164,9 +164,10 @@ private slots:
         QTest::newRow("a link to a device") << "a link to a device";
     }
 
-    // A profile list that cannot be read is set aside and made again from the profile files, in the
-    // order the profiles were made, each with its name and settings; the next starts keep it so.
-    void aDamagedListIsMadeAgain()
+    // A damaged profile list is set aside, the user is told, and it is made again from the profile
+    // files, in the order the profiles were made, each with its name and settings; the next starts
+    // keep it so and have nothing to tell.
+    void aDamagedListIsMadeAgainAndTold()
     {
         QFETCH(QString, damage);
         makeProfiles();
@@ -175,7 +176,8 @@ private slots:
         for (int start = 0; start < 3; ++start) {
             CDeviceProfileManage store;
             openProfiles(store);
-            QCOMPARE(store.lastError().kind, StoreError::None);
+            QCOMPARE(store.lastError().kind, start == 0 ? StoreError::UnlistedFilesFound : StoreError::None);
+            QCOMPARE(store.lastError().filesSetAside, start == 0 ? 1 : 0);
             verifyProfiles(store.getDeviceMode(kKeyboard), { "Profile0", "Game", "Work" });
         }
         QVERIFY(QFileInfo(list + ".bad").exists() || QFileInfo(list + ".bad").isSymLink());
@@ -184,7 +186,7 @@ private slots:
         QVERIFY2(onlyTheStoresFiles(entries, 3), qPrintable(entries.join(", ")));
     }
 
-    void aDamagedMacroListIsMadeAgain_data()
+    void aDamagedMacroListIsMadeAgainAndTold_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("random bytes") << "\x9f\xd3\x01garbage";
@@ -196,8 +198,9 @@ private slots:
         QTest::newRow("a dangling link") << "a dangling link";
     }
 
-    // Macro indices are what keys play: a macro list made again keeps the macros in their order.
-    void aDamagedMacroListIsMadeAgain()
+    // Macro indices are what keys play: a macro list made again keeps the macros in their order. The
+    // damaged one is set aside and told once.
+    void aDamagedMacroListIsMadeAgainAndTold()
     {
         QFETCH(QString, damage);
         makeMacros();
@@ -206,7 +209,8 @@ private slots:
         for (int start = 0; start < 2; ++start) {
             CMacroMode store;
             QVERIFY(store.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
-            QCOMPARE(store.lastError().kind, StoreError::None);
+            QCOMPARE(store.lastError().kind, start == 0 ? StoreError::UnlistedFilesFound : StoreError::None);
+            QCOMPARE(store.lastError().filesSetAside, start == 0 ? 1 : 0);
             verifyMacros(store, { "M0", "Fire", "M2" });
         }
         QVERIFY(QFileInfo(list + ".bad").exists() || QFileInfo(list + ".bad").isSymLink());
@@ -224,6 +228,8 @@ private slots:
         QVERIFY(store.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
         QCOMPARE(namesOf(store), QStringList({ "M0", "Fire", "M2" }));
         QCOMPARE(m_temp.read(file + ".bad"), content);
+        QCOMPARE(store.lastError().kind, StoreError::UnlistedFilesFound);
+        QCOMPARE(store.lastError().filesSetAside, 1);
     }
 
     // A file the list does not name is never deleted: one that reads whole (copied in by hand, or

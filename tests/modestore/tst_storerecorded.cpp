@@ -7,6 +7,7 @@
 
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/cmacromode.h"
+#include "modestore/deviceledger.h"
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 
@@ -479,6 +480,65 @@ private slots:
             // The macro's file now carries the key its list entry names.
             QVERIFY(QFile::exists(m_temp.filePath(folder + QString::fromStdString(second->macros.getMacroModeInfo(0).modeKey) + ".macro")));
         }
+    }
+
+    // A user-named macro file is taken in while its new name cannot be given (a folder stands there):
+    // the change is recorded, not complete. At the next start, still blocked, the macro is loaded as
+    // the change leaves it: with its actions, not empty.
+    void aMacroTakenInWhileItsNewNameIsBlockedKeepsItsActions()
+    {
+        {
+            auto store = open();
+            QVERIFY(!store->macros.addMacroModeInfo({ "Trill", "" }).modeKey.empty());
+            QVERIFY(store->macros.setModeSelect(0));
+            QVERIFY(store->macros.getMacroDataFile()->SetMacroDataInfo(recording(4, 7)));
+            QVERIFY(store->macros.exportMacroModeInfo(0, m_temp.filePath("Dash (2).macro").toStdString()));
+            QVERIFY(store->macros.deleteMacroModeInfo(0));
+        }
+        m_temp.write(QString(kMacroFolder) + "Dash (2).macro", m_temp.read("Dash (2).macro"));
+        BlockedRename folder([](const QString& target) { return target.endsWith(".macro"); });
+        {
+            auto session = open();
+            QCOMPARE(namesOf(session->macros), QStringList({ "Trill" }));
+            QVERIFY(!folder.path().isEmpty());
+        }
+        auto blocked = open();
+        QCOMPARE(blocked->macroNews.kind, StoreError::ChangeIncomplete);
+        QCOMPARE(namesOf(blocked->macros), QStringList({ "Trill" }));
+        QVERIFY(blocked->macros.setModeSelect(0));
+        QCOMPARE(textOf(blocked->macros.getMacroDataFile()->getMacroDataInfo().macroActions), textOf(recording(4, 7).macroActions));
+        QVERIFY(QFileInfo(folder.path()).isDir());
+    }
+
+    // A lighting change whose profile file cannot take its new text once the change is recorded is
+    // made: the store in memory holds it (and tells that the change is not complete), and the next
+    // change, once the file is free, builds on it instead of writing the old lighting back.
+    void aSettingsChangeRecordedButNotCompleteIsMade()
+    {
+        const QStringList keys = makeProfiles();
+        QCOMPARE(keys.size(), 3);
+        const QString file = keyboardFile(keys[0].toStdString());
+        const auto lightingOf = [](const DEVICE_DATA_INFO& data) { return textOf(data.LightInfo); };
+        BlockedRename folder([&file](const QString& target) { return target == file; });
+        {
+            auto session = open();
+            QVERIFY(session->profiles.setDeviceModeSelect(kKeyboard, 0));
+            modestore::DeviceLedger ledger;
+            ledger.read(modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(deviceData(1).LightInfo));
+            ledger.owe(modestore::DeviceLedger::Lighting, modestore::DeviceLedger::valuesOf(deviceData(7).LightInfo),
+                       modestore::DeviceLedger::valuesOf(deviceData(1).LightInfo));
+            QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(7).LightInfo),
+                                                          ledger));
+            QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);
+            QCOMPARE(lightingOf(session->keyboard()->getDeviceDataInfo(0)), lightingOf(deviceData(7)));
+            QVERIFY(session->keyboard()->ledger() == ledger);
+            QVERIFY(folder.free());
+            QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(8), encodeSettingsJson(deviceData(8).SystemInfo),
+                                                          ledger));
+        }
+        auto next = open();
+        QCOMPARE(lightingOf(next->keyboard()->getDeviceDataInfo(0)), lightingOf(deviceData(7)));
+        QCOMPARE(textOf(next->keyboard()->getDeviceDataInfo(0).SystemInfo), textOf(deviceData(8).SystemInfo));
     }
 
     void anUnlistedFileJoinsOnlyAListWithRoom_data()

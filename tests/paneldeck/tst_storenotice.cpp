@@ -85,6 +85,11 @@ QList<QPair<QString, StoreError>> failures()
         { "macros-not-used", change(StoreError::ChangeUnreadable, StoreError::Macro, 5) },
         { "change-blocked", change(StoreError::ChangeBlocked, StoreError::Profile, 1, "Operation not permitted") },
         { "change-dropped", change(StoreError::ChangeDropped, StoreError::Macro, 3) },
+        { "profiles-unreadable", failure(StoreError::FileUnreadable, StoreError::Profile, kFolder + "/deviceMode.mode", "Permission denied") },
+        { "macros-unreadable", failure(StoreError::FileUnreadable, StoreError::Macro, kProfileFolder + "/MacroData/macroMode.mode", "Input/output error") },
+        { "settings-unreadable", failure(StoreError::FileUnreadable, StoreError::Settings, kProfileFolder + "/AppSetting.json", "Permission denied") },
+        { "not-kept", failure(StoreError::NotKept, StoreError::Profile, kFolder + "/deviceLedger.json") },
+        { "macro-not-deleted", failure(StoreError::NeedsUnreadable, StoreError::Macro, kProfileFolder + "/3151-4021-emulated-keyboard-2/deviceMode.mode", "Input/output error") },
     };
 }
 
@@ -151,6 +156,30 @@ private slots:
             << StoreError::ChangeIncomplete << StoreError::Profile << store + "/storeChange.json" << "blocked"
             << "An earlier change in the folder “" + store + "” could not be completed yet, because a file there "
                "cannot be written. The program shows the change as made and completes it once the file can be written.";
+        QTest::newRow("profiles that cannot be read")
+            << StoreError::FileUnreadable << StoreError::Profile << folder + "/deviceMode.mode" << "Permission denied"
+            << "The file “" + folder + "/deviceMode.mode” cannot be read: Permission denied. Nothing in it was changed. "
+               "This keyboard’s profiles are not used in this session and nothing of them is saved; the keyboard keeps "
+               "its own settings. The file is read again at the next start.";
+        QTest::newRow("macros that cannot be read")
+            << StoreError::FileUnreadable << StoreError::Macro << store + "/MacroData/x.macro" << "Input/output error"
+            << "The file “" + store + "/MacroData/x.macro” cannot be read: Input/output error. Nothing in it was "
+               "changed. The macros are not used in this session and nothing of them is saved; the keyboards keep "
+               "their own macros. The file is read again at the next start.";
+        QTest::newRow("settings that cannot be read")
+            << StoreError::FileUnreadable << StoreError::Settings << store + "/AppSetting.json" << "Permission denied"
+            << "The file “" + store + "/AppSetting.json” cannot be read: Permission denied. Nothing in it was "
+               "changed. The program uses its default settings in this session and does not save changes to them. "
+               "The file is read again at the next start.";
+        QTest::newRow("changes not kept")
+            << StoreError::NotKept << StoreError::Profile << folder + "/deviceMode.mode" << ""
+            << "Changes made on this keyboard’s pages reach the keyboard but are not kept: its profiles in the folder “"
+                + folder + "” are not used in this session.";
+        QTest::newRow("a macro deletion that needs a file")
+            << StoreError::NeedsUnreadable << StoreError::Macro << folder + "/deviceLedger.json" << "Input/output error"
+            << "The macro was not deleted: the file “" + folder + "/deviceLedger.json” cannot be read now (Input/output "
+               "error), so the keys of the profiles kept with it could not be given the macros’ new numbers. The file "
+               "is read again at the next start.";
         QTest::newRow("a request refused") << StoreError::Refused << StoreError::Macro << "" << "no macro 7" << "";
         QTest::newRow("no failure") << StoreError::None << StoreError::Macro << "" << "" << "";
     }
@@ -313,6 +342,10 @@ private slots:
         QTest::newRow("two clicks before the loop runs") << "cPcP|" << QStringList{ "P,P" };
         QTest::newRow("a key after a click") << "cPkI|" << QStringList{ "P,I" };
         QTest::newRow("a slider drag is one action") << "dP|mP|mP|uP|" << QStringList{ "", "", "", "P" };
+        // A file that cannot be read, and changes not kept because of it, are told once in the run.
+        QTest::newRow("a file that cannot be read, twice") << "cU|cU|" << QStringList{ "U", "U" };
+        QTest::newRow("changes not kept, each action") << "cN|cN|kN|" << QStringList{ "N", "N", "N" };
+        QTest::newRow("changes not kept, with another failure") << "cN|cNP|" << QStringList{ "N", "N,P" };
         QTest::newRow("a drag, then a click") << "dP|u|cP|" << QStringList{ "", "P", "P,P" };
         QTest::newRow("a keyboard once a run") << "A|A|" << QStringList{ "P", "P" };
         QTest::newRow("each keyboard once") << "AB|A|B|" << QStringList{ "P,M", "P,M", "P,M" };
@@ -328,6 +361,9 @@ private slots:
         const StoreError profile = failure(StoreError::Unwritable, StoreError::Profile, kFolder + "/a.mode", "x");
         const StoreError macro = failure(StoreError::Unwritable, StoreError::Macro, "/elsewhere/MacroData/b.macro", "x");
         const StoreError refused = failure(StoreError::ImportNotJson, StoreError::Macro, "/in/b.macro");
+        const StoreError unreadable = failure(StoreError::FileUnreadable, StoreError::Settings, kProfileFolder + "/AppSetting.json",
+                                              "Permission denied");
+        const StoreError notKept = failure(StoreError::NotKept, StoreError::Profile, kFolder + "/deviceMode.mode");
         HID_DEVICE_LNFO keyboardA;
         keyboardA.VendorId = 0x3151;
         keyboardA.ProductId = 0x4011;
@@ -336,7 +372,9 @@ private slots:
         keyboardB.ProductId = 0x4021;
         const QMap<QString, QString> letterOf{ { StoreNotice::text(profile), "P" },
                                                { StoreNotice::text(macro), "M" },
-                                               { StoreNotice::text(refused), "I" } };
+                                               { StoreNotice::text(refused), "I" },
+                                               { StoreNotice::text(unreadable), "U" },
+                                               { StoreNotice::text(notKept), "N" } };
         QWidget window;
         QSlider* slider = new QSlider(Qt::Horizontal, &window);
         slider->setGeometry(0, 0, 200, 20);
@@ -363,6 +401,8 @@ private slots:
             case 'P': StoreNotice::tell(profile, &window); break;
             case 'M': StoreNotice::tell(macro, &window); break;
             case 'I': StoreNotice::tell(refused, &window); break;
+            case 'U': StoreNotice::tell(unreadable, &window); break;
+            case 'N': StoreNotice::tell(notKept, &window); break;
             case 'A': StoreNotice::tellForKeyboard(keyboardA, profile, &window); break;
             case 'B': StoreNotice::tellForKeyboard(keyboardB, macro, &window); break;
             case 'c': QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); break;

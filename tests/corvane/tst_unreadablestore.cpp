@@ -1,0 +1,408 @@
+// Store files that cannot be read, as the user meets them in the running window against the
+// emulated keyboard: the keyboard's profiles (or the macros, or the settings) are not used in the
+// session and the user is told once, with the file and the system's reason; changes made on the
+// keyboard's pages still reach it, and the user is told once that they are not kept; nothing is
+// written, its ledger included, so what was owed reaches the keyboard once the files can be read.
+// A ledger that is damaged or missing: what the keyboard's read takes from it is told by kind.
+
+#include "keyboardstepsfixture.h"
+
+#include "refusedread.h"
+
+#include "modestore/cdeviceprofilemanage.h"
+#include "modestore/deviceledger.h"
+#include "modestore/storeerror.h"
+
+#include <QDirIterator>
+
+#include <cerrno>
+
+using modestore::DeviceLedger;
+using modestore::StoreError;
+using storetest::RefusedRead;
+using Step = modestore::files::ReadStep;
+
+class TestUnreadableStore : public KeyboardStepsFixture
+{
+    Q_OBJECT
+
+    QString userFolder() const { return m_fixture->folder().filePath("user"); }
+    QString profileFolder() const { return QString::fromStdString(m_control->getProfileFolder()); }
+    QString keyboardFolder() const
+    {
+        return profileFolder() + QString::fromStdString(CDeviceProfileManage::deviceFolderName(m_keyboard)) + "/";
+    }
+
+    // Every file under the store's folders with its content.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(userFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            file.open(QIODevice::ReadOnly);
+            files.insert(file.fileName(), file.readAll());
+        }
+        return files;
+    }
+
+    static QString text(const char* id)
+    {
+        return VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
+    }
+
+    // The program ends and starts again on the same folders; the keyboard stays plugged in. The
+    // window reads its language itself, so what it tells at the start is in English.
+    void restart()
+    {
+        m_window.reset();
+        StoreNotice::forgetRun();
+        m_messages.clear();
+        m_control = new SystemControlProbe;
+        m_control->hidLink()->SetPauseFunction([](int) {});
+        m_window = mainWindowOn(m_control, std::make_unique<InputTapHook>(), std::make_unique<AudioRecorderBackend>());
+        macroPage()->setActionClock([this] { return m_clock.now(); });
+    }
+
+    // The messages told once the program is back in its event loop.
+    QStringList told()
+    {
+        QCoreApplication::processEvents();
+        if (!QTest::qWaitFor([] { return !StoreNotice::pending(); }))
+            return { QStringLiteral("still pending") };
+        const QStringList messages = m_messages;
+        m_messages.clear();
+        return messages;
+    }
+
+    QString nativePath(const QString& path) const { return QDir::toNativeSeparators(path); }
+
+private slots:
+    void initTestCase()
+    {
+        setUpCase();
+        modestore::files::setReportSink([](const std::string&) {});
+    }
+
+    void cleanupTestCase() { modestore::files::setReportSink(nullptr); }
+
+    void init()
+    {
+        setUp();
+        // The window loads its language from the fixture's data folder.
+        QVERIFY(QFile::copy(UiTestEnvironment::dataFolder() + "/language/English.xml",
+                            m_fixture->folder().filePath("data/language/English.xml")));
+    }
+
+    void cleanup() { tearDown(); }
+
+    void aKeyboardWhoseProfilesCannotBeReadStillTakesChanges_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("its profile list, EACCES on open") << "deviceMode.mode" << int(Step::Open) << EACCES;
+        QTest::newRow("its ledger, EIO on read") << "deviceLedger.json" << int(Step::Read) << EIO;
+    }
+
+    // A file of the keyboard's profiles cannot be read at a start: the user is told once, with the
+    // file and why, and the profile page lists nothing. Two brightness steps reach the keyboard; the
+    // user is told once that they are not kept; no file of the store changes. The next start
+    // that reads the file has nothing to tell and shows the profiles.
+    void aKeyboardWhoseProfilesCannotBeReadStillTakesChanges()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, step);
+        QFETCH(int, error);
+        arrive();
+        stepBrightness();
+        QCOMPARE(told(), QStringList());
+        const QString path = keyboardFolder() + file;
+        const QMap<QString, QByteArray> before = snapshot();
+        {
+            RefusedRead disk(path, Step(step), error);
+            restart();
+            arrive();
+            QCOMPARE(told(), QStringList({ text("msg_store_file_unreadable_profiles")
+                                               .arg(nativePath(path), QString::fromStdString(
+                                                                          modestore::files::systemText(error))) }));
+            QVERIFY(m_window->profileCtrl()->profileModeData().modeInfoList.empty());
+            stepBrightness();
+            stepBrightness();
+            const LIGHT_INFO shown = ctrl()->getLightCtrl()->getLightInfo();
+            QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, int(shown.bylight));
+            QCOMPARE(told(), QStringList({ text("msg_store_not_kept").arg(nativePath(keyboardFolder().chopped(1))) }));
+            QCOMPARE(snapshot(), before);
+        }
+        restart();
+        arrive();
+        QCOMPARE(told(), QStringList());
+        QCOMPARE(m_window->profileCtrl()->profileModeData().modeInfoList.size(), size_t(1));
+        verifyKeyboardIsTheStore("read again");
+    }
+
+    // F1 was set to B here while the keyboard was away (stored and owed). A start that cannot read
+    // the keyboard's profile list writes nothing when the keyboard comes, its ledger included; the
+    // next start that reads it gives the keyboard its F1.
+    void anOwedKeyWaitsUntilTheProfilesCanBeRead()
+    {
+        arrive();
+        const int f1 = position("kb_key_F1");
+        const QString before = keyboardKey(f1);
+        const QString wanted = keyText(16, 0, 5);
+        QVERIFY(before != wanted);
+        const std::string folder = m_control->getProfileFolder();
+        const HID_DEVICE_LNFO keyboard = m_keyboard;
+        m_window.reset();
+        {
+            CDeviceProfileManage store;
+            store.setProfilefolder(folder);
+            QVERIFY(store.addDeviceInfo(keyboard));
+            CDeviceMode* mode = store.getDeviceMode(keyboard);
+            DEVICE_KEY_DATA keys = mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo;
+            const DeviceLedger::Values before = DeviceLedger::valuesOf(keys);
+            KEY_INFO& key = keys.DeviceKeyDataInfo.at(size_t(f1)).KeyData;
+            key.KeyType = 16;
+            key.KeyCodel = 0;
+            key.KeyCodeh = 5;
+            DeviceLedger ledger = mode->ledger();
+            QVERIFY(ledger.isKnown(DeviceLedger::Keys));
+            QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before));
+            QVERIFY(store.setSendDataToDevice(keyboard, dataInfo(4), encodeSettingsJson(keys), ledger));
+        }
+        restart();
+        const QString list = keyboardFolder() + "deviceMode.mode";
+        const QMap<QString, QByteArray> owed = snapshot();
+        {
+            RefusedRead disk(list, Step::Open, EACCES);
+            restart();
+            arrive();
+            QCOMPARE(keyboardKey(f1), before);
+            QCOMPARE(snapshot(), owed);
+        }
+        restart();
+        arrive();
+        QCOMPARE(keyboardKey(f1), wanted);
+        verifyKeyboardIsTheStore("read again");
+        QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    void whatTheKeyboardGaveIsToldWhenWhatWasOwedIsNotKnown_data()
+    {
+        QTest::addColumn<QString>("ledger"); // what stands in the ledger's place
+        QTest::addColumn<QString>("store");  // how the store and the keyboard differ
+        QTest::newRow("damaged, changed on the keyboard") << "junk" << "changed on the keyboard";
+        QTest::newRow("none (an earlier version), changed on the keyboard") << "none" << "changed on the keyboard";
+        QTest::newRow("none (an earlier version), as stored") << "none" << "as stored";
+        QTest::newRow("damaged, as stored") << "junk" << "as stored";
+        // A profile that never held the keyboard's record (its keys) held nothing it was owed.
+        QTest::newRow("none, a profile without the keyboard's keys") << "none" << "no keys stored";
+    }
+
+    // The ledger is damaged or missing at a start, so what the keyboard was owed is not known: its
+    // arrival takes what it holds, and where that differs from the store the user is told once, by
+    // kind (the lighting fields by name, keys counted). Nothing differs: nothing is told. Once read,
+    // the ledger is known again: a replug or the next start tells nothing.
+    void whatTheKeyboardGaveIsToldWhenWhatWasOwedIsNotKnown()
+    {
+        QFETCH(QString, ledger);
+        QFETCH(QString, store);
+        const bool changed = store == "changed on the keyboard";
+        arrive();
+        const QString path = keyboardFolder() + "deviceLedger.json";
+        const std::string folder = m_control->getProfileFolder();
+        const HID_DEVICE_LNFO keyboard = m_keyboard;
+        m_window.reset();
+        if (store == "no keys stored") {
+            CDeviceProfileManage profiles;
+            profiles.setProfilefolder(folder);
+            QVERIFY(profiles.addDeviceInfo(keyboard));
+            DEVICE_DATA_INFO keyless = profiles.getDeviceMode(keyboard)->getDeviceDataFile()->GetDeviceDataInfo();
+            keyless.KeySetInfo = DEVICE_KEY_DATA();
+            keyless.LightInfo.bylight = keyless.LightInfo.bylight == 1 ? 2 : 1;
+            QVERIFY(profiles.setSendDataToDevice(keyboard, dataInfo(0), encodeSettingsJson(keyless)));
+        }
+        if (changed) {
+            emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+                emu::Lighting lighting = emu::lightingOf(memory);
+                lighting.mode = lighting.mode == 3 ? 4 : 3;
+                lighting.brightness = lighting.brightness == 1 ? 2 : 1;
+                emu::setLighting(memory, lighting);
+            });
+            for (const char* name : { "kb_key_F1", "kb_key_F2", "kb_key_F3" })
+                setKeyOnKeyboard(position(name), 16, 0, 4);
+        }
+        if (ledger == "none") {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("{\"kind\": \"Corvane keyboard le");
+        }
+        restart();
+        arrive();
+        const QString taken = QStringList({ text("msg_taken_lighting_mode"), text("msg_taken_lighting_brightness"),
+                                            text("msg_taken_keys").arg(3) })
+                                  .join(text("msg_list_separator"));
+        QCOMPARE(told(), changed ? QStringList({ text("msg_keyboard_settings_taken").arg(taken) }) : QStringList());
+        QCOMPARE(QFile::exists(path + ".bad"), ledger == "junk");
+        if (store != "no keys stored")
+            verifyKeyboardIsTheStore("taken");
+        QVERIFY(!profiles()->owedNotKnown());
+        emulator().unplug(keyboardId());
+        m_control->onHidDevicesChanged();
+        m_window->onDeviceChangeTime();
+        QTRY_VERIFY(ctrlOf(m_keyboard) == nullptr);
+        emulator().plug(keyboardId());
+        m_control->onHidDevicesChanged();
+        arrive();
+        QCOMPARE(told(), QStringList());
+        restart();
+        arrive();
+        QCOMPARE(told(), QStringList());
+    }
+
+    // The ledger is damaged and the keyboard asleep on its receiver when the program starts; the
+    // brightness is stepped here, and the lighting effect was changed on the keyboard. At its wake
+    // the user is told that its effect was taken from it, not the brightness, which it is sent.
+    void aChangeMadeHereSinceTheStartIsNotSaidToBeTaken()
+    {
+        tearDown();
+        setUpSteps();
+        QVERIFY(QFile::copy(UiTestEnvironment::dataFolder() + "/language/English.xml",
+                            m_fixture->folder().filePath("data/language/English.xml")));
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        const QString ledger = keyboardFolder() + "deviceLedger.json";
+        m_window.reset();
+        QFile damaged(ledger);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("junk");
+        damaged.close();
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = lighting.mode == 10 ? 11 : 10;
+            emu::setLighting(memory, lighting);
+        });
+        emulator().setKeyboardOn(receiverId(), false);
+        restart();
+        m_control->hidLink()->SetReceiverPollIntervals(24 * 3600 * 1000, 24 * 3600 * 1000);
+        poll();
+        QTRY_VERIFY(ctrlOf(m_keyboard) != nullptr);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showKeyboard(m_keyboard);
+        stepBrightness();
+        const int wanted = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        QVERIFY(profiles()->ledger().isOwed(DeviceLedger::Lighting, 1));
+        QCOMPARE(told(), QStringList());
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_settings_taken").arg(text("msg_taken_lighting_mode")) }));
+    }
+
+    // The application settings cannot be read at a start: told then, with the file and why; a
+    // setting changed meanwhile holds for the session and is not written, and not told again.
+    void settingsThatCannotBeReadAreToldAtTheStart()
+    {
+        settingInfo kept;
+        kept.theme = 2;
+        kept.autoStart = 1;
+        kept.closeWay = 1;
+        kept.language = 1;
+        m_control->setSettingInfo(kept);
+        const QString path = profileFolder() + "AppSetting.json";
+        const QMap<QString, QByteArray> before = snapshot();
+        {
+            RefusedRead disk(path, Step::Open, EACCES);
+            restart();
+            QCOMPARE(told(), QStringList({ text("msg_store_file_unreadable_settings")
+                                               .arg(nativePath(path), QString::fromStdString(
+                                                                          modestore::files::systemText(EACCES))) }));
+            settingInfo changed = m_control->getSettingInfo();
+            changed.closeWay = 0;
+            QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onSettingInfoChanged", Q_ARG(settingInfo, changed)));
+            QCOMPARE(told(), QStringList());
+            QCOMPARE(m_control->getSettingInfo().closeWay, 0);
+            QCOMPARE(snapshot(), before);
+        }
+        restart();
+        QCOMPARE(told(), QStringList());
+        QCOMPARE(m_control->getSettingInfo().theme, 2);
+        QCOMPARE(m_control->getSettingInfo().closeWay, 1);
+    }
+
+    // The macro list cannot be read at a start: told then; the macro page lists nothing; the next
+    // start that reads it shows the macro again.
+    void macrosThatCannotBeReadAreToldAtTheStart()
+    {
+        arrive();
+        recordMacro({ 0x04, 0x05 });
+        QCOMPARE(macros().getMacroModeSize(), 1);
+        const QString list = profileFolder() + "MacroData/macroMode.mode";
+        {
+            RefusedRead disk(list, Step::Read, EIO);
+            restart();
+            QCOMPARE(told(), QStringList({ text("msg_store_file_unreadable_macros")
+                                               .arg(nativePath(list), QString::fromStdString(
+                                                                          modestore::files::systemText(EIO))) }));
+            QCOMPARE(macros().getMacroModeSize(), 0);
+        }
+        restart();
+        QCOMPARE(told(), QStringList());
+        QCOMPARE(macros().getMacroModeSize(), 1);
+    }
+
+    void theMessagesLookRightInEveryTheme_data()
+    {
+        UiTestEnvironment::addThemeRows();
+    }
+
+    // Each message about files that cannot be read, as the window shows it, in each theme.
+    void theMessagesLookRightInEveryTheme()
+    {
+        QFETCH(QString, theme);
+        tearDown();
+        m_environment->setTheme(theme);
+        init();
+        arrive();
+        const auto error = [](StoreError::Kind kind, StoreError::Subject subject, const std::string& path) {
+            StoreError e;
+            e.subject = subject;
+            e.path = path;
+            e.fail(kind, modestore::files::systemText(EACCES));
+            return e;
+        };
+        const std::string folder = keyboardFolder().toStdString();
+        const QList<StoreError> errors{
+            error(StoreError::FileUnreadable, StoreError::Profile, folder + "deviceMode.mode"),
+            error(StoreError::FileUnreadable, StoreError::Macro, profileFolder().toStdString() + "MacroData/macroMode.mode"),
+            error(StoreError::FileUnreadable, StoreError::Settings, profileFolder().toStdString() + "AppSetting.json"),
+            error(StoreError::NotKept, StoreError::Profile, folder + "deviceMode.mode"),
+            error(StoreError::NeedsUnreadable, StoreError::Macro, folder + "deviceLedger.json"),
+        };
+        int saved = 0;
+        int shown = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            m_messages << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
+            saved += UiTestEnvironment::showAndSave(box, QStringLiteral("store-unreadable-%1-%2").arg(++shown).arg(theme))
+                ? 1
+                : 0;
+            box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
+        });
+        for (const StoreError& e : errors) {
+            QVERIFY(StoreNotice::tell(e, m_window.get()));
+            QCOMPARE(told().size(), 1);
+        }
+        QMetaObject::invokeMethod(m_window.get(), "onKeyboardSettingsTaken", Q_ARG(HID_DEVICE_LNFO, m_keyboard),
+                                  Q_ARG(QStringList, QStringList({ "mode", "brightness", "colour" })), Q_ARG(int, 2),
+                                  Q_ARG(int, 3), Q_ARG(int, 1));
+        QCOMPARE(told().size(), 1);
+        QCOMPARE(saved, errors.size() + 1);
+    }
+};
+
+QTEST_MAIN(TestUnreadableStore)
+#include "tst_unreadablestore.moc"
