@@ -238,9 +238,16 @@ bool ScreenFrameStore::keep(int index, QString* error)
 bool ScreenFrameStore::write(int index, const QImage& base, QString* error)
 {
     Frame& frame = m_frames[index];
-    // A frame without a picture has nothing a file could hold.
-    if (base.isNull())
-        return true;
+    if (base.isNull()) {
+        // A frame without a picture has nothing a file could hold.
+        if (!frame.base.unreadable)
+            return true;
+        // One whose file cannot be read keeps that file as it is: the change stays here, and the
+        // next start shows the file.
+        if (error)
+            *error = ScreenWorkFolder::framePath(m_kind, frame.file);
+        return false;
+    }
     const QByteArray png
         = screenframefile::encode(base, detailsOfFrame(frame.record, frame.imported, frame.strokes));
     if (!png.isEmpty() && ScreenWorkFolder::writeFrame(m_kind, frame.file, png, error)) {

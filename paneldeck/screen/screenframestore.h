@@ -49,8 +49,9 @@ public:
     // The record changes while the user moves a control; nothing is written ...
     void setRecord(int index, const IMAGE_ADJUST_INFO& record);
     // ... until the user settles it: the frame's base and record are written as its file. False
-    // when that failed (`error` says why); the frame then keeps its state in memory until the
-    // program ends, and the file keeps what it held.
+    // when that failed (`error` says why) or the frame's file cannot be read (`error` names it);
+    // the frame then keeps its state in memory until the program ends, and the file keeps what it
+    // held.
     bool keep(int index, QString* error = nullptr);
 
     // The changes of a base, each written at once (false as above when that failed).

@@ -8,10 +8,12 @@
 #include "largestallocation.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
+#include "vnlanguagemanager.h"
 
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/screenframefile.h"
 #include "paneldeck/screen/screenimage.h"
+#include "widgetkit/myslider.h"
 
 #include <QFile>
 #include <QHash>
@@ -294,6 +296,57 @@ private slots:
         m_under.reset();
         start(0);
         QCOMPARE(describeColours(shownColours(page(), 0)), describeColours(expected));
+    }
+
+    // A change to a frame whose file cannot be read is not written: the file keeps what it holds
+    // and the change stays on the page. The user is told once, after the action, that the next
+    // start shows the frame as last saved, with the frame's file; the next start does.
+    void changeToAnUnreadableFrameIsTold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("grey, first animation frame") << "grey" << 1;
+        QTest::newRow("brightness by a click, last picture") << "brightness" << 0;
+        QTest::newRow("brightness by a click, first animation frame") << "brightness" << 1;
+    }
+
+    void changeToAnUnreadableFrameIsTold()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, mode);
+        // The last test of the class: the texts stay loaded.
+        QVERIFY(m_env.loadEnglish());
+        const bool pictures = mode == 0;
+        const int position = pictures ? 4 : 0;
+        const QByteArray crafted = craftedFile("text chunk claiming 2 GiB", kColours.at(position));
+        const QString path = writeFrames(mode, position, crafted);
+        QVERIFY(!path.isEmpty());
+        start(mode);
+        clickThumbnail(page(), position);
+        QCOMPARE(page().currentFrameIndex(), position);
+        if (change == "grey") {
+            QTest::mouseClick(pictures ? ui().checkBox_gray : ui().checkBox_gray_gif, Qt::LeftButton);
+        } else {
+            // The slider jumps to the clicked place, its low end.
+            MySlider* brightness = pictures ? ui().Slider_brigh : ui().Slider_brigh_gif;
+            QTest::mouseClick(brightness, Qt::LeftButton, Qt::NoModifier, QPoint(2, brightness->height() / 2));
+            QVERIFY(brightness->value() < -240);
+        }
+        QCOMPARE(m_under->boxes.size(), 0);
+        QTRY_COMPARE(m_under->boxes.size(), 1);
+        const QString told = VnLanguageManager::getInstance()->getText("ScreenSet_frame_change_not_saved", QString());
+        QCOMPARE(m_under->boxes.at(0).text, QString(told).replace("%1", "1").replace("%2", path));
+        // Further changes of the frame are not told again.
+        QTest::mouseClick(pictures ? ui().checkBox_vague : ui().checkBox_vague_gif, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_under->boxes.size(), 1);
+        m_under.reset();
+        QCOMPARE(contentOf(path), crafted);
+        start(mode);
+        QList<QColor> expected = kColours;
+        expected[position] = QColor();
+        QCOMPARE(describeColours(shownColours(page(), mode)), describeColours(expected));
+        QCOMPARE(m_under->boxes.size(), 0);
     }
 };
 

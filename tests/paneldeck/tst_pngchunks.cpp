@@ -6,6 +6,7 @@
 
 #include "paneldeck/screen/pngchunks.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 using namespace lcdtest;
@@ -58,6 +59,36 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(int, walk);
         QCOMPARE(int(pngchunks::walk(file, { "Comment" }, kBound, true).walk), walk);
+    }
+
+    // The size the header declares, up to the largest a PNG may have on either side; a larger
+    // one is no size.
+    void sizeFromTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a picture as written") << smallPng() << QSize(16, 16);
+        auto withHeader = [](quint32 width, quint32 height) {
+            QByteArray header(13, '\0');
+            qToBigEndian(width, header.data());
+            qToBigEndian(height, header.data() + 4);
+            header[8] = 8;
+            header[9] = 2;
+            return smallPng().left(8) + pngChunk("IHDR", header) + pngChunk("IEND", QByteArray());
+        };
+        QTest::newRow("2147483647 wide") << withHeader(2147483647u, 1) << QSize(2147483647, 1);
+        QTest::newRow("2147483648 wide") << withHeader(2147483648u, 1) << QSize();
+        QTest::newRow("2147483647 high") << withHeader(1, 2147483647u) << QSize(1, 2147483647);
+        QTest::newRow("2147483648 high") << withHeader(1, 2147483648u) << QSize();
+    }
+
+    void sizeFromTheHeader()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        const pngchunks::Chunks chunks = pngchunks::walk(file);
+        QCOMPARE(int(chunks.walk), int(pngchunks::Walk::Whole));
+        QCOMPARE(chunks.size, size);
     }
 
     // A text of exactly the bound is read; one byte more is not, plain or compressed.
