@@ -78,6 +78,7 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     m_nSelect = -1;
     m_nNextOrder = 1;
     m_bReadOnly = false;
+    m_refusal = StoreError();
     // Folders may be written the Windows way ("...\\MacroData\\").
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::replace(listFile.begin(), listFile.end(), '\\', '/');
@@ -115,6 +116,7 @@ void CMacroMode::refuseForTheSession(const StoreError& why)
     m_nSelect = -1;
     m_error = why;
     m_error.subject = StoreError::Macro;
+    m_refusal = m_error;
     files::report("Macro files in " + m_strFolder + " not used in this session: " + why.path + ": " + why.reason);
 }
 
@@ -345,7 +347,8 @@ bool CMacroMode::appendMacro(MacroModeInfo& info, VN_MACRO_FILE_DATA_INFO data)
 {
     if (m_bReadOnly) {
         // A change that cannot be completed is what keeps the macros from being used: it is named.
-        if (!files::readyToWrite(m_strListFile, m_error, StoreError::Macro))
+        // A file that cannot be read (the record of a change among them) is not read again.
+        if (m_refusal.kind != StoreError::FileUnreadable && !files::readyToWrite(m_strListFile, m_error, StoreError::Macro))
             return false;
         return m_error.fail(StoreError::Refused, "the macros are not used in this session");
     }

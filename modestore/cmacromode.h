@@ -169,5 +169,6 @@ private:
     int m_nSelect = -1;
     int32_t m_nNextOrder = 1;
     bool m_bReadOnly = false;
+    modestore::StoreError m_refusal; // why the macros are not used in this session
     modestore::StoreError m_error;
 };

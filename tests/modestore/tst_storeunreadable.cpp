@@ -10,6 +10,7 @@
 #include "modestore/cmacromode.h"
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
+#include "modestore/storejson.h"
 
 #include "blockedrename.h"
 #include "immutablefile.h"
@@ -173,6 +174,11 @@ private:
         }
         if (which == "change record")
             return m_temp.filePath("Profile/storeChange.json");
+        if (which == "recorded change") {
+            // A change of the store recorded and not complete, of which nothing is left to do.
+            return m_temp.write(QString("Profile/") + modestore::files::CHANGE_RECORD_NAME,
+                                QByteArray::fromStdString(modestore::json::encode(modestore::json::ChangeFile())));
+        }
         return QString();
     }
 
@@ -193,7 +199,7 @@ private slots:
         QTest::addColumn<int>("step"); // ReadStep
         QTest::addColumn<int>("error");
         for (const char* file : { "profile list", "profile", "defaults", "ledger", "unlisted profile", "macro list",
-                                  "macro", "unlisted macro" })
+                                  "macro", "unlisted macro", "recorded change" })
             QTest::newRow(qPrintable(QString("%1, EACCES on open").arg(file))) << file << int(Step::Open) << EACCES;
         for (const char* file : { "profile list", "macro" }) {
             QTest::newRow(qPrintable(QString("%1, EIO on open").arg(file))) << file << int(Step::Open) << EIO;
@@ -215,21 +221,34 @@ private slots:
         makeStore();
         const QString path = fileOf(file);
         const bool macros = file.contains("macro");
+        // The record of a change is the whole store's: neither set is used while it cannot be read.
+        const bool record = file == "recorded change";
         const QMap<QString, QByteArray> before = snapshot(m_temp.path());
         {
             RefusedRead disk(path, Step(step), error);
             auto start = open();
-            const StoreError& news = macros ? start->macroNews : start->profileNews;
-            QCOMPARE(news.kind, StoreError::FileUnreadable);
-            QCOMPARE(QString::fromStdString(news.path), path);
-            QCOMPARE(news.reason, modestore::files::systemText(error));
-            QCOMPARE(news.subject, macros ? StoreError::Macro : StoreError::Profile);
+            QList<const StoreError*> told;
+            if (!macros)
+                told << &start->profileNews;
+            if (macros || record)
+                told << &start->macroNews;
+            for (const StoreError* news : told) {
+                QCOMPARE(news->kind, StoreError::FileUnreadable);
+                QCOMPARE(QString::fromStdString(news->path), path);
+                QCOMPARE(news->reason, modestore::files::systemText(error));
+                QCOMPARE(news->subject, news == &start->macroNews ? StoreError::Macro : StoreError::Profile);
+            }
             const int refused = disk.refused();
             QVERIFY(refused > 0);
-            if (macros) {
+            if (macros || record) {
                 QVERIFY(start->macros.isReadOnly());
                 QCOMPARE(start->macros.getMacroModeSize(), 0);
+                // Refused as the macros are, without reading the file again.
                 QVERIFY(start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
+                QCOMPARE(start->macros.lastError().kind, StoreError::Refused);
+                QCOMPARE(disk.refused(), refused);
+            }
+            if (macros) {
                 QVERIFY(!start->keyboard()->isReadOnly());
                 QCOMPARE(namesOf(start->keyboard()), QStringList({ "Profile0", "Raid" }));
             } else {
@@ -254,8 +273,10 @@ private slots:
                 QVERIFY(start->keyboard()->isReadOnly());
                 QCOMPARE(start->profiles.lastError().kind, StoreError::FileUnreadable);
                 QCOMPARE(disk.refused(), refused);
-                QVERIFY(!start->macros.isReadOnly());
-                QCOMPARE(namesOf(start->macros), QStringList({ "Burst", "Combo" }));
+                if (!record) {
+                    QVERIFY(!start->macros.isReadOnly());
+                    QCOMPARE(namesOf(start->macros), QStringList({ "Burst", "Combo" }));
+                }
             }
             QCOMPARE(snapshot(m_temp.path()), before);
         }
@@ -264,6 +285,9 @@ private slots:
         auto readable = open();
         const StoreError::Kind takenIn = file.startsWith("unlisted") ? StoreError::UnlistedFilesFound : StoreError::None;
         verifyWhole(*readable, macros ? StoreError::None : takenIn, macros ? takenIn : StoreError::None);
+        // A change read and found with nothing left to do is complete: its record goes.
+        if (record)
+            QVERIFY(!QFile::exists(path));
     }
 
     // A run of the program with sudo left the profile list root-owned with mode 600: the user's run
