@@ -415,6 +415,88 @@ private slots:
         QCOMPARE((macros ? next->macroNews : next->profileNews).kind, StoreError::None);
     }
 
+    void aDamagedSettingsFileIsSetAsideAndTold_data()
+    {
+        QTest::addColumn<QString>("damage"); // "junk" or a kind of no file
+        QTest::newRow("junk") << "junk";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    // The application settings file that does not decode or is no regular file is damaged: the
+    // defaults serve, it is set aside and the user is told so once; the next start has nothing to
+    // tell.
+    void aDamagedSettingsFileIsSetAsideAndTold()
+    {
+        QFETCH(QString, damage);
+        makeStore();
+        const QString path = m_temp.filePath("Profile/AppSetting.json");
+        if (damage == "junk")
+            m_temp.write("Profile/AppSetting.json", "\x9f\xd3 junk");
+        else
+            QVERIFY(!m_temp.makeNoFile(damage, "Profile/AppSetting.json").isEmpty());
+        {
+            auto start = open();
+            const settingInfo read = start->profiles.getSettingInfo();
+            QCOMPARE(read.theme, 0);
+            QCOMPARE(read.language, 1);
+            const StoreError& news = start->profiles.lastError();
+            QCOMPARE(news.kind, StoreError::UnlistedFilesFound);
+            QCOMPARE(news.subject, StoreError::Settings);
+            QCOMPARE(news.filesSetAside, 1);
+            QCOMPARE(QString::fromStdString(news.path), path);
+            QVERIFY(QFileInfo::exists(path + ".bad"));
+        }
+        auto next = open();
+        QCOMPARE(next->profiles.getSettingInfo().theme, 0);
+        QCOMPARE(next->profiles.lastError().kind, StoreError::None);
+    }
+
+    void aWaitingChangeWhoseFileCannotBeReadNowIsToldWhy_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("EACCES on open") << int(Step::Open) << EACCES;
+        QTest::newRow("EIO on read") << int(Step::Read) << EIO;
+    }
+
+    // A lighting change is recorded while the profile's file cannot take its new text; at the next
+    // start the system refuses to read that file, so whether it was written again after the change
+    // is not known: the keyboard's profiles are not used, and the user is told the file and the
+    // system's reason. Nothing is installed.
+    void aWaitingChangeWhoseFileCannotBeReadNowIsToldWhy()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        makeStore();
+        // The selected profile's file, which the change writes.
+        const QString profile = QString::fromStdString(open()->keyboard()->getDeviceDataFile()->getFilePath());
+        const QString relative = QDir(m_temp.path()).relativeFilePath(profile);
+        const QByteArray kept = m_temp.read(relative);
+        {
+            BlockedRename folder([&profile](const QString& target) { return target == profile; });
+            {
+                auto session = open();
+                QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7),
+                                                              encodeSettingsJson(deviceData(6).LightInfo),
+                                                              owingBrightness(deviceData(6))));
+                QCOMPARE(QString::fromStdString(session->profiles.lastError().path), profile);
+            }
+            // The file keeps its text from before the change: the folder put in its place goes.
+            QVERIFY(folder.free());
+            QVERIFY(!m_temp.write(relative, kept).isEmpty());
+        }
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        {
+            RefusedRead disk(profile, Step(step), error);
+            auto start = open();
+            QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
+            QCOMPARE(QString::fromStdString(start->profileNews.path), profile);
+            QCOMPARE(start->profileNews.reason, modestore::files::systemText(error));
+            QVERIFY(start->keyboard()->isReadOnly());
+        }
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
     void aDeletionWaitsWhileItsListCannotBeRead_data()
     {
         QTest::addColumn<int>("error");
