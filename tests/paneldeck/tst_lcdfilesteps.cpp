@@ -677,10 +677,18 @@ private slots:
             expectTold("a saved frame's next failure told");
             stroke(0, Qt::gray);
             expectTold("the first frame still told");
+            // Once the first frame is saved, its next failure is told again.
+            disk.setSpaceLeft(-1);
+            stroke(0, Qt::white);
+            expectTold("the first frame saved");
+            disk.setSpaceLeft(0);
+            stroke(0, Qt::gray);
+            told << "ScreenSet_frame_change_not_saved";
+            expectTold("the first frame's next failure told again");
         }
         m_under.reset();
         start(mode);
-        QCOMPARE(describe(frameColours(mode)), describe({ kPictures.at(0), QColor(Qt::white) }));
+        QCOMPARE(describe(frameColours(mode)), describe({ QColor(Qt::white), QColor(Qt::white) }));
     }
 
     // A stroke that cannot be saved (a full disk) is told as what the next start shows, the

@@ -199,6 +199,10 @@ private slots:
                 QVERIFY2(a->actionInterface()
                              && a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
                          qPrintable(w->objectName()));
+                // Its description is its own (or its tool tip), not its name once more.
+                const QString description
+                    = button->accessibleDescription().isEmpty() ? button->toolTip() : button->accessibleDescription();
+                QCOMPARE(a->text(QAccessible::Description), description);
             }
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
