@@ -44,6 +44,9 @@ bool isRelativeStorePath(const std::string& path)
 
 const char* const NO_FILE = "none";
 const char* const UNREAD_FILE = "unread";
+// Kept in a record for a file the system refused to read when the change was made: what it held
+// then is not known.
+const char* const NOT_READ_FILE = "not read";
 // Not kept in a record: the system refused to read the file now (no permission, an I/O error), so
 // what it holds is not known.
 const char* const NOT_KNOWN = "not known";
@@ -93,7 +96,8 @@ bool writtenAfter(const std::string& a, const std::string& b)
 // Whether the file of a change entry was written again after the change was made, so that its text
 // stays and the change's new text gives way. Decided by what the file holds: it was when it holds a
 // text that is not the one it held when the change was made. A damaged file, or one that is gone,
-// holds nothing to keep. Records of the previous version, which name no earlier content, decide by
+// holds nothing to keep; nor does one whose text the system refused to read when the change was
+// made, since the change was told as made. Records of the previous version, which name no earlier content, decide by
 // the files' times. Not known while the system refuses to read the file (notKnown is then set).
 bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
                       bool& notKnown)
@@ -103,6 +107,8 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
         return !writtenAfter(temporary, file);
     const std::string now = markOf(file);
     notKnown = now == NOT_KNOWN;
+    if (entry.before == NOT_READ_FILE)
+        return false;
     return now != NO_FILE && now != UNREAD_FILE && now != NOT_KNOWN && now != entry.before;
 }
 
@@ -301,7 +307,7 @@ bool StoreChange::commit(StoreError& error)
             recorded.before = markOf(entry.path);
             // A record keeps no mark of a file the system refused to read: no text of it is known.
             if (recorded.before == NOT_KNOWN)
-                recorded.before = UNREAD_FILE;
+                recorded.before = NOT_READ_FILE;
             recorded.after = digestMark(writtenContent(entry.text));
         }
         record.files.push_back(std::move(recorded));

@@ -111,9 +111,9 @@ struct SettingFile
 // relative to the record's folder, with the temporary file that holds its new text, or no
 // temporary for a file the change removes. A file that takes a new text also names what it held
 // when the change was made ("sha256:<digest of its text>", "none" for no file, "unread" for one
-// that could not be read), so that a text written after the change is told apart from that one,
-// and the text it takes ("sha256:<digest>"), so that a temporary file that does not hold it is
-// never installed. Records of the version before leave both empty, those of the last version the
+// that was no readable file, "not read" for one the system refused to read), so that a text
+// written after the change is told apart from that one, and the text it takes ("sha256:<digest>"),
+// so that a temporary file that does not hold it is never installed. Records of the version before leave both empty, those of the last version the
 // second. A file of the user's the change removes (the name a file it takes in had) may stay.
 struct ChangeEntry
 {

@@ -182,6 +182,32 @@ private:
         return QString();
     }
 
+    // Records a lighting change (mode 6) of the selected profile, from mode 2, whose file cannot take
+    // its new text, then puts the file's text from before the change back where the folder that
+    // blocked it stood. With refuseRead the system refuses to open the file while the change is made.
+    // The profile's file; empty when a step went otherwise.
+    QString recordBlockedLightingChange(bool refuseRead)
+    {
+        const QString profile = QString::fromStdString(open()->keyboard()->getDeviceDataFile()->getFilePath());
+        const QString relative = QDir(m_temp.path()).relativeFilePath(profile);
+        const QByteArray kept = m_temp.read(relative);
+        BlockedRename folder([&profile](const QString& target) { return target == profile; });
+        {
+            auto session = open();
+            if (session->keyboard()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode != 2)
+                return QString();
+            RefusedRead disk([refuseRead, &profile](const QString& path) { return refuseRead && path == profile; },
+                             Step::Open, EACCES);
+            if (!session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
+                                                       owingBrightness(deviceData(6)))
+                || (disk.refused() > 0) != refuseRead || session->profiles.lastError().path != profile.toStdString())
+                return QString();
+        }
+        if (!folder.free() || m_temp.write(relative, kept).isEmpty())
+            return QString();
+        return profile;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -468,23 +494,8 @@ private slots:
         QFETCH(int, step);
         QFETCH(int, error);
         makeStore();
-        // The selected profile's file, which the change writes.
-        const QString profile = QString::fromStdString(open()->keyboard()->getDeviceDataFile()->getFilePath());
-        const QString relative = QDir(m_temp.path()).relativeFilePath(profile);
-        const QByteArray kept = m_temp.read(relative);
-        {
-            BlockedRename folder([&profile](const QString& target) { return target == profile; });
-            {
-                auto session = open();
-                QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7),
-                                                              encodeSettingsJson(deviceData(6).LightInfo),
-                                                              owingBrightness(deviceData(6))));
-                QCOMPARE(QString::fromStdString(session->profiles.lastError().path), profile);
-            }
-            // The file keeps its text from before the change: the folder put in its place goes.
-            QVERIFY(folder.free());
-            QVERIFY(!m_temp.write(relative, kept).isEmpty());
-        }
+        const QString profile = recordBlockedLightingChange(false);
+        QVERIFY(!profile.isEmpty());
         const QMap<QString, QByteArray> before = snapshot(m_temp.path());
         {
             RefusedRead disk(profile, Step(step), error);
@@ -495,6 +506,26 @@ private slots:
             QVERIFY(start->keyboard()->isReadOnly());
         }
         QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
+    // A lighting change recorded while the system refused to read the profile's file, which then
+    // could not take its new text: what the file held is not known, so nothing says it was written
+    // after the change. The change was made: the next start that reads the file installs its new text.
+    void aChangeRecordedWhileItsFileCouldNotBeReadIsInstalled()
+    {
+        makeStore();
+        const QString profile = recordBlockedLightingChange(true);
+        QVERIFY(!profile.isEmpty());
+        const QString relative = QDir(m_temp.path()).relativeFilePath(profile);
+        const QByteArray kept = m_temp.read(relative);
+        auto start = open();
+        QVERIFY(!start->keyboard()->isReadOnly());
+        QCOMPARE(start->profileNews.kind, StoreError::None);
+        QCOMPARE(int(start->keyboard()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 6);
+        QVERIFY(m_temp.read(relative) != kept);
+        QVERIFY(!QFile::exists(fileOf("change record")));
+        start.reset();
+        QCOMPARE(int(open()->keyboard()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 6);
     }
 
     void aDeletionWaitsWhileItsListCannotBeRead_data()
