@@ -432,19 +432,26 @@ int VnHidDevice::WriteDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO data)
         return ResultNoHandle;
     }
     // In a resync, the keyboard already playing these macros is written nothing: what it holds of
-    // the used size is compared (read back when it is not known).
-    if (ResyncRunning() && m_macroImageKnown < used) {
-        std::vector<uint8_t> held(used, 0);
-        if (HidReadMacroInfo(held.data(), int(used)) == ResultDone) {
-            m_macroImage = held;
-            m_macroImageKnown = used;
+    // the used size is compared. The part not known is read back on from the part known, and only
+    // when that part matches: a memory whose start differs is written without more reads.
+    if (ResyncRunning()) {
+        const size_t known = std::min(m_macroImageKnown, used);
+        bool holds = std::equal(block.begin(), block.begin() + std::ptrdiff_t(known), m_macroImage.begin());
+        if (holds && known < used) {
+            std::vector<uint8_t> rest(used - known, 0);
+            holds = HidReadMacroInfo(rest.data(), int(rest.size()), int(known)) == ResultDone;
+            if (holds) {
+                m_macroImage.resize(known);
+                m_macroImage.insert(m_macroImage.end(), rest.begin(), rest.end());
+                m_macroImageKnown = used;
+                holds = std::equal(rest.begin(), rest.end(), block.begin() + std::ptrdiff_t(known));
+            }
         }
-    }
-    if (ResyncRunning() && m_macroImageKnown >= used
-        && std::equal(block.begin(), block.begin() + std::ptrdiff_t(used), m_macroImage.begin())) {
-        m_macroCount = int(macros);
-        m_macroCountKnown = true;
-        return 0;
+        if (holds) {
+            m_macroCount = int(macros);
+            m_macroCountKnown = true;
+            return 0;
+        }
     }
     const int result = HidWriteMacroInfo(block.data(), int(capacity));
     m_macroCount = int(macros);

@@ -604,6 +604,60 @@ private slots:
         QVERIFY(emulator().protocolErrors().empty());
     }
 
+    void resyncReadsBackOnlyAMacroMemoryWhoseStartMatches_data()
+    {
+        QTest::addColumn<int>("changed"); // the byte of the held memory that differs; -1: none
+        QTest::newRow("held") << -1;
+        QTest::newRow("start differs") << 14;
+        QTest::newRow("end differs") << 72;
+    }
+
+    // In a resync a macro write compares what the keyboard holds: the start read with everything
+    // else is not read again, the rest is read back only when that start matches, and a memory
+    // holding the macros is written nothing.
+    void resyncReadsBackOnlyAMacroMemoryWhoseStartMatches()
+    {
+        QFETCH(int, changed);
+        // One macro of 15 presses: used size 8 + 2 + 4 + 15 x 4 = 74, past the 64 bytes read first.
+        VN_MACRO_DEVICE_DATA_INFO macros;
+        macros.macroDataInfo.resize(1);
+        emu::KeyboardMemory memory = standardKeyboard();
+        QVERIFY(memory.basicInfo[5] >= 1);
+        memory.macro.assign(size_t(memory.basicInfo[5]) * 256, 0);
+        const QByteArray head = bytes({ 0xAA, 0x55, 74, 0, 1, 0, 0, 0, 10, 0, 15, 0, 0, 0 });
+        std::copy(head.begin(), head.end(), memory.macro.begin());
+        for (int i = 0; i < 15; ++i) {
+            macros.macroDataInfo[0].macroActionInfo.push_back({ 1, 1, 0x04 + i, 20 + i });
+            const size_t at = 14 + 4 * size_t(i);
+            memory.macro[at] = uint8_t(20 + i);
+            memory.macro[at + 2] = uint8_t(0x04 + i);
+            memory.macro[at + 3] = 0x81;
+        }
+        if (changed >= 0)
+            memory.macro[size_t(changed)] ^= 0x40;
+        openKeyboard(memory);
+        m_device->DeviceLinkReadAllData();
+        QVERIFY(m_device->KnownBlocks() & VnHidDevice::ReadMacroCount);
+
+        emulator().clearReportLog();
+        m_device->BeginResync();
+        QCOMPARE(m_device->WriteDeviceMacroData(macros), 0);
+        m_device->EndResync();
+        const std::vector<emu::Bytes> reads = sent(m_keyboard.keyboardId, 0x1B);
+        QCOMPARE(reads.empty(), changed >= 0 && changed < 64);
+        int end = 64;
+        for (const emu::Bytes& r : reads) {
+            const int offset = r[2] | (r[3] << 8);
+            QVERIFY(offset >= 64);
+            end = std::max(end, offset + r[4]);
+        }
+        QCOMPARE(end, reads.empty() ? 64 : 74);
+        QCOMPARE(sent(m_keyboard.keyboardId, 0x1C).empty(), changed < 0);
+        QCOMPARE(emulator().memory(m_keyboard.keyboardId).macro[14], uint8_t(20));
+        QCOMPARE(emulator().memory(m_keyboard.keyboardId).macro[72], uint8_t(0x04 + 14));
+        QVERIFY(emulator().protocolErrors().empty());
+    }
+
     // A read of all settings whose macro memory read fails has no head of that memory, also when
     // an earlier one had: what the keyboard holds now is not known.
     void aMacroHeadWhoseReadFailsIsNotKept()
