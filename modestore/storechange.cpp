@@ -370,14 +370,12 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
         return true;
     }
     // A file of the change the system refused to read: it may be read at the next start.
-    for (const auto& [file, refused] : pending.refused) {
-        if (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0
-            || file.find('/', folder.size()) != std::string::npos)
-            continue;
+    if (const auto* refused = pending.refusedIn(folder)) {
+        const auto& [path, reason] = refused->second;
         error.reset(subject);
-        error.path = refused.first;
-        error.fail(StoreError::FileUnreadable, refused.second);
-        report("Store files in " + folder + " not used in this session: " + refused.first + " cannot be read");
+        error.path = path;
+        error.fail(StoreError::FileUnreadable, reason);
+        report("Store files in " + folder + " not used in this session: " + path + " cannot be read");
         return true;
     }
     if (pending.cannotReadIn(folder)) {

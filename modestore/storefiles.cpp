@@ -431,6 +431,16 @@ bool PendingFiles::cannotReadIn(const std::string& folder) const
     return false;
 }
 
+const std::pair<const std::string, std::pair<std::string, std::string>>*
+PendingFiles::refusedIn(const std::string& folder) const
+{
+    for (const auto& entry : refused) {
+        if (isDirectlyIn(entry.first, folder))
+            return &entry;
+    }
+    return nullptr;
+}
+
 std::string newKey()
 {
     return VnUuid::GenerateRandom().toString(std::string(), false);

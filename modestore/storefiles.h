@@ -115,6 +115,9 @@ struct PendingFiles
     // Whether a new text of a file directly in the folder cannot be read (any folder, when the
     // record itself cannot be read).
     bool cannotReadIn(const std::string& folder) const;
+    // The file directly in the folder whose text the system refused to read (its entry in refused),
+    // or null.
+    const std::pair<const std::string, std::pair<std::string, std::string>>* refusedIn(const std::string& folder) const;
 };
 
 // The names of the regular files in the folder that end with the suffix, in the order of their
