@@ -59,11 +59,12 @@ std::string digestMark(const std::string& content)
     return "sha256:" + digest.toHex().toStdString();
 }
 
-// What the file holds now, in the form a change record keeps it (ChangeEntry::before).
-std::string markOf(const std::string& path)
+// What the file holds now, in the form a change record keeps it (ChangeEntry::before). When the
+// system refuses to read it (NOT_KNOWN), why (when given) gets the system's reason.
+std::string markOf(const std::string& path, std::string* why = nullptr)
 {
     std::string text;
-    switch (readFile(path, text)) {
+    switch (readFile(path, text, MAX_FILE_SIZE, why)) {
     case ReadResult::Ok:
         break;
     case ReadResult::Missing:
@@ -98,14 +99,15 @@ bool writtenAfter(const std::string& a, const std::string& b)
 // text that is not the one it held when the change was made. A damaged file, or one that is gone,
 // holds nothing to keep; nor does one whose text the system refused to read when the change was
 // made, since the change was told as made. Records of the previous version, which name no earlier content, decide by
-// the files' times. Not known while the system refuses to read the file (notKnown is then set).
+// the files' times. Not known while the system refuses to read the file (notKnown is then set, and
+// why, when given, gets the system's reason).
 bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
-                      bool& notKnown)
+                      bool& notKnown, std::string* why = nullptr)
 {
     notKnown = false;
     if (entry.before.empty())
         return !writtenAfter(temporary, file);
-    const std::string now = markOf(file);
+    const std::string now = markOf(file, why);
     notKnown = now == NOT_KNOWN;
     if (entry.before == NOT_READ_FILE)
         return false;
@@ -117,11 +119,12 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
 // is neither the new one nor the one from before). A file that still holds its text from before the
 // change never got the new one, and one that is gone or cannot be read holds neither: its new text
 // is lost. Records of the version before keep no text from before and count every such file as done.
-bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, bool* notKnown = nullptr)
+bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, bool* notKnown = nullptr,
+                      std::string* why = nullptr)
 {
     if (entry.before.empty())
         return true;
-    const std::string now = markOf(file);
+    const std::string now = markOf(file, why);
     // While the system refuses to read the file, which text it holds is not known.
     if (notKnown != nullptr)
         *notKnown = now == NOT_KNOWN;
@@ -664,6 +667,11 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     case json::LoadResult::Refused:
         return false;
     }
+    // A file the system refuses to read now: the path it could not read and the reason.
+    const auto refuse = [&pending](const std::string& file, const std::string& path, const std::string& reason) {
+        pending.unreadable.insert(file);
+        pending.refused.emplace(file, std::make_pair(path, reason));
+    };
     for (const json::ChangeEntry& entry : record.files) {
         if (entry.temporary.empty())
             continue;
@@ -672,15 +680,12 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
         const bool ledger = json::isLedgerPath(file);
         if (pathKind(temporary) != PathKind::RegularFile) {
             bool notKnown = false;
-            if (newTextInstalled(file, entry, &notKnown))
+            std::string why;
+            if (newTextInstalled(file, entry, &notKnown, &why))
                 continue; // the file holds its text already, or a newer one
             if (notKnown) {
                 // Which text it holds is not known while the system refuses to read it.
-                std::string why;
-                std::string text;
-                readFile(file, text, MAX_FILE_SIZE, &why);
-                pending.unreadable.insert(file);
-                pending.refused.emplace(file, std::make_pair(file, why));
+                refuse(file, file, why);
                 continue;
             }
             report("The new text of " + file + " is lost");
@@ -692,22 +697,19 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
             continue;
         }
         bool notKnown = false;
-        if (fileWrittenAgain(file, temporary, entry, notKnown))
-            continue; // the file holds a newer text
-        std::string text;
         std::string unreadable;
+        if (fileWrittenAgain(file, temporary, entry, notKnown, &unreadable))
+            continue; // the file holds a newer text
         if (notKnown) {
             // The file may hold a text written after the change: which one it holds is not known.
-            readFile(file, text, MAX_FILE_SIZE, &unreadable);
-            pending.unreadable.insert(file);
-            pending.refused.emplace(file, std::make_pair(file, unreadable));
+            refuse(file, file, unreadable);
             continue;
         }
+        std::string text;
         const bool whole = readNewText(file, temporary, entry, text, &unreadable);
         if (!unreadable.empty()) {
             report("Cannot read the new text of " + file + " in " + temporary + " now: " + unreadable);
-            pending.unreadable.insert(file);
-            pending.refused.emplace(file, std::make_pair(temporary, unreadable));
+            refuse(file, temporary, unreadable);
             continue;
         }
         // Each new text is judged as the kind of file it is for. A keyboard's ledger that does not
