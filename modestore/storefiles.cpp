@@ -364,25 +364,21 @@ bool listFilesEndingWith(const std::string& folder, const std::string& suffix, s
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return errno == ENOENT || errno == ENOTDIR || refused(errno);
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    // readdir gives null at the end (errno untouched) and on a failure (errno set): errno is cleared
+    // before each call.
+    const dirent* entry = nullptr;
+    while ((errno = 0, entry = ::readdir(dir)) != nullptr) {
         const std::string name = entry->d_name;
-        errno = 0;
         if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0
-            || pathKind(folder + name) != PathKind::RegularFile) {
-            errno = 0;
+            || pathKind(folder + name) != PathKind::RegularFile)
             continue;
-        }
         if (QString::fromUtf8(name.data(), int(name.size())).toStdString() != name) {
             if (notUtf8 != nullptr)
                 notUtf8->push_back(name);
-            errno = 0;
             continue;
         }
         names.push_back(name);
-        errno = 0;
     }
-    // readdir gives null at the end (errno untouched) and on a failure (errno set).
     const int listError = errno;
     ::closedir(dir);
     if (listError != 0) {
