@@ -86,6 +86,15 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             selectedKey = list.modeInfoList[static_cast<size_t>(list.modeSelect)].modeKey;
         else if (listRead == json::LoadResult::Unreadable)
             notKnown(folder + CDeviceMode::LIST_FILE_NAME, listReason);
+        DeviceLedger ledger;
+        std::string ledgerText;
+        std::string ledgerReason;
+        const files::ReadResult ledgerRead =
+            files::readFile(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerText, files::MAX_FILE_SIZE, &ledgerReason);
+        if (ledgerRead == files::ReadResult::Ok)
+            ledger.readText(ledgerText, ledgerReason);
+        else if (ledgerRead == files::ReadResult::Unreadable)
+            notKnown(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerReason);
         std::vector<std::string> names;
         std::string listing;
         if (!files::listFilesEndingWith(folder, PROFILE_SUFFIX, names, &listing))
@@ -98,6 +107,8 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             stored.path = folder + fileName;
             stored.folder = folder;
             stored.selected = !selectedKey.empty() && key == selectedKey;
+            if (stored.selected)
+                stored.ledger = ledger;
             std::string reason;
             const json::LoadResult loaded = json::loadFile(stored.path, stored.record, reason);
             if (loaded == json::LoadResult::Ok)
@@ -105,11 +116,6 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             else if (loaded == json::LoadResult::Unreadable)
                 notKnown(stored.path, reason);
         }
-        std::string ledgerText;
-        std::string ledgerReason;
-        if (files::readFile(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerText, files::MAX_FILE_SIZE, &ledgerReason)
-            == files::ReadResult::Unreadable)
-            notKnown(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerReason);
     }
     return found;
 }
@@ -194,14 +200,7 @@ bool MacroDeletion::run(int index)
             if (stored.selected && !stored.folder.empty()) {
                 Owed entry;
                 entry.mode = stored.mode;
-                if (stored.mode != nullptr) {
-                    entry.ledger = stored.mode->m_ledger;
-                } else {
-                    std::string text;
-                    std::string reason;
-                    if (files::readFile(stored.folder + CDeviceMode::LEDGER_FILE_NAME, text) == files::ReadResult::Ok)
-                        entry.ledger.readText(text, reason);
-                }
+                entry.ledger = stored.mode != nullptr ? stored.mode->m_ledger : stored.ledger;
                 const DeviceLedger before = entry.ledger;
                 entry.ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), keysBefore);
                 if (entry.ledger != before) {

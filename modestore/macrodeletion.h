@@ -5,6 +5,7 @@
 // together (StoreChange), or nothing changes. Internal to the store: CMacroMode::deleteMacroModeInfo
 // and CDeviceProfileManage::isMacroPlayed use it.
 
+#include "modestore/deviceledger.h"
 #include "modestore/storejson.h"
 
 #include <string>
@@ -45,6 +46,9 @@ private:
         std::string folder; // the keyboard's folder; empty for one held in memory only
         bool selected = false; // the profile the keyboard was last given
         json::ProfileFile record;
+        // The ledger of a keyboard that is not linked, read from its folder (empty when its file is
+        // missing or does not read); for its selected profile only.
+        DeviceLedger ledger;
     };
 
     // Every stored profile that reads. The first file that cannot be read now (a list, a profile,
