@@ -12,6 +12,7 @@
 // resident memory within 10% of what it was before the import.
 
 #include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "vnstyleqssui.h"
 
@@ -498,7 +499,7 @@ void writeInflatingFrameFile(const QString& path)
     QByteArray block(1 << 20, '\0');
     QRandomGenerator random(61);
     for (char& c : block) {
-        if (random.bounded(1000) < 14)
+        if (random.bounded(1000) < 8)
             c = char(random.bounded(256));
     }
     z_stream stream {};
