@@ -106,7 +106,8 @@ QByteArray pictureOf(const pngchunks::Entry& entry)
         = QByteArray::fromBase64Encoding(entry.text, QByteArray::AbortOnBase64DecodingErrors);
     if (!png)
         return QByteArray();
-    const pngchunks::Chunks chunks = pngchunks::walk(png.decoded, screenimage::pictureRequest());
+    // Its picture data is checked when it is decoded (a reset), not each time the frame is read.
+    const pngchunks::Chunks chunks = pngchunks::walk(png.decoded);
     if (chunks.walk != pngchunks::Walk::Whole || !screenimage::withinBound(chunks.size))
         return QByteArray();
     return png.decoded;
