@@ -257,7 +257,18 @@ private slots:
         Ui_DeviceScreenSetClass& ui = under.page().form();
         QCOMPARE(ui.label_animation_target->text(), QString("Animation the frame rate is for"));
         QCOMPARE(ui.label_animation_target->buddy(), ui.comboBox);
-        QVERIFY(ui.label_animation_target->isVisibleTo(ui.page_2));
+        // It stands between the frame-rate title and the box, in the box's column.
+        under.page().resize(1264, 784);
+        under.page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&under.page()));
+        QTest::mouseClick(ui.pushButton_Pic_Set, Qt::LeftButton);
+        QVERIFY(ui.label_animation_target->isVisible());
+        const QRect title = ui.label->geometry();
+        const QRect label = ui.label_animation_target->geometry();
+        const QRect box = ui.comboBox->geometry();
+        QVERIFY2(title.bottom() < label.top() && label.bottom() < box.top() && label.left() == box.left(),
+                 qPrintable(QString("%1,%2 %3,%4 %5,%6").arg(title.bottom()).arg(label.top()).arg(label.bottom())
+                                .arg(box.top()).arg(label.left()).arg(box.left())));
         for (const auto& box : { std::pair<QComboBox*, QLabel*>{ ui.comboBox, ui.label_animation_target },
                                  { ui.comboBox_2, ui.label_2 }, { ui.comboBox_Pen_Size, ui.label_pen_size } }) {
             QCOMPARE(box.second->buddy(), box.first);
