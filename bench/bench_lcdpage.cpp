@@ -12,6 +12,7 @@
 // resident memory within 10% of what it was before the import.
 
 #include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/screenworkfolder.h"
 #include "vnstyleqssui.h"
 
@@ -32,6 +33,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -449,9 +453,8 @@ void BM_LcdOpenAnimation(benchmark::State& state)
     }
 }
 
-// A frame file of 54 bytes whose text chunk claims 2 GiB: the signature and the header of a frame
-// file, the head of a text chunk claiming 0x7fffffff bytes, and 13 bytes of it.
-QByteArray craftedFrameFile()
+// A red board as the program writes a frame file.
+QByteArray redFramePng()
 {
     QImage picture(DeviceScreenSet::BoardWidth, DeviceScreenSet::BoardHeight, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -459,19 +462,118 @@ QByteArray craftedFrameFile()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
+    return png;
+}
+
+// A frame file of 54 bytes whose text chunk claims 2 GiB: the signature and the header of a frame
+// file, the head of a text chunk claiming 0x7fffffff bytes, and 13 bytes of it.
+QByteArray craftedFrameFile()
+{
+    const QByteArray png = redFramePng();
     return png.left(33) + QByteArray("\x7f\xff\xff\xfftEXt", 8) + QByteArray("Comment\0abcde", 13);
 }
 
-// The page's start and the opening of animation mode over 1024 stored animation frames, without
-// (0) and with (1) one crafted frame file among them (the first animation frame, shown when
-// animation mode opens; and the last picture, shown at the start). Median of 5 runs, each in a
-// new page, in a process of each case's own; the peak memory a page adds. Goal: with the crafted file within the larger of 10% or
-// 50 ms of without it.
+// A PNG chunk: its length, type, data and check sum.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += type + data;
+    QByteArray crc(4, '\0');
+    const uLong sum = crc32(crc32(0, reinterpret_cast<const Bytef*>(type.constData()), 4),
+                            reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+    qToBigEndian(quint32(sum), crc.data());
+    return chunk + crc;
+}
+
+// A frame file of 119 MB whose picture data inflates to 4.2 GB: the rows of a red board, right,
+// then 4,000 MiB more in one zlib stream (a block of 1 MiB, sparse noise that deflates about 35
+// to 1, repeated after full flushes, and the stream's true check sum at its end), in chunks of
+// 1 MiB.
+void writeInflatingFrameFile(const QString& path)
+{
+    QByteArray row(1, '\0');
+    row += QByteArray(1, char(255)) + QByteArray(2, '\0');
+    row = QByteArray(1, '\0') + row.mid(1).repeated(DeviceScreenSet::BoardWidth);
+    const QByteArray rows = row.repeated(DeviceScreenSet::BoardHeight);
+    QByteArray block(1 << 20, '\0');
+    QRandomGenerator random(61);
+    for (char& c : block) {
+        if (random.bounded(1000) < 8)
+            c = char(random.bounded(256));
+    }
+    z_stream stream {};
+    deflateInit(&stream, 6);
+    auto deflated = [&stream](const QByteArray& in) {
+        QByteArray out(int(deflateBound(&stream, uLong(in.size()))) + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, Z_FULL_FLUSH);
+        out.truncate(out.size() - int(stream.avail_out));
+        return out;
+    };
+    const QByteArray head = deflated(rows);
+    const QByteArray repeated = deflated(block);
+    deflateEnd(&stream);
+    constexpr int kBlocks = 4000;
+    uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(rows.constData()), uInt(rows.size()));
+    const uLong blockSum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(block.constData()), uInt(block.size()));
+    QByteArray tail("\x03\x00", 2);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // The signature and the header chunk: 570 x 320, 8-bit colour, no interlace.
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(DeviceScreenSet::BoardWidth), header.data());
+    qToBigEndian(quint32(DeviceScreenSet::BoardHeight), header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    file.write(redFramePng().left(8) + pngChunk("IHDR", header));
+    QByteArray pending = head;
+    auto flush = [&](bool all) {
+        while (pending.size() >= (1 << 20) || (all && !pending.isEmpty())) {
+            file.write(pngChunk("IDAT", pending.left(1 << 20)));
+            pending.remove(0, 1 << 20);
+        }
+    };
+    for (int i = 0; i < kBlocks; ++i) {
+        pending += repeated;
+        sum = adler32_combine(sum, blockSum, z_off_t(block.size()));
+        flush(false);
+    }
+    QByteArray check(4, '\0');
+    qToBigEndian(quint32(sum), check.data());
+    pending += tail + check;
+    flush(true);
+    file.write(pngChunk("IEND", QByteArray()));
+}
+
+// A frame file holding a comment of 250 MB before its picture.
+void writeCommentFrameFile(const QString& path)
+{
+    const QByteArray png = redFramePng();
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(png.left(33));
+    const QByteArray text = QByteArray("Comment", 8) + QByteArray(250 * 1000 * 1000, 'c');
+    file.write(pngChunk("tEXt", text));
+    file.write(png.mid(33));
+}
+
+// The page's start, the opening of animation mode and the choice of the sixth animation frame,
+// over 1024 stored animation frames and three pictures: without a crafted frame file (0); with
+// the 54-byte file claiming 2 GiB (1) as the first animation frame and the last picture; with the
+// 119 MB file whose picture data inflates to 4.2 GB (2), and with a frame file holding a comment
+// of 250 MB (3), as the last picture (shown at the start) and the sixth animation frame (chosen).
+// Median of 5 runs, each in a new page, in a process of each case's own; the peak memory a page
+// adds. Goals: with the 54-byte file within the larger of 10% or 50 ms of without it; with either
+// large file, the start and the choice within 3 s, the peak within 200 MB.
 void BM_LcdCraftedFrame(benchmark::State& state)
 {
     if (ranAlone(state, "BM_LcdCraftedFrame"))
         return;
-    const bool crafted = state.range(0) != 0;
+    const int crafted = int(state.range(0));
     Workspace work(0);
     writeStoredFrames(1024);
     for (int i = 0; i < 3; ++i) {
@@ -481,16 +583,26 @@ void BM_LcdCraftedFrame(benchmark::State& state)
         frame.fill(QColor(40, 90, 200));
         frame.save(&picture, "PNG");
     }
-    if (crafted) {
-        for (const QString& path : { ScreenWorkFolder::framePath(ScreenWorkFolder::Animation, 0),
-                                     ScreenWorkFolder::framePath(ScreenWorkFolder::Pictures, 2) }) {
+    const QString lastPicture = ScreenWorkFolder::framePath(ScreenWorkFolder::Pictures, 2);
+    const QString chosenFrame = ScreenWorkFolder::framePath(ScreenWorkFolder::Animation, 5);
+    if (crafted == 1) {
+        for (const QString& path : { ScreenWorkFolder::framePath(ScreenWorkFolder::Animation, 0), lastPicture }) {
             QFile file(path);
             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
             file.write(craftedFrameFile());
         }
+    } else if (crafted >= 2) {
+        for (const QString& path : { lastPicture, chosenFrame }) {
+            if (crafted == 2)
+                writeInflatingFrameFile(path);
+            else
+                writeCommentFrameFile(path);
+        }
+        state.counters["file_MB"] = double(QFileInfo(lastPicture).size()) / 1e6;
     }
     std::vector<double> starts;
     std::vector<double> opens;
+    std::vector<double> choices;
     double peak = 0;
     for (auto _ : state) {
         settle();
@@ -506,12 +618,20 @@ void BM_LcdCraftedFrame(benchmark::State& state)
         page->form().pushButton_Pic_Set->click();
         settle();
         const double openSeconds = clock.elapsed() / 1000.0;
+        // The user chooses the sixth frame in the list.
+        clock.restart();
+        emit page->thumbnailView()->frameChosen(5);
+        settle();
+        const double choiceSeconds = clock.elapsed() / 1000.0;
+        if (page->currentFrameIndex() != 5)
+            state.SkipWithError("the frame was not chosen");
         peak = std::max(peak, peakMb() - before);
         page.reset();
         settle();
-        state.SetIterationTime(startSeconds + openSeconds);
+        state.SetIterationTime(startSeconds + openSeconds + choiceSeconds);
         starts.push_back(startSeconds);
         opens.push_back(openSeconds);
+        choices.push_back(choiceSeconds);
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -519,12 +639,13 @@ void BM_LcdCraftedFrame(benchmark::State& state)
     };
     state.counters["start_median_ms"] = median(starts) * 1000.0;
     state.counters["open_anim_median_ms"] = median(opens) * 1000.0;
+    state.counters["choice_median_ms"] = median(choices) * 1000.0;
     state.counters["peak_MB"] = peak;
 }
 
 } // namespace
 
-BENCHMARK(BM_LcdCraftedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_LcdCraftedFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_LcdAnimationMemory)->Arg(160)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdHugeGifImport)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LcdPhotoImport)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

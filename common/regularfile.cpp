@@ -152,6 +152,21 @@ RegularFile::Status RegularFile::read(const QString& path, qint64 maxBytes, QByt
     return Status::Ok;
 }
 
+RegularFile::Status RegularFile::open(const QString& path, qint64 maxBytes, QFile& file, int* systemError)
+{
+    int fd = -1;
+    const Status status = openRegular(path, maxBytes, fd, nullptr, systemError);
+    if (status != Status::Ok)
+        return status;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (systemError != nullptr)
+            *systemError = EIO;
+        return Status::Unreadable;
+    }
+    return Status::Ok;
+}
+
 const char* RegularFile::describe(Status status)
 {
     switch (status) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFile;
+
 class RegularFile
 {
 public:
@@ -47,6 +49,9 @@ public:
     // The whole content of a regular file of at most maxBytes; content is emptied unless Ok. When
     // it is Unreadable, systemError (when given) holds the system's error number.
     static Status read(const QString& path, qint64 maxBytes, QByteArray& content, int* systemError = nullptr);
+    // The same file opened for reading as it lies, for a reader that walks it instead of taking it
+    // whole: `file` is open (read only) when this returns Ok, and closes the file with itself.
+    static Status open(const QString& path, qint64 maxBytes, QFile& file, int* systemError = nullptr);
 
     // A few English words for log messages ("not a regular file", "larger than the bound", ...).
     static const char* describe(Status status);

@@ -10,6 +10,8 @@
 
 #include "vnstyleqssui.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QScopedValueRollback>
 #include <QThread>
 
@@ -402,6 +404,7 @@ void DeviceScreenSet::onUiLanguageChange()
     ui.pushButton_switch_gif->setText(uiText("ScreenSet_switch_gif"));
     ui.pushButton_del_pic_device->setText(uiText("ScreenSet_del_all_pic"));
     ui.pushButton_del_gif_2->setText(uiText("ScreenSet_del_all_gif"));
+    ui.label_animation_target->setText(uiText("ScreenSet_animation_target"));
     ui.comboBox->setItemText(0, uiText("ScreenSet_Startup_Animation_text"));
     ui.comboBox->setItemText(1, uiText("ScreenSet_Background_Animation_text"));
     ui.label_2->setText(uiText("ScreenSet_fitness"));
@@ -418,6 +421,7 @@ void DeviceScreenSet::nameControls()
         { ui.pushButton_pen, ui.label_pen_color },
         { ui.comboBox_Pen_Size, ui.label_pen_size },
         { ui.comboBox_2, ui.label_2 },
+        { ui.comboBox, ui.label_animation_target },
         { ui.checkBox_gray, ui.label_Grayscale },
         { ui.checkBox_gray_gif, ui.label_Grayscale_3 },
         { ui.checkBox_vague, ui.label_vague },
@@ -437,6 +441,9 @@ void DeviceScreenSet::nameControls()
     for (const auto& l : labelled) {
         l.second->setBuddy(l.first);
         l.first->setAccessibleName(l.second->text());
+        // A box's list, open, is named as the box is.
+        if (auto* box = qobject_cast<QComboBox*>(l.first))
+            box->view()->setAccessibleName(l.second->text());
     }
     const std::pair<QWidget*, const char*> named[] = {
         { ui.pushButton_undo, "ScreenSet_undo" },
@@ -446,7 +453,6 @@ void DeviceScreenSet::nameControls()
         { ui.pushButton_prev_pic, "ScreenSet_preview_pic" },
         { ui.pushButton_prev_gif, "ScreenSet_preview_gif" },
         { ui.pushButton_tip, "ScreenSet_image_tip" },
-        { ui.comboBox, "ScreenSet_animation_target" },
         { m_thumbnailView, "ScreenSet_frame_list" },
         { m_board, "ScreenSet_drawing_board" },
     };

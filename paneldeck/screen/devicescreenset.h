@@ -256,11 +256,10 @@ protected:
     // The animation an import would replace comes back, on the page and on disk; `error` (when
     // not empty) is told to the user.
     void keepReplacedAnimation(const QString& error);
-    // New frames whose files could not be written: missing at the next start.
-    void reportUnsaved(int frames, const QString& error);
-    // Changes of frames whose files could not be written: the files keep the frames as they were
-    // last saved, which the next start shows.
-    void reportChangesUnsaved(int frames, const QString& error);
+    // What the user is told of a frame whose file could not be written (`reason`: the system's):
+    // a new one is missing at the next start, a changed one is as it was last saved; one whose
+    // file cannot be read keeps that file as it is.
+    QString notSavedText(int mode, int index, const QString& reason) const;
     // Frames removed on the page whose files the working folder kept.
     void reportNotRemoved(const QString& error);
 

@@ -127,15 +127,10 @@ void DeviceScreenSet::noteSaved(int mode, int index, bool saved, const QString& 
     }
     if (!frames.takeFailureToTell(index))
         return;
-    // What the next start shows of this frame: nothing when it never had a file, else the frame
-    // as it was last saved. Told once the action has returned, not in the middle of a drag.
-    const bool missing = !frames.isSaved(index);
-    QTimer::singleShot(0, this, [this, missing, error] {
-        if (missing)
-            reportUnsaved(1, error);
-        else
-            reportChangesUnsaved(1, error);
-    });
+    // Told once the action has returned, not in the middle of a drag, as it stands now (a
+    // removal may renumber the frame meanwhile).
+    const QString text = notSavedText(mode, index, error);
+    QTimer::singleShot(0, this, [this, text] { showMessage(QMessageBox::Warning, text, QMessageBox::Ok); });
 }
 
 void DeviceScreenSet::Image_Adjust_Ctrl()

@@ -5,6 +5,8 @@
 
 #include "paneldeck/screen/devicescreenset.h"
 
+#include <QDir>
+
 #include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/screen/screenimport.h"
 #include "paneldeck/screen/screenthumbnailmodel.h"
@@ -109,27 +111,18 @@ bool DeviceScreenSet::refuseImport(int check, QSize size)
     return true;
 }
 
-namespace {
-
-// The text of frames not saved, by its id.
-QString unsavedText(const char* id, int frames, const QString& error)
+QString DeviceScreenSet::notSavedText(int mode, int index, const QString& reason) const
 {
-    return textWith(id, { QString::number(frames), error.isEmpty() ? ScreenWorkFolder::root() : error });
-}
-
-} // namespace
-
-void DeviceScreenSet::reportUnsaved(int frames, const QString& error)
-{
-    if (frames > 0)
-        showMessage(QMessageBox::Warning, unsavedText("ScreenSet_frame_not_saved", frames, error), QMessageBox::Ok);
-}
-
-void DeviceScreenSet::reportChangesUnsaved(int frames, const QString& error)
-{
-    if (frames > 0)
-        showMessage(QMessageBox::Warning, unsavedText("ScreenSet_frame_change_not_saved", frames, error),
-                    QMessageBox::Ok);
+    const ScreenFrameStore& frames = framesOf(mode);
+    // The frame as the page names it, and the folder or the file the user can act on.
+    const QString frame = uiText("ScreenSet_thumbnail_name").arg(index + 1);
+    if (frames.isUnreadable(index))
+        return uiText("ScreenSet_frame_unreadable_not_changed")
+            .arg(frame, QDir::toNativeSeparators(frames.filePath(index)));
+    const QString folder = QDir::toNativeSeparators(ScreenWorkFolder::folderOf(frames.kind()));
+    // Without a file the frame is missing at the next start; with one, it is as last saved.
+    return uiText(frames.isSaved(index) ? "ScreenSet_frame_change_not_saved" : "ScreenSet_frame_not_saved")
+        .arg(frame, folder, reason);
 }
 
 void DeviceScreenSet::reportNotRemoved(const QString& error)

@@ -303,6 +303,9 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     pushButton_save_gif_to_device = button(layoutWidget_3, "pushButton_save_gif_to_device");
     pushButton_set_boot_anima = button(layoutWidget_3, "pushButton_set_boot_anima");
     label = make<QLabel>(layoutWidget_3, "label");
+    label_animation_target = make<QLabel>(layoutWidget_3, "label_animation_target");
+    // Its words are long in some languages: they wrap rather than widen the column.
+    label_animation_target->setWordWrap(true);
     comboBox = make<QComboBox>(layoutWidget_3, "comboBox");
     comboBox->setMinimumWidth(180);
     comboBox->addItems({ QString(), QString() });
@@ -315,6 +318,7 @@ void Ui_DeviceScreenSetClass::setupUi(QWidget* root)
     animationSend->addWidget(pushButton_set_boot_anima);
     animationSend->addStretch(1);
     animationSend->addWidget(label);
+    animationSend->addWidget(label_animation_target);
     animationSend->addWidget(comboBox);
     auto* rateRow = new QHBoxLayout();
     rateRow->addWidget(horizontalSlider_set_frame_rate, 1);

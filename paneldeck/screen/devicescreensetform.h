@@ -106,6 +106,8 @@ public:
     QPushButton* pushButton_save_gif_to_device = nullptr;
     QPushButton* pushButton_set_boot_anima = nullptr;
     QLabel* label = nullptr;
+    // Names the animation the frame rate is for, above `comboBox`, which chooses it.
+    QLabel* label_animation_target = nullptr;
     QComboBox* comboBox = nullptr;
     MySlider* horizontalSlider_set_frame_rate = nullptr;
     QLabel* label_FPS = nullptr;

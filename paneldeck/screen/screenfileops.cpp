@@ -18,19 +18,19 @@ namespace {
 
 std::atomic<ScreenFileOps*> g_current { nullptr };
 
-QString reasonOf(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 bool failWith(int code, QString* error)
 {
     if (error)
-        *error = reasonOf(code);
+        *error = ScreenFileOps::reason(code);
     return false;
 }
 
 } // namespace
+
+QString ScreenFileOps::reason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 ScreenFileOps& ScreenFileOps::current()
 {
@@ -108,9 +108,10 @@ bool ScreenFileOps::makeFolder(const QString& path, QString* error)
     return true;
 }
 
-QByteArray ScreenFileOps::read(const QString& path)
+std::unique_ptr<QIODevice> ScreenFileOps::open(const QString& path)
 {
-    QByteArray content;
-    RegularFile::read(path, RegularFile::PictureBytes, content);
-    return content;
+    auto file = std::make_unique<QFile>();
+    if (RegularFile::open(path, RegularFile::PictureBytes, *file) != RegularFile::Status::Ok)
+        return nullptr;
+    return file;
 }

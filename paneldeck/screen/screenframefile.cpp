@@ -4,6 +4,7 @@
 #include "paneldeck/screen/pngchunks.h"
 #include "paneldeck/screen/screenimage.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QStringList>
 
@@ -105,24 +106,20 @@ QByteArray pictureOf(const pngchunks::Entry& entry)
         = QByteArray::fromBase64Encoding(entry.text, QByteArray::AbortOnBase64DecodingErrors);
     if (!png)
         return QByteArray();
+    // Its picture data is checked when it is decoded (a reset), not each time the frame is read.
     const pngchunks::Chunks chunks = pngchunks::walk(png.decoded);
     if (chunks.walk != pngchunks::Walk::Whole || !screenimage::withinBound(chunks.size))
         return QByteArray();
     return png.decoded;
 }
 
-} // namespace
-
-Details detailsOf(const QByteArray& bytes)
+// What the chunks of a frame file keep beside its picture.
+Details detailsOfChunks(const pngchunks::Chunks& chunks)
 {
     Details details;
-    if (bytes.isEmpty())
-        return details;
-    const pngchunks::Chunks chunks
-        = pngchunks::walk(bytes, { kRecordKey, kImportedKey, kStrokesKey }, kMaxEntryText);
     if (chunks.walk == pngchunks::Walk::NotPng)
         return details;
-    if (chunks.walk == pngchunks::Walk::Lying) {
+    if (chunks.walk != pngchunks::Walk::Whole) {
         details.readable = false;
         return details;
     }
@@ -138,6 +135,42 @@ Details detailsOf(const QByteArray& bytes)
     details.imported = pictureOf(chunks.entries.value(kImportedKey));
     details.strokes = pictureOf(chunks.entries.value(kStrokesKey));
     return details;
+}
+
+} // namespace
+
+Details read(QIODevice& file, QImage* picture, bool* reduced)
+{
+    if (picture)
+        *picture = QImage();
+    if (reduced)
+        *reduced = false;
+    Details details;
+    if (!file.isOpen() || !file.isReadable() || file.isSequential() || file.size() == 0) {
+        // A file with nothing in it holds no frame.
+        details.readable = false;
+        return details;
+    }
+    if (!pngchunks::hasSignature(file.peek(8))) {
+        // Not a PNG: a picture of an older version, or put there by hand.
+        if (picture)
+            *picture = screenimage::decode(file, reduced);
+        return details;
+    }
+    const pngchunks::Chunks chunks
+        = pngchunks::walk(file, screenimage::pictureRequest({ kRecordKey, kImportedKey, kStrokesKey }, kMaxEntryText));
+    details = detailsOfChunks(chunks);
+    if (details.readable && picture)
+        *picture = screenimage::decode(file, chunks, reduced);
+    return details;
+}
+
+Details detailsOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer);
 }
 
 IMAGE_ADJUST_INFO recordOf(const QByteArray& bytes)

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QImage>
 
+class QIODevice;
+
 namespace screenframefile {
 
 // True when no adjustment is set: the frame shows its base picture as it is.
@@ -25,8 +27,10 @@ constexpr qint64 kMaxEntryText = 1024 * 1024;
 // What a frame keeps beside its base picture.
 struct Details
 {
-    // False when the file cannot be read: not a PNG whose chunks are as long as they say, or one
-    // of its own entries too long or damaged in its compression. Nothing else is then known.
+    // False when the file cannot be read: empty, not a PNG whose chunks are as long as they say,
+    // one whose picture data inflates to more than the rows its header declares, or one of its
+    // own entries too long, damaged in its compression or not matching its chunk's check sum.
+    // Nothing else is then known.
     bool readable = true;
     IMAGE_ADJUST_INFO record;
     // The picture the frame was imported, loaded or created as (PNG), when it is not the base:
@@ -48,6 +52,12 @@ QByteArray encode(const QImage& base, const Details& details);
 // (a picture of an older version, or put there by hand) is a base and nothing else.
 Details detailsOf(const QByteArray& bytes);
 IMAGE_ADJUST_INFO recordOf(const QByteArray& bytes);
+
+// A frame file read where it lies, in one walk over its chunks: what it keeps beside its picture
+// and, when `picture` is given, the picture decoded at the board's size from the chunks a decoder
+// needs (null when it cannot be; `reduced` tells that it is stored larger). Chunks not needed
+// are skipped unread; nothing of the file is held whole.
+Details read(QIODevice& file, QImage* picture = nullptr, bool* reduced = nullptr);
 
 // The record as the file keeps it, and back (false for anything but a valid record).
 QByteArray recordText(const IMAGE_ADJUST_INFO& record);

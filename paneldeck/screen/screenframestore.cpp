@@ -1,12 +1,16 @@
 #include "paneldeck/screen/screenframestore.h"
 
 #include "paneldeck/screen/imageadjust.h"
+#include "paneldeck/screen/screenfileops.h"
 #include "paneldeck/screen/screenframefile.h"
 #include "paneldeck/screen/screenimage.h"
 #include "paneldeck/screen/screenworkfolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
+
+#include <cerrno>
 
 namespace {
 
@@ -60,17 +64,35 @@ void ScreenFrameStore::changed(Frame& frame)
     }
 }
 
-void ScreenFrameStore::learnDetails(Frame& frame, const QByteArray& bytes)
+void ScreenFrameStore::learnDetails(Frame& frame, const screenframefile::Details& details)
 {
     if (frame.recordKnown)
         return;
-    const screenframefile::Details details = screenframefile::detailsOf(bytes);
-    if (!details.readable || bytes.isEmpty())
+    if (!details.readable)
         frame.base.unreadable = true;
     frame.record = details.record;
     frame.imported = details.imported;
     frame.strokes = details.strokes;
     frame.recordKnown = true;
+}
+
+screenframefile::Details ScreenFrameStore::readBase(const Frame& frame, QImage* picture, bool* reduced) const
+{
+    if (!frame.base.inFile) {
+        QBuffer buffer;
+        buffer.setData(frame.base.png);
+        buffer.open(QIODevice::ReadOnly);
+        return screenframefile::read(buffer, picture, reduced);
+    }
+    // The file is walked where it lies; a file that cannot be opened is one that cannot be read.
+    const std::unique_ptr<QIODevice> file = ScreenWorkFolder::openFrame(m_kind, frame.file);
+    if (file)
+        return screenframefile::read(*file, picture, reduced);
+    if (picture)
+        *picture = QImage();
+    screenframefile::Details unreadable;
+    unreadable.readable = false;
+    return unreadable;
 }
 
 namespace {
@@ -95,15 +117,13 @@ QImage ScreenFrameStore::decodedBase(int index) const
         return QImage();
     if (const QImage* cached = m_decoded.object(picture.id))
         return *cached;
-    const QByteArray bytes = picture.inFile ? ScreenWorkFolder::readFrame(m_kind, frame.file) : picture.png;
-    learnDetails(frame, bytes);
-    if (picture.unreadable)
-        return QImage();
     bool reduced = false;
-    const QImage image = screenimage::decode(bytes, &reduced);
-    if (image.isNull()) {
+    QImage image;
+    const screenframefile::Details details = readBase(frame, &image, &reduced);
+    learnDetails(frame, details);
+    if (!details.readable || image.isNull()) {
         picture.unreadable = true;
-        return image;
+        return QImage();
     }
     // A stored frame larger than the board (kept by an older version) is stored again at the
     // board's size, once, with everything it keeps beside its picture.
@@ -123,7 +143,7 @@ void ScreenFrameStore::learnRecord(int index) const
     // The frame's picture is wanted with its record: both come from one read of its file.
     decodedBase(index);
     if (!frame.recordKnown)
-        learnDetails(frame, frame.base.inFile ? ScreenWorkFolder::readFrame(m_kind, frame.file) : frame.base.png);
+        learnDetails(frame, readBase(frame, nullptr, nullptr));
 }
 
 QImage ScreenFrameStore::base(int index) const
@@ -243,13 +263,14 @@ bool ScreenFrameStore::write(int index, const QImage& base, QString* error)
         if (!frame.base.unreadable)
             return true;
         // One whose file cannot be read keeps that file as it is: the change stays here, and the
-        // next start shows the file.
-        if (error)
-            *error = ScreenWorkFolder::framePath(m_kind, frame.file);
+        // next start reads the file again.
         return false;
     }
     const QByteArray png
         = screenframefile::encode(base, detailsOfFrame(frame.record, frame.imported, frame.strokes));
+    // A picture is compressed into memory: only a lack of it stops that.
+    if (png.isEmpty() && error)
+        *error = ScreenFileOps::reason(ENOMEM);
     if (!png.isEmpty() && ScreenWorkFolder::writeFrame(m_kind, frame.file, png, error)) {
         frame.base.inFile = true;
         frame.base.png.clear();
@@ -398,6 +419,16 @@ bool ScreenFrameStore::replaceStaged(int index, const QImage& picture, const QSt
 bool ScreenFrameStore::isSaved(int index) const
 {
     return has(index) && m_frames.at(index).saved;
+}
+
+bool ScreenFrameStore::isUnreadable(int index) const
+{
+    return has(index) && m_frames.at(index).base.unreadable;
+}
+
+QString ScreenFrameStore::filePath(int index) const
+{
+    return has(index) ? ScreenWorkFolder::framePath(m_kind, m_frames.at(index).file) : QString();
 }
 
 bool ScreenFrameStore::takeFailureToTell(int index)

@@ -9,6 +9,7 @@
 // memory. Pictures are decoded when they are shown, sent or adjusted; a few decoded ones (and the
 // adjusted ones) are cached.
 
+#include "paneldeck/screen/screenframefile.h"
 #include "paneldeck/screen/screentypes.h"
 
 #include <QByteArray>
@@ -73,6 +74,11 @@ public:
     bool reset(int index, QString* error = nullptr);
     // Whether the frame has a file, so the next start shows it (as it was last saved).
     bool isSaved(int index) const;
+    // Whether the frame's file was found unreadable: it is kept as it is, never written over by
+    // a change (only a new picture replaces it).
+    bool isUnreadable(int index) const;
+    // The frame's file.
+    QString filePath(int index) const;
     // A failure to write the frame is to be told: true the first time after the frame was last
     // written (or since it was made); a successful write makes the next failure told again.
     bool takeFailureToTell(int index);
@@ -133,9 +139,12 @@ private:
 
     // The frame's base decoded; reading its file also learns its record.
     QImage decodedBase(int index) const;
-    // What the file of a frame listed at start keeps beside its picture, read from the file's bytes
-    // (a file that cannot be read marks the frame's picture unreadable, with nothing beside it).
-    static void learnDetails(Frame& frame, const QByteArray& bytes);
+    // What the file of a frame listed at start keeps beside its picture (a file that cannot be
+    // read marks the frame's picture unreadable, with nothing beside it).
+    static void learnDetails(Frame& frame, const screenframefile::Details& details);
+    // The frame's base read from its file (or its bytes), with what it keeps beside it; the
+    // picture decoded when asked for.
+    screenframefile::Details readBase(const Frame& frame, QImage* picture, bool* reduced) const;
     // The record of a frame listed at start, read from its file.
     void learnRecord(int index) const;
     static bool isUntouched(const Frame& frame);

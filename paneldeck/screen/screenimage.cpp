@@ -99,26 +99,41 @@ bool withinBound(const QSize& size)
         && qint64(size.width()) * size.height() <= kMaxPixels;
 }
 
-Declared inspect(QIODevice& device, QByteArray* bare)
+pngchunks::Request pictureRequest(const QStringList& keys, qint64 bound)
 {
-    if (bare)
-        bare->clear();
+    pngchunks::Request request;
+    request.keys = keys;
+    request.bound = bound;
+    request.maxPixels = kMaxPixels;
+    return request;
+}
+
+Declared declaredOf(const pngchunks::Chunks& chunks)
+{
+    Declared out;
+    if (chunks.walk != pngchunks::Walk::Whole || !chunks.size.isValid() || chunks.size.isEmpty())
+        return out;
+    out.size = chunks.size;
+    out.frames = 1;
+    out.check = withinBound(out.size) ? Check::Ok : Check::TooLarge;
+    return out;
+}
+
+Declared inspect(QIODevice& device, QVector<pngchunks::Span>* decoded)
+{
+    if (decoded)
+        decoded->clear();
     if (!device.isOpen() || !device.isReadable())
         return Declared();
-    // A PNG's chunks are walked here: a decoder would believe a chunk's length, and read its texts
-    // whole, before it knew the size.
+    // A PNG's chunks are walked here: a decoder would believe a chunk's length, read its texts
+    // whole and inflate its picture data past its rows, before it knew the size.
     if (pngchunks::hasSignature(device.peek(8))) {
         const qint64 start = device.pos();
-        pngchunks::Chunks chunks = pngchunks::walk(device, {}, 0, bare != nullptr);
+        pngchunks::Chunks chunks = pngchunks::walk(device, pictureRequest());
         device.seek(start);
-        Declared out;
-        if (chunks.walk != pngchunks::Walk::Whole || !chunks.size.isValid() || chunks.size.isEmpty())
-            return out;
-        if (bare)
-            bare->swap(chunks.bare);
-        out.size = chunks.size;
-        out.frames = 1;
-        out.check = withinBound(out.size) ? Check::Ok : Check::TooLarge;
+        const Declared out = declaredOf(chunks);
+        if (decoded && out.check == Check::Ok)
+            decoded->swap(chunks.decoded);
         return out;
     }
     // A GIF decoder paints every frame on a picture as large as the file declares, and Qt's reader
@@ -172,29 +187,15 @@ QByteArray encode(const QImage& image)
     return bytes;
 }
 
-QImage decode(const QByteArray& bytes, bool* reduced)
+namespace {
+
+// A picture of the declared size read from the device at the board's size.
+QImage readAtBoardSize(QIODevice& device, const QSize& declared, bool* reduced)
 {
-    if (reduced)
-        *reduced = false;
-    if (bytes.isEmpty())
-        return QImage();
-    QByteArray bare;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const Declared declared = inspect(buffer, &bare);
-    if (declared.check != Check::Ok)
-        return QImage();
-    // A PNG is decoded without its texts.
-    QBuffer bareBuffer;
-    if (!bare.isEmpty()) {
-        bareBuffer.setData(bare);
-        bareBuffer.open(QIODevice::ReadOnly);
-    }
-    QImageReader reader(bare.isEmpty() ? static_cast<QIODevice*>(&buffer) : &bareBuffer);
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     const QSize board(kBoardWidth, kBoardHeight);
-    if (declared.size.width() > board.width() || declared.size.height() > board.height()) {
+    if (declared.width() > board.width() || declared.height() > board.height()) {
         reader.setScaledSize(board);
         if (reduced)
             *reduced = true;
@@ -205,6 +206,48 @@ QImage decode(const QByteArray& bytes, bool* reduced)
     if (!image.isNull() && image.size() != board)
         image = image.scaled(board, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+} // namespace
+
+QImage decode(QIODevice& device, const pngchunks::Chunks& walked, bool* reduced)
+{
+    if (reduced)
+        *reduced = false;
+    const Declared declared = declaredOf(walked);
+    if (declared.check != Check::Ok)
+        return QImage();
+    // A PNG is decoded from the chunks its walk kept: no text, nothing a decoder does not need.
+    pngchunks::DecoderView view(device, walked.decoded);
+    return readAtBoardSize(view, declared.size, reduced);
+}
+
+QImage decode(QIODevice& device, bool* reduced)
+{
+    if (reduced)
+        *reduced = false;
+    if (!device.isOpen() || !device.isReadable())
+        return QImage();
+    if (pngchunks::hasSignature(device.peek(8)))
+        return decode(device, pngchunks::walk(device, pictureRequest()), reduced);
+    const qint64 start = device.pos();
+    const Declared declared = inspect(device);
+    device.seek(start);
+    if (declared.check != Check::Ok)
+        return QImage();
+    return readAtBoardSize(device, declared.size, reduced);
+}
+
+QImage decode(const QByteArray& bytes, bool* reduced)
+{
+    if (reduced)
+        *reduced = false;
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, reduced);
 }
 
 QImage withoutTexts(const QImage& image)
@@ -228,18 +271,22 @@ QImage decodeLayer(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return QImage();
-    // A layer is a PNG, decoded without its texts.
-    const pngchunks::Chunks chunks = pngchunks::walk(bytes, {}, 0, true);
-    if (chunks.walk != pngchunks::Walk::Whole || chunks.size != QSize(kBoardWidth, kBoardHeight))
-        return QImage();
+    // A layer is a PNG of the board's size, decoded without its texts.
+    const QSize board(kBoardWidth, kBoardHeight);
     QBuffer buffer;
-    buffer.setData(chunks.bare);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    if (reader.size() != QSize(kBoardWidth, kBoardHeight))
+    pngchunks::Request request;
+    request.maxPixels = qint64(kBoardWidth) * kBoardHeight;
+    const pngchunks::Chunks chunks = pngchunks::walk(buffer, request);
+    if (chunks.walk != pngchunks::Walk::Whole || chunks.size != board)
+        return QImage();
+    pngchunks::DecoderView view(buffer, chunks.decoded);
+    QImageReader reader(&view, "png");
+    if (reader.size() != board)
         return QImage();
     const QImage layer = withoutTexts(reader.read());
-    if (layer.size() != QSize(kBoardWidth, kBoardHeight))
+    if (layer.size() != board)
         return QImage();
     return layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

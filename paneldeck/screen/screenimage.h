@@ -3,9 +3,12 @@
 // bounded decoding, the one meaning of a transparent pixel, and the compressed form frames are
 // kept and stored in. Pure functions without widgets; safe on any thread.
 
+#include "paneldeck/screen/pngchunks.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QVector>
 
 class QIODevice;
 
@@ -31,10 +34,15 @@ struct Declared
     int frames = 0;
     bool gif = false;
 };
-// A PNG's chunks are walked first: a chunk longer than the rest of the file makes the file
-// unreadable, and its size is the header's. `bare` (when given) then receives the PNG without its
-// text chunks, which is what a decoder is given of it (empty for other formats).
-Declared inspect(QIODevice& device, QByteArray* bare = nullptr);
+// A PNG's chunks are walked first: a chunk longer than the rest of the file, or picture data that
+// inflates to more than the rows its header declares, makes the file unreadable, and its size is
+// the header's. `decoded` (when given) then receives the spans of the device a decoder is given of
+// it (pngchunks::DecoderView; empty for other formats).
+Declared inspect(QIODevice& device, QVector<pngchunks::Span>* decoded = nullptr);
+// What a walk of a PNG (pngchunks::walk with pictureRequest()) declares.
+Declared declaredOf(const pngchunks::Chunks& chunks);
+// A walk that checks the picture data of a picture within the bound, with the texts `keys`.
+pngchunks::Request pictureRequest(const QStringList& keys = {}, qint64 bound = 0);
 
 // Within the bound of decodable pictures.
 bool withinBound(const QSize& size);
@@ -49,6 +57,10 @@ QImage opaque(const QImage& image);
 // `reduced` (when given) tells whether the picture was read smaller than it is stored.
 QByteArray encode(const QImage& image);
 QImage decode(const QByteArray& bytes, bool* reduced = nullptr);
+// The same from a device, read where it lies; and from a PNG already walked (with
+// pictureRequest()), through the chunks the walk kept.
+QImage decode(QIODevice& device, bool* reduced = nullptr);
+QImage decode(QIODevice& device, const pngchunks::Chunks& walked, bool* reduced = nullptr);
 
 // A picture with the same pixels and none of the texts a file gave it (a picture file's texts
 // never travel into another file).

@@ -99,20 +99,19 @@ void ScreenImportWorker::run()
     QFile file(m_path);
     screenimage::Declared declared;
     // A PNG is read without its text chunks, whatever their size (a user's picture may carry
-    // large metadata); its chunks' lengths are checked first.
-    QByteArray bare;
+    // large metadata), from the file where it lies; its chunks' lengths and its picture data are
+    // checked first.
+    QVector<pngchunks::Span> decoded;
     if (RegularFile::check(m_path, RegularFile::PictureBytes) == RegularFile::Status::Ok
         && file.open(QIODevice::ReadOnly))
-        declared = screenimage::inspect(file, &bare);
-    QBuffer bareFile(&bare);
-    if (!bare.isEmpty())
-        bareFile.open(QIODevice::ReadOnly);
+        declared = screenimage::inspect(file, &decoded);
+    pngchunks::DecoderView view(file, decoded);
     // The size is known before anything is decoded; the first picture is decoded to know that the
     // file is one. Pictures are read no larger than the board needs them.
     QImageReader reader;
     QImage first;
     if (declared.check == screenimage::Check::Ok) {
-        reader.setDevice(bare.isEmpty() ? static_cast<QIODevice*>(&file) : &bareFile);
+        reader.setDevice(decoded.isEmpty() ? static_cast<QIODevice*>(&file) : &view);
         reader.setDecideFormatFromContent(true);
         const QSize target = m_fill ? screenimport::kBoard : declared.size.scaled(screenimport::kBoard, Qt::KeepAspectRatio);
         if (declared.size.width() > target.width() || declared.size.height() > target.height())

@@ -3,6 +3,7 @@
 #include "paneldeck/screen/screenfileops.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -326,7 +327,7 @@ bool ScreenWorkFolder::commitFrame(const QString& staged, int kind, int index, Q
         // A frame the page does not list has that name.
         ops.remove(staged, nullptr);
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(EEXIST));
+            *error = ScreenFileOps::reason(EEXIST);
         return false;
     }
     // The rename replaces the frame's file in one step.
@@ -343,9 +344,9 @@ bool ScreenWorkFolder::writeFrame(int kind, int index, const QByteArray& png, QS
     return !staged.isEmpty() && commitFrame(staged, kind, index, error);
 }
 
-QByteArray ScreenWorkFolder::readFrame(int kind, int index)
+std::unique_ptr<QIODevice> ScreenWorkFolder::openFrame(int kind, int index)
 {
-    return ScreenFileOps::current().read(framePath(kind, index));
+    return ScreenFileOps::current().open(framePath(kind, index));
 }
 
 int ScreenWorkFolder::removeFrame(int kind, int index, int count, bool* ok, QString* error)

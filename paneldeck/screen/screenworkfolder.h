@@ -14,6 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QIODevice;
+
 class ScreenWorkFolder
 {
 public:
@@ -65,8 +69,8 @@ public:
     static QString stageFrame(int kind, int index, const QByteArray& png, QString* error = nullptr);
     // ... and moved onto the frame's name.
     static bool commitFrame(const QString& staged, int kind, int index, QString* error = nullptr);
-    // A frame file's bytes (empty when it cannot be read).
-    static QByteArray readFrame(int kind, int index);
+    // A frame file opened for reading where it lies (null when it cannot be opened).
+    static std::unique_ptr<QIODevice> openFrame(int kind, int index);
 
     // Removes frame `index` of a list of `count` frames: its file goes, and the files after it
     // move one place down, in order (a file that cannot be removed goes by the next one's move

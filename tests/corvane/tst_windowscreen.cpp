@@ -32,6 +32,7 @@
 #include "paneldeck/pages/devicepagearea.h"
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/screen/devicescreenset.h"
+#include "paneldeck/screen/screenfileops.h"
 
 #include "common/metatypes.h"
 #include "dialogkit/vneditnamewidget.h"
@@ -60,6 +61,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -243,6 +245,21 @@ QString unreachable(const QWidget* control)
 }
 
 } // namespace
+
+// The LCD page's working folders refuse every write while the object lives, as a folder the user
+// cannot write does.
+class RefusedFrameWrites : public ScreenFileOps
+{
+public:
+    RefusedFrameWrites() { ScreenFileOps::setCurrent(this); }
+    ~RefusedFrameWrites() override { ScreenFileOps::setCurrent(nullptr); }
+    bool writeFile(const QString&, const QByteArray&, QString* error) override
+    {
+        if (error)
+            *error = ScreenFileOps::reason(EACCES);
+        return false;
+    }
+};
 
 class TestWindowScreen : public QObject
 {
@@ -442,6 +459,25 @@ class TestWindowScreen : public QObject
         QVERIFY(seen);
     }
 
+    // The same for a modal window that opens after `open` has returned to the event loop.
+    void whileModalLater(const std::function<void()>& open, const std::function<void(QWidget*)>& atIt)
+    {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !seen) {
+                seen = true;
+                atIt(modal);
+                modal->close();
+            }
+        });
+        poll.start();
+        open();
+        QTRY_VERIFY(seen);
+    }
+
     // The views of the selector bar and what each shows.
     struct Tab
     {
@@ -578,6 +614,13 @@ class TestWindowScreen : public QObject
         // The page's question before it sends an animation, answered with Cancel.
         whileModal([&]() { QMetaObject::invokeMethod(lcd, "on_pushButton_GIF_Startup_Animation_clicked"); },
                    [&](QWidget* box) { look("lcd-message", {box}); });
+        // A frame added where the working folder cannot be written: the page's box names the frame
+        // and the folder, once the click has returned.
+        {
+            RefusedFrameWrites refused;
+            whileModalLater([&]() { clickOnScreen(button(lcd, "pushButton_add")); },
+                            [&](QWidget* box) { look("lcd-frame-not-saved", {box}); });
+        }
         if (reachable) {
             // After the pages laid over the keyboard's page, every tab click still shows its page.
             for (int round = 0; round < 2; ++round) {

@@ -281,13 +281,74 @@ bool RecordingFileOps::makeFolder(const QString& path, QString* error)
     return step(error, QStringLiteral("folder"), path) && ScreenFileOps::makeFolder(path, error);
 }
 
-QByteArray RecordingFileOps::read(const QString& path)
+void RecordingFileOps::setReadFailure(ReadFailure failure)
 {
+    QMutexLocker lock(&m_mutex);
+    m_readFailure = std::move(failure);
+}
+
+qint64 RecordingFileOps::bytesReadOf(const QString& path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_bytesRead.value(QDir::cleanPath(path));
+}
+
+// A file opened by the page: every read counted, and failed when the test says so.
+class RecordedFile : public QIODevice
+{
+public:
+    RecordedFile(RecordingFileOps& ops, const QString& path, std::unique_ptr<QIODevice> file)
+        : m_ops(ops)
+        , m_path(path)
+        , m_file(std::move(file))
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file->size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        {
+            QMutexLocker lock(&m_ops.m_mutex);
+            const int code = m_ops.m_readFailure ? m_ops.m_readFailure(QStringLiteral("read"), m_path) : 0;
+            if (code != 0) {
+                setErrorString(QString::fromLocal8Bit(std::strerror(code)));
+                return -1;
+            }
+        }
+        if (!m_file->seek(pos()))
+            return -1;
+        const qint64 n = m_file->read(data, maxSize);
+        if (n > 0) {
+            QMutexLocker lock(&m_ops.m_mutex);
+            m_ops.m_bytesRead[m_path] += n;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    RecordingFileOps& m_ops;
+    QString m_path;
+    std::unique_ptr<QIODevice> m_file;
+};
+
+std::unique_ptr<QIODevice> RecordingFileOps::open(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
     {
         QMutexLocker lock(&m_mutex);
-        ++m_reads[QDir::cleanPath(path)];
+        ++m_reads[clean];
+        if (m_readFailure && m_readFailure(QStringLiteral("open"), clean) != 0)
+            return nullptr;
     }
-    return ScreenFileOps::read(path);
+    std::unique_ptr<QIODevice> file = ScreenFileOps::open(path);
+    if (!file)
+        return nullptr;
+    return std::make_unique<RecordedFile>(*this, clean, std::move(file));
 }
 
 qint64 RecordingFileOps::writeSome(int fd, const char* data, qint64 size)

@@ -128,12 +128,19 @@ public:
     // step fails with, or 0 to run it. A failed step counts as a step.
     using Failure = std::function<int(const QString& step, const QString& from, const QString& to)>;
     void setFailure(Failure failure);
+    // Reads that fail as the system fails them: asked at the open of a file ("open") and before
+    // each read from it ("read"), with its path, it returns the error number the step fails
+    // with, or 0 to run it.
+    using ReadFailure = std::function<int(const QString& step, const QString& path)>;
+    void setReadFailure(ReadFailure failure);
+    // The bytes read from a file, all opens together.
+    qint64 bytesReadOf(const QString& path) const;
 
     bool writeFile(const QString& path, const QByteArray& bytes, QString* error) override;
     bool rename(const QString& from, const QString& to, QString* error) override;
     bool remove(const QString& path, QString* error) override;
     bool makeFolder(const QString& path, QString* error) override;
-    QByteArray read(const QString& path) override;
+    std::unique_ptr<QIODevice> open(const QString& path) override;
 
 protected:
     qint64 writeSome(int fd, const char* data, qint64 size) override;
@@ -149,7 +156,11 @@ private:
     bool m_stopped = false;
     qint64 m_spaceLeft = -1;
     QHash<QString, int> m_reads;
+    QHash<QString, qint64> m_bytesRead;
     Failure m_failure;
+    ReadFailure m_readFailure;
+
+    friend class RecordedFile;
 };
 
 // A change made once whole, then once killed after each of its file steps in turn (every later

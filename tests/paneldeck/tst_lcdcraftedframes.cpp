@@ -1,7 +1,9 @@
 // Crafted PNG files cost the LCD page nothing: a chunk whose length claims more than the file has,
-// and texts that are too long or inflate to gigabytes, as frames of the working folders and as
-// pictures the user imports. A frame whose file cannot be read shows nothing, is read once until
-// the page writes it, and keeps its file; the largest frame file the program writes still loads.
+// texts that are too long or inflate to gigabytes, and picture data that inflates past its rows,
+// as frames of the working folders and as pictures the user imports. A frame file is walked where
+// it lies, never read whole. A frame whose file cannot be read (those, an empty one, one with a
+// damaged entry of its own, one the system refuses) shows nothing, is read once until the page
+// writes it, and keeps its file; the largest frame file the program writes still loads.
 
 #include "lcdpagefixture.h"
 
@@ -15,11 +17,16 @@
 #include "paneldeck/screen/screenimage.h"
 #include "widgetkit/myslider.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace lcdtest;
 
@@ -28,12 +35,11 @@ namespace {
 const QList<QColor> kColours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0),
                                  QColor(0, 255, 255) };
 
-// Far below what the crafted files claim (0.1 to 2 GB), far above a page's own needs; a frame
-// file is read whole, and nothing larger than half of it again is set aside.
-std::size_t mostMemory(const QByteArray& file)
-{
-    return std::max<std::size_t>(64u * 1024u * 1024u, std::size_t(file.size()) * 3 / 2);
-}
+// Far below what the crafted files claim or hold (0.1 to 2 GB), far above a page's own needs: no
+// frame file is read whole.
+constexpr std::size_t kMostMemory = 64u * 1024u * 1024u;
+// Far below the largest crafted files, far above what a frame needs read of its file.
+constexpr qint64 kMostBytesRead = 3 * 1024 * 1024;
 
 // A frame file as the page writes it, of a colour, with a record.
 QByteArray frameFile(const QColor& colour, const IMAGE_ADJUST_INFO& record = IMAGE_ADJUST_INFO())
@@ -60,6 +66,33 @@ const QByteArray& hundredMegabyteChunk(const QByteArray& key, bool compressed)
     return *made.find(name);
 }
 
+// A frame of a colour (8-bit colour, no interlace), whose picture data goes on for `after` bytes of
+// noise after its rows, in one zlib stream: the picture itself is right.
+QByteArray frameWithDataPastItsRows(const QColor& colour, int after)
+{
+    QByteArray row(1, '\0');
+    for (int x = 0; x < 570; ++x)
+        row += QByteArray(1, char(colour.red())) + char(colour.green()) + char(colour.blue());
+    QByteArray data = row.repeated(320);
+    quint32 seed = 11;
+    for (int i = 0; i < after; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        data += char(seed >> 24);
+    }
+    const QByteArray compressed = qCompress(data, 1).mid(4);
+    // The signature and the header chunk (570 x 320, 8-bit colour), then the picture data in chunks
+    // of 1 MiB.
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(570), header.data());
+    qToBigEndian(quint32(320), header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    QByteArray png = frameFile(colour).left(8) + pngChunk("IHDR", header);
+    for (int at = 0; at < compressed.size(); at += 1 << 20)
+        png += pngChunk("IDAT", compressed.mid(at, 1 << 20));
+    return png + pngChunk("IEND", QByteArray());
+}
+
 // The crafted files, by name: `readable` when the frame still shows its picture.
 QByteArray craftedFile(const QString& kind, const QColor& colour)
 {
@@ -78,12 +111,25 @@ QByteArray craftedFile(const QString& kind, const QColor& colour)
         return withChunksAfterHeader(png, hundredMegabyteChunk("Comment", true));
     if (kind == "picture data claiming more than the file")
         return png.left(33) + pngChunk("IDAT", "abc", 100000);
+    if (kind == "picture data inflating 8 MB past its rows")
+        return frameWithDataPastItsRows(colour, 8 * 1024 * 1024);
+    if (kind == "picture data one byte past its rows")
+        return frameWithDataPastItsRows(colour, 1);
+    if (kind == "picture data ending at its rows")
+        return frameWithDataPastItsRows(colour, 0);
+    if (kind == "Adjustments entry with a wrong check sum") {
+        QByteArray entry = textChunk("Adjustments", "11,0,0,0,0,0,0");
+        entry[entry.size() - 1] = char(entry.at(entry.size() - 1) ^ 0x40);
+        return withChunksAfterHeader(png, entry);
+    }
+    if (kind == "empty")
+        return QByteArray();
     return QByteArray();
 }
 
 bool stillReadable(const QString& kind)
 {
-    return kind.startsWith("comment");
+    return kind.startsWith("comment") || kind == "picture data ending at its rows";
 }
 
 } // namespace
@@ -160,6 +206,14 @@ private slots:
         QTest::newRow("Strokes entry one byte above the bound") << "Strokes entry one byte above the bound" << 0 << 4;
         QTest::newRow("comment of 100 MB") << "comment of 100 MB" << 0 << 4;
         QTest::newRow("comment inflating to 100 MB") << "comment inflating to 100 MB" << 1 << 0;
+        QTest::newRow("picture data inflating 8 MB past its rows, first animation frame")
+            << "picture data inflating 8 MB past its rows" << 1 << 0;
+        QTest::newRow("picture data inflating 8 MB past its rows, last picture")
+            << "picture data inflating 8 MB past its rows" << 0 << 4;
+        QTest::newRow("picture data one byte past its rows") << "picture data one byte past its rows" << 0 << 4;
+        QTest::newRow("picture data ending at its rows") << "picture data ending at its rows" << 1 << 0;
+        QTest::newRow("Adjustments entry with a wrong check sum") << "Adjustments entry with a wrong check sum" << 0 << 4;
+        QTest::newRow("empty") << "empty" << 1 << 0;
     }
 
     void craftedFrameCostsNothing()
@@ -180,8 +234,11 @@ private slots:
                 clickThumbnail(page(), position);
             }
             if (LargestAllocation::counted())
-                QVERIFY2(memory.largest() < mostMemory(crafted), qPrintable(QString::number(memory.largest())));
+                QVERIFY2(memory.largest() < kMostMemory, qPrintable(QString::number(memory.largest())));
         }
+        // Walked where it lies: the chunks not needed are skipped unread, the picture data read no
+        // further than its rows.
+        QVERIFY2(ops.bytesReadOf(path) < kMostBytesRead, qPrintable(QString::number(ops.bytesReadOf(path))));
         QCOMPARE(page().currentFrameIndex(), position);
         QList<QColor> expected = kColours;
         if (!stillReadable(kind))
@@ -252,6 +309,52 @@ private slots:
         QVERIFY(!page().drawingBoard()->strokes().isNull());
     }
 
+    // What a frame file keeps beside its picture, read from it: a file that cannot be read has
+    // nothing (and no picture); a picture kept as an entry is one only within the bound of
+    // pictures.
+    void frameFileDetails_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("imported");
+        IMAGE_ADJUST_INFO grey;
+        grey.grayScale = 11;
+        QTest::newRow("as written") << frameFile(Qt::red, grey) << true << false;
+        for (const char* kind : { "empty", "text chunk claiming 2 GiB", "picture data claiming more than the file",
+                                  "picture data one byte past its rows", "Adjustments entry with a wrong check sum",
+                                  "Imported entry claiming 800 MB" })
+            QTest::newRow(kind) << craftedFile(kind, Qt::red) << false << false;
+        QTest::newRow("picture data ending at its rows") << craftedFile("picture data ending at its rows", Qt::red) << true
+                                                         << false;
+        // The header of a picture of 8192 x 8193 (one row more than the bound) and of 8192 x 8192.
+        for (const int height : { 8193, 8192 }) {
+            QByteArray header = frameFile(Qt::blue).mid(16, 13);
+            qToBigEndian(quint32(8192), header.data());
+            qToBigEndian(quint32(height), header.data() + 4);
+            const QByteArray picture = frameFile(Qt::blue).left(8) + pngChunk("IHDR", header) + pngChunk("IEND", QByteArray());
+            QTest::addRow("imported picture 8192 x %d", height)
+                << withChunksAfterHeader(frameFile(Qt::red), textChunk("Imported", picture.toBase64())) << true
+                << (height == 8192);
+        }
+    }
+
+    void frameFileDetails()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, readable);
+        QFETCH(bool, imported);
+        const screenframefile::Details details = screenframefile::detailsOf(file);
+        QCOMPARE(details.readable, readable);
+        QCOMPARE(!details.imported.isEmpty(), imported);
+        QBuffer device(&file);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        QImage picture;
+        QCOMPARE(screenframefile::read(device, &picture).readable, readable);
+        QCOMPARE(picture.isNull(), !readable);
+        if (readable)
+            QCOMPARE(picture.pixelColor(285, 160), QColor(Qt::red));
+    }
+
     // A crafted picture chosen for import: a length that lies refuses the file (the frame stays as
     // it was); texts of any size are skipped, and the picture comes in without them, without the
     // memory they claim.
@@ -264,6 +367,8 @@ private slots:
         QTest::newRow("picture data claiming more than the file") << "picture data claiming more than the file" << true;
         QTest::newRow("comment of 100 MB") << "comment of 100 MB" << false;
         QTest::newRow("Strokes entry one byte above the bound") << "Strokes entry one byte above the bound" << false;
+        QTest::newRow("picture data inflating 8 MB past its rows") << "picture data inflating 8 MB past its rows" << true;
+        QTest::newRow("picture data ending at its rows") << "picture data ending at its rows" << false;
     }
 
     void craftedImport()
@@ -282,7 +387,7 @@ private slots:
             QTest::mouseClick(ui().pushButton_upload, Qt::LeftButton);
             finishImport(page());
             if (LargestAllocation::counted())
-                QVERIFY2(memory.largest() < mostMemory(QByteArray()), qPrintable(QString::number(memory.largest())));
+                QVERIFY2(memory.largest() < kMostMemory, qPrintable(QString::number(memory.largest())));
         }
         QList<QColor> expected = kColours;
         if (refused) {
@@ -299,52 +404,81 @@ private slots:
     }
 
     // A change to a frame whose file cannot be read is not written: the file keeps what it holds
-    // and the change stays on the page. The user is told once, after the action, that the next
-    // start shows the frame as last saved, with the frame's file; the next start does.
+    // and the change stays on the page. The user is told once, after the action, in the page's
+    // box, naming the frame as the page does and its file; the next start reads the file again.
     void changeToAnUnreadableFrameIsTold_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("mode");
-        QTest::newRow("grey, first animation frame") << "grey" << 1;
-        QTest::newRow("brightness by a click, last picture") << "brightness" << 0;
-        QTest::newRow("brightness by a click, first animation frame") << "brightness" << 1;
+        QTest::newRow("lying, grey, first animation frame") << "lying" << "grey" << 1;
+        QTest::newRow("lying, brightness by a click, last picture") << "lying" << "brightness" << 0;
+        QTest::newRow("lying, brightness by a click, first animation frame") << "lying" << "brightness" << 1;
+        QTest::newRow("empty, grey, last picture") << "empty" << "grey" << 0;
+        QTest::newRow("damaged entry, grey, first animation frame") << "damaged entry" << "grey" << 1;
+        QTest::newRow("past its rows, grey, last picture") << "past its rows" << "grey" << 0;
+        QTest::newRow("open refused (EACCES), grey, last picture") << "open refused" << "grey" << 0;
+        QTest::newRow("read failing (EIO), grey, first animation frame") << "read failing" << "grey" << 1;
     }
 
     void changeToAnUnreadableFrameIsTold()
     {
+        QFETCH(QString, file);
         QFETCH(QString, change);
         QFETCH(int, mode);
         // The last test of the class: the texts stay loaded.
         QVERIFY(m_env.loadEnglish());
         const bool pictures = mode == 0;
         const int position = pictures ? 4 : 0;
-        const QByteArray crafted = craftedFile("text chunk claiming 2 GiB", kColours.at(position));
+        const bool refused = file == "open refused" || file == "read failing";
+        const QString kind = file == "lying" ? "text chunk claiming 2 GiB"
+            : file == "empty"               ? "empty"
+            : file == "damaged entry"       ? "Adjustments entry with a wrong check sum"
+            : file == "past its rows"       ? "picture data one byte past its rows"
+                                            : QString();
+        const QByteArray crafted = refused ? frameFile(kColours.at(position)) : craftedFile(kind, kColours.at(position));
         const QString path = writeFrames(mode, position, crafted);
         QVERIFY(!path.isEmpty());
-        start(mode);
-        clickThumbnail(page(), position);
-        QCOMPARE(page().currentFrameIndex(), position);
-        if (change == "grey") {
-            QTest::mouseClick(pictures ? ui().checkBox_gray : ui().checkBox_gray_gif, Qt::LeftButton);
-        } else {
-            // The slider jumps to the clicked place, its low end.
-            MySlider* brightness = pictures ? ui().Slider_brigh : ui().Slider_brigh_gif;
-            QTest::mouseClick(brightness, Qt::LeftButton, Qt::NoModifier, QPoint(2, brightness->height() / 2));
-            QVERIFY(brightness->value() < -240);
+        {
+            RecordingFileOps ops;
+            const int code = file == "open refused" ? EACCES : EIO;
+            const QString step = file == "open refused" ? "open" : "read";
+            ops.setReadFailure([&](const QString& at, const QString& read) {
+                return refused && at == step && read == QDir::cleanPath(path) ? code : 0;
+            });
+            start(mode);
+            clickThumbnail(page(), position);
+            QCOMPARE(page().currentFrameIndex(), position);
+            if (change == "grey") {
+                QTest::mouseClick(pictures ? ui().checkBox_gray : ui().checkBox_gray_gif, Qt::LeftButton);
+            } else {
+                // The slider jumps to the clicked place, its low end.
+                MySlider* brightness = pictures ? ui().Slider_brigh : ui().Slider_brigh_gif;
+                QTest::mouseClick(brightness, Qt::LeftButton, Qt::NoModifier, QPoint(2, brightness->height() / 2));
+                QVERIFY(brightness->value() < -240);
+            }
+            QCOMPARE(m_under->boxes.size(), 0);
+            QTRY_COMPARE(m_under->boxes.size(), 1);
+            const ShownBox told = m_under->boxes.at(0);
+            QCOMPARE(told.caption, QString("Tip"));
+            QCOMPARE(told.icon, QMessageBox::Warning);
+            QCOMPARE(told.text, QString("The file “%1” of Frame %2 cannot be read, so the change was not saved and the "
+                                        "file was left as it is. The change stays on this page until the program is "
+                                        "closed. To replace the file, clear the frame.")
+                                    .arg(QDir::toNativeSeparators(path))
+                                    .arg(position + 1));
+            // Further changes of the frame are not told again.
+            QTest::mouseClick(pictures ? ui().checkBox_vague : ui().checkBox_vague_gif, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_under->boxes.size(), 1);
+            QCOMPARE(ops.readsOf(path), 1);
+            m_under.reset();
         }
-        QCOMPARE(m_under->boxes.size(), 0);
-        QTRY_COMPARE(m_under->boxes.size(), 1);
-        const QString told = VnLanguageManager::getInstance()->getText("ScreenSet_frame_change_not_saved", QString());
-        QCOMPARE(m_under->boxes.at(0).text, QString(told).replace("%1", "1").replace("%2", path));
-        // Further changes of the frame are not told again.
-        QTest::mouseClick(pictures ? ui().checkBox_vague : ui().checkBox_vague_gif, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCOMPARE(m_under->boxes.size(), 1);
-        m_under.reset();
         QCOMPARE(contentOf(path), crafted);
         start(mode);
         QList<QColor> expected = kColours;
-        expected[position] = QColor();
+        if (!refused)
+            expected[position] = QColor();
         QCOMPARE(describeColours(shownColours(page(), mode)), describeColours(expected));
         QCOMPARE(m_under->boxes.size(), 0);
     }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cerrno>
@@ -126,10 +127,16 @@ class TestLcdFileSteps : public QObject
     }
 
     // Whether a box showed the text of `id` (its id while no language is loaded).
+    // Whether the box shows the text of `id`, whatever fills its places.
     static bool says(const ShownBox& box, const char* id)
     {
         const QString text = VnLanguageManager::getInstance()->getText(QString::fromLatin1(id), QString());
-        return box.text.startsWith(text.left(text.indexOf(QLatin1String("%1"))));
+        QString pattern = QRegularExpression::escape(text);
+        // The escaped places ("\\%1" ...) take any text.
+        pattern.replace(QRegularExpression(QStringLiteral("\\\\%\\d")), QStringLiteral(".*"));
+        return QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
+            .match(box.text)
+            .hasMatch();
     }
 
     // The boxes that showed the text of `id`.
@@ -634,6 +641,7 @@ private slots:
     void failureIsToldForItsFrame()
     {
         QFETCH(int, mode);
+        QVERIFY(m_env.loadEnglish());
         writeFrames(mode, kPictures.mid(0, 2));
         start(mode);
         QPushButton* add = mode == 0 ? ui().pushButton_add : ui().pushButton_frame_add_gif;
@@ -659,6 +667,12 @@ private slots:
             QTest::mouseClick(add, Qt::LeftButton);
             told << "ScreenSet_frame_not_saved";
             expectTold("new frame told");
+            // The frame as the page names it, the folder that cannot be written, the reason.
+            QCOMPARE(m_under->boxes.at(0).text,
+                     VnLanguageManager::getInstance()
+                         ->getText("ScreenSet_frame_not_saved", QString())
+                         .arg(VnLanguageManager::getInstance()->getText("ScreenSet_thumbnail_name", QString()).arg(3),
+                              QDir::toNativeSeparators(ScreenWorkFolder::folderOf(mode)), ScreenFileOps::reason(ENOSPC)));
             stroke(2, Qt::white);
             expectTold("stroke on the new frame");
             stroke(0, Qt::white);
@@ -709,7 +723,8 @@ private slots:
         const QString missing = texts->getText("ScreenSet_frame_not_saved", QString());
         const QString kept = texts->getText("ScreenSet_frame_change_not_saved", QString());
         QVERIFY(kept != "ScreenSet_frame_change_not_saved" && kept != missing);
-        QVERIFY(kept.contains("%1") && kept.contains("%2"));
+        QVERIFY(kept.contains("%1") && kept.contains("%2") && kept.contains("%3"));
+        QVERIFY(missing.contains("%1") && missing.contains("%2") && missing.contains("%3"));
         writeFrames(0, kPictures.mid(0, 2));
         start();
         clickThumbnail(page(), 0);
@@ -720,8 +735,12 @@ private slots:
             drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
         }
         QTRY_COMPARE(m_under->boxes.size(), 1);
+        // The frame as the page names it, the folder that cannot be written and the system's reason,
+        // in the page's box.
+        const QString frame = texts->getText("ScreenSet_thumbnail_name", QString()).arg(1);
         QCOMPARE(m_under->boxes.at(0).text,
-                 QString(kept).replace("%1", "1").replace("%2", QString::fromLocal8Bit(std::strerror(ENOSPC))));
+                 kept.arg(frame, QDir::toNativeSeparators(ScreenWorkFolder::folderOf(0)), ScreenFileOps::reason(ENOSPC)));
+        QCOMPARE(m_under->boxes.at(0).caption, texts->getText("ScreenSet_message_caption", QString()));
         m_under.reset();
         start();
         QCOMPARE(describe(frameColours(0)), describe(kPictures.mid(0, 2)));

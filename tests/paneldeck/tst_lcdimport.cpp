@@ -47,7 +47,8 @@ QImage colourImage(int w, int h, const QColor& colour)
 // declared size is wrong.
 QByteArray pngDeclaring(int w, int h)
 {
-    QByteArray png = encoded(colourImage(2, 2, Qt::red), "PNG");
+    // The picture data of one pixel: no declared size has fewer rows (more would be damage).
+    QByteArray png = encoded(colourImage(1, 1, Qt::red), "PNG");
     // Signature (8), length (4), "IHDR" (4), then width and height big-endian.
     const int ihdr = 12;
     auto put32 = [&png](int at, quint32 v) {

@@ -13,10 +13,12 @@
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
 #include "widgetkit/myslider.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QImageReader>
 #include <QImageWriter>
@@ -146,6 +148,7 @@ private slots:
             { ui.Slider_Warm_tone_gif, ui.label_Warm_tone_3 }, { ui.Slider_Cool_tone, ui.label_Cool_tone },
             { ui.Slider_Cool_tone_gif, ui.label_Cool_tone_3 }, { ui.Slider_saturation, ui.label_saturation },
             { ui.Slider_saturation_gif, ui.label_saturation_3 }, { ui.horizontalSlider_set_frame_rate, ui.label },
+            { ui.comboBox, ui.label_animation_target },
         };
         QHash<QWidget*, QString> names;
         for (const auto& l : labelled) {
@@ -161,7 +164,6 @@ private slots:
             { ui.pushButton_prev_pic, "ScreenSet_preview_pic" },
             { ui.pushButton_prev_gif, "ScreenSet_preview_gif" },
             { ui.pushButton_tip, "ScreenSet_image_tip" },
-            { ui.comboBox, "ScreenSet_animation_target" },
             { page.thumbnailView(), "ScreenSet_frame_list" },
             { page.drawingBoard(), "ScreenSet_drawing_board" },
         };
@@ -213,6 +215,76 @@ private slots:
             QVERIFY(controls.contains(w));
         if (!file.endsWith("English.xml"))
             QVERIFY(ui.pushButton_undo->accessibleName() != undoInEnglish);
+        VnLanguageManager::getInstance()->loadLanguage(QString());
+    }
+
+    // The mode buttons as a screen reader meets them: a button that stays pressed in while its
+    // mode shows, heard by its words without the mark of a shortcut, pressed by the reader only
+    // while it is enabled.
+    void modeButtonsForAScreenReader()
+    {
+        PageUnderTest under;
+        Ui_DeviceScreenSetClass& ui = under.page().form();
+        for (QPushButton* button : { ui.pushButton_Frame_Set, ui.pushButton_Pic_Set, ui.pushButton_Other_Set }) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(a && a->actionInterface());
+            for (const bool checked : { true, false }) {
+                button->setChecked(checked);
+                QVERIFY(a->state().checkable);
+                QCOMPARE(bool(a->state().checked), checked);
+            }
+            button->setText("&Animation");
+            QCOMPARE(a->text(QAccessible::Name), QString("Animation"));
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            button->setEnabled(false);
+            QVERIFY(a->actionInterface()->actionNames().isEmpty());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(clicked.count(), 0);
+            button->setEnabled(true);
+            QCOMPARE(a->actionInterface()->actionNames(), QStringList{ QAccessibleActionInterface::pressAction() });
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(clicked.count(), 1);
+        }
+    }
+
+    // The box that chooses the animation the frame rate is for is labelled (a label whose buddy it
+    // is, which a screen reader finds labelling it: on Linux a box's own name is the item it
+    // shows); the lists of the page's boxes, open, are named as the boxes.
+    void boxesNamedByTheirLabels()
+    {
+        QVERIFY(m_env.loadEnglish());
+        PageUnderTest under;
+        Ui_DeviceScreenSetClass& ui = under.page().form();
+        QCOMPARE(ui.label_animation_target->text(), QString("Animation the frame rate is for"));
+        QCOMPARE(ui.label_animation_target->buddy(), ui.comboBox);
+        // It stands between the frame-rate title and the box, in the box's column.
+        under.page().resize(1264, 784);
+        under.page().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&under.page()));
+        QTest::mouseClick(ui.pushButton_Pic_Set, Qt::LeftButton);
+        QVERIFY(ui.label_animation_target->isVisible());
+        const QRect title = ui.label->geometry();
+        const QRect label = ui.label_animation_target->geometry();
+        const QRect box = ui.comboBox->geometry();
+        QVERIFY2(title.bottom() < label.top() && label.bottom() < box.top() && label.left() == box.left(),
+                 qPrintable(QString("%1,%2 %3,%4 %5,%6").arg(title.bottom()).arg(label.top()).arg(label.bottom())
+                                .arg(box.top()).arg(label.left()).arg(box.left())));
+        for (const auto& box : { std::pair<QComboBox*, QLabel*>{ ui.comboBox, ui.label_animation_target },
+                                 { ui.comboBox_2, ui.label_2 }, { ui.comboBox_Pen_Size, ui.label_pen_size } }) {
+            QCOMPARE(box.second->buddy(), box.first);
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box.first);
+            QVERIFY(a);
+            QCOMPARE(box.first->accessibleName(), box.second->text());
+            QCOMPARE(box.first->view()->accessibleName(), box.second->text());
+            // The label is what the reader finds labelling the box.
+            bool labelled = false;
+            for (const auto& relation : a->relations(QAccessible::Label))
+                labelled = labelled || relation.first->object() == box.second;
+            QVERIFY2(labelled, qPrintable(box.first->objectName()));
+        }
+        // A language change names them again.
+        under.page().onUiLanguageChange();
+        QCOMPARE(ui.comboBox->view()->accessibleName(), QString("Animation the frame rate is for"));
         VnLanguageManager::getInstance()->loadLanguage(QString());
     }
 
