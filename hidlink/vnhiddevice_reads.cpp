@@ -7,8 +7,13 @@
 #include "vnhiddevice.h"
 #include "vnhiddevice_results.h"
 
+#include "common/macromemory.h"
+
+#include <QTimer>
+
 #include <algorithm>
 
+namespace cr = corvane::command_report;
 using corvane::device_results::lostReply;
 using corvane::device_results::unanswered;
 
@@ -119,6 +124,14 @@ void VnHidDevice::TellUnanswered()
 
 void VnHidDevice::ForgetRetries()
 {
+    if (RetryRunning()) {
+        m_askTimer->stop();
+        Link(m_askLink).DropAsk();
+        m_askBlock = 0;
+        m_askCommand = 0;
+    }
+    m_retryDue = 0;
+    m_retryRead = 0;
     m_failingBlocks = 0;
     m_untoldBlocks = 0;
     m_retryWaitMs.fill(ReadRetryFirstMs);
@@ -176,6 +189,15 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
     for (int block : BlockOrder) {
         if (!(blocks & block))
             continue;
+        // A block whose reads are failing is asked for only by its retry; keys whose layout is
+        // not known go out as the table's rows, as a key read gives them.
+        if (m_failingBlocks & block) {
+            if (block == ReadKeys && !m_keyLayoutRead)
+                data.KeySetInfo = KeyDataFromMatrix(std::array<uint8_t, MatrixBufferSize>{}, false);
+            if (first == ResultDone)
+                first = ResultNotReachable;
+            continue;
+        }
         if (silentSince != 0) {
             // Not asked: tried again with the block that failed.
             ForgetBlocks(block);
@@ -194,6 +216,14 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
         if (lostReply(result) && (++lostInARow >= 2 || DeviceConnectStatus() != DEVICE_ADDED))
             silentSince = block;
     }
+    FillKnownBlocks(data, count);
+    ArmRetryTimer();
+    TellUnanswered();
+    return first;
+}
+
+void VnHidDevice::FillKnownBlocks(DEVICE_DATA_INFO& data, int& count) const
+{
     // The blocks not read now go out as they were last read or written, when that is known.
     const int known = KnownBlocks() & ~m_lastReadBlocks;
     if (known & ReadFunction) {
@@ -206,9 +236,6 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
         data.KeySetInfo = KeyDataFromMatrix(m_keyMatrixBlock);
     if (known & ReadMacroCount)
         count = m_macroCount;
-    ArmRetryTimer();
-    TellUnanswered();
-    return first;
 }
 
 int VnHidDevice::DeviceLinkReadAllData()
@@ -223,6 +250,8 @@ int VnHidDevice::DeviceLinkReadAllData()
 
 void VnHidDevice::RetryFailedReads()
 {
+    if (RetryRunning())
+        return; // the one under way goes on
     const qint64 now = m_now();
     int due = 0;
     for (int block : BlockOrder) {
@@ -238,17 +267,217 @@ void VnHidDevice::RetryFailedReads()
         m_retryTimer->stop();
         return;
     }
-    DEVICE_DATA_INFO data;
-    int count = 0;
-    ReadBlocks(due, data, count);
-    if (m_lastReadBlocks != 0)
-        emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+    m_retryDue = due;
+    m_retryRead = 0;
+    m_retryData = DEVICE_DATA_INFO();
+    m_retryCount = 0;
+    AskNextDueBlock();
+}
+
+namespace {
+
+// The first command of a block's read, and its length in bytes.
+struct BlockAsk
+{
+    uint8_t command = 0;
+    int length = 0;
+};
+
+constexpr int BasicInfoRead = 0x12;
+constexpr int DefaultMatrixRead = 0x16;
+
+} // namespace
+
+bool VnHidDevice::SendBlockAsk(int block)
+{
+    // While the key layout is not known, the key and colour blocks ask for it first: the basic
+    // information, then the default key matrix.
+    BlockAsk ask;
+    if ((block & (ReadColours | ReadKeys)) && !m_keyLayoutRead) {
+        ask = m_askCommand == BasicInfoRead ? BlockAsk{ DefaultMatrixRead, 3 } : BlockAsk{ BasicInfoRead, HID_BASIC_INFO::Size };
+    } else {
+        switch (block) {
+        case ReadFunction:
+            ask = { 0x14, FunctionTransferSize };
+            break;
+        case ReadColours:
+            ask = { 0x19, m_matrixSize };
+            break;
+        case ReadKeys:
+            ask = { 0x17, m_matrixSize };
+            break;
+        default:
+            ask = { 0x1B, int(corvane::MacroMemoryHeadBytes) };
+            break;
+        }
+    }
+    const int chunk = std::min(ask.length, Is24GDevice() ? int(ReceiverChunkSize) : int(WiredChunkSize));
+    if (chunk <= 0)
+        return false;
+    const LinkIndex link = m_is24G ? Receiver2 : Wired2;
+    if (m_is24G && !m_keyboardLinkUp)
+        return false;
+    const cr::Report report = cr::build(ask.command, 0, uint8_t(chunk));
+    if (Link(link).SendAsk(report.data(), cr::Size) != 1)
+        return false;
+    m_askBlock = block;
+    m_askLink = link;
+    m_askCommand = ask.command;
+    m_askTimer->start();
+    return true;
+}
+
+void VnHidDevice::AskNextDueBlock()
+{
+    for (int block : BlockOrder) {
+        if (!(m_retryDue & block))
+            continue;
+        const bool throughLayout = (block & (ReadColours | ReadKeys)) && !m_keyLayoutRead;
+        if (throughLayout && m_now() < m_keyLayoutRetryAt) {
+            // The layout was just left unanswered in this retry: the block waits for its next try.
+            m_retryDue &= ~block;
+            NoteBlockRead(block, ResultNotReachable);
+            continue;
+        }
+        m_askCommand = 0;
+        if (SendBlockAsk(block))
+            return;
+        // Not sent (no handle, the write failed, the keyboard is off its receiver, or the answer
+        // to an ask given up a moment ago may still come): not a failure of the block's read.
+        m_retryDue &= ~block;
+        PutOffRetry(block);
+    }
+    FinishRetry();
+}
+
+void VnHidDevice::LookForAnswer()
+{
+    if (!RetryRunning()) {
+        m_askTimer->stop();
+        return;
+    }
+    CHidMessage& link = Link(m_askLink);
+    cr::Report reply{};
+    int result = link.TakeAnswer(reply.data(), cr::Size);
+    if (result == 0) {
+        if (!link.AskTimedOut())
+            return;
+        link.EndAsk();
+        result = ResultShortReply;
+    } else if (result == ResultDone) {
+        if (reply[cr::StatusByte] == cr::StatusRefused)
+            result = ResultRefused0F;
+        else if (reply[cr::StatusByte] == cr::StatusFailed)
+            result = ResultRefusedFE;
+    }
+    m_askTimer->stop();
+    const int block = m_askBlock;
+    const uint8_t command = m_askCommand;
+    m_askBlock = 0;
+    const bool throughLayout = command == BasicInfoRead || command == DefaultMatrixRead;
+    if (result == ResultDone && command == BasicInfoRead) {
+        // Then the default key matrix, asked the same way.
+        if (SendBlockAsk(block))
+            return;
+        result = ResultNotReachable;
+    }
+    m_askCommand = 0;
+    m_retryDue &= ~block;
+    if (result == ResultDone) {
+        // The keyboard has just answered: the block is read whole now, the layout first when it
+        // is not known.
+        int read = throughLayout && !m_keyLayoutRead ? ReadKeyLayout() : int(ResultDone);
+        if (read == ResultDone)
+            read = ReadTwiceIfLost(block, m_retryData, m_retryCount);
+        if (read == ResultDone)
+            m_retryRead |= block;
+    } else if (result == ResultNoHandle || result == ResultNotReachable) {
+        PutOffRetry(block); // the handle is gone: not reached, not unanswered
+    } else if (throughLayout) {
+        NoteKeyLayoutFailed(result);
+        NoteBlockRead(block, ResultNotReachable);
+    } else {
+        NoteBlockRead(block, result);
+    }
+    // A block still failing whose next try is not set (the keyboard was not reached) is tried
+    // again later, not at once.
+    if ((m_failingBlocks & block) && m_retryAt[slotOf(block)] <= m_now())
+        PutOffRetry(block);
+    AskNextDueBlock();
+}
+
+void VnHidDevice::PutOffRetry(int blocks)
+{
+    const qint64 at = m_now() + ReadRetryFirstMs;
+    for (int block : BlockOrder) {
+        if ((blocks & block) && (m_failingBlocks & block))
+            m_retryAt[slotOf(block)] = std::max(m_retryAt[slotOf(block)], at);
+    }
+    ArmRetryTimer();
+}
+
+void VnHidDevice::CancelRetryAsk()
+{
+    if (!RetryRunning())
+        return;
+    m_askTimer->stop();
+    Link(m_askLink).DropAsk();
+    PutOffRetry(m_askBlock | m_retryDue);
+    m_askBlock = 0;
+    m_askCommand = 0;
+    m_retryDue = 0;
+    // What this retry read already, and the polls that waited, follow once the command that
+    // ended it is done.
+    if (m_retryRead != 0) {
+        const int read = m_retryRead;
+        DEVICE_DATA_INFO data = m_retryData;
+        int count = m_retryCount;
+        m_retryRead = 0;
+        QTimer::singleShot(0, this, [this, read, data, count]() mutable {
+            m_lastReadBlocks = read;
+            FillKnownBlocks(data, count);
+            emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+        });
+    }
+    if (m_linkPollOwed || m_powerPollOwed)
+        QTimer::singleShot(0, this, &VnHidDevice::RunOwedPolls);
+}
+
+void VnHidDevice::FinishRetry()
+{
+    m_retryDue = 0;
+    ArmRetryTimer();
+    TellUnanswered();
+    if (m_retryRead != 0) {
+        m_lastReadBlocks = m_retryRead;
+        m_retryRead = 0;
+        FillKnownBlocks(m_retryData, m_retryCount);
+        emit sgnConsumerDeviceAllDataSync(m_deviceInfo, m_retryData, m_retryCount);
+    }
+    RunOwedPolls();
+}
+
+void VnHidDevice::RunOwedPolls()
+{
+    if (RetryRunning())
+        return;
+    const bool link = m_linkPollOwed;
+    const bool power = m_powerPollOwed;
+    m_linkPollOwed = false;
+    m_powerPollOwed = false;
+    if (link)
+        On24GDeviceLinkStatusTime();
+    if (power && m_powerTimer->isActive())
+        On24GDevicePowerTime();
 }
 
 int VnHidDevice::ReadBlockNow(int block, DEVICE_DATA_INFO& data)
 {
     if (DeviceConnectStatus() != DEVICE_ADDED)
         return ResultNotUsable;
+    // A block whose reads are failing is asked for only by its retry.
+    if (m_failingBlocks & block)
+        return ResultNotReachable;
     if (!m_keyLayoutRead && block != ReadFunction) {
         const int layout = ReadKeyLayout();
         if (layout != ResultDone) {

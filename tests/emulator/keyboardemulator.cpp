@@ -54,6 +54,7 @@ struct Device
     std::vector<FaultRule> faults;
     std::vector<Bytes> reportsBeforeReply;
     int replyDelayMs = 0;
+    std::vector<std::pair<std::string, Bytes>> lateReplies; // answers held back (path, report)
 };
 
 using Clock = std::chrono::steady_clock;
@@ -223,6 +224,7 @@ void setNodeLocked(const State& s, const Device& d, bool present)
 void unplugLocked(State& s, Device& d)
 {
     d.plugged = false;
+    d.lateReplies.clear();
     setNodeLocked(s, d, false);
     for (hid_device_* h : s.handles) {
         if (h->deviceId == d.id) {
@@ -649,6 +651,15 @@ void deliverReplyLocked(State& s, const Device& d, const std::string& path, cons
         answerLocked(s, d, path, report);
 }
 
+int releaseLateRepliesLocked(State& s, Device& d)
+{
+    const std::vector<std::pair<std::string, Bytes>> late = std::move(d.lateReplies);
+    d.lateReplies.clear();
+    for (const auto& reply : late)
+        answerLocked(s, d, reply.first, reply.second);
+    return int(late.size());
+}
+
 // The device receives a report written on `h`. Returns what hid_write returns.
 int receiveLocked(State& s, hid_device_* h, const Bytes& report)
 {
@@ -663,6 +674,8 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
         return 32;
 
     s.log.push_back({ Direction::ToDevice, d.id, h->path, report });
+    // Answers held back go out before the device takes on the next command.
+    releaseLateRepliesLocked(s, d);
 
     // The collection the report arrives on.
     if (s.model == PathModel::PerCollection && h->path != pathOfLocked(s, d.id, 2)) {
@@ -752,6 +765,10 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
     }
     if (fault == Fault::ShortReply)
         reply.resize(ShortReplySize);
+    if (fault == Fault::LateReply) {
+        d.lateReplies.emplace_back(path, reply);
+        return int(report.size());
+    }
     deliverReplyLocked(s, d, path, report, reply);
     return int(report.size());
 }
@@ -1192,6 +1209,14 @@ void Emulator::setReplyDelay(int deviceId, int milliseconds)
     auto it = s.devices.find(deviceId);
     if (it != s.devices.end())
         it->second.replyDelayMs = milliseconds;
+}
+
+int Emulator::releaseLateReplies(int deviceId)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    return it == s.devices.end() ? 0 : releaseLateRepliesLocked(s, it->second);
 }
 
 void Emulator::pushInputReport(int deviceId, uint16_t colum, const Bytes& report)
