@@ -93,9 +93,12 @@ private slots:
         QCOMPARE(shownKey(f1), storedF1);
         QTRY_COMPARE(toldUnanswered().size(), 1);
 
-        // Its page chosen again reads it again, as choosing a keyboard does.
-        showKeyboard(m_keyboard);
+        // Its page chosen again reads the rest of it, as choosing a keyboard does, and leaves the
+        // keys to their retry.
         emulator().clearReportLog();
+        showKeyboard(m_keyboard);
+        QVERIFY(!emulator().commandsReceived(keyboardId(), FunctionRead).empty());
+        QVERIFY(emulator().commandsReceived(keyboardId(), KeyMatrixRead).empty());
         assignMacro(f2, "M0");
         assignMacro(f3, "M1");
         QVERIFY(emulator().commandsReceived(keyboardId(), KeyMatrixRead).empty());
