@@ -185,14 +185,17 @@ int CHidMessage::HidSendCommand(const unsigned char* command, int commandLength,
     // A command while an ask waits ends the ask: its answer is not this command's.
     if (AskPending())
         DropAsk();
+    const qint64 droppedLeftMs = DroppedAskLeftMs();
     DrainQueued(m_handle);
 
     if (hid_write(m_handle, out, ReportSize) != ReportSize)
         return -1;
 
     // After an ask of the same code was given up, the first answer may be that ask's: a second
-    // one, when it comes, is this command's.
-    bool firstMayBeDropped = m_droppedCommand == out[1];
+    // one, when it comes within what was left of that ask's reply time, is this command's.
+    bool firstMayBeDropped = droppedLeftMs > 0 && m_droppedCommand == out[1];
+    const auto heldDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<qint64>(0, droppedLeftMs));
     bool held = false;
     unsigned char first[ReportSize] = {};
     int firstLength = 0;
@@ -208,7 +211,7 @@ int CHidMessage::HidSendCommand(const unsigned char* command, int commandLength,
     int replies = 0;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+            (held ? std::min(deadline, heldDeadline) : deadline) - std::chrono::steady_clock::now());
         unsigned char in[ReportSize] = {};
         const int n = left.count() > 0 ? hid_read_timeout(m_handle, in, ReportSize, int(left.count())) : 0;
         if (n <= 0)
@@ -248,6 +251,18 @@ void CHidMessage::SetReplyClock(std::function<qint64()> clock)
     m_replyClock = clock ? std::move(clock) : std::function<qint64()>(steadyMs);
 }
 
+qint64 CHidMessage::DroppedAskLeftMs()
+{
+    if (m_droppedCommand < 0)
+        return 0;
+    const qint64 left = m_replyTimeoutMs - (m_replyClock() - m_droppedSentAt);
+    // Once its reply time is over, its answer is no more awaited than that of any exchange left
+    // unanswered.
+    if (left <= 0)
+        SettleDroppedAsk();
+    return left;
+}
+
 int CHidMessage::SendAsk(const unsigned char* command, int commandLength)
 {
     unsigned char out[ReportSize];
@@ -255,7 +270,7 @@ int CHidMessage::SendAsk(const unsigned char* command, int commandLength)
     m_askCommand = -1;
     if (!m_handle)
         return -1;
-    if (m_droppedCommand == out[1])
+    if (DroppedAskLeftMs() > 0 && m_droppedCommand == out[1])
         return 0; // the given-up ask's answer could be taken for this one's: not now
     DrainQueued(m_handle);
     if (hid_write(m_handle, out, ReportSize) != ReportSize)
@@ -308,6 +323,7 @@ void CHidMessage::DropAsk()
     if (!AskPending())
         return;
     m_droppedCommand = m_askCommand;
+    m_droppedSentAt = m_askSentAt;
     m_askCommand = -1;
 }
 

@@ -72,8 +72,9 @@ public:
     bool AskTimedOut() const;
     // Ends the ask with its answer still out. The keyboard answers in order, so that answer, if it
     // comes at all, comes before the answer of any later command: until a later command has its
-    // own answer, a report answering the dropped ask is thrown away, and a command of the same
-    // code takes the second of two such answers when a second one comes within its reply time.
+    // own answer, or the dropped ask's reply time is over, a report answering the dropped ask is
+    // thrown away, and a command of the same code takes the second of two such answers when a
+    // second one comes before the dropped ask's reply time is over (and the first otherwise).
     void DropAsk();
     // Ends an ask whose time has run out (its answer is no longer waited for).
     void EndAsk() { m_askCommand = -1; }
@@ -107,6 +108,9 @@ private:
     // exchange's own answer settles the dropped ask (SettleDroppedAsk).
     bool DroppedAnswer(uint8_t command, uint8_t code);
     void SettleDroppedAsk() { m_droppedCommand = -1; }
+    // What is left of the dropped ask's reply time by the reply clock; 0 or less when no dropped
+    // ask's answer is awaited (one whose time is over is settled).
+    qint64 DroppedAskLeftMs();
 
     struct NodeCopy
     {
@@ -131,6 +135,7 @@ private:
     qint64 m_askSentAt = 0;           // by the reply clock
     int m_askReplies = 0;             // replies without the echo so far
     int m_droppedCommand = -1;        // an ask given up with its answer still out
+    qint64 m_droppedSentAt = 0;       // when it went out, by the reply clock
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseWake;
 };

@@ -678,7 +678,9 @@ bool VnHidDevice::KeyLayoutKnown(bool mayRead)
     // does not answer them does not hold the caller for a reply time each time.
     if (m_keyLayoutRead)
         return true;
-    if (!mayRead || m_keyLayoutUnanswered || m_now() < m_keyLayoutRetryAt)
+    // While the blocks that need it are failing, their retry asks for it, and nothing else does.
+    if (!mayRead || m_keyLayoutUnanswered || (m_failingBlocks & (ReadColours | ReadKeys))
+        || m_now() < m_keyLayoutRetryAt)
         return false;
     return ReadKeyLayout() == ResultDone;
 }

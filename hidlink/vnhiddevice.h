@@ -170,14 +170,16 @@ public:
     // the caller: each block's first command (the key layout's first, while that is not known) is
     // sent alone and its answer looked for from the event loop until the reply timeout. A block
     // whose ask is answered is then read whole at once (each exchange once more when its reply got
-    // lost); one left unanswered or refused waits twice as long for its next try. When any was
-    // read, they are emitted as a read of all settings does (LastReadBlocks names them; the others
-    // go out as known, or freshly constructed). Nothing while the keyboard is not usable. The
-    // keyboard's retry timer runs it.
+    // lost) and emitted at once, before the next block is asked for, as a read of all settings
+    // does (LastReadBlocks names it; the others go out as known, or freshly constructed); one
+    // left unanswered or refused waits twice as long for its next try. Once a keyboard on its
+    // receiver is found gone after an ask it left unanswered, nothing more is asked. Nothing while
+    // the keyboard is not usable. The keyboard's retry timer runs it.
     // While an ask waits, the link and battery polls wait for it to end and lighting frames are
     // dropped; any other command ends it: not as a failure, its block and those after it are
-    // tried again ReadRetryFirstMs later, and its answer, should it still come, is never taken for
-    // another command's. A keyboard whose handle went meanwhile is not one that left it unanswered.
+    // tried again ReadRetryFirstMs later, and its answer, should it still come within its reply
+    // time, is never taken for another command's. A keyboard whose handle went meanwhile is not one
+    // that left it unanswered.
     void RetryFailedReads();
     // A retry's ask waits for its answer.
     bool RetryRunning() const { return m_askBlock != 0; }
@@ -370,14 +372,11 @@ protected:
     QTimer* m_retryTimer = nullptr;
     int m_resyncDepth = 0;            // resyncs running (BeginResync)
     // The retry under way (RetryFailedReads): the block whose ask waits for its answer, on which
-    // link, what the ask is, the blocks still to try, and what was read so far.
+    // link, what the ask is, and the blocks still to try.
     int m_askBlock = 0;
     LinkIndex m_askLink = Wired2;
     uint8_t m_askCommand = 0;
     int m_retryDue = 0;
-    int m_retryRead = 0;
-    DEVICE_DATA_INFO m_retryData;
-    int m_retryCount = 0;
     QTimer* m_askTimer = nullptr;
     bool m_linkPollOwed = false;      // a poll fell due while an ask waited
     bool m_powerPollOwed = false;
@@ -422,8 +421,8 @@ private:
     void TellUnanswered();
     // Starts the retry timer for the earliest retry due, or stops it when none waits.
     void ArmRetryTimer();
-    // The blocks not read now filled as they were last read or written, when that is known.
-    void FillKnownBlocks(DEVICE_DATA_INFO& data, int& count) const;
+    // Those of the blocks that are known filled in as last read or written (the stored copies).
+    void FillStoredBlocks(int blocks, DEVICE_DATA_INFO& data, int& count) const;
     // The retry's next due block: its first command sent alone, or (none left) the retry ended.
     void AskNextDueBlock();
     // Sends the block's (or the key layout's) next command of the ask; false when it could not go.

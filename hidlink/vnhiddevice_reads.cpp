@@ -9,6 +9,7 @@
 
 #include "common/macromemory.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,14 +125,7 @@ void VnHidDevice::TellUnanswered()
 
 void VnHidDevice::ForgetRetries()
 {
-    if (RetryRunning()) {
-        m_askTimer->stop();
-        Link(m_askLink).DropAsk();
-        m_askBlock = 0;
-        m_askCommand = 0;
-    }
-    m_retryDue = 0;
-    m_retryRead = 0;
+    CancelRetryAsk();
     m_failingBlocks = 0;
     m_untoldBlocks = 0;
     m_retryWaitMs.fill(ReadRetryFirstMs);
@@ -216,16 +210,16 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
         if (lostReply(result) && (++lostInARow >= 2 || DeviceConnectStatus() != DEVICE_ADDED))
             silentSince = block;
     }
-    FillKnownBlocks(data, count);
+    // The blocks not read now go out as they were last read or written, when that is known.
+    FillStoredBlocks(KnownBlocks() & ~m_lastReadBlocks, data, count);
     ArmRetryTimer();
     TellUnanswered();
     return first;
 }
 
-void VnHidDevice::FillKnownBlocks(DEVICE_DATA_INFO& data, int& count) const
+void VnHidDevice::FillStoredBlocks(int blocks, DEVICE_DATA_INFO& data, int& count) const
 {
-    // The blocks not read now go out as they were last read or written, when that is known.
-    const int known = KnownBlocks() & ~m_lastReadBlocks;
+    const int known = blocks & KnownBlocks();
     if (known & ReadFunction) {
         FillLight(data.LightInfo);
         FillSystem(data.SystemInfo);
@@ -250,8 +244,8 @@ int VnHidDevice::DeviceLinkReadAllData()
 
 void VnHidDevice::RetryFailedReads()
 {
-    if (RetryRunning())
-        return; // the one under way goes on
+    if (RetryRunning() || m_retryDue != 0)
+        return; // the one under way goes on (it may be handing on what it read)
     const qint64 now = m_now();
     int due = 0;
     for (int block : BlockOrder) {
@@ -268,9 +262,6 @@ void VnHidDevice::RetryFailedReads()
         return;
     }
     m_retryDue = due;
-    m_retryRead = 0;
-    m_retryData = DEVICE_DATA_INFO();
-    m_retryCount = 0;
     AskNextDueBlock();
 }
 
@@ -294,7 +285,8 @@ bool VnHidDevice::SendBlockAsk(int block)
     // information, then the default key matrix.
     BlockAsk ask;
     if ((block & (ReadColours | ReadKeys)) && !m_keyLayoutRead) {
-        ask = m_askCommand == BasicInfoRead ? BlockAsk{ DefaultMatrixRead, 3 } : BlockAsk{ BasicInfoRead, HID_BASIC_INFO::Size };
+        ask = m_askCommand == BasicInfoRead ? BlockAsk{ DefaultMatrixRead, 3 }
+                                            : BlockAsk{ BasicInfoRead, HID_BASIC_INFO::Size };
     } else {
         switch (block) {
         case ReadFunction:
@@ -334,9 +326,10 @@ void VnHidDevice::AskNextDueBlock()
             continue;
         const bool throughLayout = (block & (ReadColours | ReadKeys)) && !m_keyLayoutRead;
         if (throughLayout && m_now() < m_keyLayoutRetryAt) {
-            // The layout was just left unanswered in this retry: the block waits for its next try.
+            // The layout failed a moment ago in this retry: the block waits for its next try.
             m_retryDue &= ~block;
-            NoteBlockRead(block, ResultNotReachable);
+            m_retryAt[slotOf(block)] = std::max(m_retryAt[slotOf(block)], m_keyLayoutRetryAt);
+            ArmRetryTimer();
             continue;
         }
         m_askCommand = 0;
@@ -385,12 +378,22 @@ void VnHidDevice::LookForAnswer()
     m_retryDue &= ~block;
     if (result == ResultDone) {
         // The keyboard has just answered: the block is read whole now, the layout first when it
-        // is not known.
+        // is not known, and handed on at once, before anything more is asked: a change made
+        // meanwhile goes onto the block as read.
         int read = throughLayout && !m_keyLayoutRead ? ReadKeyLayout() : int(ResultDone);
+        DEVICE_DATA_INFO data;
+        int count = 0;
         if (read == ResultDone)
-            read = ReadTwiceIfLost(block, m_retryData, m_retryCount);
-        if (read == ResultDone)
-            m_retryRead |= block;
+            read = ReadTwiceIfLost(block, data, count);
+        if (read == ResultDone) {
+            m_lastReadBlocks = block;
+            FillStoredBlocks(KnownBlocks() & ~block, data, count);
+            // Its receivers may end this object.
+            const QPointer<VnHidDevice> alive(this);
+            emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+            if (!alive)
+                return;
+        }
     } else if (result == ResultNoHandle || result == ResultNotReachable) {
         PutOffRetry(block); // the handle is gone: not reached, not unanswered
     } else if (throughLayout) {
@@ -403,6 +406,12 @@ void VnHidDevice::LookForAnswer()
     // again later, not at once.
     if ((m_failingBlocks & block) && m_retryAt[slotOf(block)] <= m_now())
         PutOffRetry(block);
+    // A keyboard found gone after an ask it left unanswered (asleep on its receiver) is asked
+    // nothing more now: the blocks still due wait as the link poll finds it.
+    if (unanswered(result) && m_retryDue != 0 && DeviceConnectStatus() != DEVICE_ADDED) {
+        PutOffRetry(m_retryDue);
+        m_retryDue = 0;
+    }
     AskNextDueBlock();
 }
 
@@ -426,19 +435,8 @@ void VnHidDevice::CancelRetryAsk()
     m_askBlock = 0;
     m_askCommand = 0;
     m_retryDue = 0;
-    // What this retry read already, and the polls that waited, follow once the command that
-    // ended it is done.
-    if (m_retryRead != 0) {
-        const int read = m_retryRead;
-        DEVICE_DATA_INFO data = m_retryData;
-        int count = m_retryCount;
-        m_retryRead = 0;
-        QTimer::singleShot(0, this, [this, read, data, count]() mutable {
-            m_lastReadBlocks = read;
-            FillKnownBlocks(data, count);
-            emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
-        });
-    }
+    // The polls that waited follow once the command that ended it is done (the object as the
+    // context: nothing runs once it has ended).
     if (m_linkPollOwed || m_powerPollOwed)
         QTimer::singleShot(0, this, &VnHidDevice::RunOwedPolls);
 }
@@ -447,14 +445,11 @@ void VnHidDevice::FinishRetry()
 {
     m_retryDue = 0;
     ArmRetryTimer();
+    // The receivers of what is told may end this object.
+    const QPointer<VnHidDevice> alive(this);
     TellUnanswered();
-    if (m_retryRead != 0) {
-        m_lastReadBlocks = m_retryRead;
-        m_retryRead = 0;
-        FillKnownBlocks(m_retryData, m_retryCount);
-        emit sgnConsumerDeviceAllDataSync(m_deviceInfo, m_retryData, m_retryCount);
-    }
-    RunOwedPolls();
+    if (alive)
+        RunOwedPolls();
 }
 
 void VnHidDevice::RunOwedPolls()
@@ -465,9 +460,10 @@ void VnHidDevice::RunOwedPolls()
     const bool power = m_powerPollOwed;
     m_linkPollOwed = false;
     m_powerPollOwed = false;
+    const QPointer<VnHidDevice> alive(this);
     if (link)
         On24GDeviceLinkStatusTime();
-    if (power && m_powerTimer->isActive())
+    if (alive && power && m_powerTimer->isActive())
         On24GDevicePowerTime();
 }
 

@@ -26,6 +26,8 @@ class TestKeyboardUnanswered : public KeyboardStepsFixture
 {
     Q_OBJECT
 
+    FakeClock m_replyClock; // the reply time of a retry's ask, where a step holds it
+
     // The lighting mode button of the keyboard shown clicked: one other than the mode it shows.
     int chooseAnotherLightingMode()
     {
@@ -239,6 +241,51 @@ private slots:
             QCOMPARE(int(held.keyColours[3 * k]),
                      int(wanted.CustomModeColorData.ColorData[0].CustomColorData[size_t(f1)].byLightColorR));
         QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    // The keyboard, plugged in again with a lighting mode set on another computer, leaves the
+    // read of its lighting at the connection and every read of its key colours unanswered. Its
+    // retry reads the lighting, and waits for the answer about the key colours when the brightness
+    // is stepped here: the step goes onto the keyboard's lighting as read (its mode kept), and the
+    // keyboard, the page and the store agree.
+    void aStepMadeWhileARetryWaitsGoesOntoWhatItRead()
+    {
+        emulator().unplug(receiverId());
+        arriveBoth();
+        const int storedMode = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode;
+        pullOut();
+        const int ownMode = storedMode == 10 ? 3 : 10;
+        emulator().editMemory(keyboardId(), [ownMode](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = ownMode;
+            emu::setLighting(memory, lighting);
+        });
+        emulator().setFault(keyboardId(), FunctionRead, emu::Fault::NoReply);
+        emulator().setFault(keyboardId(), ColourRead, emu::Fault::NoReply, -1);
+        plugIn();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard),
+                 int(VnHidDevice::ReadFunction | VnHidDevice::ReadColours));
+        showKeyboard(m_keyboard);
+        QCOMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().byLedmode), storedMode);
+
+        m_replyClock = FakeClock();
+        m_control->hidLink()->SetReplyClock([this] { return m_replyClock.now(); });
+        emulator().clearReportLog();
+        m_deviceClock.advance(VnHidDevice::ReadRetryFirstMs);
+        m_control->hidLink()->RetryFailedReads();
+        QTRY_VERIFY(!emulator().commandsReceived(keyboardId(), ColourRead).empty());
+        QVERIFY(m_control->hidLink()->RetryRunning());
+        QCOMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().byLedmode), ownMode);
+
+        stepBrightness();
+        const int stepped = ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().bylight;
+        QVERIFY(!m_control->hidLink()->RetryRunning());
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).mode, ownMode);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, stepped);
+        verifyLightingIsTheStore("stepped");
+        QVERIFY(!profiles()->ledger().anyOwed(modestore::DeviceLedger::Lighting));
     }
 
     // A fresh store, and the keyboard asleep on its receiver when the program starts: a brightness

@@ -107,6 +107,7 @@ struct State
     int exitCalls = 0;
     int apiCalls = 0;
     int openCalls = 0;
+    std::map<int, int> commandWaitsEmpty;           // by device id (commandWaitsThatGotNothing)
     std::set<std::pair<int, uint16_t>> deniedOpens; // device id, collection
     std::vector<std::pair<uint16_t, uint16_t>> enumerations;
     std::map<int, LcdScreen> screens;               // by keyboard id
@@ -1052,6 +1053,7 @@ void Emulator::reset(PathModel model)
     s.log.clear();
     s.errors.clear();
     s.initCalls = s.exitCalls = s.apiCalls = s.openCalls = 0;
+    s.commandWaitsEmpty.clear();
     s.deniedOpens.clear();
     s.enumerations.clear();
     s.screens.clear();
@@ -1360,6 +1362,14 @@ std::vector<std::pair<uint16_t, uint16_t>> Emulator::enumerations() const
     return state().enumerations;
 }
 
+int Emulator::commandWaitsThatGotNothing(int deviceId) const
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto it = s.commandWaitsEmpty.find(deviceId);
+    return it == s.commandWaitsEmpty.end() ? 0 : it->second;
+}
+
 int Emulator::openCalls() const
 {
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -1586,6 +1596,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     } else if (dev->dead || dev->closing) {
         dev->error = L"device gone";
         result = -1;
+    } else if (milliseconds > 0 && dev->path == emu::pathOfLocked(s, dev->deviceId, 2)) {
+        ++s.commandWaitsEmpty[dev->deviceId];
     }
     // Only a close waiting for the last reader to leave needs telling; waking every other reader at
     // each timeout would cost the program a wake-up a real hidraw read never makes.

@@ -350,6 +350,9 @@ public:
     std::vector<std::pair<uint16_t, uint16_t>> enumerations() const;
     // hid_open_path calls since the last reset, whether they succeeded or not.
     int openCalls() const;
+    // Reads on the command collection of the device since the last reset that waited for a report
+    // (a time limit above 0) and got none by their limit: each is a caller held for nothing.
+    int commandWaitsThatGotNothing(int deviceId) const;
 
     // Called, on the writing thread and outside the emulator's lock, for every report the host
     // wrote that reached a device (with the device id); a reset removes it.

@@ -7,6 +7,7 @@
 
 #include "emulatedkeyboard.h"
 
+#include "common/json/settingsjsonwriter.h"
 #include "common/metatypes.h"
 
 #include "fakeclock.h"
@@ -57,6 +58,7 @@ class TestRetryAsks : public QObject
 
     EmulatedKeyboard m_keyboard;
     std::unique_ptr<TestDevice> m_device;
+    std::unique_ptr<TestHidLink> m_link;
     FakeClock m_clock;      // the retry times
     FakeClock m_replyClock; // the reply time of an ask
     int m_emitted = 0;
@@ -66,17 +68,29 @@ class TestRetryAsks : public QObject
     emu::Emulator& emulator() { return emu::Emulator::instance(); }
     int id() const { return m_keyboard.keyboardId; }
 
+    // A command the keyboard leaves unanswered, the next `times` times it comes (-1: always).
+    struct Unanswered
+    {
+        int command = 0;
+        int times = -1;
+    };
+
     // The keyboard arrives, never answering `command` when one is given; its first connection and
     // the read of all settings that the page asks for follow.
-    void arrive(int command = -1, bool withReceiver = false, emu::Fault fault = emu::Fault::NoReply)
+    void arrive(int command = -1, bool withReceiver = false)
+    {
+        arrive(command >= 0 ? std::vector<Unanswered>{ { command } } : std::vector<Unanswered>{}, withReceiver);
+    }
+
+    void arrive(const std::vector<Unanswered>& unanswered, bool withReceiver = false)
     {
         m_device.reset();
         m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, withReceiver, keyboardMemory());
         if (withReceiver)
             emulator().unplug(m_keyboard.keyboardId);
         const int device = withReceiver ? m_keyboard.receiverId : m_keyboard.keyboardId;
-        if (command >= 0)
-            emulator().setFault(device, uint8_t(command), fault, -1);
+        for (const Unanswered& u : unanswered)
+            emulator().setFault(device, uint8_t(u.command), emu::Fault::NoReply, u.times);
         m_clock = FakeClock();
         m_replyClock = FakeClock();
         m_device = std::make_unique<TestDevice>();
@@ -92,6 +106,46 @@ class TestRetryAsks : public QObject
         emulator().clearReportLog();
         m_device->setHidDeviceInfo(deviceInfoFor(withReceiver ? 0 : m_keyboard.keyboardId, m_keyboard.receiverId));
         m_device->DeviceLinkReadAllData();
+    }
+
+    // The keyboard arrives on its receiver (its cable out) and is found by HidLink's discovery; its
+    // settings are read as the program reads them at an arrival.
+    void arriveAtTheLink(const std::vector<Unanswered>& unanswered)
+    {
+        m_device.reset();
+        m_link.reset();
+        m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, true, keyboardMemory());
+        emulator().unplug(m_keyboard.keyboardId);
+        for (const Unanswered& u : unanswered)
+            emulator().setFault(m_keyboard.receiverId, uint8_t(u.command), emu::Fault::NoReply, u.times);
+        m_clock = FakeClock();
+        m_replyClock = FakeClock();
+        m_link = std::make_unique<TestHidLink>();
+        m_link->SetClock([this] { return m_clock.now(); });
+        m_link->SetReplyClock([this] { return m_replyClock.now(); });
+        m_link->SetReceiverPollIntervals(3600000, 3600000);
+        m_link->setDeviceInfo({ configuredKeyboard() });
+        m_link->OnDeviceChanged();
+        QCOMPARE(m_link->deviceCount(), 1);
+        m_link->OnNeedGetDeviceReadData(linkInfo());
+    }
+    HID_DEVICE_LNFO linkInfo() const { return m_link->configured(0); }
+    VnHidDevice* linkDevice() { return m_link->GetHidDevice(linkInfo()); }
+
+    // The retry of HidLink's keyboard that is due now runs.
+    void retryAtTheLinkNow()
+    {
+        m_clock.advance(std::max<qint64>(0, linkDevice()->NextRetryInMs()));
+        m_link->RetryFailedReads();
+    }
+
+    // The keyboard's receiver is pulled out, and a discovery pass ends the keyboard's object.
+    void receiverPulledOut()
+    {
+        emulator().unplug(m_keyboard.receiverId);
+        m_link->OnHidDevicesChanged();
+        m_link->OnDeviceChanged();
+        QCOMPARE(m_link->deviceCount(), 0);
     }
 
     // The retry that is due now runs; its ask is left to the event loop.
@@ -121,6 +175,7 @@ private slots:
     void cleanup()
     {
         m_device.reset();
+        m_link.reset();
         emulator().clearFaults();
     }
 
@@ -181,17 +236,25 @@ private slots:
             QCOMPARE(m_device->NextRetryInMs(), qint64(wait));
         }
 
-        // It answers: the ask, then the block read whole.
+        // It answers: the ask, then the block read whole and handed on (each block that needs the
+        // layout on its own, the key colours first).
         emulator().clearFaults();
         emulator().clearReportLog();
         const int emitted = m_emitted;
+        QList<int> handedOn;
+        QObject scope;
+        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, &scope,
+                [&] { handedOn << m_device->LastReadBlocks(); });
         retryNow();
         QVERIFY(m_device->RetryRunning());
         QTRY_VERIFY(!m_device->RetryRunning());
         QCOMPARE(m_device->FailingBlocks(), 0);
         QCOMPARE(m_device->KnownBlocks(), int(VnHidDevice::AllBlocks));
-        QCOMPARE(m_emitted, emitted + 1);
-        QCOMPARE(m_lastRead, block);
+        if (block == LayoutBlocks)
+            QCOMPARE(handedOn, (QList<int>{ VnHidDevice::ReadColours, VnHidDevice::ReadKeys }));
+        else
+            QCOMPARE(handedOn, QList<int>{ block });
+        QCOMPARE(m_emitted, emitted + handedOn.size());
         if (block & VnHidDevice::ReadFunction)
             QCOMPARE(int(m_received.LightInfo.bylight), 4);
         if (block & VnHidDevice::ReadKeys)
@@ -426,6 +489,182 @@ private slots:
         m_device->OnConsumerDeviceSync(changed);
         QVERIFY(sent(id()).empty());
         QVERIFY(!m_device->RetryRunning());
+    }
+
+    // A block the retry reads is handed on at once, before the next block is asked for: the
+    // lighting changed while the ask about the key colours waits goes onto the block as read. The
+    // change goes out and ends the ask; nothing more is handed on then.
+    void aBlockReadByTheRetryIsHandedOnBeforeTheNextAsk()
+    {
+        arrive({ { 0x14, 1 }, { 0x19 } });
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadFunction | VnHidDevice::ReadColours));
+        const int emitted = m_emitted;
+        emulator().clearReportLog();
+        retryNow();
+        QTRY_VERIFY(!sent(id(), 0x19).empty());
+        QVERIFY(m_device->RetryRunning());
+        QCOMPARE(m_emitted, emitted + 1);
+        QCOMPARE(m_lastRead, int(VnHidDevice::ReadFunction));
+        QCOMPARE(int(m_received.LightInfo.bylight), 4);
+
+        LIGHT_INFO light = m_received.LightInfo;
+        light.bylight = 1;
+        QCOMPARE(m_device->WriteDeviceFuncData(0, light), 1);
+        QVERIFY(!m_device->RetryRunning());
+        QTest::qWait(4 * VnHidDevice::AskLookMs);
+        QCOMPARE(m_emitted, emitted + 1);
+        QCOMPARE(int(emulator().memory(id()).function[2]), 1);
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadColours));
+        QCOMPARE(m_device->NextRetryInMs(), qint64(VnHidDevice::ReadRetryFirstMs));
+    }
+
+    // The command that ends the ask goes unanswered itself: the retry still asks at its next try
+    // (the answer of the ask given up is not awaited for ever).
+    void aCommandLeftUnansweredDoesNotKeepTheRetryFromAsking()
+    {
+        arrive(0x19);
+        retryNow();
+        QVERIFY(m_device->RetryRunning());
+        emulator().setFault(id(), 0x15, emu::Fault::NoReply);
+        QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), int(VnHidDevice::ResultShortReply));
+        QVERIFY(!m_device->RetryRunning());
+        QCOMPARE(m_device->NextRetryInMs(), qint64(VnHidDevice::ReadRetryFirstMs));
+        m_replyClock.advance(VnHidDevice::ReadRetryFirstMs);
+        emulator().clearReportLog();
+        retryNow();
+        QVERIFY(m_device->RetryRunning());
+        QCOMPARE(int(sent(id(), 0x19).size()), 1);
+        finishAsk();
+        QCOMPARE(m_device->NextRetryInMs(), qint64(2 * VnHidDevice::ReadRetryFirstMs));
+    }
+
+    // An ask given up after its reply time was over: a command of the same code that the keyboard
+    // answers takes that answer at once, without waiting for a second one.
+    void aCommandOfTheSameCodeAfterAnAskWhoseTimeIsOverTakesItsAnswer()
+    {
+        arrive(0x19);
+        retryNow();
+        QVERIFY(m_device->RetryRunning());
+        emulator().clearFaults();
+        emulator().editMemory(id(), [](emu::KeyboardMemory& m) { m.keyColours[0] = 0xAB; });
+        m_replyClock.advance(ReplyTimeoutMs);
+        const int waits = emulator().commandWaitsThatGotNothing(id());
+        CUSTOM_MODE_COLOR_DATA colours;
+        QCOMPARE(m_device->ReadDeviceCustomLightData(0, colours), 1);
+        QCOMPARE(int(colours.ColorData.at(0).CustomColorData.at(size_t(Keys[0])).byLightColorR), 0xAB);
+        QCOMPARE(emulator().commandWaitsThatGotNothing(id()), waits);
+        QVERIFY(!m_device->RetryRunning());
+    }
+
+    // The layout's asks are answered, but its read after them cannot go out (the write fails): the
+    // key and colour blocks wait for the layout's next try, not asked for again at once; while the
+    // retry asks for it then, nothing else does (a macro write, which needs it, sends nothing).
+    void theKeyLayoutIsAskedForOnlyByItsRetry()
+    {
+        arrive({ { 0x12, 1 } });
+        QCOMPARE(m_device->FailingBlocks(), LayoutBlocks);
+        emulator().setFault(id(), 0x12, emu::Fault::FailedWrite, 1, 1);
+        retryNow();
+        finishAsk();
+        QCOMPARE(m_device->FailingBlocks(), LayoutBlocks);
+        QCOMPARE(m_device->NextRetryInMs(), qint64(2 * VnHidDevice::KeyLayoutRetryMs));
+        QCOMPARE(m_device->retryTimerInterval(), 2 * VnHidDevice::KeyLayoutRetryMs);
+
+        emulator().clearReportLog();
+        retryNow();
+        QVERIFY(m_device->RetryRunning());
+        QCOMPARE(m_device->WriteDeviceMacroData(oneMacro()), int(VnHidDevice::ResultNotUsable));
+        QCOMPARE(int(sent(id()).size()), 1);
+        QCOMPARE(int(sent(id(), 0x12).size()), 1);
+        QVERIFY(m_device->RetryRunning());
+        QTRY_VERIFY(!m_device->RetryRunning());
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadColours));
+    }
+
+    // A keyboard on its receiver that leaves its link (asleep) as it is asked: the blocks still due
+    // are not asked for then.
+    void aKeyboardThatLeavesDuringAnAskIsAskedNothingMore()
+    {
+        arrive({ { 0x14, 1 }, { 0x19 } }, true);
+        m_device->SetPollIntervals(3600000, 3600000);
+        const int receiver = m_keyboard.receiverId;
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadFunction | VnHidDevice::ReadColours));
+        emulator().setFault(receiver, 0x14, emu::Fault::KeyboardOff);
+        emulator().clearReportLog();
+        retryNow();
+        QVERIFY(m_device->RetryRunning());
+        finishAsk();
+        QCOMPARE(int(sent(receiver, 0x14).size()), 1);
+        QVERIFY(sent(receiver, 0x19).empty());
+        QSignalSpy status(m_device.get(), &VnHidDevice::sgnDeviceConnectStatusChanged);
+        m_device->PollLinkNow();
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.at(0).at(1).value<DEVICE_CONNECTION_STATUS>(), DEVICE_LINK_LOST);
+    }
+
+    // A receiver of what the retry hands on ends the keyboard's object: the retry touches nothing
+    // of it afterwards.
+    void theKeyboardEndedByWhatTheRetryHandsOnIsLeftAlone()
+    {
+        arrive({ { 0x14, 1 } });
+        QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadFunction));
+        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, this, [this] { m_device.reset(); });
+        retryNow();
+        QTRY_VERIFY(!m_device);
+        QTest::qWait(4 * VnHidDevice::AskLookMs);
+    }
+
+    // While a retry's ask waits, a lighting frame for the keyboard is dropped before anything is
+    // sent: not even the query of its receiver's link, which would end the ask. Once the ask is
+    // over, frames go out again.
+    void framesAreDroppedByTheLinkWhileAnAskWaits()
+    {
+        arriveAtTheLink({ { 0x19 } });
+        const int receiver = m_keyboard.receiverId;
+        QCOMPARE(linkDevice()->FailingBlocks(), int(VnHidDevice::ReadColours));
+        retryAtTheLinkNow();
+        QVERIFY(m_link->RetryRunning());
+        emulator().clearReportLog();
+        const QVector<LIGHT_COLOR> frame(256, { 255, 0, 0, 255 });
+        m_link->OnSendSynLightDataToDevice(linkInfo(), frame);
+        QVERIFY(sent(receiver).empty());
+        QVERIFY(m_link->RetryRunning());
+        m_replyClock.advance(ReplyTimeoutMs);
+        QTRY_VERIFY(!m_link->RetryRunning());
+        m_link->OnSendSynLightDataToDevice(linkInfo(), frame);
+        QVERIFY(!sent(receiver, 0x1D).empty());
+    }
+
+    // The keyboard goes while its retry's ask waits: its object ends, and nothing of it runs later.
+    void theKeyboardGoesWhileAnAskWaits()
+    {
+        arriveAtTheLink({ { 0x19 } });
+        retryAtTheLinkNow();
+        QVERIFY(m_link->RetryRunning());
+        receiverPulledOut();
+        QVERIFY(!m_link->RetryRunning());
+        m_replyClock.advance(ReplyTimeoutMs);
+        QTest::qWait(4 * VnHidDevice::AskLookMs);
+    }
+
+    // A lighting write ends the retry's ask while a link poll waits for it; the keyboard goes
+    // before the poll runs: nothing of the ended object runs.
+    void theKeyboardGoesBeforeThePollThatWaitedRuns()
+    {
+        arriveAtTheLink({ { 0x19 } });
+        retryAtTheLinkNow();
+        QVERIFY(m_link->RetryRunning());
+        linkDevice()->PollLinkNow();
+        LIGHT_INFO light;
+        light.bylight = 1;
+        deviceDataInfo lighting;
+        lighting.DataType = 7;
+        lighting.DataValue = 0;
+        m_link->OnSendDataToDevice(linkInfo(), lighting, encodeSettingsJson(light));
+        QVERIFY(m_link->LastWriteDelivered());
+        QVERIFY(!m_link->RetryRunning());
+        receiverPulledOut();
+        QTest::qWait(4 * VnHidDevice::AskLookMs);
     }
 };
 
