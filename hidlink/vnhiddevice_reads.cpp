@@ -408,7 +408,7 @@ void VnHidDevice::LookForAnswer()
         PutOffRetry(block);
     // A keyboard found gone after an ask it left unanswered (asleep on its receiver) is asked
     // nothing more now: the blocks still due wait as the link poll finds it.
-    if (unanswered(result) && m_retryDue != 0 && DeviceConnectStatus() != DEVICE_ADDED) {
+    if (lostReply(result) && m_retryDue != 0 && DeviceConnectStatus() != DEVICE_ADDED) {
         PutOffRetry(m_retryDue);
         m_retryDue = 0;
     }

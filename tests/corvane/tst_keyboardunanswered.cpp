@@ -171,24 +171,31 @@ private slots:
         QTest::addColumn<int>("type"); // the settings the page sends
         QTest::addColumn<int>("read"); // the read of their block, never answered
         QTest::addColumn<int>("write");
-        QTest::newRow("lighting") << LightingType << int(FunctionRead) << int(FunctionWrite);
-        QTest::newRow("key colours") << ColoursType << int(ColourRead) << int(ColourWrite);
+        QTest::addColumn<int>("asked"); // reads of the block at the arrival and the page's choice
+        QTest::newRow("lighting") << LightingType << int(FunctionRead) << int(FunctionWrite) << 1;
+        QTest::newRow("key colours") << ColoursType << int(ColourRead) << int(ColourWrite) << 2;
     }
 
-    // The keyboard, plugged in again, never answers the read of a block. A change of it made here
-    // waits, owed, with neither a read nor a write; the light effects on the screen show it at once,
-    // as the page does. The next try that is answered puts it onto the keyboard's block.
+    // The keyboard, plugged in again, never answers the read of a block: its arrival asks for it
+    // once with its one retry at most, and the choice of its page does not ask again. A change of
+    // it made here waits, owed, with neither a read nor a write; the light effects on the screen
+    // show it at once, as the page does. The next try that is answered puts it onto the keyboard's
+    // block.
     void aChangeWaitingForItsBlockIsShownByTheLightEffects()
     {
         QFETCH(int, type);
         QFETCH(int, read);
         QFETCH(int, write);
+        QFETCH(int, asked);
         emulator().unplug(receiverId());
         arriveBoth();
         pullOut();
         emulator().setFault(keyboardId(), uint8_t(read), emu::Fault::NoReply, -1);
+        emulator().clearReportLog();
         plugIn();
         QVERIFY(m_control->hidLink()->FailingBlocks(m_keyboard) != 0);
+        showKeyboard(m_keyboard);
+        QCOMPARE(int(emulator().commandsReceived(keyboardId(), uint8_t(read)).size()), asked);
 
         const int f1 = position("kb_key_F1");
         const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), f1) - m_positions.begin());
