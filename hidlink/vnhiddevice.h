@@ -433,7 +433,7 @@ private:
     void PutOffRetry(int blocks);
     // Ends a waiting ask because another command goes out (or the keyboard's handle is gone).
     void CancelRetryAsk();
-    // The retry is over: what it read is emitted, and the polls that waited run.
+    // The retry is over: blocks newly failing are told, and the polls that waited run.
     void FinishRetry();
     // Runs the link and battery polls that fell due while an ask waited.
     void RunOwedPolls();

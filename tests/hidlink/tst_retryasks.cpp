@@ -493,16 +493,21 @@ private slots:
 
     // A block the retry reads is handed on at once, before the next block is asked for: the
     // lighting changed while the ask about the key colours waits goes onto the block as read. The
-    // change goes out and ends the ask; nothing more is handed on then.
+    // change goes out and ends the ask; nothing more is handed on then. The retry's timer firing
+    // while the block is handed on starts no second retry.
     void aBlockReadByTheRetryIsHandedOnBeforeTheNextAsk()
     {
         arrive({ { 0x14, 1 }, { 0x19 } });
         QCOMPARE(m_device->FailingBlocks(), int(VnHidDevice::ReadFunction | VnHidDevice::ReadColours));
         const int emitted = m_emitted;
+        QObject scope;
+        connect(m_device.get(), &VnHidDevice::sgnConsumerDeviceAllDataSync, &scope,
+                [this] { m_device->RetryFailedReads(); });
         emulator().clearReportLog();
         retryNow();
         QTRY_VERIFY(!sent(id(), 0x19).empty());
         QVERIFY(m_device->RetryRunning());
+        QCOMPARE(int(sent(id(), 0x19).size()), 1);
         QCOMPARE(m_emitted, emitted + 1);
         QCOMPARE(m_lastRead, int(VnHidDevice::ReadFunction));
         QCOMPARE(int(m_received.LightInfo.bylight), 4);
