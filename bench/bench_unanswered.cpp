@@ -23,6 +23,7 @@
 #include "vnhiddevice.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -194,6 +195,131 @@ void BM_UnansweredBlockHoldsTheWindow(benchmark::State& state)
     CHidMessage::SetDefaultReplyTimeout(ProgramReplyTimeoutMs);
 }
 BENCHMARK(BM_UnansweredBlockHoldsTheWindow)->Arg(60)->Arg(600)->ArgName("seconds")->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The longest real gap of the event loop while a keyboard on its receiver never answers the read
+// of one block (argument: 0 none, a keyboard that answers; 1 the function block, 2 the key colours,
+// 3 the key matrix, 4 the macro memory, 5 the key layout's basic information), with the program's
+// reply timeout of 1000 ms and nothing counted but what the event loop shows: a 1 ms timer notes the
+// longest time between two of its ticks while the work runs from the event loop. Measured at the
+// arrival (the discovery pass, the first-connection reads and the read of all settings the page
+// asks for), at a choice of the keyboard's page (the read of all settings it asks for), at a link
+// poll, and at every retry of the failed reads over the first 10 minutes, each run when it falls
+// due by the retry clock (which jumps from one retry to the next; the reply timeout runs in real
+// time) until the retry is over.
+
+// The longest interval between two ticks of a 1 ms timer since the last reset.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    void reset()
+    {
+        m_last = std::chrono::steady_clock::now();
+        m_longest = 0;
+    }
+    double longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    double m_longest = 0;
+};
+
+// Runs `work` from the event loop, then the event loop until `done` holds and a few more ticks
+// have gone by; returns the longest gap seen.
+double longestGap(GapMeter& meter, const std::function<void()>& work, const std::function<bool()>& done)
+{
+    meter.reset();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        work();
+        ran = true;
+    });
+    const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ran || !done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (std::chrono::steady_clock::now() > give)
+            break;
+    }
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    while (std::chrono::steady_clock::now() < settle)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return meter.longest();
+}
+
+void BM_UnansweredBlockEventLoopGaps(benchmark::State& state)
+{
+    application();
+    static const uint8_t Commands[] = { 0, 0x14, 0x19, 0x17, 0x1B, 0x12 };
+    const uint8_t command = Commands[state.range(0)];
+    constexpr qint64 SpanMs = 600000;
+    for (auto _ : state) {
+        emu::Emulator& e = emu::Emulator::instance();
+        e.reset(emu::PathModel::Hidraw);
+        const int keyboardId = e.addKeyboard(emu::shipped::keyboard(), emu::shipped::memory());
+        const int receiver = e.addReceiver(emu::shipped::receiver(), keyboardId);
+        e.unplug(keyboardId);
+        if (command != 0)
+            e.setFault(receiver, command, emu::Fault::NoReply, -1);
+        CHidMessage::SetDefaultReplyTimeout(ProgramReplyTimeoutMs);
+        qint64 now = 0;
+        BenchLink link;
+        link.SetClock([&now] { return now; });
+        // The polls run when this run says, not by their timers.
+        link.SetReceiverPollIntervals(24 * 3600 * 1000, 24 * 3600 * 1000);
+        link.setDeviceInfo({ configured() });
+        // As the page host does: an arrival reads all of the keyboard's settings.
+        QObject::connect(&link, &HidLink::sgnDeviceConnectStatus,
+                         [&link](HID_DEVICE_LNFO info, DEVICE_CONNECTION_STATUS status) {
+                             if (status == DEVICE_ADDED || status == DEVICE_LINK_RESTORED)
+                                 link.OnNeedGetDeviceReadData(info);
+                         });
+        GapMeter meter;
+        // A retry is over once the next one is not due now.
+        const auto retryOver = [&link] {
+            VnHidDevice* keyboard = link.keyboard();
+            return keyboard == nullptr || keyboard->NextRetryInMs() != 0;
+        };
+        const double arrival = longestGap(meter, [&] { link.OnDeviceChanged(); }, retryOver);
+        VnHidDevice* keyboard = link.keyboard();
+        if (keyboard == nullptr) {
+            state.SkipWithError("the keyboard was not found");
+            break;
+        }
+        const HID_DEVICE_LNFO info = keyboard->GetDeviceInfo();
+        now += 1000;
+        const double page = longestGap(meter, [&] { link.OnNeedGetDeviceReadData(info); }, retryOver);
+        const double poll = longestGap(meter, [&] { link.PollReceiverLinks(); }, retryOver);
+        double retry = 0;
+        int retries = 0;
+        while (link.keyboard() != nullptr) {
+            const qint64 wait = link.keyboard()->NextRetryInMs();
+            if (wait < 0 || now + wait > SpanMs)
+                break;
+            now += wait;
+            retry = std::max(retry, longestGap(meter, [&] { link.RetryFailedReads(); }, retryOver));
+            ++retries;
+        }
+        state.counters["arrival_gap_ms"] = arrival;
+        state.counters["page_choice_gap_ms"] = page;
+        state.counters["link_poll_gap_ms"] = poll;
+        state.counters["retry_gap_ms"] = retry;
+        state.counters["retries"] = retries;
+        state.counters["asks"] = command == 0 ? 0.0 : double(e.commandsReceived(receiver, command).size());
+    }
+}
+BENCHMARK(BM_UnansweredBlockEventLoopGaps)->DenseRange(0, 5)->ArgName("block")->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,9 +27,26 @@ void CopyReport(const unsigned char* command, int commandLength, unsigned char (
         *received = 0;
 }
 
+// Throws away the reports already waiting on the handle: a late reply, or input reports on a
+// shared hidraw node, are not the answer to the command about to go out.
+void DrainQueued(hid_device* handle)
+{
+    unsigned char scratch[ReportSize];
+    for (int i = 0; i < DrainLimit && hid_read_timeout(handle, scratch, ReportSize, 0) > 0; ++i) {
+    }
+}
+
+qint64 steadyMs()
+{
+    return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
 } // namespace
 
 CHidMessage::CHidMessage()
+    : m_replyClock(steadyMs)
 {
     m_replyTimeoutMs = g_defaultReplyTimeoutMs.load();
 }
@@ -111,6 +128,8 @@ void CHidMessage::RequestReaderStop()
 
 void CHidMessage::CloseLink()
 {
+    m_askCommand = -1;
+    m_droppedCommand = -1;
     m_connected = 0;
     RequestReaderStop();
     wait(); // the reader is gone before its handle is closed
@@ -163,38 +182,149 @@ int CHidMessage::HidSendCommand(const unsigned char* command, int commandLength,
     CopyReport(command, commandLength, out, received);
     if (!m_handle)
         return -1;
-
-    // Reports already waiting (a late reply, or input reports on a shared hidraw node) are not
-    // the answer to this command.
-    unsigned char scratch[ReportSize];
-    for (int i = 0; i < DrainLimit && hid_read_timeout(m_handle, scratch, ReportSize, 0) > 0; ++i) {
-    }
+    // A command while an ask waits ends the ask: its answer is not this command's.
+    if (AskPending())
+        DropAsk();
+    const qint64 droppedLeftMs = DroppedAskLeftMs();
+    DrainQueued(m_handle);
 
     if (hid_write(m_handle, out, ReportSize) != ReportSize)
         return -1;
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
-    int replies = 0;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return -101;
-        unsigned char in[ReportSize] = {};
-        const int n = hid_read_timeout(m_handle, in, ReportSize, int(left.count()));
-        if (n <= 0)
-            return -101;
-        if (in[0] != corvane::command_report::CommandReportId)
-            continue; // an input report, not an answer
+    // After an ask of the same code was given up, the first answer may be that ask's: a second
+    // one, when it comes within what was left of that ask's reply time, is this command's.
+    bool firstMayBeDropped = droppedLeftMs > 0 && m_droppedCommand == out[1];
+    const auto heldDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<qint64>(0, droppedLeftMs));
+    bool held = false;
+    unsigned char first[ReportSize] = {};
+    int firstLength = 0;
+    const auto answered = [&](const unsigned char* in, int n) {
+        SettleDroppedAsk();
         if (reply && replyLength > 0)
             std::memcpy(reply, in, size_t(std::min(replyLength, ReportSize)));
         if (received)
             *received = n;
-        if (in[1] == out[1])
-            return n == ReportSize ? 1 : -101;
+        return n == ReportSize ? 1 : -101;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
+    int replies = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            (held ? std::min(deadline, heldDeadline) : deadline) - std::chrono::steady_clock::now());
+        unsigned char in[ReportSize] = {};
+        const int n = left.count() > 0 ? hid_read_timeout(m_handle, in, ReportSize, int(left.count())) : 0;
+        if (n <= 0)
+            return held ? answered(first, firstLength) : -101;
+        if (in[0] != corvane::command_report::CommandReportId)
+            continue; // an input report, not an answer
+        if (DroppedAnswer(out[1], in[1]))
+            continue;
+        if (in[1] == out[1]) {
+            if (!firstMayBeDropped)
+                return answered(in, n);
+            firstMayBeDropped = false;
+            held = true;
+            std::memcpy(first, in, sizeof first);
+            firstLength = n;
+            continue;
+        }
+        if (reply && replyLength > 0 && !held)
+            std::memcpy(reply, in, size_t(std::min(replyLength, ReportSize)));
+        if (received && !held)
+            *received = n;
         if (++replies == 2)
-            return -2;
+            return held ? answered(first, firstLength) : -2;
     }
+}
+
+bool CHidMessage::DroppedAnswer(uint8_t command, uint8_t code)
+{
+    if (m_droppedCommand < 0 || code != m_droppedCommand || code == command)
+        return false;
+    SettleDroppedAsk(); // it came, and is thrown away
+    return true;
+}
+
+void CHidMessage::SetReplyClock(std::function<qint64()> clock)
+{
+    m_replyClock = clock ? std::move(clock) : std::function<qint64()>(steadyMs);
+}
+
+qint64 CHidMessage::DroppedAskLeftMs()
+{
+    if (m_droppedCommand < 0)
+        return 0;
+    const qint64 left = m_replyTimeoutMs - (m_replyClock() - m_droppedSentAt);
+    // Once its reply time is over, its answer is no more awaited than that of any exchange left
+    // unanswered.
+    if (left <= 0)
+        SettleDroppedAsk();
+    return left;
+}
+
+int CHidMessage::SendAsk(const unsigned char* command, int commandLength)
+{
+    unsigned char out[ReportSize];
+    CopyReport(command, commandLength, out, nullptr);
+    m_askCommand = -1;
+    if (!m_handle)
+        return -1;
+    if (DroppedAskLeftMs() > 0 && m_droppedCommand == out[1])
+        return 0; // the given-up ask's answer could be taken for this one's: not now
+    DrainQueued(m_handle);
+    if (hid_write(m_handle, out, ReportSize) != ReportSize)
+        return -1;
+    m_askCommand = out[1];
+    m_askSentAt = m_replyClock();
+    m_askReplies = 0;
+    return 1;
+}
+
+bool CHidMessage::AskTimedOut() const
+{
+    return AskPending() && m_replyClock() - m_askSentAt >= m_replyTimeoutMs;
+}
+
+int CHidMessage::TakeAnswer(unsigned char* reply, int replyLength)
+{
+    if (!AskPending() || !m_handle)
+        return -1;
+    for (int i = 0; i < DrainLimit; ++i) {
+        unsigned char in[ReportSize] = {};
+        const int n = hid_read_timeout(m_handle, in, ReportSize, 0);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            m_askCommand = -1;
+            return -1; // the handle is gone
+        }
+        if (in[0] != corvane::command_report::CommandReportId)
+            continue; // an input report, not an answer
+        if (DroppedAnswer(uint8_t(m_askCommand), in[1]))
+            continue;
+        if (reply && replyLength > 0)
+            std::memcpy(reply, in, size_t(std::min(replyLength, ReportSize)));
+        if (in[1] == m_askCommand) {
+            m_askCommand = -1;
+            SettleDroppedAsk();
+            return n == ReportSize ? 1 : -101;
+        }
+        if (++m_askReplies == 2) {
+            m_askCommand = -1;
+            return -2;
+        }
+    }
+    return 0;
+}
+
+void CHidMessage::DropAsk()
+{
+    if (!AskPending())
+        return;
+    m_droppedCommand = m_askCommand;
+    m_droppedSentAt = m_askSentAt;
+    m_askCommand = -1;
 }
 
 int CHidMessage::HidSendCommandSynLight(const unsigned char* command, int commandLength, unsigned char*, int,
@@ -204,5 +334,7 @@ int CHidMessage::HidSendCommandSynLight(const unsigned char* command, int comman
     CopyReport(command, commandLength, out, received);
     if (!m_handle)
         return -1;
+    if (AskPending())
+        DropAsk();
     return hid_write(m_handle, out, ReportSize) == ReportSize ? 1 : -1;
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -55,6 +56,32 @@ public:
     int HidSendCommandSynLight(const unsigned char* command, int commandLength, unsigned char* reply,
                                int replyLength, int* received);
 
+    // An ask that does not wait for its answer: the reports already waiting are thrown away, the
+    // 64-byte report is written, and its answer is looked for with TakeAnswer until the reply
+    // timeout has passed (AskTimedOut). Returns 1, -1 (no handle, failed or short write), or 0
+    // when the answer to an ask of the same command that was given up may still come (nothing is
+    // written then).
+    int SendAsk(const unsigned char* command, int commandLength);
+    // Looks once, without waiting, for the answer to the ask: 1 the echo came whole (copied into
+    // the reply buffer), 0 nothing yet, -2 two replies without the echo, -101 an echo that is not
+    // 64 bytes, -1 the handle is gone (the read failed) or no ask waits. Any answer but 0 ends the
+    // ask.
+    int TakeAnswer(unsigned char* reply, int replyLength);
+    bool AskPending() const { return m_askCommand >= 0; }
+    // The reply timeout has passed since the ask went out.
+    bool AskTimedOut() const;
+    // Ends the ask with its answer still out. The keyboard answers in order, so that answer, if it
+    // comes at all, comes before the answer of any later command: until a later command has its
+    // own answer, or the dropped ask's reply time is over, a report answering the dropped ask is
+    // thrown away, and a command of the same code takes the second of two such answers when a
+    // second one comes before the dropped ask's reply time is over (and the first otherwise).
+    void DropAsk();
+    // Ends an ask whose time has run out (its answer is no longer waited for).
+    void EndAsk() { m_askCommand = -1; }
+    // The clock in milliseconds by which an ask's reply time is measured: a steady clock unless a
+    // test hands in its own.
+    void SetReplyClock(std::function<qint64()> clock);
+
     // The reply timeout of this link, and the one new links start with.
     void SetReplyTimeout(int milliseconds) { m_replyTimeoutMs = milliseconds; }
     int GetReplyTimeout() const { return m_replyTimeoutMs; }
@@ -76,6 +103,14 @@ private:
     // Waits `milliseconds`, returning early when the reader is asked to stop.
     void ReaderPause(int milliseconds);
     bool StopRequested() const { return m_stop.load(); }
+    // A report of an exchange of `command` arrived with code `code` (an answer): whether it is
+    // the answer of the dropped ask, thrown away (its code differs from the command's). An
+    // exchange's own answer settles the dropped ask (SettleDroppedAsk).
+    bool DroppedAnswer(uint8_t command, uint8_t code);
+    void SettleDroppedAsk() { m_droppedCommand = -1; }
+    // What is left of the dropped ask's reply time by the reply clock; 0 or less when no dropped
+    // ask's answer is awaited (one whose time is over is settled).
+    qint64 DroppedAskLeftMs();
 
     struct NodeCopy
     {
@@ -95,6 +130,12 @@ private:
     std::atomic<bool> m_stop{ false };
     int m_colum = 2;
     int m_replyTimeoutMs = DefaultReplyTimeoutMs;
+    std::function<qint64()> m_replyClock;
+    int m_askCommand = -1;            // the command code of the ask whose answer is looked for
+    qint64 m_askSentAt = 0;           // by the reply clock
+    int m_askReplies = 0;             // replies without the echo so far
+    int m_droppedCommand = -1;        // an ask given up with its answer still out
+    qint64 m_droppedSentAt = 0;       // when it went out, by the reply clock
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseWake;
 };

@@ -128,6 +128,15 @@ void HidLink::SetClock(std::function<qint64()> clock)
         device->SetClockFunction(m_clock);
 }
 
+void HidLink::SetReplyClock(std::function<qint64()> clock)
+{
+    if (!clock)
+        return;
+    m_replyClock = std::move(clock);
+    for (VnHidDevice* device : m_devices)
+        device->SetReplyClockFunction(m_replyClock);
+}
+
 bool HidLink::HidPassPending() const
 {
     if (!m_bHidChangeWatched || m_bHidDevicesChanged)
@@ -345,6 +354,8 @@ void HidLink::OnDeviceChange(HID_DEVICE_LNFO n_stuDeviceInfo)
         if (m_pause)
             device->SetPauseFunction(m_pause);
         device->SetClockFunction(m_clock);
+        if (m_replyClock)
+            device->SetReplyClockFunction(m_replyClock);
         device->SetPollIntervals(m_linkPollMs, m_powerPollMs);
         device->setHidDeviceInfo(n_stuDeviceInfo);
         m_devices.push_back(device);
@@ -434,6 +445,10 @@ void HidLink::OnSendDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, deviceDataInfo
 
 void HidLink::OnSendSynLightDataToDevice(HID_DEVICE_LNFO n_stuDeviceInfo, QVector<LIGHT_COLOR> lightColorData)
 {
+    // A frame that comes while a retry's ask waits for its answer is dropped before anything is
+    // asked of the keyboard: its link query would end the ask.
+    if (const VnHidDevice* known = GetHidDevice(n_stuDeviceInfo); known != nullptr && known->RetryRunning())
+        return;
     if (VnHidDevice* device = UsableHidDevice(n_stuDeviceInfo))
         device->WriteSynDeviceLightData(lightColorData);
 }
@@ -535,6 +550,11 @@ void HidLink::RetryFailedReads()
         if (std::find(m_devices.begin(), m_devices.end(), device) != m_devices.end())
             device->RetryFailedReads();
     }
+}
+
+bool HidLink::RetryRunning() const
+{
+    return std::any_of(m_devices.begin(), m_devices.end(), [](const VnHidDevice* d) { return d->RetryRunning(); });
 }
 
 bool HidLink::ReadBlockNow(const HID_DEVICE_LNFO& info, int block, DEVICE_DATA_INFO& data)

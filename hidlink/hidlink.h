@@ -49,6 +49,10 @@ public:
     // The clock in milliseconds those tries are timed by (a steady clock by default); the
     // keyboards present and those found later time the retries of their reads by it too.
     void SetClock(std::function<qint64()> clock);
+    // The clock in milliseconds by which the keyboards' retries wait for an answer (the reply
+    // timeout, in real time: a steady clock by default); handed to the keyboards present and to
+    // those found later.
+    void SetReplyClock(std::function<qint64()> clock);
 
     // The pause used by every keyboard's command sequences (LCD steps sleep up to 3000 ms);
     // handed to the keyboards present and to those found later.
@@ -74,8 +78,11 @@ public:
     // (VnHidDevice::KnownBlocks, FailingBlocks); 0 for a keyboard not present.
     int KnownBlocks(const HID_DEVICE_LNFO& info);
     int FailingBlocks(const HID_DEVICE_LNFO& info);
-    // Runs the retries of failed reads that are due, of every keyboard, as their timers do.
+    // Runs the retries of failed reads that are due, of every keyboard, as their timers do. A
+    // retry asks without waiting: it goes on from the event loop (RetryRunning).
     void RetryFailedReads();
+    // Whether a retry of any keyboard waits for the answer to its ask.
+    bool RetryRunning() const;
     // The start of the present keyboard's macro memory as its last read got it
     // (VnHidDevice::LastMacroHead); false when that read failed.
     bool LastMacroHead(const HID_DEVICE_LNFO& info, std::vector<uint8_t>& head);
@@ -186,6 +193,7 @@ private:
     std::vector<std::string> m_unopenedPaths; // the nodes of those collections, tried alone
     qint64 m_unopenedRetryAt = 0;
     std::function<qint64()> m_clock;
+    std::function<qint64()> m_replyClock;
     bool m_lastWriteDelivered = false;
     bool m_lastMacroWriteBroken = false;
 };

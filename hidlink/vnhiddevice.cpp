@@ -37,15 +37,19 @@ bool readsOnly(uint8_t command)
     }
 }
 
+qint64 steadyMs()
+{
+    return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
 } // namespace
 
 VnHidDevice::VnHidDevice()
     : m_pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
-    , m_now([] {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count());
-    })
+    , m_now(steadyMs)
+    , m_replyClock(steadyMs)
 {
     static const int colums[LinkCount] = { 2, 3, 6, 2, 3, 6 };
     for (int i = 0; i < LinkCount; ++i) {
@@ -57,6 +61,8 @@ VnHidDevice::VnHidDevice()
     m_powerTimer = new QTimer(this);
     m_retryTimer = new QTimer(this);
     m_retryTimer->setSingleShot(true);
+    m_askTimer = new QTimer(this);
+    m_askTimer->setInterval(AskLookMs);
     CreatConnect();
 }
 
@@ -86,6 +92,7 @@ void VnHidDevice::CreatConnect()
     connect(m_linkTimer, &QTimer::timeout, this, &VnHidDevice::On24GDeviceLinkStatusTime);
     connect(m_powerTimer, &QTimer::timeout, this, &VnHidDevice::On24GDevicePowerTime);
     connect(m_retryTimer, &QTimer::timeout, this, &VnHidDevice::RetryFailedReads);
+    connect(m_askTimer, &QTimer::timeout, this, &VnHidDevice::LookForAnswer);
     m_linkTimer->setInterval(m_linkPollMs);
     m_powerTimer->setInterval(m_powerPollMs);
     m_linkTimer->stop();
@@ -99,9 +106,11 @@ void VnHidDevice::DestroyConnect()
     disconnect(m_linkTimer, nullptr, this, nullptr);
     disconnect(m_powerTimer, nullptr, this, nullptr);
     disconnect(m_retryTimer, nullptr, this, nullptr);
+    disconnect(m_askTimer, nullptr, this, nullptr);
     m_linkTimer->stop();
     m_powerTimer->stop();
     m_retryTimer->stop();
+    m_askTimer->stop();
 }
 
 void VnHidDevice::SetDeviceNature(unsigned short type, unsigned short subType)
@@ -119,6 +128,15 @@ void VnHidDevice::SetClockFunction(std::function<qint64()> nowMs)
 {
     if (nowMs)
         m_now = std::move(nowMs);
+}
+
+void VnHidDevice::SetReplyClockFunction(std::function<qint64()> nowMs)
+{
+    if (!nowMs)
+        return;
+    m_replyClock = std::move(nowMs);
+    for (auto& link : m_links)
+        link->SetReplyClock(m_replyClock);
 }
 
 void VnHidDevice::SetPollIntervals(int linkMs, int powerMs)
@@ -157,6 +175,8 @@ void VnHidDevice::setHidDeviceInfo(HID_DEVICE_LNFO info)
 {
     // A keyboard whose receiver reported it gone (asleep) may come back by its cable.
     const bool awayFromReceiver = m_is24G && m_reportedLinkUp == 0;
+    // The links are opened anew: an ask waiting on one of them gets no answer from its handle.
+    CancelRetryAsk();
     m_deviceInfo = info;
     // Every link that is handed a path is closed first: its reader is asked to end now, so the
     // readers' last waits overlap.
@@ -217,6 +237,7 @@ int VnHidDevice::Is24GDevice()
 int VnHidDevice::HidSendCommand(unsigned char* command, int commandLength, unsigned char* reply, int replyLength,
                                 int* received)
 {
+    CancelRetryAsk();
     int result;
     if (Is24GDevice()) {
         if (!m_keyboardLinkUp)
@@ -245,6 +266,7 @@ int VnHidDevice::HidSendCommand(unsigned char* command, int commandLength, unsig
 int VnHidDevice::HidSendCommandSynLight(unsigned char* command, int commandLength, unsigned char* reply,
                                         int replyLength, int* received)
 {
+    CancelRetryAsk();
     if (Is24GDevice()) {
         if (!m_keyboardLinkUp)
             return ResultNotReachable;
@@ -449,6 +471,7 @@ int VnHidDevice::HidWriteLCDEndInfo()
 
 bool VnHidDevice::HidGet24GDeviceLink()
 {
+    CancelRetryAsk();
     cr::Report report = cr::build(0x55, 0, 0);
     cr::Report reply{};
     int received = 0;
@@ -489,6 +512,11 @@ DEVICE_CONNECTION_STATUS VnHidDevice::DeviceConnectStatus()
 void VnHidDevice::On24GDeviceLinkStatusTime()
 {
     m_linkTimer->stop();
+    // The poll waits for a retry's ask to end (it would end it): it runs then.
+    if (RetryRunning()) {
+        m_linkPollOwed = true;
+        return;
+    }
     if (!Link(Receiver2).IsDeviceConnect()) {
         m_keyboardLinkUp = 0;
         return;
@@ -545,6 +573,10 @@ void VnHidDevice::ReportLinkLost()
 
 void VnHidDevice::On24GDevicePowerTime()
 {
+    if (RetryRunning()) {
+        m_powerPollOwed = true;
+        return;
+    }
     HID_24G_POWER_INFO info;
     if (HidRead24GPowerInfo(info) == ResultDone)
         emit sgnDevice24GPowerInfo(m_deviceInfo, info);
@@ -595,12 +627,7 @@ int VnHidDevice::ReadKeyLayout()
 {
     // Whatever happens below, a failure is not tried again before the wait has passed; each
     // failure in a row doubles the wait.
-    const auto failed = [this](int result) {
-        m_keyLayoutUnanswered = corvane::device_results::unanswered(result);
-        m_keyLayoutRetryAt = m_now() + m_keyLayoutRetryWaitMs;
-        m_keyLayoutRetryWaitMs = std::min(2 * m_keyLayoutRetryWaitMs, int(KeyLayoutRetryLongestMs));
-        return result;
-    };
+    const auto failed = [this](int result) { return NoteKeyLayoutFailed(result); };
     HID_BASIC_INFO basic;
     int result = HidReadBasicInfo(basic);
     if (result != ResultDone)
@@ -631,6 +658,19 @@ int VnHidDevice::ReadKeyLayout()
     return ResultDone;
 }
 
+int VnHidDevice::NoteKeyLayoutFailed(int result)
+{
+    m_keyLayoutUnanswered = corvane::device_results::unanswered(result);
+    m_keyLayoutRetryAt = m_now() + m_keyLayoutRetryWaitMs;
+    m_keyLayoutRetryWaitMs = std::min(2 * m_keyLayoutRetryWaitMs, int(KeyLayoutRetryLongestMs));
+    // The blocks read through the layout wait for its next try, which their retry makes.
+    if (m_keyLayoutUnanswered && !m_keyLayoutRead) {
+        NoteBlockRead(ReadColours, ResultNotReachable);
+        NoteBlockRead(ReadKeys, ResultNotReachable);
+    }
+    return result;
+}
+
 bool VnHidDevice::KeyLayoutKnown(bool mayRead)
 {
     // Without the default key matrix every key block would be built from zeros: the reads the
@@ -638,13 +678,18 @@ bool VnHidDevice::KeyLayoutKnown(bool mayRead)
     // does not answer them does not hold the caller for a reply time each time.
     if (m_keyLayoutRead)
         return true;
-    if (!mayRead || m_now() < m_keyLayoutRetryAt)
+    // While the blocks that need it are failing, their retry asks for it, and nothing else does.
+    if (!mayRead || m_keyLayoutUnanswered || (m_failingBlocks & (ReadColours | ReadKeys))
+        || m_now() < m_keyLayoutRetryAt)
         return false;
     return ReadKeyLayout() == ResultDone;
 }
 
 void VnHidDevice::OnFunctionDeviceConnect()
 {
+    // A command link opened anew (or the keyboard back on its receiver) is a new connection: every
+    // block is asked for again, each with its own first wait should it fail.
+    ForgetRetries();
     if (DeviceConnectStatus() != DEVICE_ADDED)
         return;
     if (ReadKeyLayout() != ResultDone)
@@ -676,6 +721,9 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
     const uint16_t event = n_stuSyncInfo.CodeH;
     if (event == KeyboardEventCode) {
         if (value == 1) {
+            // A block whose reads are failing is left to its retry.
+            if (m_failingBlocks & ReadFunction)
+                return;
             std::array<uint8_t, FunctionTransferSize> block{};
             if (ReadFunctionBlock(block) != ResultDone) {
                 // The keyboard changed its block, but what it holds now did not arrive: the copy
@@ -694,6 +742,8 @@ void VnHidDevice::OnConsumerDeviceSync(HID_SYNC_INFO n_stuSyncInfo)
             ForgetStoredBlocks();
             emit sgnConsumerDeviceDefaultSync(m_deviceInfo);
         } else if (value == 3) {
+            if (m_failingBlocks & ReadColours)
+                return;
             CUSTOM_MODE_COLOR_DATA colours;
             if (ReadDeviceCustomLightData(0, colours) == ResultDone) {
                 emit sgnConsumerCustomLightSync(m_deviceInfo, colours);

@@ -62,6 +62,9 @@ public:
     // layout's retry time instead.
     static constexpr int ReadRetryFirstMs = 5000;
     static constexpr int ReadRetryLongestMs = 300000;
+    // A retry asks once and does not wait for the answer: it looks for it this often until the
+    // reply timeout has passed, while the event loop goes on.
+    static constexpr int AskLookMs = 5;
 
     static constexpr int WiredChunkSize = 56;
     static constexpr int ReceiverChunkSize = 24;
@@ -85,6 +88,9 @@ public:
     // The monotonic clock in milliseconds by which the retries of the key layout and of the blocks
     // whose read failed are timed.
     void SetClockFunction(std::function<qint64()> nowMs);
+    // The clock in milliseconds by which a retry's ask waits for its answer (the reply timeout,
+    // in real time): a steady clock unless tests hand in their own.
+    void SetReplyClockFunction(std::function<qint64()> nowMs);
 
     void SetDeviceSetInfo(DEVICE_SET_INFO info) { m_setInfo = info; }
     DEVICE_SET_INFO GetDeviceSetInfo() const { return m_setInfo; }
@@ -141,11 +147,12 @@ public:
     int WriteDeviceProfileIndex(int profile);
     // Reads all settings of profile 0 and emits them. A read whose reply got lost is tried once
     // more; a block whose read fails is not known (KnownBlocks) and goes out as freshly constructed,
-    // and is read again on its own later (RetryFailedReads). When the keyboard is found gone after
-    // a failure, or two blocks in a row lose both replies, the blocks after them are not asked for
-    // (they are tried again with the failed one). A block not read goes out as it was last read or
-    // written when that is known. Nothing is emitted when no block is known at all. Returns 1, or
-    // the first failing code.
+    // and is read again on its own later (RetryFailedReads). A block whose reads are failing is not
+    // asked for: it is left to its retry. When the keyboard is found gone after a failure, or two
+    // blocks in a row lose both replies, the blocks after them are not asked for (they are tried
+    // again with the failed one). A block not read goes out as it was last read or written when
+    // that is known. Nothing is emitted when no block is known at all. Returns 1, or the first
+    // failing code.
     int DeviceLinkReadAllData();
     // The blocks the last read (of all settings, of the failed blocks or of one block) read from
     // the keyboard: ReadBlock flags.
@@ -159,11 +166,23 @@ public:
     // The blocks whose last read the keyboard left unanswered or refused; each is read again on its
     // own when its retry time comes.
     int FailingBlocks() const { return m_failingBlocks; }
-    // Reads the failing blocks whose retry time has come (each once more when its reply got lost)
-    // and, when any of them was read, emits them as a read of all settings does (LastReadBlocks
-    // names them; the others go out as known, or freshly constructed). Nothing while the keyboard
-    // is not usable. The keyboard's retry timer runs it.
+    // Tries the failing blocks whose retry time has come, one after the other, without holding
+    // the caller: each block's first command (the key layout's first, while that is not known) is
+    // sent alone and its answer looked for from the event loop until the reply timeout. A block
+    // whose ask is answered is then read whole at once (each exchange once more when its reply got
+    // lost) and emitted at once, before the next block is asked for, as a read of all settings
+    // does (LastReadBlocks names it; the others go out as known, or freshly constructed); one
+    // left unanswered or refused waits twice as long for its next try. Once a keyboard on its
+    // receiver is found gone after an ask it left unanswered, nothing more is asked. Nothing while
+    // the keyboard is not usable. The keyboard's retry timer runs it.
+    // While an ask waits, the link and battery polls wait for it to end and lighting frames are
+    // dropped; any other command ends it: not as a failure, its block and those after it are
+    // tried again ReadRetryFirstMs later, and its answer, should it still come within its reply
+    // time, is never taken for another command's. A keyboard whose handle went meanwhile is not one
+    // that left it unanswered.
     void RetryFailedReads();
+    // A retry's ask waits for its answer.
+    bool RetryRunning() const { return m_askBlock != 0; }
     // Milliseconds until the next retry is due by the clock (0: due now); -1 when no block waits.
     qint64 NextRetryInMs() const;
     // One block of profile 0 read now (ReadFunction, ReadColours or ReadKeys), with the key layout
@@ -246,8 +265,13 @@ protected:
     // time of the next retry.
     int ReadKeyLayout();
     // True once both have been read. Until then, with `mayRead`, the reads are tried again when
-    // the retry wait has passed.
+    // the retry wait has passed, unless the keyboard left them unanswered: those are left to the
+    // retry of the key and colour blocks (RetryFailedReads).
     bool KeyLayoutKnown(bool mayRead = true);
+    // A read of the key layout failed with `result`: its next try waits, each failure in a row
+    // doubling the wait; one the keyboard left unanswered or refused makes the key and colour
+    // blocks, which cannot be read without it, wait for that try.
+    int NoteKeyLayoutFailed(int result);
 
     enum LinkIndex { Wired2 = 0, Wired3, Wired6, Receiver2, Receiver3, Receiver6, LinkCount };
 
@@ -347,6 +371,15 @@ protected:
                                                  ReadRetryFirstMs } };
     QTimer* m_retryTimer = nullptr;
     int m_resyncDepth = 0;            // resyncs running (BeginResync)
+    // The retry under way (RetryFailedReads): the block whose ask waits for its answer, on which
+    // link, what the ask is, and the blocks still to try.
+    int m_askBlock = 0;
+    LinkIndex m_askLink = Wired2;
+    uint8_t m_askCommand = 0;
+    int m_retryDue = 0;
+    QTimer* m_askTimer = nullptr;
+    bool m_linkPollOwed = false;      // a poll fell due while an ask waited
+    bool m_powerPollOwed = false;
 
 private:
     int SendReport(corvane::command_report::Report report, corvane::command_report::Report& reply);
@@ -388,6 +421,22 @@ private:
     void TellUnanswered();
     // Starts the retry timer for the earliest retry due, or stops it when none waits.
     void ArmRetryTimer();
+    // Those of the blocks that are known filled in as last read or written (the stored copies).
+    void FillStoredBlocks(int blocks, DEVICE_DATA_INFO& data, int& count) const;
+    // The retry's next due block: its first command sent alone, or (none left) the retry ended.
+    void AskNextDueBlock();
+    // Sends the block's (or the key layout's) next command of the ask; false when it could not go.
+    bool SendBlockAsk(int block);
+    // The ask timer: the answer taken, or the reply timeout passed.
+    void LookForAnswer();
+    // The blocks are tried again ReadRetryFirstMs from now, their waits unchanged.
+    void PutOffRetry(int blocks);
+    // Ends a waiting ask because another command goes out (or the keyboard's handle is gone).
+    void CancelRetryAsk();
+    // The retry is over: blocks newly failing are told, and the polls that waited run.
+    void FinishRetry();
+    // Runs the link and battery polls that fell due while an ask waited.
+    void RunOwedPolls();
     // A new connection (the keyboard gone from its link): no retries wait, and their waits start
     // again from the first.
     void ForgetRetries();
@@ -415,6 +464,7 @@ private:
     std::array<std::unique_ptr<CHidMessage>, LinkCount> m_links;
     std::function<void(int)> m_pause;
     std::function<qint64()> m_now;
+    std::function<qint64()> m_replyClock;
     std::vector<uint8_t> m_lcdPicture;   // the last picture, as copied from the caller
     std::vector<uint8_t> m_lcdGifFrame;  // the last animation frame, as copied from the caller
     int m_gifResult = ResultDone;         // first failure since the animation head

@@ -230,6 +230,9 @@ int VnHidDevice::PrepareFunctionWrite(int profile)
         return ResultBadProfile;
     if (m_functionBlockRead)
         return ResultDone;
+    // A block whose reads are failing is left to its retry.
+    if (m_failingBlocks & ReadFunction)
+        return ResultNotReachable;
     // Without the keyboard's block the other half would go out as zeros: read it first.
     std::array<uint8_t, FunctionTransferSize> block{};
     const int result = ReadFunctionBlock(block);
@@ -344,8 +347,9 @@ int VnHidDevice::WriteDeviceCustomLightData(int profile, CUSTOM_MODE_COLOR_DATA 
 
 int VnHidDevice::WriteSynDeviceLightData(QVector<LIGHT_COLOR> frame)
 {
-    // Frames come many times a second: one that cannot be sent is dropped at once.
-    if (!KeyLayoutKnown(false))
+    // Frames come many times a second: one that cannot be sent is dropped at once, and so is one
+    // that comes while a retry's ask waits for its answer.
+    if (RetryRunning() || !KeyLayoutKnown(false))
         return ResultNotReachable;
     std::array<uint8_t, MatrixBufferSize> colours{};
     for (int j = 0; j < KeyPositionCount && j < frame.size(); ++j) {
@@ -472,6 +476,9 @@ int VnHidDevice::ReadDeviceMacroData(VN_MACRO_DEVICE_DATA_INFO& data)
 int VnHidDevice::WriteDeviceProfileIndex(int)
 {
     // The keyboard stays on profile 0; the chosen profile's settings follow as ordinary writes.
+    // Its function block is not asked for while its reads are failing: that is left to its retry.
+    if (m_failingBlocks & ReadFunction)
+        return ResultNotReachable;
     std::array<uint8_t, FunctionTransferSize> block{};
     const int result = HidReadFunction(block.data(), FunctionTransferSize, 0);
     if (result != ResultDone)

@@ -7,8 +7,14 @@
 #include "vnhiddevice.h"
 #include "vnhiddevice_results.h"
 
+#include "common/macromemory.h"
+
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 
+namespace cr = corvane::command_report;
 using corvane::device_results::lostReply;
 using corvane::device_results::unanswered;
 
@@ -119,6 +125,7 @@ void VnHidDevice::TellUnanswered()
 
 void VnHidDevice::ForgetRetries()
 {
+    CancelRetryAsk();
     m_failingBlocks = 0;
     m_untoldBlocks = 0;
     m_retryWaitMs.fill(ReadRetryFirstMs);
@@ -176,6 +183,15 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
     for (int block : BlockOrder) {
         if (!(blocks & block))
             continue;
+        // A block whose reads are failing is asked for only by its retry; keys whose layout is
+        // not known go out as the table's rows, as a key read gives them.
+        if (m_failingBlocks & block) {
+            if (block == ReadKeys && !m_keyLayoutRead)
+                data.KeySetInfo = KeyDataFromMatrix(std::array<uint8_t, MatrixBufferSize>{}, false);
+            if (first == ResultDone)
+                first = ResultNotReachable;
+            continue;
+        }
         if (silentSince != 0) {
             // Not asked: tried again with the block that failed.
             ForgetBlocks(block);
@@ -195,7 +211,15 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
             silentSince = block;
     }
     // The blocks not read now go out as they were last read or written, when that is known.
-    const int known = KnownBlocks() & ~m_lastReadBlocks;
+    FillStoredBlocks(KnownBlocks() & ~m_lastReadBlocks, data, count);
+    ArmRetryTimer();
+    TellUnanswered();
+    return first;
+}
+
+void VnHidDevice::FillStoredBlocks(int blocks, DEVICE_DATA_INFO& data, int& count) const
+{
+    const int known = blocks & KnownBlocks();
     if (known & ReadFunction) {
         FillLight(data.LightInfo);
         FillSystem(data.SystemInfo);
@@ -206,9 +230,6 @@ int VnHidDevice::ReadBlocks(int blocks, DEVICE_DATA_INFO& data, int& count)
         data.KeySetInfo = KeyDataFromMatrix(m_keyMatrixBlock);
     if (known & ReadMacroCount)
         count = m_macroCount;
-    ArmRetryTimer();
-    TellUnanswered();
-    return first;
 }
 
 int VnHidDevice::DeviceLinkReadAllData()
@@ -223,6 +244,8 @@ int VnHidDevice::DeviceLinkReadAllData()
 
 void VnHidDevice::RetryFailedReads()
 {
+    if (RetryRunning() || m_retryDue != 0)
+        return; // the one under way goes on (it may be handing on what it read)
     const qint64 now = m_now();
     int due = 0;
     for (int block : BlockOrder) {
@@ -238,17 +261,219 @@ void VnHidDevice::RetryFailedReads()
         m_retryTimer->stop();
         return;
     }
-    DEVICE_DATA_INFO data;
-    int count = 0;
-    ReadBlocks(due, data, count);
-    if (m_lastReadBlocks != 0)
-        emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+    m_retryDue = due;
+    AskNextDueBlock();
+}
+
+namespace {
+
+// The first command of a block's read, and its length in bytes.
+struct BlockAsk
+{
+    uint8_t command = 0;
+    int length = 0;
+};
+
+constexpr int BasicInfoRead = 0x12;
+constexpr int DefaultMatrixRead = 0x16;
+
+} // namespace
+
+bool VnHidDevice::SendBlockAsk(int block)
+{
+    // While the key layout is not known, the key and colour blocks ask for it first: the basic
+    // information, then the default key matrix.
+    BlockAsk ask;
+    if ((block & (ReadColours | ReadKeys)) && !m_keyLayoutRead) {
+        ask = m_askCommand == BasicInfoRead ? BlockAsk{ DefaultMatrixRead, 3 }
+                                            : BlockAsk{ BasicInfoRead, HID_BASIC_INFO::Size };
+    } else {
+        switch (block) {
+        case ReadFunction:
+            ask = { 0x14, FunctionTransferSize };
+            break;
+        case ReadColours:
+            ask = { 0x19, m_matrixSize };
+            break;
+        case ReadKeys:
+            ask = { 0x17, m_matrixSize };
+            break;
+        default:
+            ask = { 0x1B, int(corvane::MacroMemoryHeadBytes) };
+            break;
+        }
+    }
+    const int chunk = std::min(ask.length, Is24GDevice() ? int(ReceiverChunkSize) : int(WiredChunkSize));
+    if (chunk <= 0)
+        return false;
+    const LinkIndex link = m_is24G ? Receiver2 : Wired2;
+    if (m_is24G && !m_keyboardLinkUp)
+        return false;
+    const cr::Report report = cr::build(ask.command, 0, uint8_t(chunk));
+    if (Link(link).SendAsk(report.data(), cr::Size) != 1)
+        return false;
+    m_askBlock = block;
+    m_askLink = link;
+    m_askCommand = ask.command;
+    m_askTimer->start();
+    return true;
+}
+
+void VnHidDevice::AskNextDueBlock()
+{
+    for (int block : BlockOrder) {
+        if (!(m_retryDue & block))
+            continue;
+        const bool throughLayout = (block & (ReadColours | ReadKeys)) && !m_keyLayoutRead;
+        if (throughLayout && m_now() < m_keyLayoutRetryAt) {
+            // The layout failed a moment ago in this retry: the block waits for its next try.
+            m_retryDue &= ~block;
+            m_retryAt[slotOf(block)] = std::max(m_retryAt[slotOf(block)], m_keyLayoutRetryAt);
+            ArmRetryTimer();
+            continue;
+        }
+        m_askCommand = 0;
+        if (SendBlockAsk(block))
+            return;
+        // Not sent (no handle, the write failed, the keyboard is off its receiver, or the answer
+        // to an ask given up a moment ago may still come): not a failure of the block's read.
+        m_retryDue &= ~block;
+        PutOffRetry(block);
+    }
+    FinishRetry();
+}
+
+void VnHidDevice::LookForAnswer()
+{
+    if (!RetryRunning()) {
+        m_askTimer->stop();
+        return;
+    }
+    CHidMessage& link = Link(m_askLink);
+    cr::Report reply{};
+    int result = link.TakeAnswer(reply.data(), cr::Size);
+    if (result == 0) {
+        if (!link.AskTimedOut())
+            return;
+        link.EndAsk();
+        result = ResultShortReply;
+    } else if (result == ResultDone) {
+        if (reply[cr::StatusByte] == cr::StatusRefused)
+            result = ResultRefused0F;
+        else if (reply[cr::StatusByte] == cr::StatusFailed)
+            result = ResultRefusedFE;
+    }
+    m_askTimer->stop();
+    const int block = m_askBlock;
+    const uint8_t command = m_askCommand;
+    m_askBlock = 0;
+    const bool throughLayout = command == BasicInfoRead || command == DefaultMatrixRead;
+    if (result == ResultDone && command == BasicInfoRead) {
+        // Then the default key matrix, asked the same way.
+        if (SendBlockAsk(block))
+            return;
+        result = ResultNotReachable;
+    }
+    m_askCommand = 0;
+    m_retryDue &= ~block;
+    if (result == ResultDone) {
+        // The keyboard has just answered: the block is read whole now, the layout first when it
+        // is not known, and handed on at once, before anything more is asked: a change made
+        // meanwhile goes onto the block as read.
+        int read = throughLayout && !m_keyLayoutRead ? ReadKeyLayout() : int(ResultDone);
+        DEVICE_DATA_INFO data;
+        int count = 0;
+        if (read == ResultDone)
+            read = ReadTwiceIfLost(block, data, count);
+        if (read == ResultDone) {
+            m_lastReadBlocks = block;
+            FillStoredBlocks(KnownBlocks() & ~block, data, count);
+            // Its receivers may end this object.
+            const QPointer<VnHidDevice> alive(this);
+            emit sgnConsumerDeviceAllDataSync(m_deviceInfo, data, count);
+            if (!alive)
+                return;
+        }
+    } else if (result == ResultNoHandle || result == ResultNotReachable) {
+        PutOffRetry(block); // the handle is gone: not reached, not unanswered
+    } else if (throughLayout) {
+        NoteKeyLayoutFailed(result);
+        NoteBlockRead(block, ResultNotReachable);
+    } else {
+        NoteBlockRead(block, result);
+    }
+    // A block still failing whose next try is not set (the keyboard was not reached) is tried
+    // again later, not at once.
+    if ((m_failingBlocks & block) && m_retryAt[slotOf(block)] <= m_now())
+        PutOffRetry(block);
+    // A keyboard found gone after an ask it left unanswered (asleep on its receiver) is asked
+    // nothing more now: the blocks still due wait as the link poll finds it.
+    if (lostReply(result) && m_retryDue != 0 && DeviceConnectStatus() != DEVICE_ADDED) {
+        PutOffRetry(m_retryDue);
+        m_retryDue = 0;
+    }
+    AskNextDueBlock();
+}
+
+void VnHidDevice::PutOffRetry(int blocks)
+{
+    const qint64 at = m_now() + ReadRetryFirstMs;
+    for (int block : BlockOrder) {
+        if ((blocks & block) && (m_failingBlocks & block))
+            m_retryAt[slotOf(block)] = std::max(m_retryAt[slotOf(block)], at);
+    }
+    ArmRetryTimer();
+}
+
+void VnHidDevice::CancelRetryAsk()
+{
+    if (!RetryRunning())
+        return;
+    m_askTimer->stop();
+    Link(m_askLink).DropAsk();
+    PutOffRetry(m_askBlock | m_retryDue);
+    m_askBlock = 0;
+    m_askCommand = 0;
+    m_retryDue = 0;
+    // The polls that waited follow once the command that ended it is done (the object as the
+    // context: nothing runs once it has ended).
+    if (m_linkPollOwed || m_powerPollOwed)
+        QTimer::singleShot(0, this, &VnHidDevice::RunOwedPolls);
+}
+
+void VnHidDevice::FinishRetry()
+{
+    m_retryDue = 0;
+    ArmRetryTimer();
+    // The receivers of what is told may end this object.
+    const QPointer<VnHidDevice> alive(this);
+    TellUnanswered();
+    if (alive)
+        RunOwedPolls();
+}
+
+void VnHidDevice::RunOwedPolls()
+{
+    if (RetryRunning())
+        return;
+    const bool link = m_linkPollOwed;
+    const bool power = m_powerPollOwed;
+    m_linkPollOwed = false;
+    m_powerPollOwed = false;
+    const QPointer<VnHidDevice> alive(this);
+    if (link)
+        On24GDeviceLinkStatusTime();
+    if (alive && power && m_powerTimer->isActive())
+        On24GDevicePowerTime();
 }
 
 int VnHidDevice::ReadBlockNow(int block, DEVICE_DATA_INFO& data)
 {
     if (DeviceConnectStatus() != DEVICE_ADDED)
         return ResultNotUsable;
+    // A block whose reads are failing is asked for only by its retry.
+    if (m_failingBlocks & block)
+        return ResultNotReachable;
     if (!m_keyLayoutRead && block != ReadFunction) {
         const int layout = ReadKeyLayout();
         if (layout != ResultDone) {

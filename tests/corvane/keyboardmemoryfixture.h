@@ -166,11 +166,12 @@ protected:
     }
 
     // The time of the device library goes on by `ms`, and the reads that failed and are due by
-    // then are tried again, as their timers do.
+    // then are tried again, as their timers do; the event loop runs until their asks are over.
     void retryReadsAfter(qint64 ms)
     {
         m_deviceClock.advance(ms);
         m_control->hidLink()->RetryFailedReads();
+        QTRY_VERIFY(!m_control->hidLink()->RetryRunning());
         QCoreApplication::processEvents();
     }
 

@@ -26,6 +26,8 @@ class TestKeyboardUnanswered : public KeyboardStepsFixture
 {
     Q_OBJECT
 
+    FakeClock m_replyClock; // the reply time of a retry's ask, where a step holds it
+
     // The lighting mode button of the keyboard shown clicked: one other than the mode it shows.
     int chooseAnotherLightingMode()
     {
@@ -93,9 +95,12 @@ private slots:
         QCOMPARE(shownKey(f1), storedF1);
         QTRY_COMPARE(toldUnanswered().size(), 1);
 
-        // Its page chosen again reads it again, as choosing a keyboard does.
-        showKeyboard(m_keyboard);
+        // Its page chosen again reads the rest of it, as choosing a keyboard does, and leaves the
+        // keys to their retry.
         emulator().clearReportLog();
+        showKeyboard(m_keyboard);
+        QVERIFY(!emulator().commandsReceived(keyboardId(), FunctionRead).empty());
+        QVERIFY(emulator().commandsReceived(keyboardId(), KeyMatrixRead).empty());
         assignMacro(f2, "M0");
         assignMacro(f3, "M1");
         QVERIFY(emulator().commandsReceived(keyboardId(), KeyMatrixRead).empty());
@@ -166,24 +171,31 @@ private slots:
         QTest::addColumn<int>("type"); // the settings the page sends
         QTest::addColumn<int>("read"); // the read of their block, never answered
         QTest::addColumn<int>("write");
-        QTest::newRow("lighting") << LightingType << int(FunctionRead) << int(FunctionWrite);
-        QTest::newRow("key colours") << ColoursType << int(ColourRead) << int(ColourWrite);
+        QTest::addColumn<int>("asked"); // reads of the block at the arrival and the page's choice
+        QTest::newRow("lighting") << LightingType << int(FunctionRead) << int(FunctionWrite) << 1;
+        QTest::newRow("key colours") << ColoursType << int(ColourRead) << int(ColourWrite) << 2;
     }
 
-    // The keyboard, plugged in again, never answers the read of a block. A change of it made here
-    // waits, owed, with neither a read nor a write; the light effects on the screen show it at once,
-    // as the page does. The next try that is answered puts it onto the keyboard's block.
+    // The keyboard, plugged in again, never answers the read of a block: its arrival asks for it
+    // once with its one retry at most, and the choice of its page does not ask again. A change of
+    // it made here waits, owed, with neither a read nor a write; the light effects on the screen
+    // show it at once, as the page does. The next try that is answered puts it onto the keyboard's
+    // block.
     void aChangeWaitingForItsBlockIsShownByTheLightEffects()
     {
         QFETCH(int, type);
         QFETCH(int, read);
         QFETCH(int, write);
+        QFETCH(int, asked);
         emulator().unplug(receiverId());
         arriveBoth();
         pullOut();
         emulator().setFault(keyboardId(), uint8_t(read), emu::Fault::NoReply, -1);
+        emulator().clearReportLog();
         plugIn();
         QVERIFY(m_control->hidLink()->FailingBlocks(m_keyboard) != 0);
+        showKeyboard(m_keyboard);
+        QCOMPARE(int(emulator().commandsReceived(keyboardId(), uint8_t(read)).size()), asked);
 
         const int f1 = position("kb_key_F1");
         const size_t k = size_t(std::find(m_positions.begin(), m_positions.end(), f1) - m_positions.begin());
@@ -236,6 +248,51 @@ private slots:
             QCOMPARE(int(held.keyColours[3 * k]),
                      int(wanted.CustomModeColorData.ColorData[0].CustomColorData[size_t(f1)].byLightColorR));
         QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    // The keyboard, plugged in again with a lighting mode set on another computer, leaves the
+    // read of its lighting at the connection and every read of its key colours unanswered. Its
+    // retry reads the lighting, and waits for the answer about the key colours when the brightness
+    // is stepped here: the step goes onto the keyboard's lighting as read (its mode kept), and the
+    // keyboard, the page and the store agree.
+    void aStepMadeWhileARetryWaitsGoesOntoWhatItRead()
+    {
+        emulator().unplug(receiverId());
+        arriveBoth();
+        const int storedMode = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode;
+        pullOut();
+        const int ownMode = storedMode == 10 ? 3 : 10;
+        emulator().editMemory(keyboardId(), [ownMode](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = ownMode;
+            emu::setLighting(memory, lighting);
+        });
+        emulator().setFault(keyboardId(), FunctionRead, emu::Fault::NoReply);
+        emulator().setFault(keyboardId(), ColourRead, emu::Fault::NoReply, -1);
+        plugIn();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard),
+                 int(VnHidDevice::ReadFunction | VnHidDevice::ReadColours));
+        showKeyboard(m_keyboard);
+        QCOMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().byLedmode), storedMode);
+
+        m_replyClock = FakeClock();
+        m_control->hidLink()->SetReplyClock([this] { return m_replyClock.now(); });
+        emulator().clearReportLog();
+        m_deviceClock.advance(VnHidDevice::ReadRetryFirstMs);
+        m_control->hidLink()->RetryFailedReads();
+        QTRY_VERIFY(!emulator().commandsReceived(keyboardId(), ColourRead).empty());
+        QVERIFY(m_control->hidLink()->RetryRunning());
+        QCOMPARE(int(ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().byLedmode), ownMode);
+
+        stepBrightness();
+        const int stepped = ctrlOf(m_keyboard)->getLightCtrl()->getLightInfo().bylight;
+        QVERIFY(!m_control->hidLink()->RetryRunning());
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).mode, ownMode);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, stepped);
+        verifyLightingIsTheStore("stepped");
+        QVERIFY(!profiles()->ledger().anyOwed(modestore::DeviceLedger::Lighting));
     }
 
     // A fresh store, and the keyboard asleep on its receiver when the program starts: a brightness

@@ -54,6 +54,7 @@ struct Device
     std::vector<FaultRule> faults;
     std::vector<Bytes> reportsBeforeReply;
     int replyDelayMs = 0;
+    std::vector<std::pair<std::string, Bytes>> lateReplies; // answers held back (path, report)
 };
 
 using Clock = std::chrono::steady_clock;
@@ -106,6 +107,7 @@ struct State
     int exitCalls = 0;
     int apiCalls = 0;
     int openCalls = 0;
+    std::map<int, int> commandWaitsEmpty;           // by device id (commandWaitsThatGotNothing)
     std::set<std::pair<int, uint16_t>> deniedOpens; // device id, collection
     std::vector<std::pair<uint16_t, uint16_t>> enumerations;
     std::map<int, LcdScreen> screens;               // by keyboard id
@@ -223,6 +225,7 @@ void setNodeLocked(const State& s, const Device& d, bool present)
 void unplugLocked(State& s, Device& d)
 {
     d.plugged = false;
+    d.lateReplies.clear();
     setNodeLocked(s, d, false);
     for (hid_device_* h : s.handles) {
         if (h->deviceId == d.id) {
@@ -649,6 +652,15 @@ void deliverReplyLocked(State& s, const Device& d, const std::string& path, cons
         answerLocked(s, d, path, report);
 }
 
+int releaseLateRepliesLocked(State& s, Device& d)
+{
+    const std::vector<std::pair<std::string, Bytes>> late = std::move(d.lateReplies);
+    d.lateReplies.clear();
+    for (const auto& reply : late)
+        answerLocked(s, d, reply.first, reply.second);
+    return int(late.size());
+}
+
 // The device receives a report written on `h`. Returns what hid_write returns.
 int receiveLocked(State& s, hid_device_* h, const Bytes& report)
 {
@@ -663,6 +675,8 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
         return 32;
 
     s.log.push_back({ Direction::ToDevice, d.id, h->path, report });
+    // Answers held back go out before the device takes on the next command.
+    releaseLateRepliesLocked(s, d);
 
     // The collection the report arrives on.
     if (s.model == PathModel::PerCollection && h->path != pathOfLocked(s, d.id, 2)) {
@@ -752,6 +766,10 @@ int receiveLocked(State& s, hid_device_* h, const Bytes& report)
     }
     if (fault == Fault::ShortReply)
         reply.resize(ShortReplySize);
+    if (fault == Fault::LateReply) {
+        d.lateReplies.emplace_back(path, reply);
+        return int(report.size());
+    }
     deliverReplyLocked(s, d, path, report, reply);
     return int(report.size());
 }
@@ -1035,6 +1053,7 @@ void Emulator::reset(PathModel model)
     s.log.clear();
     s.errors.clear();
     s.initCalls = s.exitCalls = s.apiCalls = s.openCalls = 0;
+    s.commandWaitsEmpty.clear();
     s.deniedOpens.clear();
     s.enumerations.clear();
     s.screens.clear();
@@ -1194,6 +1213,14 @@ void Emulator::setReplyDelay(int deviceId, int milliseconds)
         it->second.replyDelayMs = milliseconds;
 }
 
+int Emulator::releaseLateReplies(int deviceId)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.devices.find(deviceId);
+    return it == s.devices.end() ? 0 : releaseLateRepliesLocked(s, it->second);
+}
+
 void Emulator::pushInputReport(int deviceId, uint16_t colum, const Bytes& report)
 {
     State& s = state();
@@ -1333,6 +1360,14 @@ std::vector<std::pair<uint16_t, uint16_t>> Emulator::enumerations() const
 {
     std::lock_guard<std::mutex> lock(state().mutex);
     return state().enumerations;
+}
+
+int Emulator::commandWaitsThatGotNothing(int deviceId) const
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto it = s.commandWaitsEmpty.find(deviceId);
+    return it == s.commandWaitsEmpty.end() ? 0 : it->second;
 }
 
 int Emulator::openCalls() const
@@ -1561,6 +1596,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     } else if (dev->dead || dev->closing) {
         dev->error = L"device gone";
         result = -1;
+    } else if (milliseconds > 0 && dev->path == emu::pathOfLocked(s, dev->deviceId, 2)) {
+        ++s.commandWaitsEmpty[dev->deviceId];
     }
     // Only a close waiting for the last reader to leave needs telling; waking every other reader at
     // each timeout would cost the program a wake-up a real hidraw read never makes.

@@ -47,6 +47,9 @@ enum class Fault {
     Acknowledge,        // the echo carries status 0; the command is neither checked nor carried out
     KeyboardOff,        // through a receiver: the keyboard switches off (or leaves its range) as the
                         // command arrives; the command is lost and never answered
+    LateReply,          // the command is carried out and its answer held back: it comes late, just
+                        // before the device answers the next command (the device answers in order),
+                        // or when the test releases it (releaseLateReplies)
 };
 
 struct CollectionConfig
@@ -299,6 +302,8 @@ public:
     void setReportsBeforeReply(int deviceId, const std::vector<Bytes>& reports);
     // Every answer of the device comes this many milliseconds after its command (0: at once).
     void setReplyDelay(int deviceId, int milliseconds);
+    // The answers the device holds back (Fault::LateReply) come now, in order; returns how many.
+    int releaseLateReplies(int deviceId);
 
     // An input report sent by the device on a collection (for a receiver: only while its keyboard
     // is on). Queued on every open handle that the report reaches. As the kernel's hidraw does, a
@@ -345,6 +350,9 @@ public:
     std::vector<std::pair<uint16_t, uint16_t>> enumerations() const;
     // hid_open_path calls since the last reset, whether they succeeded or not.
     int openCalls() const;
+    // Reads on the command collection of the device since the last reset that waited for a report
+    // (a time limit above 0) and got none by their limit: each is a caller held for nothing.
+    int commandWaitsThatGotNothing(int deviceId) const;
 
     // Called, on the writing thread and outside the emulator's lock, for every report the host
     // wrote that reached a device (with the device id); a reset removes it.

@@ -1,5 +1,7 @@
 #include "emulatedkeyboard.h"
 
+#include "macroaction.h"
+
 #include "common/keytables.h"
 
 #include <algorithm>
@@ -124,6 +126,15 @@ void openDevice(TestDevice& device, const HID_DEVICE_LNFO& info)
 std::vector<emu::Bytes> sent(int deviceId, int command)
 {
     return emu::Emulator::instance().commandsReceived(deviceId, command);
+}
+
+VN_MACRO_DEVICE_DATA_INFO oneMacro()
+{
+    VN_MACRO_ACTION_LIST macro;
+    macro.macroActionInfo.push_back(macroAction(1, 1, 4, 20));
+    VN_MACRO_DEVICE_DATA_INFO macros;
+    macros.macroDataInfo.push_back(macro);
+    return macros;
 }
 
 } // namespace hidtest

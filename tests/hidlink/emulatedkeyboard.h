@@ -55,6 +55,9 @@ void openDevice(TestDevice& device, const HID_DEVICE_LNFO& info);
 // Every command report the device received, of one command or of all (-1).
 std::vector<emu::Bytes> sent(int deviceId, int command = -1);
 
+// The macros of a keyboard with one macro of one action: key 4 pressed after 20 ms.
+VN_MACRO_DEVICE_DATA_INFO oneMacro();
+
 // A VnHidDevice with its command layer opened up for tests.
 class TestDevice : public VnHidDevice
 {

@@ -77,20 +77,6 @@ std::string keysText()
     return encodeSettingsJson(keys);
 }
 
-VN_MACRO_DEVICE_DATA_INFO oneMacro()
-{
-    VN_MACRO_ACTION_INFO action;
-    action.actionFlags = 1;
-    action.actionType = 1;
-    action.actionCode = 4;
-    action.actionDelay = 20;
-    VN_MACRO_ACTION_LIST macro;
-    macro.macroActionInfo.push_back(action);
-    VN_MACRO_DEVICE_DATA_INFO macros;
-    macros.macroDataInfo.push_back(macro);
-    return macros;
-}
-
 const std::string DpiText = R"({"DpiDataInfo": [], "DpiSelect": 0})";
 
 // The command codes a device received, runs of one code written once ("40 41 42"); the link

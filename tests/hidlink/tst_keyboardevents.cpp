@@ -4,6 +4,8 @@
 
 #include "common/metatypes.h"
 
+#include "fakeclock.h"
+
 #include <QtTest>
 
 #include <atomic>
@@ -251,8 +253,17 @@ private slots:
         emulator().sendKeyboardEvent(k.keyboardId, 1, emu::event::TravelBit | 5);
         QTRY_COMPARE(log.lines.size(), 1);
 
+        // The block is left to its retry: nothing is written until that has read it.
         SYSTEM_DATA_INFO system;
         system.WinFlag = 0;
+        emulator().clearReportLog();
+        QCOMPARE(device.WriteDeviceFuncData(0, system), 0);
+        QVERIFY(sent(k.keyboardId, 0x15).empty());
+        FakeClock clock;
+        clock.advance(QDateTime::currentMSecsSinceEpoch()); // past every retry time so far
+        device.SetClockFunction([&clock] { return clock.now(); });
+        device.RetryFailedReads();
+        QTRY_VERIFY(!device.RetryRunning());
         QCOMPARE(device.WriteDeviceFuncData(0, system), 1);
         QCOMPARE(emu::lightingOf(emulator().memory(k.keyboardId)).brightness, 4);
         QCOMPARE(emu::lightingOf(emulator().memory(k.keyboardId)).mode, 9);

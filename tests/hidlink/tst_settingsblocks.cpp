@@ -193,19 +193,27 @@ private slots:
 
     void systemWriteBeforeAnyFunctionBlockRead()
     {
-        // The first connection's read of the function block failed: the write reads it first
-        // rather than sending zeros in the lighting half.
+        // The first connection's read of the function block failed: the write sends nothing rather
+        // than zeros in the lighting half, and leaves the read to the block's retry; once that
+        // has read the block, the write sends it with the keyboard's lighting half.
         m_device.reset();
         m_keyboard = setUpKeyboard(emu::PathModel::PerCollection, false, standardKeyboard());
         emulator().setFault(m_keyboard.keyboardId, 0x14, emu::Fault::NoReply);
         m_device = std::make_unique<TestDevice>();
+        FakeClock clock;
+        m_device->SetClockFunction([&clock] { return clock.now(); });
         openDevice(*m_device, deviceInfoFor(m_keyboard.keyboardId, 0));
         QCOMPARE(int(sent(m_keyboard.keyboardId).size()), 0);
 
         SYSTEM_DATA_INFO system;
         system.WinFlag = 1;
+        QCOMPARE(m_device->WriteDeviceFuncData(0, system), 0);
+        QVERIFY(sent(m_keyboard.keyboardId).empty());
+        clock.advance(VnHidDevice::ReadRetryFirstMs);
+        m_device->RetryFailedReads();
+        QTRY_VERIFY(!m_device->RetryRunning());
+        QCOMPARE(m_device->FailingBlocks(), 0);
         QCOMPARE(m_device->WriteDeviceFuncData(0, system), 1);
-        QCOMPARE(int(sent(m_keyboard.keyboardId, 0x14).size()), 2);
         const emu::Bytes block = emulator().memory(m_keyboard.keyboardId).function;
         QCOMPARE(bytesOf(block, 0, 12), bytes({ 0, 4, 2, 1, 3, 0, 11, 22, 33, 5, 6, 3 }));
         QCOMPARE(int(block[12]), 1);
@@ -261,8 +269,10 @@ private slots:
         QCOMPARE(m_device->ReadDeviceFuncData(0, light, system), -101);
         QCOMPARE(int(light.byLedmode), 99);
         QCOMPARE(int(system.WinFlag), 98);
-        // The stored block still holds the keyboard's lighting half.
-        QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), 1);
+        // Its block is left to its retry: a write sends nothing until that has read it.
+        emulator().clearReportLog();
+        QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), 0);
+        QVERIFY(sent(m_keyboard.keyboardId).empty());
         QCOMPARE(bytesOf(emulator().memory(m_keyboard.keyboardId).function, 0, 12),
                  bytes({ 0, 4, 2, 1, 3, 0, 11, 22, 33, 5, 6, 3 }));
 
@@ -827,12 +837,21 @@ private slots:
             const int chunks = (bytes + 55) / 56;
             QCOMPARE(int(sent(id, command).size()), times == 1 ? 1 + chunks : 2);
         }
-        // A block that failed is read before it is written again.
+        // A block that failed is not written until its retry has read it.
         if (!fresh.contains(0x14)) {
             emulator().clearFaults();
             emulator().clearReportLog();
+            QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), 0);
+            QVERIFY(sent(id).empty());
+            FakeClock clock;
+            clock.advance(QDateTime::currentMSecsSinceEpoch()); // past every retry time so far
+            m_device->SetClockFunction([&clock] { return clock.now(); });
+            m_device->RetryFailedReads();
+            QTRY_VERIFY(!m_device->RetryRunning());
+            QVERIFY(m_device->KnownBlocks() & VnHidDevice::ReadFunction);
+            emulator().clearReportLog();
             QCOMPARE(m_device->WriteDeviceFuncData(0, SYSTEM_DATA_INFO()), 1);
-            QCOMPARE(commandOrder(id), (QList<int>{ 0x14, 0x15 }));
+            QCOMPARE(commandOrder(id), (QList<int>{ 0x15 }));
             QCOMPARE(int(emulator().memory(id).function[2]), 3);
         }
         QVERIFY(emulator().protocolErrors().empty());
@@ -840,13 +859,23 @@ private slots:
 
     // A block whose read fails is read again on its own, once its wait has passed and not before:
     // first 5 s after the failure, then each wait twice the one before, up to 5 min. Each try is
-    // the read and its one retry, and asks for no other block. Once the keyboard answers, the
-    // block is handed on alone, as the keyboard has it, and nothing more is tried.
+    // one ask, whose answer is waited for on the event loop, and asks for no other block. Once the
+    // keyboard answers, the block is handed on alone, as the keyboard has it, and nothing more is
+    // tried.
     void aBlockWhoseReadFailsIsReadAgainOnItsOwn()
     {
         const int id = m_keyboard.keyboardId;
         FakeClock clock;
+        FakeClock replyClock;
         m_device->SetClockFunction([&clock] { return clock.now(); });
+        m_device->SetReplyClockFunction([&replyClock] { return replyClock.now(); });
+        const auto finishRetry = [&] {
+            for (int i = 0; i < 500 && m_device->RetryRunning(); ++i) {
+                QTest::qWait(2 * VnHidDevice::AskLookMs);
+                replyClock.advance(CHidMessage::GetDefaultReplyTimeout());
+            }
+            QVERIFY(!m_device->RetryRunning());
+        };
         ReadAllRecorder all(*m_device);
         emulator().setFault(id, 0x19, emu::Fault::NoReply, -1);
         QCOMPARE(m_device->DeviceLinkReadAllData(), -101);
@@ -861,8 +890,9 @@ private slots:
             QCOMPARE(m_device->NextRetryInMs(), qint64(1));
             clock.advance(1);
             m_device->RetryFailedReads();
+            finishRetry();
             QCOMPARE(commandOrder(id), QList<int>{ 0x19 });
-            QCOMPARE(int(sent(id).size()), 2);
+            QCOMPARE(int(sent(id).size()), 1);
         }
         QCOMPARE(all.emitted, 1);
         QCOMPARE(m_device->retryTimerInterval(), 300000);
@@ -877,6 +907,7 @@ private slots:
         emulator().clearReportLog();
         clock.advance(300000);
         m_device->RetryFailedReads();
+        finishRetry();
         QCOMPARE(commandOrder(id), QList<int>{ 0x19 });
         QCOMPARE(all.emitted, 2);
         QCOMPARE(m_device->LastReadBlocks(), int(VnHidDevice::ReadColours));
@@ -1139,11 +1170,20 @@ private slots:
         clock.advance(VnHidDevice::KeyLayoutRetryMs - 1);
         QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
         QVERIFY(sent(id).empty());
-        // ...but once the retry wait has passed.
+        // ...but once the retry wait has passed, by the retry of the blocks that need them (one ask
+        // at a time, answered on the event loop), not by the key read itself.
         clock.advance(1);
+        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        QVERIFY(sent(id).empty());
+        m_device->RetryFailedReads();
+        QVERIFY(m_device->RetryRunning());
+        QTRY_VERIFY(!m_device->RetryRunning());
+        QCOMPARE(m_device->FailingBlocks(), 0);
+        QCOMPARE(m_device->UsableKeyCount(), int(scrambledPositions(Missing).size()));
+        // The ask of each, then both read whole.
+        QCOMPARE(int(sent(id, 0x12).size()), 1 + 2);
+        QCOMPARE(int(sent(id, 0x16).size()), 1 + (m_device->UsableKeyCount() * 3 + 55) / 56);
         QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 1);
-        QCOMPARE(int(sent(id, 0x12).size()), 2);
-        QCOMPARE(int(sent(id, 0x16).size()), (m_device->UsableKeyCount() * 3 + 55) / 56);
         keys.DeviceKeyDataInfo[67].KeyData = { 67, 16, 0, 0x05, 0 }; // A -> B
         emulator().clearReportLog();
         QCOMPARE(m_device->WriteDeviceKeyData(0, keys, KEY_MATRIX_TYPE_1), 1);
@@ -1181,20 +1221,27 @@ private slots:
         QVERIFY2(elapsed.elapsed() < 150, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(sent(id).empty());
 
-        // The wait has passed: a colour write tries once, fails, and the wait doubles.
+        // The wait has passed: the key and colour operations leave the reads to the retry, which
+        // asks once, on the event loop; each failure doubles the wait.
         auto tries = [id] { return int(sent(id, 0x16).size()); };
         CUSTOM_MODE_COLOR_DATA colours;
         colours.ColorData.resize(1);
         colours.ColorData[0].CustomColorData.resize(132);
         QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 0);
-        QCOMPARE(tries(), 1);
-        clock.advance(2 * VnHidDevice::KeyLayoutRetryMs - 1);
-        QCOMPARE(m_device->WriteDeviceCustomLightData(0, colours), 0);
         DEVICE_KEY_DATA keys;
         QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        QCOMPARE(tries(), 0);
+        m_device->RetryFailedReads();
+        QTRY_VERIFY(!m_device->RetryRunning());
+        QCOMPARE(tries(), 1);
+        QCOMPARE(m_device->NextRetryInMs(), qint64(2 * VnHidDevice::KeyLayoutRetryMs));
+        clock.advance(2 * VnHidDevice::KeyLayoutRetryMs - 1);
+        m_device->RetryFailedReads();
+        QVERIFY(!m_device->RetryRunning());
         QCOMPARE(tries(), 1);
         clock.advance(1);
-        QCOMPARE(m_device->ReadDeviceKeyData(0, keys), 0);
+        m_device->RetryFailedReads();
+        QTRY_VERIFY(!m_device->RetryRunning());
         QCOMPARE(tries(), 2);
         QVERIFY(sent(id, 0x1A).empty());
         QVERIFY(sent(id, 0x17).empty());
