@@ -171,6 +171,8 @@ void VnMainUI::connectPageHost()
     connect(host, SIGNAL(sgnUserMacroChange()), c, SLOT(onUserMacroChange()));
     connect(c, SIGNAL(sgnKeyboardPlaysOwnMacros(HID_DEVICE_LNFO, bool)), host,
             SLOT(onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO, bool)));
+    connect(c, SIGNAL(sgnKeyboardMacrosUndecided(HID_DEVICE_LNFO, bool)), host,
+            SLOT(onKeyboardMacrosUndecided(HID_DEVICE_LNFO, bool)));
 }
 
 void VnMainUI::onInitTime()

@@ -43,7 +43,9 @@ public:
     static bool tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const modestore::StoreError& error,
                                 QWidget* parent = nullptr);
     // News of a keyboard found while handling it of its own accord (what it held when it was read),
-    // queued the same way: told the first time it comes for that keyboard and topic in the run.
+    // queued the same way: told the first time it comes for that keyboard and topic in the run, in
+    // one message with whatever else waits to be told of that keyboard (its store's failure, other
+    // news), so that what one arrival found reaches the user at once.
     static bool tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
                                  QWidget* parent = nullptr);
     // A question about a keyboard, queued the same way and asked in its turn among the messages,

@@ -13,6 +13,7 @@
 #include "modestore/deviceledger.h"
 
 #include <QDirIterator>
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace {
@@ -184,6 +185,7 @@ private slots:
         QCOMPARE(macroWrites(m_secondUnit), 0);
         QCOMPARE(keyOn(m_secondUnit, position("kb_key_F2")), keyText(MacroKeyType, 1, 1));
         QCOMPARE(macroPage()->keyboardPlaysOwnMacros(), answer == MSG_BUTTON_YES);
+        QCOMPARE(macroPage()->keyboardMacrosUndecided(), answer == 0);
 
         // The units alternate: the first holds what this program wrote, the second what was kept
         // (or, unanswered, it was asked about in this run).
@@ -276,6 +278,93 @@ private slots:
         verifyKeyboardIsTheStore("written over");
     }
 
+    // The question about the second unit's own macros closed without an answer (Escape): nothing
+    // is written, and the macro page says that the macros here and the keys that play them are not
+    // written to it until the user chooses. Plugged in again it is not asked (a read of it is no
+    // change made here) and the page says the same. A key given a macro here asks again; closed
+    // again, nothing is written; answered "write" at the next key, the macros and both keys reach
+    // it and the note goes.
+    void aQuestionClosedWithoutAnAnswerComesAgainAtTheNextChange()
+    {
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        const emu::Bytes own = emulator().memory(m_secondUnit).macro;
+        pullOut(keyboardId());
+        m_macroAnswer = 0;
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, QStringList{ question() });
+        showView("pushButton_DeviceMacro");
+        auto* note = macroPage()->findChild<QLabel*>(QStringLiteral("undecidedMacrosNote"));
+        QVERIFY(note->isVisible());
+        macroPage()->onUiLanguageChange(); // the page in the language the test reads
+        QCOMPARE(note->text(), text("macro_widget_keyboard_macros_undecided"));
+        QVERIFY(!macroPage()->keyboardPlaysOwnMacros());
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+
+        pullOut(m_secondUnit);
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages.size(), 1);
+        showView("pushButton_DeviceMacro");
+        QVERIFY(note->isVisible());
+
+        const int f3 = position("kb_key_F3");
+        const int f4 = position("kb_key_F4");
+        const QString f3Before = keyOn(m_secondUnit, f3);
+        assignMacro(f3, "M0");
+        settle();
+        QCOMPARE(m_messages, (QStringList{ question(), question() }));
+        QCOMPARE(keyOn(m_secondUnit, f3), f3Before);
+        QVERIFY(emulator().memory(m_secondUnit).macro == own);
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+        QVERIFY(profiles()->ledger().macrosOwed());
+        showView("pushButton_DeviceMacro");
+        QVERIFY(note->isVisible());
+
+        m_macroAnswer = MSG_BUTTON_NO;
+        assignMacro(f4, "M0");
+        settle();
+        QCOMPARE(m_messages, (QStringList{ question(), question(), question() }));
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("written over", m_secondUnit, m_keyboard);
+        QCOMPARE(keyOn(m_secondUnit, f3), keyOn(m_secondUnit, f4));
+        QVERIFY(keyOn(m_secondUnit, f3) != f3Before);
+        showView("pushButton_DeviceMacro");
+        QVERIFY(!note->isVisible());
+    }
+
+    // The second unit keeps its own macros. A key table whose last key position (which the
+    // keyboard keeps in the one entry of every position without a key) plays a macro goes to the
+    // keyboard with that position as the keyboard holds it, owed: no key of it plays a macro by
+    // this program's numbers while it plays its own.
+    void theLastKeyPositionWaitsWithTheMacrosToo()
+    {
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        pullOut(keyboardId());
+        m_macroAnswer = MSG_BUTTON_YES;
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, QStringList{ question() });
+        const int last = modestore::DeviceLedger::KeyPositions - 1;
+        QCOMPARE(kbKeyPositionNames[last], std::string("kb_key_null"));
+        const int keyless = position("kb_key_null"); // the position the keyboard's entry is listed by
+        QCOMPARE(keyOn(m_secondUnit, keyless), keyText(16, 0, 0));
+        DEVICE_KEY_DATA keys = ctrl()->getDeviceModuleCtrl()->getKeySetInfo();
+        QVERIFY(size_t(last) < keys.DeviceKeyDataInfo.size());
+        KEY_INFO& key = keys.DeviceKeyDataInfo[size_t(last)].KeyData;
+        key.KeyType = MacroKeyType;
+        key.KeyCodel = 0;
+        key.KeyCodeh = 1;
+        emulator().clearReportLog();
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(4), encodeSettingsJson(keys, std::string(), 4, ' '));
+        QVERIFY(!emulator().commandsReceived(m_secondUnit, KeyMatrixWrite).empty());
+        QCOMPARE(keyOn(m_secondUnit, keyless), keyText(16, 0, 0));
+        QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Keys, last));
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+    }
+
     void theProgramsOwnMacrosAreNotAskedAbout_data()
     {
         QTest::addColumn<QString>("own");
@@ -328,18 +417,24 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("changed"); // its memory changed elsewhere before it came back
-        QTest::newRow("kept") << int(MSG_BUTTON_YES) << false;
-        QTest::newRow("written over") << int(MSG_BUTTON_NO) << false;
-        QTest::newRow("kept, changed before it came back") << int(MSG_BUTTON_YES) << true;
-        QTest::newRow("written over, changed before it came back") << int(MSG_BUTTON_NO) << true;
+        QTest::addColumn<bool>("restarted"); // the program started again before it came back
+        QTest::newRow("kept") << int(MSG_BUTTON_YES) << false << false;
+        QTest::newRow("written over") << int(MSG_BUTTON_NO) << false << false;
+        QTest::newRow("kept, changed before it came back") << int(MSG_BUTTON_YES) << true << false;
+        QTest::newRow("written over, changed before it came back") << int(MSG_BUTTON_NO) << true << false;
+        QTest::newRow("kept, a restart") << int(MSG_BUTTON_YES) << false << true;
+        QTest::newRow("written over, a restart") << int(MSG_BUTTON_NO) << false << true;
+        QTest::newRow("written over, changed and a restart") << int(MSG_BUTTON_NO) << true << true;
     }
 
-    // The second unit leaves while the question about its macros is open; the answer holds at its
-    // next arrival while its memory is as it was, and it is asked again when not.
+    // The second unit leaves while the question about its macros is open; the answer, kept with
+    // its ledger, holds at its next arrival while its memory is as it was, also after a restart,
+    // and it is asked again when not.
     void theAnswerGivenAfterItLeftHoldsAtItsNextArrival()
     {
         QFETCH(int, answer);
         QFETCH(bool, changed);
+        QFETCH(bool, restarted);
         firstUnitPlaysM0();
         secondUnitWithMacrosOfItsOwn();
         pullOut(keyboardId());
@@ -363,6 +458,10 @@ private slots:
         if (changed)
             setMacrosOn(m_secondUnit, { macrosOfItsOwn().front() });
         const emu::Bytes before = emulator().memory(m_secondUnit).macro;
+        if (restarted) {
+            restart();
+            m_messages << question(); // the one asked before the restart
+        }
         m_macroAnswer = MSG_BUTTON_YES;
         plugIn(m_secondUnit);
         settle();

@@ -357,6 +357,73 @@ private slots:
         QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
         verifyLightingIsTheStore("read again");
     }
+
+    // The read of its keys goes unanswered at its arrival: the user is told. The keyboard answers
+    // the next try, and later leaves the read unanswered again (its page chosen), and again after a
+    // replug: the controller tells it once in the run, not after each recovery.
+    void theUnansweredReadIsToldOncePerKeyboardInARun()
+    {
+        emulator().unplug(receiverId());
+        QSignalSpy notices(m_control, &CSystemControl::sgnKeyboardNotice);
+        const auto unansweredNotices = [&notices] {
+            int count = 0;
+            for (const QList<QVariant>& notice : notices)
+                count += notice.at(1).toInt() == CSystemControl::ReadsUnanswered ? 1 : 0;
+            return count;
+        };
+        emulator().setFault(keyboardId(), KeyMatrixRead, emu::Fault::NoReply, -1);
+        arriveBoth();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+        QCOMPARE(unansweredNotices(), 1);
+        QTRY_COMPARE(toldUnanswered().size(), 1);
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), 0);
+        emulator().setFault(keyboardId(), KeyMatrixRead, emu::Fault::NoReply, -1);
+        showKeyboard(m_second);
+        showKeyboard(m_keyboard);
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+
+        pullOut();
+        plugIn();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+        QCOMPARE(unansweredNotices(), 1);
+        QCOMPARE(toldUnanswered().size(), 1);
+    }
+
+    // Two profiles of different brightness; the keyboard sleeps on its receiver and the user
+    // chooses the other profile: that profile's lighting is owed to it (its function block is not
+    // known while it sleeps) and reaches it at its wake; the keyboard's own brightness is not taken
+    // over the choice.
+    void aProfileChosenWhileItSleepsReachesItAtItsWake()
+    {
+        emulator().unplug(keyboardId());
+        arriveBoth();
+        showKeyboard(m_keyboard);
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        stepBrightness();
+        const int chosen = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        chooseProfile(0);
+        const int first = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        QVERIFY(first != chosen);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, first);
+
+        asleepOnTheReceiver();
+        chooseProfile(1);
+        QCOMPARE(profiles()->getModeSelect(), 1);
+        QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Lighting, 1));
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, first);
+
+        emulator().setKeyboardOn(receiverId(), true);
+        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, chosen);
+        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight), chosen);
+        verifyLightingIsTheStore("awake");
+        QVERIFY(!profiles()->ledger().anyOwed());
+    }
 };
 
 QTEST_MAIN(TestKeyboardUnanswered)

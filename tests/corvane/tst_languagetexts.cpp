@@ -439,6 +439,11 @@ class TestLanguageTexts : public QObject
         m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), true);
         look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page of a keyboard with its own macros"));
         m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), false);
+        // The question about them was closed without an answer: nothing of the macros is written.
+        m_window->pageHost()->onKeyboardMacrosUndecided(device->getDeviceInfo(), true);
+        look(child<QWidget>(m_window->pageHost(), "macroWidget"),
+             QStringLiteral("macro page of a keyboard whose own macros wait for the user's choice"));
+        m_window->pageHost()->onKeyboardMacrosUndecided(device->getDeviceInfo(), false);
         if (everything)
             lookAtTips(m_window->pageHost(), QStringLiteral("tips of the macro page"));
 

@@ -262,6 +262,41 @@ private slots:
         QCOMPARE(told(), QStringList());
     }
 
+    // A start with the ledger damaged, the keyboard's lighting effect changed on the keyboard and
+    // the read of its keys never answered: what its arrival found (the read that goes unanswered,
+    // the effect taken from the keyboard) reaches the user in one message. When the keys are read
+    // at their next try, the key they took from the keyboard is told too.
+    void theNewsOfOneArrivalAreToldInOneMessage()
+    {
+        arrive();
+        const QString ledger = keyboardFolder() + "deviceLedger.json";
+        m_window.reset();
+        QFile damaged(ledger);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("{\"kind\": \"Corvane keyboard le");
+        damaged.close();
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = lighting.mode == 10 ? 11 : 10;
+            emu::setLighting(memory, lighting);
+        });
+        setKeyOnKeyboard(position("kb_key_F1"), 16, 0, 4);
+        emulator().setFault(keyboardId(), 0x17, emu::Fault::NoReply, -1);
+        restart();
+        m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });
+        arrive();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+        QCOMPARE(told(), QStringList({ QStringList({ text("msg_keyboard_reads_unanswered"),
+                                                     text("msg_keyboard_settings_taken")
+                                                         .arg(text("msg_taken_lighting_mode")) })
+                                           .join(QLatin1Char('\n')) }));
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        QCOMPARE(keyboardKey(position("kb_key_F1")), QStringLiteral("16/0/4"));
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_settings_taken").arg(text("msg_taken_key")) }));
+    }
+
     // The ledger is damaged and the keyboard asleep on its receiver when the program starts; the
     // brightness is stepped here, and the lighting effect was changed on the keyboard. At its wake
     // the user is told that its effect was taken from it, not the brightness, which it is sent.

@@ -7,12 +7,16 @@
 #include "modestore/deviceledger.h"
 
 #include "keyboardidentity.h"
+#include "refusedread.h"
 #include "storetestsupport.h"
 #include "tempfolder.h"
+#include "unwritablefolder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 
 using modestore::DeviceLedger;
 using namespace storetest;
@@ -419,6 +423,84 @@ private slots:
         QVERIFY(mode->ledger() == ledger);
         QVERIFY(mode->ledger().isOwed(DeviceLedger::Lighting, 0));
         QCOMPARE(int(mode->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 7);
+    }
+
+    void anAnswerGivenWhileTheKeyboardIsAwayIsKeptWithItsLedger_data()
+    {
+        QTest::addColumn<QString>("ledger"); // its ledger's file when the answer is given
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("it reads") << "reads" << true;
+        QTest::newRow("the keyboard is linked") << "linked" << false;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("damaged") << "damaged" << false;
+        QTest::newRow("an out-of-range field") << "out of range" << false;
+        QTest::newRow("EIO on read") << "EIO" << false;
+        QTest::newRow("EACCES on open") << "EACCES" << false;
+        QTest::newRow("a full disk") << "full disk" << false;
+    }
+
+    // The user chose, while the keyboard was away, to have the macros it holds written over: the
+    // choice goes into the ledger its folder keeps, beside what it is owed, and the next start
+    // finds it. Only a ledger that reads takes it: a missing, damaged or unreadable one, and one
+    // that cannot be written, are left byte for byte as they were (what the keyboard is owed is
+    // not known without them, and no ledger is made in their place).
+    void anAnswerGivenWhileTheKeyboardIsAwayIsKeptWithItsLedger()
+    {
+        QFETCH(QString, ledger);
+        QFETCH(bool, kept);
+        const QString path = m_temp.filePath("Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
+        DeviceLedger owed;
+        owed.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
+        owed.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(7, 2, 10)), DeviceLedger::valuesOf(light(1, 2, 10)));
+        owed.keepMacroImage(image(28, 2, 'b'));
+        CDeviceProfileManage store;
+        open(store);
+        QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), owed));
+        if (ledger != "linked")
+            store.deleteDeviceInfo(kKeyboard);
+        if (ledger == "missing")
+            QVERIFY(QFile::remove(path));
+        if (ledger == "damaged" || ledger == "out of range") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QString text = QString::fromUtf8(file.readAll());
+            if (ledger == "damaged")
+                text.chop(text.size() / 2);
+            else
+                text.replace(QRegularExpression(QStringLiteral("\"macrosDeliveredCount\"\\s*:\\s*0")),
+                             QStringLiteral("\"macrosDeliveredCount\": 70000"));
+            QVERIFY(text.contains(QStringLiteral("70000")) == (ledger != "damaged"));
+            QVERIFY(file.resize(0));
+            QVERIFY(file.write(text.toUtf8()) > 0);
+        }
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        const corvane::MacroImage foreign = image(38, 3, 'e');
+        const auto answer = [&foreign](DeviceLedger& away) { away.replaceMacroImage(foreign); };
+        bool changed = false;
+        if (ledger == "EIO" || ledger == "EACCES") {
+            RefusedRead disk(path, ledger == "EIO" ? RefusedRead::Step::Read : RefusedRead::Step::Open,
+                             ledger == "EIO" ? EIO : EACCES);
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+            QVERIFY(disk.refused() > 0);
+            QCOMPARE(int(store.lastError().kind), int(modestore::StoreError::FileUnreadable));
+        } else if (ledger == "full disk") {
+            UnwritableStore full(UnwritableStore::FullDisk, m_temp.filePath("Profile"), m_temp.path());
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+        } else {
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+        }
+        QVERIFY2(changed == kept, store.lastError().reason.c_str());
+        QCOMPARE(store.lastError().failed(), !kept);
+        if (!kept) {
+            QCOMPARE(snapshot(m_temp.path()), before);
+            return;
+        }
+        CDeviceProfileManage again;
+        open(again);
+        const DeviceLedger read = again.getDeviceMode(kKeyboard)->ledger();
+        QVERIFY(read.macroImageToReplace() == foreign);
+        QVERIFY(read.isKeptMacroImage(image(28, 2, 'b')));
+        QVERIFY(read.isOwed(DeviceLedger::Lighting, 0));
     }
 
     void aKillKeepsTheSettingsAndTheMarkTogether_data()
