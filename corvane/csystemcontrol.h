@@ -329,6 +329,9 @@ private:
     // While a profile's record goes to a keyboard's pages: what they showed before (ProfileLoad).
     class ProfileLoad;
     const DEVICE_DATA_INFO* m_pShownBefore = nullptr;
+    // By keyboard folder: what the pages showed when the user selected another profile, until that
+    // profile's record goes to them (the selection reaches the store first).
+    QMap<QString, DEVICE_DATA_INFO> m_shownBeforeSelect;
 
     // While it lives, the store's failures are the keyboard's (sgnKeyboardStoreError).
     class KeyboardAtHand;

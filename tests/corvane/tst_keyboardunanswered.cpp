@@ -391,39 +391,6 @@ private slots:
         QCOMPARE(unansweredNotices(), 1);
         QCOMPARE(toldUnanswered().size(), 1);
     }
-
-    // Two profiles of different brightness; the keyboard sleeps on its receiver and the user
-    // chooses the other profile: that profile's lighting is owed to it (its function block is not
-    // known while it sleeps) and reaches it at its wake; the keyboard's own brightness is not taken
-    // over the choice.
-    void aProfileChosenWhileItSleepsReachesItAtItsWake()
-    {
-        emulator().unplug(keyboardId());
-        arriveBoth();
-        showKeyboard(m_keyboard);
-        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
-                          Qt::LeftButton);
-        chooseProfile(1);
-        stepBrightness();
-        const int chosen = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
-        chooseProfile(0);
-        const int first = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
-        QVERIFY(first != chosen);
-        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, first);
-
-        asleepOnTheReceiver();
-        chooseProfile(1);
-        QCOMPARE(profiles()->getModeSelect(), 1);
-        QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Lighting, 1));
-        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, first);
-
-        emulator().setKeyboardOn(receiverId(), true);
-        QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
-        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, chosen);
-        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight), chosen);
-        verifyLightingIsTheStore("awake");
-        QVERIFY(!profiles()->ledger().anyOwed());
-    }
 };
 
 QTEST_MAIN(TestKeyboardUnanswered)

@@ -338,6 +338,49 @@ private slots:
         QCOMPARE(told(), QStringList({ text("msg_keyboard_settings_taken").arg(text("msg_taken_lighting_mode")) }));
     }
 
+    // Two profiles of different brightness. The ledger is damaged at a start and the keyboard
+    // leaves the read of its lighting unanswered, so nothing of its lighting is known; the user
+    // chooses the other profile meanwhile. What that choice changes is owed to the keyboard: when
+    // the lighting is read at its next try, the keyboard gets the chosen profile's lighting, and
+    // nothing of it is said to be taken from the keyboard.
+    void aProfileChosenWhileTheLightingIsNotKnownIsOwed()
+    {
+        arrive();
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        stepBrightness();
+        const int chosen = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        chooseProfile(0);
+        QCOMPARE(profiles()->getModeSelect(), 0);
+        const int first = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        QVERIFY(first != chosen);
+        QCOMPARE(told(), QStringList());
+        const QString ledger = keyboardFolder() + "deviceLedger.json";
+        m_window.reset();
+        QFile damaged(ledger);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("junk");
+        damaged.close();
+        emulator().setFault(keyboardId(), 0x14, emu::Fault::NoReply, -1);
+        restart();
+        m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });
+        arrive();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadFunction));
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_reads_unanswered") }));
+        chooseProfile(1);
+        QCOMPARE(profiles()->getModeSelect(), 1);
+        QVERIFY(profiles()->ledger().isOwed(DeviceLedger::Lighting, 1));
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, first);
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, chosen);
+        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight), chosen);
+        verifyLightingIsTheStore("read at its next try");
+        QCOMPARE(told(), QStringList());
+    }
+
     // The application settings cannot be read at a start: told then, with the file and why; a
     // setting changed meanwhile holds for the session and is not written, and not told again.
     void settingsThatCannotBeReadAreToldAtTheStart()
