@@ -125,7 +125,7 @@ void VnMainUI::onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringL
     // Each read tells what it took: a later read (the retry of a block that did not answer) that
     // takes other settings is told too.
     const QString message = text("msg_keyboard_settings_taken").arg(taken.join(text("msg_list_separator")));
-    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken/") + message, message,
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken") + QLatin1Char('/') + message, message,
                                   this);
 }
 
