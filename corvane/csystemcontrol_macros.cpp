@@ -265,8 +265,10 @@ void CSystemControl::onForeignMacrosAnswer(HID_DEVICE_LNFO n_stuDeviceInfo, int 
                else
                    ledger.replaceMacroImage(image);
            });
-    if (kept)
+    if (kept) {
+        m_macroAnswers.remove(key); // an earlier answer the ledger could not take is no longer the user's
         return;
+    }
     if (m_pDeviceProfileManage != nullptr)
         qWarning().noquote() << QStringLiteral("The answer about the macros of keyboard %1 holds until the program "
                                                "ends: %2 (%3)")

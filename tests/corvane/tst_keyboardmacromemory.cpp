@@ -10,11 +10,15 @@
 #include "keyboardmemoryfixture.h"
 
 #include "hidlink.h"
+#include "refusedread.h"
 #include "modestore/deviceledger.h"
 
 #include <QDirIterator>
 #include <QLabel>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -474,6 +478,48 @@ private slots:
         }
         QVERIFY(emulator().memory(m_secondUnit).macro == before);
         QVERIFY(macroPage()->keyboardPlaysOwnMacros());
+    }
+
+    // The second unit leaves while the question about its macros is open, and its ledger cannot be
+    // read when the user answers "write" (EIO): the ledger is left as it is, and the answer holds
+    // for the run: plugged in again, it gets the macros kept here without another question.
+    void anAnswerItsLedgerCannotTakeHoldsForTheRun()
+    {
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        pullOut(keyboardId());
+        const QString path = ledgerPath();
+        QVERIFY(!path.isEmpty());
+        m_macroAnswer = MSG_BUTTON_NO;
+        std::unique_ptr<storetest::RefusedRead> disk;
+        QByteArray ledgerWhenAnswered;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            if (!disk) {
+                emulator().unplug(m_secondUnit);
+                poll();
+                QTRY_VERIFY(ctrlOf(m_keyboard) == nullptr);
+                QFile ledger(path);
+                QVERIFY(ledger.open(QIODevice::ReadOnly));
+                ledgerWhenAnswered = ledger.readAll();
+                disk = std::make_unique<storetest::RefusedRead>(path, storetest::RefusedRead::Step::Read, EIO);
+            }
+            this->answer(box);
+        });
+        plugIn(m_secondUnit);
+        settle();
+        QVERIFY(disk && disk->refused() > 0);
+        disk.reset();
+        QCOMPARE(m_messages, QStringList{ question() });
+        QFile ledger(path);
+        QVERIFY(ledger.open(QIODevice::ReadOnly));
+        QCOMPARE(ledger.readAll(), ledgerWhenAnswered);
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, QStringList{ question() });
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("written at its arrival", m_secondUnit, m_keyboard);
     }
 
     void aMemoryEmptiedElsewhereGetsTheMacrosItsKeysPlay_data()
