@@ -187,6 +187,10 @@ private:
                        m_groups.end());
     }
 
+    // The texts of one message: each a paragraph of its own, set apart by a blank line, so that
+    // what one arrival or action found reads as one message of several statements.
+    static QString message(const QStringList& texts) { return texts.join(QStringLiteral("\n\n")); }
+
     // One message for each group, one after the other; what fails while a message is open is
     // told after it.
     void tellPending()
@@ -213,13 +217,13 @@ private:
                     m_toldKeyboards.insert(note.told);
             }
             if (!group.asks) {
-                VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), texts.join(QLatin1Char('\n')),
+                VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), message(texts),
                                       MSG_BUTTON_OK, MSG_ICON_WARNING);
                 continue;
             }
             texts << uiText("msg_store_change_go_on");
             const int answer = VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"),
-                                                     texts.join(QLatin1Char('\n')), MSG_BUTTON_YES | MSG_BUTTON_NO,
+                                                     message(texts), MSG_BUTTON_YES | MSG_BUTTON_NO,
                                                      MSG_ICON_QUESTION);
             const StoreNotice::WayOut goOn = wayOut();
             if (answer != MSG_BUTTON_YES || !goOn)

@@ -77,6 +77,24 @@ class TestUnreadableStore : public KeyboardStepsFixture
 
     QString nativePath(const QString& path) const { return QDir::toNativeSeparators(path); }
 
+    // The keyboard's ledger (the path read while the program ran) holds this text in its place.
+    static void damageLedger(const QString& ledger, const QByteArray& text)
+    {
+        QFile damaged(ledger);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(damaged.write(text) == text.size());
+    }
+
+    // The lighting effect changed on the keyboard itself.
+    void changeEffectOnKeyboard()
+    {
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = lighting.mode == 10 ? 11 : 10;
+            emu::setLighting(memory, lighting);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -271,15 +289,8 @@ private slots:
         arrive();
         const QString ledger = keyboardFolder() + "deviceLedger.json";
         m_window.reset();
-        QFile damaged(ledger);
-        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write("{\"kind\": \"Corvane keyboard le");
-        damaged.close();
-        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
-            emu::Lighting lighting = emu::lightingOf(memory);
-            lighting.mode = lighting.mode == 10 ? 11 : 10;
-            emu::setLighting(memory, lighting);
-        });
+        damageLedger(ledger, "{\"kind\": \"Corvane keyboard le");
+        changeEffectOnKeyboard();
         setKeyOnKeyboard(position("kb_key_F1"), 16, 0, 4);
         emulator().setFault(keyboardId(), 0x17, emu::Fault::NoReply, -1);
         restart();
@@ -289,7 +300,7 @@ private slots:
         QCOMPARE(told(), QStringList({ QStringList({ text("msg_keyboard_reads_unanswered"),
                                                      text("msg_keyboard_settings_taken")
                                                          .arg(text("msg_taken_lighting_mode")) })
-                                           .join(QLatin1Char('\n')) }));
+                                           .join(QStringLiteral("\n\n")) }));
 
         emulator().clearFaults();
         retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
@@ -310,15 +321,8 @@ private slots:
         arriveBoth();
         const QString ledger = keyboardFolder() + "deviceLedger.json";
         m_window.reset();
-        QFile damaged(ledger);
-        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write("junk");
-        damaged.close();
-        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
-            emu::Lighting lighting = emu::lightingOf(memory);
-            lighting.mode = lighting.mode == 10 ? 11 : 10;
-            emu::setLighting(memory, lighting);
-        });
+        damageLedger(ledger, "junk");
+        changeEffectOnKeyboard();
         emulator().setKeyboardOn(receiverId(), false);
         restart();
         m_control->hidLink()->SetReceiverPollIntervals(24 * 3600 * 1000, 24 * 3600 * 1000);
@@ -358,10 +362,7 @@ private slots:
         QCOMPARE(told(), QStringList());
         const QString ledger = keyboardFolder() + "deviceLedger.json";
         m_window.reset();
-        QFile damaged(ledger);
-        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write("junk");
-        damaged.close();
+        damageLedger(ledger, "junk");
         emulator().setFault(keyboardId(), 0x14, emu::Fault::NoReply, -1);
         restart();
         m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });

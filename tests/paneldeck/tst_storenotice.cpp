@@ -393,10 +393,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList shown;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            // One message per action: its texts, one a line, each told by its letter.
+            // One message per action: its texts, a paragraph each, each told by its letter.
             QStringList letters;
-            for (const QString& line : box->findChild<QLabel*>(QStringLiteral("msgText"))->text().split('\n'))
-                letters << letterOf.value(line, "?");
+            for (const QString& text : box->findChild<QLabel*>(QStringLiteral("msgText"))->text().split(QStringLiteral("\n\n")))
+                letters << letterOf.value(text, "?");
             shown << letters.join('+');
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
@@ -492,7 +492,7 @@ private slots:
         QVERIFY(StoreNotice::tellForKeyboard(keyboard, blocked));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        const QString question = StoreNotice::text(macros) + "\nGo on with the files as they are? The change is then "
+        const QString question = StoreNotice::text(macros) + "\n\nGo on with the files as they are? The change is then "
                                                               "dropped, and every file keeps what it holds now.";
         QCOMPARE(texts.value(0), question);
         QCOMPARE(asked.value(0), true);
