@@ -130,6 +130,10 @@ signals:
     // over them: the user chooses, once the path that found them has returned, and answers through
     // onForeignMacrosAnswer.
     void sgnForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // The answer to that question, given after the keyboard left, could not be kept with its
+    // ledger because the system refused to read or write the file (the error names it and why): it
+    // holds until the program ends.
+    void sgnMacroAnswerNotKept(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
     // Whether the keyboard, as last read, plays macros of its own that the user chose to keep.
     void sgnKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bOwn);
     // Whether the keyboard holds macros this program did not write and the question about them was

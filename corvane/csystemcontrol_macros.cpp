@@ -269,12 +269,17 @@ void CSystemControl::onForeignMacrosAnswer(HID_DEVICE_LNFO n_stuDeviceInfo, int 
         m_macroAnswers.remove(key); // an earlier answer the ledger could not take is no longer the user's
         return;
     }
-    if (m_pDeviceProfileManage != nullptr)
-        qWarning().noquote() << QStringLiteral("The answer about the macros of keyboard %1 holds until the program "
-                                               "ends: %2 (%3)")
-                                    .arg(key, QString::fromStdString(m_pDeviceProfileManage->lastError().path),
-                                         QString::fromStdString(m_pDeviceProfileManage->lastError().reason));
     m_macroAnswers.insert(key, qMakePair(image, n_nAnswer));
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    const modestore::StoreError& error = m_pDeviceProfileManage->lastError();
+    qWarning().noquote() << QStringLiteral("The answer about the macros of keyboard %1 holds until the program ends: "
+                                           "%2 (%3)")
+                                .arg(key, QString::fromStdString(error.path), QString::fromStdString(error.reason));
+    // A ledger missing or damaged is told at the keyboard's next arrival, which takes its settings
+    // from it; a file the system refuses is told now.
+    if (error.kind == modestore::StoreError::FileUnreadable || error.kind == modestore::StoreError::Unwritable)
+        emit sgnMacroAnswerNotKept(n_stuDeviceInfo, error);
 }
 
 void CSystemControl::applyMacroAnswer(const HID_DEVICE_LNFO& info, CDeviceMode& mode, const corvane::MacroImage& image,

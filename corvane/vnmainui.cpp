@@ -98,6 +98,8 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)));
     connect(m_pSystemControl, SIGNAL(sgnForeignMacros(HID_DEVICE_LNFO)), this,
             SLOT(onForeignMacros(HID_DEVICE_LNFO)));
+    connect(m_pSystemControl, SIGNAL(sgnMacroAnswerNotKept(HID_DEVICE_LNFO, modestore::StoreError)), this,
+            SLOT(onMacroAnswerNotKept(HID_DEVICE_LNFO, modestore::StoreError)));
     StoreNotice::setWayOut([this](const modestore::StoreError&) { goOnWithStoreFilesAsTheyAre(); });
     if (m_pHidLinkUI) {
         connectPageHost();

@@ -150,6 +150,17 @@ void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)
                              this);
 }
 
+void VnMainUI::onMacroAnswerNotKept(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError)
+{
+    const QString id = n_stuError.kind == modestore::StoreError::FileUnreadable ? QStringLiteral("msg_macro_answer_unreadable")
+                                                                               : QStringLiteral("msg_macro_answer_unwritable");
+    const QString text = VnLanguageManager::getInstance()
+                             ->getText(id, QString())
+                             .arg(QDir::toNativeSeparators(QString::fromStdString(n_stuError.path)),
+                                  QString::fromStdString(n_stuError.reason));
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, id, text, this);
+}
+
 void VnMainUI::setAutoStart(bool create)
 {
     // The program is started in the working folder it runs in now, the data folder.

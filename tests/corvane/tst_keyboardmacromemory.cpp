@@ -11,6 +11,7 @@
 
 #include "hidlink.h"
 #include "refusedread.h"
+#include "unwritablefolder.h"
 #include "modestore/deviceledger.h"
 
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -282,14 +284,25 @@ private slots:
         verifyKeyboardIsTheStore("written over");
     }
 
+    void aQuestionClosedWithoutAnAnswerComesAgainAtTheNextChange_data()
+    {
+        QTest::addColumn<QString>("then"); // what ends the wait for the user's choice
+        QTest::newRow("written over at the next key") << "write";
+        QTest::newRow("kept at the next key") << "keep";
+        QTest::newRow("the keyboard leaves") << "leaves";
+    }
+
     // The question about the second unit's own macros closed without an answer (Escape): nothing
     // is written, and the macro page says that the macros here and the keys that play them are not
     // written to it until the user chooses. Plugged in again it is not asked (a read of it is no
     // change made here) and the page says the same. A key given a macro here asks again; closed
-    // again, nothing is written; answered "write" at the next key, the macros and both keys reach
-    // it and the note goes.
+    // again, nothing is written. Answered at the next key, the note goes at once: "write" sends the
+    // macros and both keys, "keep" leaves the keyboard as it is and the page says it plays its own
+    // macros. When the keyboard leaves instead, the note goes with it, and the first unit's page
+    // shows none.
     void aQuestionClosedWithoutAnAnswerComesAgainAtTheNextChange()
     {
+        QFETCH(QString, then);
         firstUnitPlaysM0();
         secondUnitWithMacrosOfItsOwn();
         const emu::Bytes own = emulator().memory(m_secondUnit).macro;
@@ -326,16 +339,36 @@ private slots:
         showView("pushButton_DeviceMacro");
         QVERIFY(note->isVisible());
 
-        m_macroAnswer = MSG_BUTTON_NO;
+        if (then == "leaves") {
+            pullOut(m_secondUnit);
+            QVERIFY(!macroPage()->keyboardMacrosUndecided());
+            plugIn(keyboardId());
+            settle();
+            showView("pushButton_DeviceMacro");
+            QVERIFY(!note->isVisible());
+            QVERIFY(!macroPage()->keyboardPlaysOwnMacros());
+            QCOMPARE(m_messages.size(), 2);
+            return;
+        }
+        m_macroAnswer = then == "write" ? MSG_BUTTON_NO : MSG_BUTTON_YES;
         assignMacro(f4, "M0");
+        // The note goes with the answer.
+        QTRY_COMPARE(m_messages, (QStringList{ question(), question(), question() }));
+        QVERIFY(!macroPage()->keyboardMacrosUndecided());
         settle();
-        QCOMPARE(m_messages, (QStringList{ question(), question(), question() }));
+        showView("pushButton_DeviceMacro");
+        QVERIFY(!note->isVisible());
+        QCOMPARE(macroPage()->keyboardPlaysOwnMacros(), then == "keep");
+        if (then == "keep") {
+            QVERIFY(emulator().memory(m_secondUnit).macro == own);
+            QCOMPARE(keyOn(m_secondUnit, f3), f3Before);
+            QCOMPARE(macroWrites(m_secondUnit), 0);
+            return;
+        }
         QTRY_VERIFY(!profiles()->ledger().anyOwed());
         verifyKeyboardIsTheStore("written over", m_secondUnit, m_keyboard);
         QCOMPARE(keyOn(m_secondUnit, f3), keyOn(m_secondUnit, f4));
         QVERIFY(keyOn(m_secondUnit, f3) != f3Before);
-        showView("pushButton_DeviceMacro");
-        QVERIFY(!note->isVisible());
     }
 
     // The second unit keeps its own macros. A key table whose last key position (which the
@@ -480,44 +513,76 @@ private slots:
         QVERIFY(macroPage()->keyboardPlaysOwnMacros());
     }
 
-    // The second unit leaves while the question about its macros is open, and its ledger cannot be
-    // read when the user answers "write" (EIO): the ledger is left as it is, and the answer holds
-    // for the run: plugged in again, it gets the macros kept here without another question.
+    void anAnswerItsLedgerCannotTakeHoldsForTheRun_data()
+    {
+        QTest::addColumn<QString>("ledger"); // what its ledger does when the answer is given
+        QTest::addColumn<QString>("told");   // the text id of what the user is told then
+        QTest::newRow("EIO on read") << "EIO" << "msg_macro_answer_unreadable";
+        QTest::newRow("a full disk") << "full disk" << "msg_macro_answer_unwritable";
+        QTest::newRow("damaged") << "damaged" << QString();
+    }
+
+    // The second unit leaves while the question about its macros is open, and its ledger cannot
+    // take the user's answer "write": the ledger is left as it is, and the answer holds for the
+    // run: plugged in again, it gets the macros kept here without another question. A ledger the
+    // system refuses to read or write is told, with the file and why; a damaged one is not (its
+    // next arrival tells of whatever it takes from the keyboard for want of it).
     void anAnswerItsLedgerCannotTakeHoldsForTheRun()
     {
+        QFETCH(QString, ledger);
+        QFETCH(QString, told);
         firstUnitPlaysM0();
         secondUnitWithMacrosOfItsOwn();
         pullOut(keyboardId());
         const QString path = ledgerPath();
         QVERIFY(!path.isEmpty());
         m_macroAnswer = MSG_BUTTON_NO;
-        std::unique_ptr<storetest::RefusedRead> disk;
+        bool answered = false;
+        std::unique_ptr<storetest::RefusedRead> refused;
+        std::unique_ptr<storetest::UnwritableStore> full;
         QByteArray ledgerWhenAnswered;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            if (!disk) {
+            if (!answered) {
+                answered = true;
                 emulator().unplug(m_secondUnit);
                 poll();
                 QTRY_VERIFY(ctrlOf(m_keyboard) == nullptr);
-                QFile ledger(path);
-                QVERIFY(ledger.open(QIODevice::ReadOnly));
-                ledgerWhenAnswered = ledger.readAll();
-                disk = std::make_unique<storetest::RefusedRead>(path, storetest::RefusedRead::Step::Read, EIO);
+                QFile file(path);
+                if (ledger == "damaged") {
+                    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    QVERIFY(file.write("{\"kind\": \"Corvane keyboard le") > 0);
+                    file.close();
+                }
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                ledgerWhenAnswered = file.readAll();
+                if (ledger == "EIO")
+                    refused = std::make_unique<storetest::RefusedRead>(path, storetest::RefusedRead::Step::Read, EIO);
+                if (ledger == "full disk")
+                    full = std::make_unique<storetest::UnwritableStore>(storetest::UnwritableStore::FullDisk,
+                                                                        QFileInfo(path).path(), m_fixture->folder().path());
             }
             this->answer(box);
         });
         plugIn(m_secondUnit);
         settle();
-        QVERIFY(disk && disk->refused() > 0);
-        disk.reset();
-        QCOMPARE(m_messages, QStringList{ question() });
-        QFile ledger(path);
-        QVERIFY(ledger.open(QIODevice::ReadOnly));
-        QCOMPARE(ledger.readAll(), ledgerWhenAnswered);
+        QVERIFY(answered);
+        QVERIFY(!refused || refused->refused() > 0);
+        refused.reset();
+        full.reset();
+        QStringList messages{ question() };
+        if (!told.isEmpty())
+            messages << text(told.toLatin1().constData())
+                            .arg(QDir::toNativeSeparators(path),
+                                 QString::fromLocal8Bit(std::strerror(ledger == "EIO" ? EIO : EFBIG)));
+        QCOMPARE(m_messages, messages);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), ledgerWhenAnswered);
         QCOMPARE(macroWrites(m_secondUnit), 0);
 
         plugIn(m_secondUnit);
         settle();
-        QCOMPARE(m_messages, QStringList{ question() });
+        QCOMPARE(m_messages, messages);
         QTRY_VERIFY(!profiles()->ledger().anyOwed());
         verifyKeyboardIsTheStore("written at its arrival", m_secondUnit, m_keyboard);
     }
