@@ -5,6 +5,8 @@
 
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/deviceledger.h"
+#include "modestore/storechange.h"
+#include "modestore/storejson.h"
 
 #include "blockedrename.h"
 #include "immutablefile.h"
@@ -440,6 +442,8 @@ private slots:
         QTest::newRow("EIO on read") << "EIO" << int(StoreError::FileUnreadable);
         QTest::newRow("EACCES on open") << "EACCES" << int(StoreError::FileUnreadable);
         QTest::newRow("refused at its arrival in this session") << "refused at arrival" << int(StoreError::FileUnreadable);
+        QTest::newRow("a change not complete, its record unreadable") << "change record" << int(StoreError::ChangeBlocked);
+        QTest::newRow("no profile folder (its folder in the working folder)") << "no profile folder" << int(StoreError::Refused);
         QTest::newRow("a full disk") << "full disk" << int(StoreError::Unwritable);
         QTest::newRow("a read-only folder") << "read-only" << int(StoreError::Unwritable);
         QTest::newRow("the rename refused") << "rename refused" << int(StoreError::Unwritable);
@@ -491,7 +495,7 @@ private slots:
             QVERIFY(file.resize(0));
             QVERIFY(file.write(text.toUtf8()) > 0);
         }
-        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        QMap<QString, QByteArray> before = snapshot(m_temp.path());
         const corvane::MacroImage foreign = image(38, 3, 'e');
         const auto answer = [&foreign](DeviceLedger& away) { away.replaceMacroImage(foreign); };
         bool changed = false;
@@ -500,6 +504,29 @@ private slots:
                              ledger == "EIO" ? EIO : EACCES);
             changed = store.changeUnlinkedLedger(kKeyboard, answer);
             QVERIFY(disk.refused() > 0);
+        } else if (ledger == "change record") {
+            // A change of the store recorded and not complete, whose record the disk refuses.
+            const QString record = m_temp.filePath(QStringLiteral("Profile/") + modestore::files::CHANGE_RECORD_NAME);
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray::fromStdString(modestore::json::encode(modestore::json::ChangeFile()))) > 0);
+            file.close();
+            before = snapshot(m_temp.path());
+            RefusedRead disk(record, RefusedRead::Step::Open, EIO);
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+            QVERIFY(disk.refused() > 0);
+        } else if (ledger == "no profile folder") {
+            // A store whose profile folder is not known never takes the working folder for it.
+            const QString working = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(m_temp.filePath("Profile")));
+            QVERIFY(QFile::exists(QStringLiteral("3151-0920-RGB-87K-LCD/deviceLedger.json")));
+            CDeviceProfileManage unset;
+            changed = unset.changeUnlinkedLedger(kKeyboard, answer);
+            QVERIFY(QDir::setCurrent(working));
+            QVERIFY(!changed);
+            QCOMPARE(int(unset.lastError().kind), refusal);
+            QCOMPARE(snapshot(m_temp.path()), before);
+            return;
         } else if (ledger == "full disk" || ledger == "read-only") {
             UnwritableStore full(ledger == "full disk" ? UnwritableStore::FullDisk : UnwritableStore::ReadOnly,
                                  m_temp.filePath("Profile"), m_temp.path());
@@ -525,7 +552,10 @@ private slots:
         }
         QVERIFY2(changed == kept, store.lastError().reason.c_str());
         QCOMPARE(int(store.lastError().kind), refusal);
-        if (refusal == int(StoreError::FileUnreadable) || refusal == int(StoreError::Unwritable)) {
+        if (refusal == int(StoreError::ChangeBlocked)) {
+            QCOMPARE(QString::fromStdString(store.lastError().path),
+                     m_temp.filePath(QStringLiteral("Profile/") + modestore::files::CHANGE_RECORD_NAME));
+        } else if (refusal == int(StoreError::FileUnreadable) || refusal == int(StoreError::Unwritable)) {
             QCOMPARE(QString::fromStdString(store.lastError().path), path);
             QVERIFY(!store.lastError().reason.empty());
         }
@@ -546,7 +576,8 @@ private slots:
         QVERIFY(read.isOwed(DeviceLedger::Lighting, 0));
     }
 
-    // An answer that changes nothing of the ledger writes nothing.
+    // An answer that changes nothing of the ledger writes nothing; the refusal of the call before
+    // (the keyboard was linked then) is not this call's.
     void anAnswerTheLedgerHoldsAlreadyWritesNothing()
     {
         DeviceLedger owed;
@@ -554,6 +585,8 @@ private slots:
         CDeviceProfileManage store;
         open(store);
         QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), owed));
+        QVERIFY(!store.changeUnlinkedLedger(kKeyboard, [](DeviceLedger& away) { away.keepMacroImage(image(28, 2, 'b')); }));
+        QVERIFY(store.lastError().failed());
         store.deleteDeviceInfo(kKeyboard);
         const QString path = m_temp.filePath("Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
         int renames = 0;
