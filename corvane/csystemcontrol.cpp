@@ -216,7 +216,14 @@ public:
             ? control->m_pDeviceProfileManage->getDeviceMode(keyboard)
             : nullptr;
         if (mode != nullptr) {
-            m_before = mode->getDeviceDataFile()->GetDeviceDataInfo();
+            // A profile the user selected is selected in the store before its record is asked for.
+            const auto selected = control->m_shownBeforeSelect.find(keyOf(keyboard));
+            if (selected != control->m_shownBeforeSelect.end()) {
+                m_before = selected.value();
+                control->m_shownBeforeSelect.erase(selected);
+            } else {
+                m_before = mode->getDeviceDataFile()->GetDeviceDataInfo();
+            }
             control->m_pShownBefore = &m_before;
         }
     }
@@ -270,6 +277,7 @@ void CSystemControl::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVI
     case 0:
         // What its macro memory held is known again at its next read.
         m_macroMemories.remove(keyOf(n_stuDeviceInfo));
+        m_shownBeforeSelect.remove(keyOf(n_stuDeviceInfo));
         deviceDisconnect(n_stuDeviceInfo);
         break;
     case 1:
@@ -416,9 +424,14 @@ void CSystemControl::onSendDataToProfile(HID_DEVICE_LNFO n_stuDeviceInfo, device
 void CSystemControl::onDeviceModeSelect(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nIndex)
 {
     // A selection the store cannot write still holds for this run: the user is told that changes
-    // are not saved, and the keyboard switches.
-    if (m_pDeviceProfileManage != nullptr)
+    // are not saved, and the keyboard switches. The profile's record is asked for next: what it
+    // changes against what the pages show now is owed to the keyboard.
+    if (m_pDeviceProfileManage != nullptr) {
+        CDeviceMode* mode = m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo);
+        if (mode != nullptr && mode->getModeSelect() != n_nIndex)
+            m_shownBeforeSelect.insert(keyOf(n_stuDeviceInfo), mode->getDeviceDataFile()->GetDeviceDataInfo());
         storeResult(m_pDeviceProfileManage->setDeviceModeSelect(n_stuDeviceInfo, n_nIndex));
+    }
     if (m_pHidLink != nullptr) {
         deviceDataInfo dataInfo;
         dataInfo.DataType = ProfileSwitchType;

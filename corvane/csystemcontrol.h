@@ -130,8 +130,16 @@ signals:
     // over them: the user chooses, once the path that found them has returned, and answers through
     // onForeignMacrosAnswer.
     void sgnForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // The answer to that question, given after the keyboard left, could not be kept with its
+    // ledger because the system refused to read or write the file (the error names it and why): it
+    // holds until the program ends.
+    void sgnMacroAnswerNotKept(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
     // Whether the keyboard, as last read, plays macros of its own that the user chose to keep.
     void sgnKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bOwn);
+    // Whether the keyboard holds macros this program did not write and the question about them was
+    // closed without an answer: nothing of the macros is written to it until the user chooses, and
+    // the question comes again at the next change here that would write them.
+    void sgnKeyboardMacrosUndecided(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bUndecided);
     // Frames pass by reference (one per effect step); the signature text is the same.
     void sgnLightColorData(const HID_DEVICE_LNFO& n_stuDeviceInfo, const QVector<LIGHT_COLOR>& n_vecLightColorData);
 
@@ -178,7 +186,8 @@ public slots:
 
     // Macros a keyboard holds that this program did not write (csystemcontrol_macros.cpp): the
     // user's answer (a ForeignMacrosAnswer) to the last question about them. When the keyboard has
-    // left, it applies at its next arrival.
+    // left, it is kept with the keyboard's ledger and applies at its next arrival, also after a
+    // restart (in memory for the run only when the ledger cannot be read or written).
     void onForeignMacrosAnswer(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nAnswer);
     // The user saved, imported or deleted a macro: the question about a keyboard's own macros comes
     // back with the next macros for it.
@@ -269,6 +278,14 @@ private:
     // Reads the whole image of a memory whose start was read; false when it could not be.
     bool readMacroImage(const HID_DEVICE_LNFO& info, MacroMemory& memory);
     void askAboutMacros(const HID_DEVICE_LNFO& info, MacroMemory& memory);
+    // Whether the user is asked about the memory now: a question closed without an answer comes
+    // again at the next change made here (outside a read of the keyboard).
+    bool askedAgain(const QString& key) const;
+    // Keys set here to play macros wait with the macros: a change of them would write the macros,
+    // so a question about them closed without an answer is asked again.
+    void askAgainAboutMacros(const HID_DEVICE_LNFO& info);
+    // Tells the pages whether the keyboard's macros wait for the user's answer (sgnKeyboardMacrosUndecided).
+    void tellMacrosUndecided(const HID_DEVICE_LNFO& info);
     void applyMacroAnswer(const HID_DEVICE_LNFO& info, CDeviceMode& mode, const corvane::MacroImage& image,
                           int answer);
     // Whether the keys that play macros wait with the macros: the keyboard's memory is not known
@@ -298,21 +315,27 @@ private:
     QMap<QString, corvane::MacroImage> m_macroQuestions;
     // The user's saves and deletions of macros in this run, and the image each keyboard was asked
     // about last with their number then: not asked again until a macro is saved or deleted, but for
-    // an answer to write over it.
+    // an answer to write over it, or a question closed without an answer (asked again at the next
+    // change made here).
     int m_userMacroChanges = 0;
     struct MacroQuestion
     {
         corvane::MacroImage image;
         int userMacroChanges = 0;
+        bool unanswered = false;
     };
     QMap<QString, MacroQuestion> m_macroAsked;
-    // Answers given after the keyboard left, with the image they concern.
+    // Answers given after the keyboard left that its ledger could not take, with the image they
+    // concern: they hold for the run.
     QMap<QString, QPair<corvane::MacroImage, int>> m_macroAnswers;
     QSet<QString> m_readsUnansweredTold;  // keyboards told that their reads go unanswered
     QSet<QString> m_rereadsQueued;        // keyboards whose read of all settings is queued
     // While a profile's record goes to a keyboard's pages: what they showed before (ProfileLoad).
     class ProfileLoad;
     const DEVICE_DATA_INFO* m_pShownBefore = nullptr;
+    // By keyboard folder: what the pages showed when the user selected another profile, until that
+    // profile's record goes to them (the selection reaches the store first).
+    QMap<QString, DEVICE_DATA_INFO> m_shownBeforeSelect;
 
     // While it lives, the store's failures are the keyboard's (sgnKeyboardStoreError).
     class KeyboardAtHand;

@@ -196,6 +196,7 @@ bool CSystemControl::sendOwed(const HID_DEVICE_LNFO& info, const deviceDataInfo&
     DEVICE_KEY_DATA keys;
     if (block == DeviceLedger::Keys && macroKeysWait(info) && recordOfText(out, keys)
         && holdBackMacroKeys(keys, ledger.heldValues(DeviceLedger::Keys))) {
+        askAgainAboutMacros(info);
         // Nothing of the block is known to stand in for them: nothing is written.
         if (!ledger.isKnown(DeviceLedger::Keys))
             return true;

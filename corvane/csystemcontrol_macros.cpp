@@ -5,8 +5,10 @@
 // size and told by its digest. This program writes its macros only over an empty memory or its
 // own; over macros it did not write the user chooses first, in a question asked once the path that
 // found them has returned: keep them (nothing is written to the memory, nor the keys that play
-// macros, which stay owed), or write this program's. A memory whose start could not be read is not
-// known, and nothing is written to it.
+// macros, which stay owed), or write this program's. Closed without an answer, nothing is written
+// either: the macro page says that the macros wait for the user's choice, and the question comes
+// again at the next change made here that would write them (not at a mere read of the keyboard).
+// A memory whose start could not be read is not known, and nothing is written to it.
 
 #include "csystemcontrol.h"
 
@@ -84,6 +86,7 @@ void CSystemControl::readMacroMemory(const HID_DEVICE_LNFO& info, CDeviceMode& m
     }
     m_macroMemories.insert(key, memory);
     emit sgnKeyboardPlaysOwnMacros(info, memory.kind == MacroMemory::Kept);
+    tellMacrosUndecided(info);
 }
 
 bool CSystemControl::readMacroImage(const HID_DEVICE_LNFO& info, MacroMemory& memory)
@@ -134,17 +137,19 @@ bool CSystemControl::sendMacros(const HID_DEVICE_LNFO& info, CDeviceMode& mode, 
                 holds = true;
                 break;
             }
-            // Asked once in a run, and again after a macro was saved or deleted here.
+            // Asked once in a run, and again after a macro was saved or deleted here, or at the
+            // next change made here when the question was closed without an answer.
             const auto asked = m_macroAsked.constFind(key);
             if (read
                 && (asked == m_macroAsked.cend() || asked->image != memory.image
-                    || m_userMacroChanges > asked->userMacroChanges))
+                    || m_userMacroChanges > asked->userMacroChanges || askedAgain(key)))
                 askAboutMacros(info, memory);
             break;
         }
         case MacroMemory::Kept:
-            // Asked again only after a macro was saved or deleted here.
-            if (m_userMacroChanges > m_macroAsked.value(key).userMacroChanges)
+            // Asked again only after a macro was saved or deleted here (or the question about it
+            // closed without an answer).
+            if (m_userMacroChanges > m_macroAsked.value(key).userMacroChanges || askedAgain(key))
                 askAboutMacros(info, memory);
             break;
         case MacroMemory::NotRead:
@@ -199,6 +204,32 @@ void CSystemControl::askAboutMacros(const HID_DEVICE_LNFO& info, MacroMemory& me
     emit sgnForeignMacros(info);
 }
 
+bool CSystemControl::askedAgain(const QString& key) const
+{
+    const auto asked = m_macroAsked.constFind(key);
+    return !m_bResyncing && asked != m_macroAsked.cend() && asked->unanswered;
+}
+
+void CSystemControl::askAgainAboutMacros(const HID_DEVICE_LNFO& info)
+{
+    const QString key = keyOf(info);
+    const auto memory = m_macroMemories.find(key);
+    if (memory == m_macroMemories.end() || !askedAgain(key))
+        return;
+    if (memory->kind == MacroMemory::Kept
+        || (memory->kind == MacroMemory::Foreign && (memory->image.known() || readMacroImage(info, *memory))))
+        askAboutMacros(info, *memory);
+}
+
+void CSystemControl::tellMacrosUndecided(const HID_DEVICE_LNFO& info)
+{
+    const QString key = keyOf(info);
+    const auto memory = m_macroMemories.constFind(key);
+    const auto asked = m_macroAsked.constFind(key);
+    emit sgnKeyboardMacrosUndecided(info, memory != m_macroMemories.cend() && memory->kind == MacroMemory::Foreign
+                                              && asked != m_macroAsked.cend() && asked->unanswered);
+}
+
 void CSystemControl::onForeignMacrosAnswer(HID_DEVICE_LNFO n_stuDeviceInfo, int n_nAnswer)
 {
     const QString key = keyOf(n_stuDeviceInfo);
@@ -207,19 +238,48 @@ void CSystemControl::onForeignMacrosAnswer(HID_DEVICE_LNFO n_stuDeviceInfo, int 
         return;
     const corvane::MacroImage image = asked.value();
     m_macroQuestions.erase(asked);
-    if (n_nAnswer != KeepKeyboardMacros && n_nAnswer != WriteProgramMacros)
+    const bool answered = n_nAnswer == KeepKeyboardMacros || n_nAnswer == WriteProgramMacros;
+    const auto question = m_macroAsked.find(key);
+    if (question != m_macroAsked.end())
+        question->unanswered = !answered;
+    // Closed without an answer: nothing is written until the user chooses, and the pages say so.
+    if (!answered) {
+        tellMacrosUndecided(n_stuDeviceInfo);
         return;
+    }
     // Written over at the user's word: the same macros found again are asked about again.
     if (n_nAnswer == WriteProgramMacros)
         m_macroAsked.remove(key);
     CDeviceMode* mode = m_pDeviceProfileManage != nullptr ? m_pDeviceProfileManage->getDeviceMode(n_stuDeviceInfo)
                                                           : nullptr;
-    // The keyboard has left: the answer waits for its next arrival.
-    if (mode == nullptr) {
-        m_macroAnswers.insert(key, qMakePair(image, n_nAnswer));
+    if (mode != nullptr) {
+        applyMacroAnswer(n_stuDeviceInfo, *mode, image, n_nAnswer);
         return;
     }
-    applyMacroAnswer(n_stuDeviceInfo, *mode, image, n_nAnswer);
+    // The keyboard has left: the answer waits for its next arrival in its ledger, or for the run
+    // when the ledger cannot take it.
+    const bool kept = m_pDeviceProfileManage != nullptr
+        && m_pDeviceProfileManage->changeUnlinkedLedger(n_stuDeviceInfo, [&image, n_nAnswer](DeviceLedger& ledger) {
+               if (n_nAnswer == KeepKeyboardMacros)
+                   ledger.keepMacroImage(image);
+               else
+                   ledger.replaceMacroImage(image);
+           });
+    if (kept) {
+        m_macroAnswers.remove(key); // an earlier answer the ledger could not take is no longer the user's
+        return;
+    }
+    m_macroAnswers.insert(key, qMakePair(image, n_nAnswer));
+    if (m_pDeviceProfileManage == nullptr)
+        return;
+    const modestore::StoreError& error = m_pDeviceProfileManage->lastError();
+    qWarning().noquote() << QStringLiteral("The answer about the macros of keyboard %1 holds until the program ends: "
+                                           "%2 (%3)")
+                                .arg(key, QString::fromStdString(error.path), QString::fromStdString(error.reason));
+    // A ledger missing or damaged is told at the keyboard's next arrival, which takes its settings
+    // from it; a file the system refuses is told now.
+    if (error.kind == modestore::StoreError::FileUnreadable || error.kind == modestore::StoreError::Unwritable)
+        emit sgnMacroAnswerNotKept(n_stuDeviceInfo, error);
 }
 
 void CSystemControl::applyMacroAnswer(const HID_DEVICE_LNFO& info, CDeviceMode& mode, const corvane::MacroImage& image,
@@ -234,15 +294,15 @@ void CSystemControl::applyMacroAnswer(const HID_DEVICE_LNFO& info, CDeviceMode& 
         mode.setLedger(ledger);
     const auto found = m_macroMemories.find(keyOf(info));
     // Asleep, or holding other macros now: the answer holds for that memory at its next read.
-    if (found == m_macroMemories.end() || found->image != image)
-        return;
-    if (answer == KeepKeyboardMacros) {
-        found->kind = MacroMemory::Kept;
-        emit sgnKeyboardPlaysOwnMacros(info, true);
+    if (found == m_macroMemories.end() || found->image != image) {
+        tellMacrosUndecided(info);
         return;
     }
-    found->kind = MacroMemory::Own;
-    emit sgnKeyboardPlaysOwnMacros(info, false);
+    found->kind = answer == KeepKeyboardMacros ? MacroMemory::Kept : MacroMemory::Own;
+    emit sgnKeyboardPlaysOwnMacros(info, answer == KeepKeyboardMacros);
+    tellMacrosUndecided(info);
+    if (answer == KeepKeyboardMacros)
+        return;
     // The macros and the keys that play them, owed, go with a read of the keyboard.
     QTimer::singleShot(0, this, [this, info] { emit sgnNeedGetDeviceReadData(info); });
 }

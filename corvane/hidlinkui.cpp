@@ -329,6 +329,7 @@ void HidLinkUI::OnDeviceConnectStatus(HID_DEVICE_LNFO n_stuDeviceInfo, DEVICE_CO
 void HidLinkUI::deviceRemoved(HID_DEVICE_LNFO info)
 {
     m_keyboardsWithOwnMacros.removeAll(info);
+    m_keyboardsWithUndecidedMacros.removeAll(info);
     if (findDevicePage(info) == nullptr)
         return;
     if (removeDevicePage(info) && m_pSelectDevice)

@@ -140,6 +140,9 @@ public slots:
     // Whether the keyboard plays macros of its own that the user chose to keep: the macro page says
     // so while that keyboard's page is shown.
     void onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bOwn);
+    // Whether the keyboard's own macros wait for the user's choice: the macro page says that
+    // nothing of the macros is written to it until then, while that keyboard's page is shown.
+    void onKeyboardMacrosUndecided(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bUndecided);
 
     // LCD commands from the LCD controller.
     void onScreenInfoChange(uint16_t* TestFrameData);
@@ -189,7 +192,7 @@ private:
 
     // Whether a key of the controller plays the macro with this index or any later one.
     static bool playsMacroFrom(const VnDeviceUiCtrl* ctrl, int index);
-    // The macro page's note for the keyboard whose page is shown.
+    // The macro page's notes for the keyboard whose page is shown.
     void showOwnMacrosNote();
 
     template<typename Record>
@@ -210,4 +213,5 @@ private:
     CDeviceScreenSetControl* m_pScreenSetCtrl = nullptr;
     MacroMemoryCheck* m_pMacroMemoryCheck = nullptr;
     QList<HID_DEVICE_LNFO> m_keyboardsWithOwnMacros;
+    QList<HID_DEVICE_LNFO> m_keyboardsWithUndecidedMacros;
 };

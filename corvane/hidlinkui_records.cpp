@@ -213,10 +213,21 @@ void HidLinkUI::onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO n_stuDeviceInfo, bool n
     showOwnMacrosNote();
 }
 
+void HidLinkUI::onKeyboardMacrosUndecided(HID_DEVICE_LNFO n_stuDeviceInfo, bool n_bUndecided)
+{
+    m_keyboardsWithUndecidedMacros.removeAll(n_stuDeviceInfo);
+    if (n_bUndecided)
+        m_keyboardsWithUndecidedMacros.append(n_stuDeviceInfo);
+    showOwnMacrosNote();
+}
+
 void HidLinkUI::showOwnMacrosNote()
 {
     const VnDeviceUI* shown = currentDevicePage();
-    if (m_pMacroPage != nullptr)
-        m_pMacroPage->setKeyboardPlaysOwnMacros(shown != nullptr
-                                                && m_keyboardsWithOwnMacros.contains(shown->getDeviceInfo()));
+    if (m_pMacroPage == nullptr)
+        return;
+    m_pMacroPage->setKeyboardPlaysOwnMacros(shown != nullptr
+                                            && m_keyboardsWithOwnMacros.contains(shown->getDeviceInfo()));
+    m_pMacroPage->setKeyboardMacrosUndecided(shown != nullptr
+                                             && m_keyboardsWithUndecidedMacros.contains(shown->getDeviceInfo()));
 }

@@ -98,6 +98,8 @@ void VnMainUI::init(CSystemControl* control)
             SLOT(onKeyboardSettingsTaken(HID_DEVICE_LNFO, QStringList, int, int, int)));
     connect(m_pSystemControl, SIGNAL(sgnForeignMacros(HID_DEVICE_LNFO)), this,
             SLOT(onForeignMacros(HID_DEVICE_LNFO)));
+    connect(m_pSystemControl, SIGNAL(sgnMacroAnswerNotKept(HID_DEVICE_LNFO, modestore::StoreError)), this,
+            SLOT(onMacroAnswerNotKept(HID_DEVICE_LNFO, modestore::StoreError)));
     StoreNotice::setWayOut([this](const modestore::StoreError&) { goOnWithStoreFilesAsTheyAre(); });
     if (m_pHidLinkUI) {
         connectPageHost();
@@ -171,6 +173,8 @@ void VnMainUI::connectPageHost()
     connect(host, SIGNAL(sgnUserMacroChange()), c, SLOT(onUserMacroChange()));
     connect(c, SIGNAL(sgnKeyboardPlaysOwnMacros(HID_DEVICE_LNFO, bool)), host,
             SLOT(onKeyboardPlaysOwnMacros(HID_DEVICE_LNFO, bool)));
+    connect(c, SIGNAL(sgnKeyboardMacrosUndecided(HID_DEVICE_LNFO, bool)), host,
+            SLOT(onKeyboardMacrosUndecided(HID_DEVICE_LNFO, bool)));
 }
 
 void VnMainUI::onInitTime()

@@ -127,6 +127,9 @@ private slots:
     // Asks the user, in the turn of the messages, whether the keyboard keeps the macros it holds
     // that this program did not write, and hands the answer back to the system controller.
     void onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo);
+    // Tells the user that the answer given about a keyboard's macros after it left holds only until
+    // the program ends: its file could not be read or written (the error says which and why).
+    void onMacroAnswerNotKept(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError);
 
 public slots:
     void onInitTime();

@@ -122,8 +122,11 @@ void VnMainUI::onKeyboardSettingsTaken(HID_DEVICE_LNFO n_stuDeviceInfo, QStringL
     taken.removeAll(QString());
     if (taken.isEmpty())
         return;
-    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken"),
-                                  text("msg_keyboard_settings_taken").arg(taken.join(text("msg_list_separator"))), this);
+    // Each read tells what it took: a later read (the retry of a block that did not answer) that
+    // takes other settings is told too.
+    const QString message = text("msg_keyboard_settings_taken").arg(taken.join(text("msg_list_separator")));
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, QStringLiteral("msg_keyboard_settings_taken") + QLatin1Char('/') + message, message,
+                                  this);
 }
 
 void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)
@@ -145,6 +148,17 @@ void VnMainUI::onForeignMacros(HID_DEVICE_LNFO n_stuDeviceInfo)
                                  window->m_pSystemControl->onForeignMacrosAnswer(n_stuDeviceInfo, answer);
                              },
                              this);
+}
+
+void VnMainUI::onMacroAnswerNotKept(HID_DEVICE_LNFO n_stuDeviceInfo, modestore::StoreError n_stuError)
+{
+    const QString id = n_stuError.kind == modestore::StoreError::FileUnreadable ? QStringLiteral("msg_macro_answer_unreadable")
+                                                                               : QStringLiteral("msg_macro_answer_unwritable");
+    const QString text = VnLanguageManager::getInstance()
+                             ->getText(id, QString())
+                             .arg(QDir::toNativeSeparators(QString::fromStdString(n_stuError.path)),
+                                  QString::fromStdString(n_stuError.reason));
+    StoreNotice::tellKeyboardNews(n_stuDeviceInfo, id, text, this);
 }
 
 void VnMainUI::setAutoStart(bool create)

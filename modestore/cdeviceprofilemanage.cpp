@@ -238,6 +238,46 @@ std::vector<CDeviceProfileManage::StoredMacroKeys> CDeviceProfileManage::unlinke
     return keyboards;
 }
 
+bool CDeviceProfileManage::changeUnlinkedLedger(const HID_DEVICE_LNFO& deviceInfo,
+                                                const std::function<void(modestore::DeviceLedger&)>& change)
+{
+    using modestore::StoreError;
+    m_error.reset(StoreError::Profile);
+    const std::string name = deviceFolderName(deviceInfo);
+    if (m_strProfileFolder.empty() || name.empty())
+        return m_error.fail(StoreError::Refused, "the keyboard has no folder");
+    if (getDeviceMode(deviceInfo) != nullptr)
+        return m_error.fail(StoreError::Refused, "the keyboard is linked");
+    const std::string folder = m_strProfileFolder + name + "/";
+    const auto refused = m_refusedSets.find(folder);
+    if (refused != m_refusedSets.end()) {
+        m_error = refused->second;
+        return false;
+    }
+    const std::string path = folder + CDeviceMode::LEDGER_FILE_NAME;
+    // A change of the store not complete yet may hold the ledger's new text: it is completed first.
+    if (!files::readyToWrite(path, m_error, StoreError::Profile))
+        return false;
+    std::string text;
+    std::string reason;
+    const files::ReadResult read = files::readFile(path, text, files::MAX_FILE_SIZE, &reason);
+    modestore::DeviceLedger ledger;
+    m_error.path = path;
+    if (read == files::ReadResult::Unreadable)
+        return m_error.fail(StoreError::FileUnreadable, reason);
+    // What the keyboard is owed is not known without its ledger: none is made in its place, which
+    // its next arrival tells of.
+    if (read != files::ReadResult::Ok)
+        return m_error.fail(StoreError::Refused, "the keyboard has no ledger");
+    if (!ledger.readText(text, reason))
+        return m_error.fail(StoreError::Refused, "its ledger does not read: " + reason);
+    modestore::DeviceLedger changed = ledger;
+    change(changed);
+    if (changed == ledger)
+        return true;
+    return files::writeStoreFile(path, changed.text(), m_error, StoreError::Profile);
+}
+
 settingInfo CDeviceProfileManage::checkedSetting(const settingInfo& stored)
 {
     const settingInfo fallback = defaultSetting();

@@ -16,6 +16,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +91,12 @@ public:
         std::vector<std::pair<std::string, QList<int>>> profiles;
     };
     std::vector<StoredMacroKeys> unlinkedMacroKeys();
+    // Changes the ledger a keyboard that is not linked now keeps in its folder (what the user chose
+    // about it while it was away), for its next arrival. Only a ledger that reads is changed: false,
+    // with lastError(), when the keyboard is linked, has no folder or a set not used in this session,
+    // or when its ledger is missing, damaged or cannot be read or written (nothing is written then).
+    bool changeUnlinkedLedger(const HID_DEVICE_LNFO& deviceInfo,
+                              const std::function<void(modestore::DeviceLedger&)>& change);
 
     // The application settings; the defaults (light theme, no start with the system, close to the
     // tray, English) when nothing is stored or the file is damaged (it is set aside; lastError()

@@ -112,7 +112,7 @@ QWidget#widget_MacroActon { background-color: $panel; border: 1px solid $border;
 QWidget#widget_3, QWidget#widget_5 { background: transparent; border: none; }
 QLabel#macro_name_label { background: transparent; border: none; color: $text; font-size: 15px; font-weight: bold; }
 QLabel#label_2 { background: transparent; border: none; color: $muted; font-size: 13px; }
-QLabel#ownMacrosNote { background-color: $note; border: 1px solid $note_edge; border-radius: 6px; color: $text; font-size: 14px; padding: 8px 12px; margin: 0 11px 8px 11px; }
+QLabel#ownMacrosNote, QLabel#undecidedMacrosNote { background-color: $note; border: 1px solid $note_edge; border-radius: 6px; color: $text; font-size: 14px; padding: 8px 12px; margin: 0 11px 8px 11px; }
 QPushButton#addMacroModeBtn, QPushButton#importMacroModeBtn, QPushButton#recordMacroBtn, QPushButton#stopMacroBtn, QPushButton#delMacroActionBtn {
   min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px; border: none; border-radius: 15px; background-color: $accent; }
 QPushButton#addMacroModeBtn:hover, QPushButton#importMacroModeBtn:hover, QPushButton#recordMacroBtn:hover, QPushButton#stopMacroBtn:hover, QPushButton#delMacroActionBtn:hover { background-color: $accent_deep; }

@@ -235,6 +235,12 @@ void DeviceMacro::setupUi()
     ownMacrosNote->setWordWrap(true);
     ownMacrosNote->setVisible(false);
     actionColumn->addWidget(ownMacrosNote);
+    // Shown while it holds macros of its own and the user has not chosen whether it keeps them.
+    undecidedMacrosNote = new QLabel(widget_MacroActon);
+    undecidedMacrosNote->setObjectName(QStringLiteral("undecidedMacrosNote"));
+    undecidedMacrosNote->setWordWrap(true);
+    undecidedMacrosNote->setVisible(false);
+    actionColumn->addWidget(undecidedMacrosNote);
 
     scrollArea = new QScrollArea(widget_MacroActon);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -332,6 +338,16 @@ bool DeviceMacro::keyboardPlaysOwnMacros() const
     return !ownMacrosNote->isHidden();
 }
 
+void DeviceMacro::setKeyboardMacrosUndecided(bool undecided)
+{
+    undecidedMacrosNote->setVisible(undecided);
+}
+
+bool DeviceMacro::keyboardMacrosUndecided() const
+{
+    return !undecidedMacrosNote->isHidden();
+}
+
 int DeviceMacro::actionCount() const
 {
     return m_listActions.size();
@@ -363,6 +379,7 @@ void DeviceMacro::onUiLanguageChange()
     fixTimeRadioBtn->setText(uiText("macro_widget_macro_fixTime"));
     saveMacroBtn->setText(uiText("save_text"));
     ownMacrosNote->setText(uiText("macro_widget_keyboard_own_macros"));
+    undecidedMacrosNote->setText(uiText("macro_widget_keyboard_macros_undecided"));
     for (int i = 0; i < 5; ++i) {
         if (m_pToolTips[i])
             m_pToolTips[i]->setText(uiText(kTipIds[i]));

@@ -67,6 +67,11 @@ public:
     // them): the page says so above the actions.
     void setKeyboardPlaysOwnMacros(bool own);
     bool keyboardPlaysOwnMacros() const;
+    // Whether the keyboard whose page is shown holds macros of its own and the user has not chosen
+    // yet whether it keeps them: the page says that nothing of the macros is written to it until
+    // then.
+    void setKeyboardMacrosUndecided(bool undecided);
+    bool keyboardMacrosUndecided() const;
 
     // Read access for the window that shows the page and for tests.
     int actionCount() const;
@@ -176,6 +181,7 @@ private:
     QLabel* label_2 = nullptr;
     QPushButton* saveMacroBtn = nullptr;
     QLabel* ownMacrosNote = nullptr;
+    QLabel* undecidedMacrosNote = nullptr;
     QScrollArea* scrollArea = nullptr;
     QWidget* scrollAreaWidgetContents = nullptr;
     QWidget* macroActionWidget = nullptr;

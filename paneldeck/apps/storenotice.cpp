@@ -42,11 +42,14 @@ public:
 
     // Takes the text to be told; an empty keyboard key stands for the user's action at hand. A
     // text about a change that cannot be completed names it (record); one that can never be
-    // completed (given as change) is asked about once in a run.
+    // completed (given as change) is asked about once in a run. What is told of a keyboard goes
+    // into one message with everything else waiting to be told of it (the news of one arrival
+    // together), and is told once per keyboard and topic in a run (no topic: its store's failure).
     bool add(const QString& keyboard, const QString& text, QWidget* parent, const QString& record = QString(),
-             const StoreError* change = nullptr)
+             const StoreError* change = nullptr, const QString& topic = QString())
     {
-        if (!keyboard.isEmpty() && m_toldKeyboards.contains(keyboard))
+        const QString told = topic.isEmpty() ? keyboard : keyboard + QLatin1Char('/') + topic;
+        if (!keyboard.isEmpty() && m_toldKeyboards.contains(told))
             return false;
         Group* group = nullptr;
         if (!keyboard.isEmpty()) {
@@ -68,7 +71,7 @@ public:
         for (const Note& note : group->notes)
             known = known || note.text == text;
         if (!known)
-            group->notes.append(Note{ text, record });
+            group->notes.append(Note{ text, record, told });
         if (change != nullptr && wayOut() && !m_asked.contains(record) && !group->asks) {
             m_asked.insert(record);
             group->asks = true;
@@ -100,7 +103,7 @@ public:
         Group question;
         question.keyboard = keyboard;
         question.action = m_action;
-        question.notes.append(Note{ text, QString() });
+        question.notes.append(Note{ text, QString(), QString() });
         question.parent = parent;
         question.buttons = buttons;
         question.answered = std::move(answered);
@@ -149,6 +152,7 @@ private:
     {
         QString text;
         QString record;
+        QString told; // the keyboard and topic it tells of (empty: the user's action)
     };
     struct Group
     {
@@ -183,6 +187,10 @@ private:
                        m_groups.end());
     }
 
+    // The texts of one message: each a paragraph of its own, set apart by a blank line, so that
+    // what one arrival or action found reads as one message of several statements.
+    static QString message(const QStringList& texts) { return texts.join(QStringLiteral("\n\n")); }
+
     // One message for each group, one after the other; what fails while a message is open is
     // told after it.
     void tellPending()
@@ -202,19 +210,20 @@ private:
                                                      group.buttons));
                 continue;
             }
-            if (!group.keyboard.isEmpty())
-                m_toldKeyboards.insert(group.keyboard);
             QStringList texts;
-            for (const Note& note : group.notes)
+            for (const Note& note : group.notes) {
                 texts << note.text;
+                if (!group.keyboard.isEmpty())
+                    m_toldKeyboards.insert(note.told);
+            }
             if (!group.asks) {
-                VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), texts.join(QLatin1Char('\n')),
+                VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), message(texts),
                                       MSG_BUTTON_OK, MSG_ICON_WARNING);
                 continue;
             }
             texts << uiText("msg_store_change_go_on");
             const int answer = VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"),
-                                                     texts.join(QLatin1Char('\n')), MSG_BUTTON_YES | MSG_BUTTON_NO,
+                                                     message(texts), MSG_BUTTON_YES | MSG_BUTTON_NO,
                                                      MSG_ICON_QUESTION);
             const StoreNotice::WayOut goOn = wayOut();
             if (answer != MSG_BUTTON_YES || !goOn)
@@ -488,7 +497,7 @@ bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QStrin
     NoticeQueue* queue = noticeQueue();
     if (text.isEmpty() || queue == nullptr)
         return false;
-    return queue->add(keyboardKey(keyboard) + QLatin1Char('/') + topic, text, parent);
+    return queue->add(keyboardKey(keyboard), text, parent, QString(), nullptr, topic);
 }
 
 bool StoreNotice::askKeyboard(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,

@@ -10,12 +10,12 @@
 // keyboard may leave and take its page and controllers with it while that path still works on
 // them. The failures are gathered and told once the program is back in its event loop, one
 // message for each user action (a click, a key, a rename; a slider dragged with a mouse button
-// held is one action, told after the button is released), each text once. What fails while the
-// program handles a keyboard of its own accord (its arrival, its wake, its reports) is told once
-// per keyboard in a run: a store that cannot be written would otherwise say so at every wake. A
-// store file that cannot be read, and the changes that are not kept because of it, are told once
-// in a run as well. Questions about a keyboard wait in the same queue, so that no box opens
-// inside another.
+// held is one action, told after the button is released), each text once, as a paragraph of its
+// own. What fails while the program handles a keyboard of its own accord (its arrival, its wake,
+// its reports) is told once per keyboard in a run: a store that cannot be written would otherwise
+// say so at every wake. A store file that cannot be read, and the changes that are not kept
+// because of it, are told once in a run as well. Questions about a keyboard wait in the same
+// queue, so that no box opens inside another.
 //
 // A change of the store that can never be completed (ChangeUnreadable) leaves the sets it concerns
 // unused for the session. Its message then asks, once in a run, whether to go on with the files as
@@ -43,7 +43,9 @@ public:
     static bool tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const modestore::StoreError& error,
                                 QWidget* parent = nullptr);
     // News of a keyboard found while handling it of its own accord (what it held when it was read),
-    // queued the same way: told the first time it comes for that keyboard and topic in the run.
+    // queued the same way: told the first time it comes for that keyboard and topic in the run, in
+    // one message with whatever else waits to be told of that keyboard (its store's failure, other
+    // news), so that what one arrival found reaches the user at once.
     static bool tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
                                  QWidget* parent = nullptr);
     // A question about a keyboard, queued the same way and asked in its turn among the messages,

@@ -10,10 +10,17 @@
 #include "keyboardmemoryfixture.h"
 
 #include "hidlink.h"
+#include "refusedread.h"
+#include "unwritablefolder.h"
 #include "modestore/deviceledger.h"
 
 #include <QDirIterator>
+#include <QLabel>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -184,6 +191,7 @@ private slots:
         QCOMPARE(macroWrites(m_secondUnit), 0);
         QCOMPARE(keyOn(m_secondUnit, position("kb_key_F2")), keyText(MacroKeyType, 1, 1));
         QCOMPARE(macroPage()->keyboardPlaysOwnMacros(), answer == MSG_BUTTON_YES);
+        QCOMPARE(macroPage()->keyboardMacrosUndecided(), answer == 0);
 
         // The units alternate: the first holds what this program wrote, the second what was kept
         // (or, unanswered, it was asked about in this run).
@@ -276,6 +284,124 @@ private slots:
         verifyKeyboardIsTheStore("written over");
     }
 
+    void aQuestionClosedWithoutAnAnswerComesAgainAtTheNextChange_data()
+    {
+        QTest::addColumn<QString>("then"); // what ends the wait for the user's choice
+        QTest::newRow("written over at the next key") << "write";
+        QTest::newRow("kept at the next key") << "keep";
+        QTest::newRow("the keyboard leaves") << "leaves";
+    }
+
+    // The question about the second unit's own macros closed without an answer (Escape): nothing
+    // is written, and the macro page says that the macros here and the keys that play them are not
+    // written to it until the user chooses. Plugged in again it is not asked (a read of it is no
+    // change made here) and the page says the same. A key given a macro here asks again; closed
+    // again, nothing is written. Answered at the next key, the note goes at once: "write" sends the
+    // macros and both keys, "keep" leaves the keyboard as it is and the page says it plays its own
+    // macros. When the keyboard leaves instead, the note goes with it, and the first unit's page
+    // shows none.
+    void aQuestionClosedWithoutAnAnswerComesAgainAtTheNextChange()
+    {
+        QFETCH(QString, then);
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        const emu::Bytes own = emulator().memory(m_secondUnit).macro;
+        pullOut(keyboardId());
+        m_macroAnswer = 0;
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, QStringList{ question() });
+        showView("pushButton_DeviceMacro");
+        auto* note = macroPage()->findChild<QLabel*>(QStringLiteral("undecidedMacrosNote"));
+        QVERIFY(note->isVisible());
+        macroPage()->onUiLanguageChange(); // the page in the language the test reads
+        QCOMPARE(note->text(), text("macro_widget_keyboard_macros_undecided"));
+        QVERIFY(!macroPage()->keyboardPlaysOwnMacros());
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+
+        pullOut(m_secondUnit);
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages.size(), 1);
+        showView("pushButton_DeviceMacro");
+        QVERIFY(note->isVisible());
+
+        const int f3 = position("kb_key_F3");
+        const int f4 = position("kb_key_F4");
+        const QString f3Before = keyOn(m_secondUnit, f3);
+        assignMacro(f3, "M0");
+        settle();
+        QCOMPARE(m_messages, (QStringList{ question(), question() }));
+        QCOMPARE(keyOn(m_secondUnit, f3), f3Before);
+        QVERIFY(emulator().memory(m_secondUnit).macro == own);
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+        QVERIFY(profiles()->ledger().macrosOwed());
+        showView("pushButton_DeviceMacro");
+        QVERIFY(note->isVisible());
+
+        if (then == "leaves") {
+            pullOut(m_secondUnit);
+            QVERIFY(!macroPage()->keyboardMacrosUndecided());
+            plugIn(keyboardId());
+            settle();
+            showView("pushButton_DeviceMacro");
+            QVERIFY(!note->isVisible());
+            QVERIFY(!macroPage()->keyboardPlaysOwnMacros());
+            QCOMPARE(m_messages.size(), 2);
+            return;
+        }
+        m_macroAnswer = then == "write" ? MSG_BUTTON_NO : MSG_BUTTON_YES;
+        assignMacro(f4, "M0");
+        // The note goes with the answer.
+        QTRY_COMPARE(m_messages, (QStringList{ question(), question(), question() }));
+        QVERIFY(!macroPage()->keyboardMacrosUndecided());
+        settle();
+        showView("pushButton_DeviceMacro");
+        QVERIFY(!note->isVisible());
+        QCOMPARE(macroPage()->keyboardPlaysOwnMacros(), then == "keep");
+        if (then == "keep") {
+            QVERIFY(emulator().memory(m_secondUnit).macro == own);
+            QCOMPARE(keyOn(m_secondUnit, f3), f3Before);
+            QCOMPARE(macroWrites(m_secondUnit), 0);
+            return;
+        }
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("written over", m_secondUnit, m_keyboard);
+        QCOMPARE(keyOn(m_secondUnit, f3), keyOn(m_secondUnit, f4));
+        QVERIFY(keyOn(m_secondUnit, f3) != f3Before);
+    }
+
+    // The second unit keeps its own macros. A key table whose last key position (which the
+    // keyboard keeps in the one entry of every position without a key) plays a macro goes to the
+    // keyboard with that position as the keyboard holds it, owed: no key of it plays a macro by
+    // this program's numbers while it plays its own.
+    void theLastKeyPositionWaitsWithTheMacrosToo()
+    {
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        pullOut(keyboardId());
+        m_macroAnswer = MSG_BUTTON_YES;
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, QStringList{ question() });
+        const int last = modestore::DeviceLedger::KeyPositions - 1;
+        QCOMPARE(kbKeyPositionNames[last], std::string("kb_key_null"));
+        const int keyless = position("kb_key_null"); // the position the keyboard's entry is listed by
+        QCOMPARE(keyOn(m_secondUnit, keyless), keyText(16, 0, 0));
+        DEVICE_KEY_DATA keys = ctrl()->getDeviceModuleCtrl()->getKeySetInfo();
+        QVERIFY(size_t(last) < keys.DeviceKeyDataInfo.size());
+        KEY_INFO& key = keys.DeviceKeyDataInfo[size_t(last)].KeyData;
+        key.KeyType = MacroKeyType;
+        key.KeyCodel = 0;
+        key.KeyCodeh = 1;
+        emulator().clearReportLog();
+        m_control->onSendDataToDevice(m_keyboard, dataInfo(4), encodeSettingsJson(keys, std::string(), 4, ' '));
+        QVERIFY(!emulator().commandsReceived(m_secondUnit, KeyMatrixWrite).empty());
+        QCOMPARE(keyOn(m_secondUnit, keyless), keyText(16, 0, 0));
+        QVERIFY(profiles()->ledger().isOwed(modestore::DeviceLedger::Keys, last));
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+    }
+
     void theProgramsOwnMacrosAreNotAskedAbout_data()
     {
         QTest::addColumn<QString>("own");
@@ -328,18 +454,24 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("changed"); // its memory changed elsewhere before it came back
-        QTest::newRow("kept") << int(MSG_BUTTON_YES) << false;
-        QTest::newRow("written over") << int(MSG_BUTTON_NO) << false;
-        QTest::newRow("kept, changed before it came back") << int(MSG_BUTTON_YES) << true;
-        QTest::newRow("written over, changed before it came back") << int(MSG_BUTTON_NO) << true;
+        QTest::addColumn<bool>("restarted"); // the program started again before it came back
+        QTest::newRow("kept") << int(MSG_BUTTON_YES) << false << false;
+        QTest::newRow("written over") << int(MSG_BUTTON_NO) << false << false;
+        QTest::newRow("kept, changed before it came back") << int(MSG_BUTTON_YES) << true << false;
+        QTest::newRow("written over, changed before it came back") << int(MSG_BUTTON_NO) << true << false;
+        QTest::newRow("kept, a restart") << int(MSG_BUTTON_YES) << false << true;
+        QTest::newRow("written over, a restart") << int(MSG_BUTTON_NO) << false << true;
+        QTest::newRow("written over, changed and a restart") << int(MSG_BUTTON_NO) << true << true;
     }
 
-    // The second unit leaves while the question about its macros is open; the answer holds at its
-    // next arrival while its memory is as it was, and it is asked again when not.
+    // The second unit leaves while the question about its macros is open; the answer, kept with
+    // its ledger, holds at its next arrival while its memory is as it was, also after a restart,
+    // and it is asked again when not.
     void theAnswerGivenAfterItLeftHoldsAtItsNextArrival()
     {
         QFETCH(int, answer);
         QFETCH(bool, changed);
+        QFETCH(bool, restarted);
         firstUnitPlaysM0();
         secondUnitWithMacrosOfItsOwn();
         pullOut(keyboardId());
@@ -363,6 +495,10 @@ private slots:
         if (changed)
             setMacrosOn(m_secondUnit, { macrosOfItsOwn().front() });
         const emu::Bytes before = emulator().memory(m_secondUnit).macro;
+        if (restarted) {
+            restart();
+            m_messages << question(); // the one asked before the restart
+        }
         m_macroAnswer = MSG_BUTTON_YES;
         plugIn(m_secondUnit);
         settle();
@@ -375,6 +511,80 @@ private slots:
         }
         QVERIFY(emulator().memory(m_secondUnit).macro == before);
         QVERIFY(macroPage()->keyboardPlaysOwnMacros());
+    }
+
+    void anAnswerItsLedgerCannotTakeHoldsForTheRun_data()
+    {
+        QTest::addColumn<QString>("ledger"); // what its ledger does when the answer is given
+        QTest::addColumn<QString>("told");   // the text id of what the user is told then
+        QTest::newRow("EIO on read") << "EIO" << "msg_macro_answer_unreadable";
+        QTest::newRow("a full disk") << "full disk" << "msg_macro_answer_unwritable";
+        QTest::newRow("damaged") << "damaged" << QString();
+    }
+
+    // The second unit leaves while the question about its macros is open, and its ledger cannot
+    // take the user's answer "write": the ledger is left as it is, and the answer holds for the
+    // run: plugged in again, it gets the macros kept here without another question. A ledger the
+    // system refuses to read or write is told, with the file and why; a damaged one is not (its
+    // next arrival tells of whatever it takes from the keyboard for want of it).
+    void anAnswerItsLedgerCannotTakeHoldsForTheRun()
+    {
+        QFETCH(QString, ledger);
+        QFETCH(QString, told);
+        firstUnitPlaysM0();
+        secondUnitWithMacrosOfItsOwn();
+        pullOut(keyboardId());
+        const QString path = ledgerPath();
+        QVERIFY(!path.isEmpty());
+        m_macroAnswer = MSG_BUTTON_NO;
+        bool answered = false;
+        std::unique_ptr<storetest::RefusedRead> refused;
+        std::unique_ptr<storetest::UnwritableStore> full;
+        QByteArray ledgerWhenAnswered;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            if (!answered) {
+                answered = true;
+                emulator().unplug(m_secondUnit);
+                poll();
+                QTRY_VERIFY(ctrlOf(m_keyboard) == nullptr);
+                QFile file(path);
+                if (ledger == "damaged") {
+                    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    QVERIFY(file.write("{\"kind\": \"Corvane keyboard le") > 0);
+                    file.close();
+                }
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                ledgerWhenAnswered = file.readAll();
+                if (ledger == "EIO")
+                    refused = std::make_unique<storetest::RefusedRead>(path, storetest::RefusedRead::Step::Read, EIO);
+                if (ledger == "full disk")
+                    full = std::make_unique<storetest::UnwritableStore>(storetest::UnwritableStore::FullDisk,
+                                                                        QFileInfo(path).path(), m_fixture->folder().path());
+            }
+            this->answer(box);
+        });
+        plugIn(m_secondUnit);
+        settle();
+        QVERIFY(answered);
+        QVERIFY(!refused || refused->refused() > 0);
+        refused.reset();
+        full.reset();
+        QStringList messages{ question() };
+        if (!told.isEmpty())
+            messages << text(told.toLatin1().constData())
+                            .arg(QDir::toNativeSeparators(path),
+                                 QString::fromLocal8Bit(std::strerror(ledger == "EIO" ? EIO : EFBIG)));
+        QCOMPARE(m_messages, messages);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), ledgerWhenAnswered);
+        QCOMPARE(macroWrites(m_secondUnit), 0);
+
+        plugIn(m_secondUnit);
+        settle();
+        QCOMPARE(m_messages, messages);
+        QTRY_VERIFY(!profiles()->ledger().anyOwed());
+        verifyKeyboardIsTheStore("written at its arrival", m_secondUnit, m_keyboard);
     }
 
     void aMemoryEmptiedElsewhereGetsTheMacrosItsKeysPlay_data()

@@ -414,6 +414,40 @@ private slots:
         QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
         verifyLightingIsTheStore("read again");
     }
+
+    // The read of its keys goes unanswered at its arrival: the user is told. The keyboard answers
+    // the next try, and later leaves the read unanswered again (its page chosen), and again after a
+    // replug: the controller tells it once in the run, not after each recovery.
+    void theUnansweredReadIsToldOncePerKeyboardInARun()
+    {
+        emulator().unplug(receiverId());
+        QSignalSpy notices(m_control, &CSystemControl::sgnKeyboardNotice);
+        const auto unansweredNotices = [&notices] {
+            int count = 0;
+            for (const QList<QVariant>& notice : notices)
+                count += notice.at(1).toInt() == CSystemControl::ReadsUnanswered ? 1 : 0;
+            return count;
+        };
+        emulator().setFault(keyboardId(), KeyMatrixRead, emu::Fault::NoReply, -1);
+        arriveBoth();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+        QCOMPARE(unansweredNotices(), 1);
+        QTRY_COMPARE(toldUnanswered().size(), 1);
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), 0);
+        emulator().setFault(keyboardId(), KeyMatrixRead, emu::Fault::NoReply, -1);
+        showKeyboard(m_second);
+        showKeyboard(m_keyboard);
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+
+        pullOut();
+        plugIn();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+        QCOMPARE(unansweredNotices(), 1);
+        QCOMPARE(toldUnanswered().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestKeyboardUnanswered)

@@ -439,6 +439,11 @@ class TestLanguageTexts : public QObject
         m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), true);
         look(child<QWidget>(m_window->pageHost(), "macroWidget"), QStringLiteral("macro page of a keyboard with its own macros"));
         m_window->pageHost()->onKeyboardPlaysOwnMacros(device->getDeviceInfo(), false);
+        // The question about them was closed without an answer: nothing of the macros is written.
+        m_window->pageHost()->onKeyboardMacrosUndecided(device->getDeviceInfo(), true);
+        look(child<QWidget>(m_window->pageHost(), "macroWidget"),
+             QStringLiteral("macro page of a keyboard whose own macros wait for the user's choice"));
+        m_window->pageHost()->onKeyboardMacrosUndecided(device->getDeviceInfo(), false);
         if (everything)
             lookAtTips(m_window->pageHost(), QStringLiteral("tips of the macro page"));
 
@@ -530,8 +535,16 @@ class TestLanguageTexts : public QObject
                          MSG_BUTTON_OK});
         for (const modestore::StoreError& error : storeFailures())
             messages.append({StoreNotice::text(error), MSG_BUTTON_OK});
+        // An answer about a keyboard's macros, given after it left, that its file could not take.
+        for (const char* id : {"msg_macro_answer_unreadable", "msg_macro_answer_unwritable"})
+            messages.append({VnLanguageManager::getInstance()
+                                 ->getText(QString::fromLatin1(id), QString())
+                                 .arg(QStringLiteral("/home/user/.local/share/VORTANE ZUR Zidodive/Profile/"
+                                                     "3151-0920-RGB-87K-LCD/deviceLedger.json"),
+                                      QStringLiteral("Input/output error")),
+                             MSG_BUTTON_OK});
         // The question a change that can never be completed comes with.
-        messages.append({StoreNotice::text(storeFailures().at(9)) + QLatin1Char('\n')
+        messages.append({StoreNotice::text(storeFailures().at(9)) + QStringLiteral("\n\n")
                              + VnLanguageManager::getInstance()->getText(QStringLiteral("msg_store_change_go_on"), QString()),
                          MSG_BUTTON_YES | MSG_BUTTON_NO});
         // What a keyboard's read took from it while what it was owed was not known.

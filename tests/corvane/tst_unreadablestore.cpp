@@ -77,6 +77,24 @@ class TestUnreadableStore : public KeyboardStepsFixture
 
     QString nativePath(const QString& path) const { return QDir::toNativeSeparators(path); }
 
+    // The keyboard's ledger (the path read while the program ran) holds this text in its place.
+    static void damageLedger(const QString& ledger, const QByteArray& text)
+    {
+        QFile damaged(ledger);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(damaged.write(text) == text.size());
+    }
+
+    // The lighting effect changed on the keyboard itself.
+    void changeEffectOnKeyboard()
+    {
+        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
+            emu::Lighting lighting = emu::lightingOf(memory);
+            lighting.mode = lighting.mode == 10 ? 11 : 10;
+            emu::setLighting(memory, lighting);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -262,6 +280,34 @@ private slots:
         QCOMPARE(told(), QStringList());
     }
 
+    // A start with the ledger damaged, the keyboard's lighting effect changed on the keyboard and
+    // the read of its keys never answered: what its arrival found (the read that goes unanswered,
+    // the effect taken from the keyboard) reaches the user in one message. When the keys are read
+    // at their next try, the key they took from the keyboard is told too.
+    void theNewsOfOneArrivalAreToldInOneMessage()
+    {
+        arrive();
+        const QString ledger = keyboardFolder() + "deviceLedger.json";
+        m_window.reset();
+        damageLedger(ledger, "{\"kind\": \"Corvane keyboard le");
+        changeEffectOnKeyboard();
+        setKeyOnKeyboard(position("kb_key_F1"), 16, 0, 4);
+        emulator().setFault(keyboardId(), 0x17, emu::Fault::NoReply, -1);
+        restart();
+        m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });
+        arrive();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadKeys));
+        QCOMPARE(told(), QStringList({ QStringList({ text("msg_keyboard_reads_unanswered"),
+                                                     text("msg_keyboard_settings_taken")
+                                                         .arg(text("msg_taken_lighting_mode")) })
+                                           .join(QStringLiteral("\n\n")) }));
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        QCOMPARE(keyboardKey(position("kb_key_F1")), QStringLiteral("16/0/4"));
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_settings_taken").arg(text("msg_taken_key")) }));
+    }
+
     // The ledger is damaged and the keyboard asleep on its receiver when the program starts; the
     // brightness is stepped here, and the lighting effect was changed on the keyboard. At its wake
     // the user is told that its effect was taken from it, not the brightness, which it is sent.
@@ -275,15 +321,8 @@ private slots:
         arriveBoth();
         const QString ledger = keyboardFolder() + "deviceLedger.json";
         m_window.reset();
-        QFile damaged(ledger);
-        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write("junk");
-        damaged.close();
-        emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
-            emu::Lighting lighting = emu::lightingOf(memory);
-            lighting.mode = lighting.mode == 10 ? 11 : 10;
-            emu::setLighting(memory, lighting);
-        });
+        damageLedger(ledger, "junk");
+        changeEffectOnKeyboard();
         emulator().setKeyboardOn(receiverId(), false);
         restart();
         m_control->hidLink()->SetReceiverPollIntervals(24 * 3600 * 1000, 24 * 3600 * 1000);
@@ -301,6 +340,46 @@ private slots:
         QCOMPARE(pollLink(), QList<int>{ DEVICE_LINK_RESTORED });
         QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, wanted);
         QCOMPARE(told(), QStringList({ text("msg_keyboard_settings_taken").arg(text("msg_taken_lighting_mode")) }));
+    }
+
+    // Two profiles of different brightness. The ledger is damaged at a start and the keyboard
+    // leaves the read of its lighting unanswered, so nothing of its lighting is known; the user
+    // chooses the other profile meanwhile. What that choice changes is owed to the keyboard: when
+    // the lighting is read at its next try, the keyboard gets the chosen profile's lighting, and
+    // nothing of it is said to be taken from the keyboard.
+    void aProfileChosenWhileTheLightingIsNotKnownIsOwed()
+    {
+        arrive();
+        QTest::mouseClick(m_window->pageHost()->profilePage()->findChild<QPushButton*>("pushButton_AddProfile"),
+                          Qt::LeftButton);
+        chooseProfile(1);
+        stepBrightness();
+        const int chosen = profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight;
+        chooseProfile(0);
+        QCOMPARE(profiles()->getModeSelect(), 0);
+        const int first = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        QVERIFY(first != chosen);
+        QCOMPARE(told(), QStringList());
+        const QString ledger = keyboardFolder() + "deviceLedger.json";
+        m_window.reset();
+        damageLedger(ledger, "junk");
+        emulator().setFault(keyboardId(), 0x14, emu::Fault::NoReply, -1);
+        restart();
+        m_control->hidLink()->SetClock([this] { return m_deviceClock.now(); });
+        arrive();
+        QCOMPARE(m_control->hidLink()->FailingBlocks(m_keyboard), int(VnHidDevice::ReadFunction));
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_reads_unanswered") }));
+        chooseProfile(1);
+        QCOMPARE(profiles()->getModeSelect(), 1);
+        QVERIFY(profiles()->ledger().isOwed(DeviceLedger::Lighting, 1));
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, first);
+
+        emulator().clearFaults();
+        retryReadsAfter(VnHidDevice::ReadRetryFirstMs);
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, chosen);
+        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight), chosen);
+        verifyLightingIsTheStore("read at its next try");
+        QCOMPARE(told(), QStringList());
     }
 
     // The application settings cannot be read at a start: told then, with the file and why; a

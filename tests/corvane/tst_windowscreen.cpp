@@ -26,6 +26,7 @@
 #include "paneldeck/apps/deviceprofile.h"
 #include "paneldeck/apps/devicetest.h"
 #include "paneldeck/apps/settingwindow.h"
+#include "paneldeck/apps/storenotice.h"
 #include "paneldeck/apps/upgradewindow.h"
 #include "paneldeck/pages/devicefuncbut.h"
 #include "paneldeck/pages/devicekeyset.h"
@@ -48,6 +49,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -593,6 +595,14 @@ class TestWindowScreen : public QObject
         if (reachable)
             reach("macros-own", m_window.get());
         host()->onKeyboardPlaysOwnMacros(page()->getDeviceInfo(), false);
+        // The question about the keyboard's own macros was closed without an answer: the page says
+        // that nothing of the macros is written to it until the user chooses.
+        host()->onKeyboardMacrosUndecided(page()->getDeviceInfo(), true);
+        QVERIFY(host()->macroPage()->findChild<QWidget*>(QStringLiteral("undecidedMacrosNote"))->isVisible());
+        lookAtPage("macros-undecided");
+        if (reachable)
+            reach("macros-undecided", m_window.get());
+        host()->onKeyboardMacrosUndecided(page()->getDeviceInfo(), false);
         showView(SELECT_VIEW_PICTURE);
         DeviceScreenSet* lcd = host()->screenPage();
         // Picture mode, then animation mode, the other settings and picture mode again.
@@ -686,6 +696,25 @@ class TestWindowScreen : public QObject
         VnMsgWnd::MessageBoxW(m_window.get(), texts->getText(QStringLiteral("msg_warning"), QString()),
                               texts->getText(QStringLiteral("msg_keyboard_reads_unanswered"), QString()),
                               MSG_BUTTON_OK, MSG_ICON_WARNING);
+        // What one arrival of a keyboard found, in one message: its reads go unanswered, and the
+        // settings taken from it because its ledger was damaged.
+        StoreNotice::forgetRun();
+        int arrivals = 0;
+        VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+            ++arrivals;
+            look("messagebox-arrival", {box});
+            const QLabel* label = box->findChild<QLabel*>(QStringLiteral("msgText"));
+            QVERIFY(label->text().contains(texts->getText(QStringLiteral("msg_keyboard_reads_unanswered"), QString())));
+            QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        });
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onKeyboardNotice", Q_ARG(HID_DEVICE_LNFO, page()->getDeviceInfo()),
+                                          Q_ARG(int, CSystemControl::ReadsUnanswered)));
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onKeyboardSettingsTaken",
+                                          Q_ARG(HID_DEVICE_LNFO, page()->getDeviceInfo()),
+                                          Q_ARG(QStringList, QStringList({ "mode", "brightness", "speed", "direction",
+                                                                            "colour" })),
+                                          Q_ARG(int, 3), Q_ARG(int, 12), Q_ARG(int, 40)));
+        QTRY_COMPARE(arrivals, 1);
         // The question about macros a keyboard holds that this program did not write, with its two
         // answers whole on their buttons; closed with Escape.
         int asked = 0;

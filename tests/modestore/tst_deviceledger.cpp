@@ -5,14 +5,22 @@
 
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/deviceledger.h"
+#include "modestore/storechange.h"
+#include "modestore/storejson.h"
 
+#include "blockedrename.h"
+#include "immutablefile.h"
 #include "keyboardidentity.h"
+#include "refusedread.h"
 #include "storetestsupport.h"
 #include "tempfolder.h"
+#include "unwritablefolder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 
 using modestore::DeviceLedger;
 using namespace storetest;
@@ -419,6 +427,212 @@ private slots:
         QVERIFY(mode->ledger() == ledger);
         QVERIFY(mode->ledger().isOwed(DeviceLedger::Lighting, 0));
         QCOMPARE(int(mode->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 7);
+    }
+
+    void anAnswerGivenWhileTheKeyboardIsAwayIsKeptWithItsLedger_data()
+    {
+        QTest::addColumn<QString>("ledger"); // its ledger's file when the answer is given
+        QTest::addColumn<int>("refusal");    // the StoreError kind when it is not kept (None: kept)
+        using modestore::StoreError;
+        QTest::newRow("it reads") << "reads" << int(StoreError::None);
+        QTest::newRow("the keyboard is linked") << "linked" << int(StoreError::Refused);
+        QTest::newRow("missing") << "missing" << int(StoreError::Refused);
+        QTest::newRow("damaged") << "damaged" << int(StoreError::Refused);
+        QTest::newRow("an out-of-range field") << "out of range" << int(StoreError::Refused);
+        QTest::newRow("EIO on read") << "EIO" << int(StoreError::FileUnreadable);
+        QTest::newRow("EACCES on open") << "EACCES" << int(StoreError::FileUnreadable);
+        QTest::newRow("refused at its arrival in this session") << "refused at arrival" << int(StoreError::FileUnreadable);
+        QTest::newRow("a change not complete, its record unreadable") << "change record" << int(StoreError::ChangeBlocked);
+        QTest::newRow("no profile folder (its folder in the working folder)") << "no profile folder" << int(StoreError::Refused);
+        QTest::newRow("a full disk") << "full disk" << int(StoreError::Unwritable);
+        QTest::newRow("a read-only folder") << "read-only" << int(StoreError::Unwritable);
+        QTest::newRow("the rename refused") << "rename refused" << int(StoreError::Unwritable);
+        QTest::newRow("an immutable ledger") << "immutable" << int(StoreError::Unwritable);
+    }
+
+    // The user chose, while the keyboard was away, to have the macros it holds written over: the
+    // choice goes into the ledger its folder keeps, beside what it is owed, and the next start
+    // finds it; nothing else in the folder changes and no temporary file stays. Only a ledger that
+    // reads takes it: a missing, damaged or unreadable one (also one refused at the keyboard's
+    // arrival in this session), and one that cannot be written, are left byte for byte as they were
+    // (what the keyboard is owed is not known without them, and no ledger is made in their place);
+    // the error names the ledger and why.
+    void anAnswerGivenWhileTheKeyboardIsAwayIsKeptWithItsLedger()
+    {
+        QFETCH(QString, ledger);
+        QFETCH(int, refusal);
+        using modestore::StoreError;
+        const bool kept = refusal == int(StoreError::None);
+        const QString path = m_temp.filePath("Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
+        DeviceLedger owed;
+        owed.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
+        owed.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(7, 2, 10)), DeviceLedger::valuesOf(light(1, 2, 10)));
+        owed.keepMacroImage(image(28, 2, 'b'));
+        CDeviceProfileManage store;
+        open(store);
+        QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), owed));
+        if (ledger == "refused at arrival") {
+            // Gone and back while the disk refused its ledger: its set is not used in this session.
+            store.deleteDeviceInfo(kKeyboard);
+            RefusedRead disk(path, RefusedRead::Step::Read, EIO);
+            QVERIFY(store.addDeviceInfo(kKeyboard));
+            QVERIFY(store.getDeviceMode(kKeyboard)->isReadOnly());
+        }
+        if (ledger != "linked")
+            store.deleteDeviceInfo(kKeyboard);
+        if (ledger == "missing")
+            QVERIFY(QFile::remove(path));
+        if (ledger == "damaged" || ledger == "out of range") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QString text = QString::fromUtf8(file.readAll());
+            if (ledger == "damaged")
+                text.chop(text.size() / 2);
+            else
+                text.replace(QRegularExpression(QStringLiteral("\"macrosDeliveredCount\"\\s*:\\s*0")),
+                             QStringLiteral("\"macrosDeliveredCount\": 70000"));
+            QVERIFY(text.contains(QStringLiteral("70000")) == (ledger != "damaged"));
+            QVERIFY(file.resize(0));
+            QVERIFY(file.write(text.toUtf8()) > 0);
+        }
+        QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        const corvane::MacroImage foreign = image(38, 3, 'e');
+        const auto answer = [&foreign](DeviceLedger& away) { away.replaceMacroImage(foreign); };
+        bool changed = false;
+        if (ledger == "EIO" || ledger == "EACCES") {
+            RefusedRead disk(path, ledger == "EIO" ? RefusedRead::Step::Read : RefusedRead::Step::Open,
+                             ledger == "EIO" ? EIO : EACCES);
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+            QVERIFY(disk.refused() > 0);
+        } else if (ledger == "change record") {
+            // A change of the store recorded and not complete, whose record the disk refuses.
+            const QString record = m_temp.filePath(QStringLiteral("Profile/") + modestore::files::CHANGE_RECORD_NAME);
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray::fromStdString(modestore::json::encode(modestore::json::ChangeFile()))) > 0);
+            file.close();
+            before = snapshot(m_temp.path());
+            RefusedRead disk(record, RefusedRead::Step::Open, EIO);
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+            QVERIFY(disk.refused() > 0);
+        } else if (ledger == "no profile folder") {
+            // A store whose profile folder is not known never takes the working folder for it.
+            const QString working = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(m_temp.filePath("Profile")));
+            QVERIFY(QFile::exists(QStringLiteral("3151-0920-RGB-87K-LCD/deviceLedger.json")));
+            CDeviceProfileManage unset;
+            changed = unset.changeUnlinkedLedger(kKeyboard, answer);
+            QVERIFY(QDir::setCurrent(working));
+            QVERIFY(!changed);
+            QCOMPARE(int(unset.lastError().kind), refusal);
+            QCOMPARE(snapshot(m_temp.path()), before);
+            return;
+        } else if (ledger == "full disk" || ledger == "read-only") {
+            UnwritableStore full(ledger == "full disk" ? UnwritableStore::FullDisk : UnwritableStore::ReadOnly,
+                                 m_temp.filePath("Profile"), m_temp.path());
+            if (!full.isEffective())
+                QSKIP("the folder cannot be made read-only here");
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+        } else if (ledger == "rename refused") {
+            BlockedRename blocked([&path](const QString& target) { return target == path; });
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+            QCOMPARE(blocked.path(), path);
+            QVERIFY(blocked.free());
+            // The folder took the ledger's place: what stood there is put back as it was.
+            QFile restored(path);
+            QVERIFY(restored.open(QIODevice::WriteOnly));
+            QVERIFY(restored.write(before.value(QDir(m_temp.path()).relativeFilePath(path))) > 0);
+        } else if (ledger == "immutable") {
+            ImmutableFile file(path);
+            if (!file.isEffective())
+                QSKIP("files cannot be made immutable here");
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+        } else {
+            changed = store.changeUnlinkedLedger(kKeyboard, answer);
+        }
+        QVERIFY2(changed == kept, store.lastError().reason.c_str());
+        QCOMPARE(int(store.lastError().kind), refusal);
+        if (refusal == int(StoreError::ChangeBlocked)) {
+            QCOMPARE(QString::fromStdString(store.lastError().path),
+                     m_temp.filePath(QStringLiteral("Profile/") + modestore::files::CHANGE_RECORD_NAME));
+        } else if (refusal == int(StoreError::FileUnreadable) || refusal == int(StoreError::Unwritable)) {
+            QCOMPARE(QString::fromStdString(store.lastError().path), path);
+            QVERIFY(!store.lastError().reason.empty());
+        }
+        QMap<QString, QByteArray> after = snapshot(m_temp.path());
+        if (!kept) {
+            QCOMPARE(after, before);
+            return;
+        }
+        const QString ledgerName = QDir(m_temp.path()).relativeFilePath(path);
+        QVERIFY(after.value(ledgerName) != before.value(ledgerName));
+        after.insert(ledgerName, before.value(ledgerName));
+        QCOMPARE(after, before); // nothing else, and no temporary file
+        CDeviceProfileManage again;
+        open(again);
+        const DeviceLedger read = again.getDeviceMode(kKeyboard)->ledger();
+        QVERIFY(read.macroImageToReplace() == foreign);
+        QVERIFY(read.isKeptMacroImage(image(28, 2, 'b')));
+        QVERIFY(read.isOwed(DeviceLedger::Lighting, 0));
+    }
+
+    // An answer that changes nothing of the ledger writes nothing; the refusal of the call before
+    // (the keyboard was linked then) is not this call's.
+    void anAnswerTheLedgerHoldsAlreadyWritesNothing()
+    {
+        DeviceLedger owed;
+        owed.keepMacroImage(image(28, 2, 'b'));
+        CDeviceProfileManage store;
+        open(store);
+        QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), owed));
+        QVERIFY(!store.changeUnlinkedLedger(kKeyboard, [](DeviceLedger& away) { away.keepMacroImage(image(28, 2, 'b')); }));
+        QVERIFY(store.lastError().failed());
+        store.deleteDeviceInfo(kKeyboard);
+        const QString path = m_temp.filePath("Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
+        int renames = 0;
+        modestore::files::setBeforeRenameHook([&renames](const std::string&, const std::string&) { ++renames; });
+        const bool kept = store.changeUnlinkedLedger(kKeyboard, [](DeviceLedger& away) { away.keepMacroImage(image(28, 2, 'b')); });
+        modestore::files::setBeforeRenameHook(nullptr);
+        QVERIFY(kept);
+        QCOMPARE(renames, 0);
+        QVERIFY(!store.lastError().failed());
+    }
+
+    void anAnswerKeptWhileTheKeyboardIsAwayOutlivesAKill_data()
+    {
+        QTest::addColumn<bool>("killed"); // at the rename of the ledger's new text, or after it
+        QTest::newRow("killed before the rename") << true;
+        QTest::newRow("done") << false;
+    }
+
+    // The program killed while the answer goes into the ledger: the next start finds the earlier
+    // ledger whole, or the new one; no temporary file stays in the keyboard's folder.
+    void anAnswerKeptWhileTheKeyboardIsAwayOutlivesAKill()
+    {
+        QFETCH(bool, killed);
+        DeviceLedger owed;
+        owed.read(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(1, 2, 10)));
+        owed.owe(DeviceLedger::Lighting, DeviceLedger::valuesOf(light(7, 2, 10)), DeviceLedger::valuesOf(light(1, 2, 10)));
+        {
+            CDeviceProfileManage store;
+            open(store);
+            QVERIFY(store.setSendDataToDevice(kKeyboard, ofType(7), textOf(light(7, 2, 10)), owed));
+        }
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        const corvane::MacroImage foreign = image(38, 3, 'e');
+        const bool ended = killedAtRename(killed ? 1 : 2, [&foreign, this] {
+            CDeviceProfileManage store;
+            store.setProfilefolder(profileFolder());
+            store.changeUnlinkedLedger(kKeyboard, [&foreign](DeviceLedger& away) { away.replaceMacroImage(foreign); });
+        });
+        QCOMPARE(ended, killed);
+        CDeviceProfileManage store;
+        open(store);
+        const DeviceLedger read = store.getDeviceMode(kKeyboard)->ledger();
+        QCOMPARE(read.macroImageToReplace() == foreign, !killed);
+        QVERIFY(read.isOwed(DeviceLedger::Lighting, 0));
+        const QStringList files = snapshot(m_temp.path()).keys();
+        QCOMPARE(files, before.keys());
     }
 
     void aKillKeepsTheSettingsAndTheMarkTogether_data()

@@ -251,6 +251,29 @@ private slots:
         QVERIFY(!button(page, "pushButton_Default")->isEnabled());
     }
 
+    // A key selected before the key table went (the keyboard's layout read again and not answered)
+    // is no longer selected when the table comes back: a click in the function list then goes out
+    // for no key, and the key selected before keeps its function.
+    void aKeySelectedBeforeTheKeyTableWentIsNotReassigned()
+    {
+        CDeviceKeySetControl ctrl;
+        DeviceKeySet page;
+        page.setKeySetCtrl(&ctrl);
+        ctrl.OnSelectedOneKey(30);
+        QCOMPARE(page.selectedKey(), 30);
+        page.OnKeyTable(DEVICE_KEY_DATA());
+        DEVICE_KEY_DATA keys;
+        keys.DeviceKeyDataInfo.resize(132);
+        page.OnKeyTable(keys);
+        QVERIFY(!page.waitingForKeys());
+        QCOMPARE(page.selectedKey(), -1);
+        QSignalSpy chosen(&ctrl, SIGNAL(sgnOneKeyInfoChange(DEVICE_KEY_INFO)));
+        QTest::mouseClick(listButton(page, "gridLayout_basekey", "kb_key_Z"), Qt::LeftButton);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(keyData(chosen, 0).KeyIndex, -1);
+        QVERIFY(!button(page, "pushButton_Default")->isEnabled());
+    }
+
     void combinationEditorReachesTheController()
     {
         CDeviceKeySetControl ctrl;

@@ -327,8 +327,9 @@ private slots:
     // What the user does and what fails, step by step; after each turn of the event loop ("|") the
     // messages told so far. Steps: "P" a failure to write the profile folder, "M" one of the macro
     // folder, "I" an import refused (each in the action at hand); "A" and "B" a failure while
-    // keyboard A or B is handled; "c" a click, "k" a key pressed, "d" a mouse button pressed on
-    // the slider, "m" the slider dragged on, "u" the button released; "|" the event loop runs.
+    // keyboard A or B is handled; "R" and "T" news of keyboard A (two topics), "S" of keyboard B;
+    // "c" a click, "k" a key pressed, "d" a mouse button pressed on the slider, "m" the slider
+    // dragged on, "u" the button released; "|" the event loop runs.
     void eachActionIsToldOnceAfterIt_data()
     {
         QTest::addColumn<QString>("steps");
@@ -351,6 +352,11 @@ private slots:
         QTest::newRow("each keyboard once") << "AB|A|B|" << QStringList{ "P,M", "P,M", "P,M" };
         QTest::newRow("a keyboard and the user") << "AcP|cPA|" << QStringList{ "P,P", "P,P,P" };
         QTest::newRow("a keyboard's failures gathered") << "AA|" << QStringList{ "P" };
+        // What one arrival of a keyboard found ("R" its reads go unanswered, "T" settings taken from
+        // it): one message with its store's failure, each topic once in the run.
+        QTest::newRow("a keyboard's failure and news together") << "ART|" << QStringList{ "P+R+T" };
+        QTest::newRow("a keyboard's news, each topic once") << "RT|RT|A|" << QStringList{ "R+T", "R+T", "R+T,P" };
+        QTest::newRow("the news of two keyboards apart") << "RSR|" << QStringList{ "R,R" };
         QTest::newRow("nothing failed") << "c|k|" << QStringList{ "", "" };
     }
 
@@ -370,7 +376,11 @@ private slots:
         keyboardA.DeviceId = "keyboard-a";
         HID_DEVICE_LNFO keyboardB = keyboardA;
         keyboardB.ProductId = 0x4021;
-        const QMap<QString, QString> letterOf{ { StoreNotice::text(profile), "P" },
+        const QString readsUnanswered = QStringLiteral("The keyboard does not answer.");
+        const QString taken = QStringLiteral("These settings were taken from the keyboard.");
+        const QMap<QString, QString> letterOf{ { readsUnanswered, "R" },
+                                               { taken, "T" },
+                                               { StoreNotice::text(profile), "P" },
                                                { StoreNotice::text(macro), "M" },
                                                { StoreNotice::text(refused), "I" },
                                                { StoreNotice::text(unreadable), "U" },
@@ -383,10 +393,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList shown;
         VnMsgWnd::setResponder([&](VnMsgWnd* box) {
-            // One message per action: its texts, one a line, each told by its letter.
+            // One message per action: its texts, a paragraph each, each told by its letter.
             QStringList letters;
-            for (const QString& line : box->findChild<QLabel*>(QStringLiteral("msgText"))->text().split('\n'))
-                letters << letterOf.value(line, "?");
+            for (const QString& text : box->findChild<QLabel*>(QStringLiteral("msgText"))->text().split(QStringLiteral("\n\n")))
+                letters << letterOf.value(text, "?");
             shown << letters.join('+');
             box->findChild<QPushButton*>(QStringLiteral("okBtn"))->click();
         });
@@ -405,6 +415,9 @@ private slots:
             case 'N': StoreNotice::tell(notKept, &window); break;
             case 'A': StoreNotice::tellForKeyboard(keyboardA, profile, &window); break;
             case 'B': StoreNotice::tellForKeyboard(keyboardB, macro, &window); break;
+            case 'R': StoreNotice::tellKeyboardNews(keyboardA, QStringLiteral("reads"), readsUnanswered, &window); break;
+            case 'S': StoreNotice::tellKeyboardNews(keyboardB, QStringLiteral("reads"), readsUnanswered, &window); break;
+            case 'T': StoreNotice::tellKeyboardNews(keyboardA, QStringLiteral("taken"), taken, &window); break;
             case 'c': QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); break;
             case 'k': QTest::keyClick(slider, Qt::Key_Right); break;
             case 'd': pressOnSlider(QEvent::MouseButtonPress, Qt::LeftButton, 10); break;
@@ -479,7 +492,7 @@ private slots:
         QVERIFY(StoreNotice::tellForKeyboard(keyboard, blocked));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        const QString question = StoreNotice::text(macros) + "\nGo on with the files as they are? The change is then "
+        const QString question = StoreNotice::text(macros) + "\n\nGo on with the files as they are? The change is then "
                                                               "dropped, and every file keeps what it holds now.";
         QCOMPARE(texts.value(0), question);
         QCOMPARE(asked.value(0), true);
