@@ -101,14 +101,23 @@ bool writtenAfter(const std::string& a, const std::string& b)
 // text that is not the one it held when the change was made. A damaged file, or one that is gone,
 // holds nothing to keep; nor does one whose text the system refused to read when the change was
 // made, since the change was told as made. Records of the previous version, which name no earlier content, decide by
-// the files' times. Not known while the system refuses to read the file (notKnown is then set, and
-// why, when given, gets the system's reason).
+// the files' times. Not known while the system refuses to read the file, or to tell its time
+// (notKnown is then set, and why, when given, gets the system's reason).
 bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
                       bool& notKnown, std::string* why = nullptr)
 {
     notKnown = false;
-    if (entry.before.empty())
+    if (entry.before.empty()) {
+        // While the system will not tell what lies at the file, its time is not known either.
+        std::string reason;
+        if (pathKind(file, &reason) == PathKind::Unreadable) {
+            notKnown = true;
+            if (why != nullptr)
+                *why = reason;
+            return false;
+        }
         return !writtenAfter(temporary, file);
+    }
     const std::string now = markOf(file, why);
     notKnown = now == NOT_KNOWN;
     if (entry.before == NOT_READ_FILE)

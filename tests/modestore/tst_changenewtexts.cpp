@@ -500,6 +500,36 @@ private slots:
         QCOMPARE(start->macroNews.files, std::vector<std::string>({ m_temp.filePath(file).toStdString() }));
     }
 
+    // A record of the version before keeps no text of its files and decides by their times. While
+    // the system will not tell what lies at the file (no permission on the way, an I/O error), its
+    // time is not known: the change waits, the keyboard's profiles are not used and the user is
+    // told; the next start that can tell completes it.
+    void aRecordOfTheVersionBeforeWaitsWhileItsFileCannotBeExamined()
+    {
+        {
+            auto store = open();
+            QVERIFY(store->profiles.addDeviceModeInfo(kKeyboard, named("Raid")));
+        }
+        const QString list = QString(kKeyboardFolder) + "deviceMode.mode";
+        QByteArray renamed = m_temp.read(list);
+        renamed.replace("\"Raid\"", "\"Gaming\"");
+        m_temp.write(list + ".Ab12Cd", renamed);
+        m_temp.write(kRecord, R"({"kind": "Corvane store change", "version": 1, "files": [{"temporary": )"
+                                  R"("3151-0920-RGB-87K-LCD/deviceMode.mode.Ab12Cd", "file": "3151-0920-RGB-87K-LCD/deviceMode.mode"}]})");
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        {
+            RefusedRead disk(m_temp.filePath(list), Step::Examine, EACCES);
+            auto start = open();
+            QVERIFY(start->keyboard()->isReadOnly());
+            QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
+            QCOMPARE(QString::fromStdString(start->profileNews.path), m_temp.filePath(list));
+            QCOMPARE(snapshot(m_temp.path()), before);
+        }
+        auto start = open();
+        QCOMPARE(namesOf(start->keyboard()), QStringList({ "Profile0", "Gaming" }));
+        QVERIFY(!QFile::exists(m_temp.filePath(kRecord)));
+    }
+
     // A record of the last version names temporary files "<file>.XXXXXX": they still take their
     // files' names. Files of that pattern that no record names are the user's copies and stay, as
     // do others beside the store's files; only the store's own temporary files are leftovers.
