@@ -196,9 +196,10 @@ bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
         reading.note(ledgerPath, ledgerRead, reason);
         return refused();
     }
-    // Files taken in whose own names stayed: while they hold what they held, they are listed.
-    m_pNamesTakenIn->clear();
-    const bool stale = !rebuild && m_pNamesTakenIn->read(m_strFolder, list.takenIn, reading);
+    // Files taken in whose own names stayed (none while the list is made again): while they hold
+    // what they held, they are listed.
+    const bool stale =
+        m_pNamesTakenIn->read(m_strFolder, rebuild ? std::vector<json::TakenInFile>() : list.takenIn, reading);
     if (reading.refusesTheSet())
         return refused();
 

@@ -41,10 +41,8 @@ CDeviceProfileManage::~CDeviceProfileManage() = default;
 void CDeviceProfileManage::setProfilefolder(std::string folder)
 {
     m_strProfileFolder = std::move(folder);
-    if (m_strProfileFolder.empty()) {
-        m_pChangeSession.reset();
+    if (m_strProfileFolder.empty())
         return;
-    }
     // What this start learns of the store's changes holds while this object lives: a file of a
     // change that cannot be read now keeps the change from being completed in the session, also by
     // a later read that passes.

@@ -89,10 +89,8 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     m_refusal = StoreError();
     m_strFolder = std::move(folder);
     m_strListFile = std::move(listFile);
-    if (m_strFolder.empty()) {
-        m_pChangeSession.reset();
+    if (m_strFolder.empty())
         return false;
-    }
     // What a start learns of the store's changes holds while the macros are loaded from this folder.
     auto session = std::make_unique<files::ChangeSession>(files::parentFolder(m_strFolder));
     m_pChangeSession = std::move(session);
@@ -161,9 +159,10 @@ bool CMacroMode::loadFolder(const files::PendingFiles& pending)
         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), reading, keys, &pending, !rebuild);
     if (reading.refusesTheSet())
         return refused();
-    // Files taken in whose own names stayed: while they hold what they held, they are listed.
-    m_pNamesTakenIn->clear();
-    const bool stale = !rebuild && m_pNamesTakenIn->read(m_strFolder, list.takenIn, reading);
+    // Files taken in whose own names stayed (none while the list is made again): while they hold
+    // what they held, they are listed.
+    const bool stale =
+        m_pNamesTakenIn->read(m_strFolder, rebuild ? std::vector<json::TakenInFile>() : list.takenIn, reading);
     if (reading.refusesTheSet())
         return refused();
 

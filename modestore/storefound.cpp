@@ -20,9 +20,8 @@ bool NamesTakenIn::read(const std::string& folder, const std::vector<json::Taken
         std::string why;
         const std::string mark = contentMark(folder + file.name, &why);
         if (!why.empty()) {
-            // What it holds is not known: neither gone nor changed.
+            // What it holds is not known, neither gone nor changed: its set is not used.
             reading.note(folder + file.name, json::LoadResult::Unreadable, why);
-            m_vecFiles.emplace_back(file.name, file.text);
         } else if (mark == file.text) {
             m_vecFiles.emplace_back(file.name, file.text);
         } else {
@@ -46,11 +45,6 @@ void NamesTakenIn::add(const std::string& folder, const std::string& path)
 void NamesTakenIn::drop(size_t count)
 {
     m_vecFiles.resize(m_vecFiles.size() - std::min(count, m_vecFiles.size()));
-}
-
-void NamesTakenIn::clear()
-{
-    m_vecFiles.clear();
 }
 
 std::vector<json::TakenInFile> NamesTakenIn::entries() const

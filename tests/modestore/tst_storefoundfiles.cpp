@@ -261,17 +261,24 @@ private slots:
     void aNameTakenInThatIsGoneLeavesTheList_data()
     {
         QTest::addColumn<bool>("macro");
-        QTest::newRow("profile") << false;
-        QTest::newRow("macro") << true;
+        QTest::addColumn<QString>("name"); // as the list names it
+        QTest::newRow("profile") << false << "my holiday.mode";
+        QTest::newRow("macro") << true << "my holiday.macro";
+        // A name no file of the folder can have: nothing the list may keep.
+        QTest::newRow("profile, a name with a separator") << false << "../my holiday.mode";
+        QTest::newRow("macro, a name with a control character") << true << "my\tholiday.macro";
     }
 
     // The list names "my holiday" as a file taken in whose own name stayed; the user has removed
-    // it since. The list is written again without its name; nothing else changes.
+    // it since, or the name is one no file of the folder may have. The list is written again
+    // without it; nothing else changes.
     void aNameTakenInThatIsGoneLeavesTheList()
     {
         QFETCH(bool, macro);
+        QFETCH(QString, name);
         const QByteArray text = makeStoreAndExport(macro);
-        const QString name = "my holiday" + suffixOf(macro);
+        if (name.contains('/'))
+            m_temp.write(folderOf(macro) + name, text); // the file is there, beside the folder
         listAsTakenIn(macro, name, text);
         QCOMPARE(takenInOf(macro), QStringList({ name }));
         QStringList names;
