@@ -260,45 +260,53 @@ private slots:
         QTest::newRow("the record, EACCES at its first read") << "record" << int(Step::Read) << EACCES;
         QTest::newRow("the macro list, EIO at its first open") << "macro list" << int(Step::Open) << EIO;
         QTest::newRow("the macro list, EACCES at its first read") << "macro list" << int(Step::Read) << EACCES;
+        QTest::newRow("the profile's new text, EIO at its first read") << "new text" << int(Step::Read) << EIO;
     }
 
     // Burst deleted while the profile could not take its new text (kept whole): the next start
     // that reads every file completes the deletion. At a start where the first read of the record,
-    // or of the macro list the deletion wrote, fails once, the change is not completed in that
-    // session, although a second read would pass: the set of that file (for the record, every set)
-    // is not used and the user is told which file and why; a change tried later in the session is
-    // refused; no file changes. The next start completes the deletion.
+    // of the macro list the deletion wrote, or of the profile's new text fails once, the change is
+    // not completed in that session, although a second read would pass: the set of that file (for
+    // the record, every set) is not used and the user is told which file and why; a change tried
+    // later in the session is refused; no file changes. The next start completes the deletion.
     void aReadThatFailsOnceWhileAChangeIsCheckedHoldsForTheSession()
     {
         QFETCH(QString, file);
         QFETCH(int, step);
         QFETCH(int, error);
-        QVERIFY(!deleteBurstWhileBlocked("profile").isEmpty());
+        const QString profile = deleteBurstWhileBlocked("profile");
+        QVERIFY(!profile.isEmpty());
         const QMap<QString, QByteArray> before = snapshot(m_temp.path());
-        const QString path = m_temp.filePath(file == "record" ? QString(kRecord) : QString(kMacroFolder) + "macroMode.mode");
+        const QString path = m_temp.filePath(file == "record"       ? QString(kRecord)
+                                                 : file == "new text" ? temporaryOf(profile)
+                                                                      : QString(kMacroFolder) + "macroMode.mode");
+        const bool macros = file != "new text";
+        const bool profiles = file != "macro list";
         {
             int reads = 0;
             RefusedRead disk([&path, &reads](const QString& read) { return read == path && ++reads == 1; }, Step(step),
                              error);
             auto start = open();
             QCOMPARE(disk.refused(), 1);
-            QList<const StoreError*> told{ &start->macroNews };
-            if (file == "record")
+            QList<const StoreError*> told;
+            if (macros)
+                told << &start->macroNews;
+            if (profiles)
                 told << &start->profileNews;
             for (const StoreError* news : told) {
                 QCOMPARE(news->kind, StoreError::FileUnreadable);
                 QCOMPARE(QString::fromStdString(news->path), path);
                 QCOMPARE(news->reason, modestore::files::systemText(error));
             }
-            QVERIFY(start->macros.isReadOnly());
-            QCOMPARE(start->keyboard()->isReadOnly(), file == "record");
+            QCOMPARE(start->macros.isReadOnly(), macros);
+            QCOMPARE(start->keyboard()->isReadOnly(), profiles);
             QCOMPARE(snapshot(m_temp.path()), before);
             // Later in the session: still not completed, whatever is asked.
             QVERIFY(!start->profiles.addDeviceModeInfo(kKeyboard, named("New")));
             QVERIFY(start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
             start->profiles.deleteDeviceInfo(kKeyboard);
             start->profiles.addDeviceInfo(kKeyboard);
-            QCOMPARE(start->keyboard()->isReadOnly(), file == "record");
+            QCOMPARE(start->keyboard()->isReadOnly(), profiles);
             QCOMPARE(snapshot(m_temp.path()), before);
         }
         auto next = open();
@@ -390,6 +398,40 @@ private slots:
         QCOMPARE(snapshot(m_temp.path()), before);
         auto start = open();
         QCOMPARE(start->profileNews.kind, StoreError::ChangeUnreadable);
+    }
+
+    // Burst deleted while the macro list could not take its new text, which is then cut in half;
+    // at a start the profile the deletion renumbered fails its first read (an I/O error, once). The
+    // user goes on with the files as they are: the change is dropped, and what the session learned
+    // of it goes with it. The macros, loaded again, take the next change; the keyboard's profiles
+    // stay unused until the next start, which uses them.
+    void goingOnEndsWhatTheSessionLearnedOfTheChange()
+    {
+        const QString list = deleteBurstWhileBlocked("macro list");
+        QVERIFY(!list.isEmpty());
+        const QString temporary = temporaryOf(list);
+        QByteArray text = m_temp.read(temporary);
+        text.truncate(text.size() / 2);
+        m_temp.write(temporary, text);
+        const QString profile = m_temp.filePath(kKeyboardFolder)
+            + QString::fromStdString(open()->keyboard()->getDeviceModeInfo(0).modeKey) + ".mode";
+        {
+            RefusedRead disk([&profile, opens = 0](const QString& path) mutable { return path == profile && ++opens == 1; },
+                             Step::Open, EIO);
+            auto start = open();
+            QCOMPARE(disk.refused(), 1);
+            QCOMPARE(start->macroNews.kind, StoreError::ChangeUnreadable);
+            QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
+            QVERIFY(start->profiles.dropUnfinishedChange());
+            QCOMPARE(start->profiles.lastError().kind, StoreError::ChangeDropped);
+            QVERIFY(start->macros.setMacroModefolder(profileFolder() + "MacroData/", profileFolder() + "MacroData/macroMode.mode"));
+            QCOMPARE(namesOf(start->macros), QStringList({ "Burst", "Combo", "Typing" }));
+            QVERIFY(!start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
+            QVERIFY(start->keyboard()->isReadOnly());
+        }
+        auto next = open();
+        QCOMPARE(next->profileNews.kind, StoreError::None);
+        QCOMPARE(namesOf(next->macros), QStringList({ "Burst", "Combo", "Typing", "New" }));
     }
 
     void goingOnWhileTheRecordCannotBeReadDropsNothing_data()
