@@ -196,6 +196,12 @@ bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
         reading.note(ledgerPath, ledgerRead, reason);
         return refused();
     }
+    // Files taken in whose own names stayed (none while the list is made again): while they hold
+    // what they held, they are listed.
+    const bool stale =
+        m_pNamesTakenIn->read(m_strFolder, rebuild ? std::vector<json::TakenInFile>() : list.takenIn, reading);
+    if (reading.refusesTheSet())
+        return refused();
 
     // Every file read: the set is used.
     const int setAside = reading.setAsideDamaged(&pending);
@@ -207,7 +213,6 @@ bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
     }
     // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
     files::noteNamesNotUtf8(m_strFolder, PROFILE_SUFFIX, "Profile", m_error);
-    m_pNamesTakenIn->clear();
     const bool heldBefore = !listed.empty() || !found.empty();
     if (rebuild) {
         rebuildList(found, setAside);
@@ -215,8 +220,6 @@ bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
         for (const json::ListedFile<json::ProfileFile>& profile : listed)
             m_vecProfiles.push_back(listedProfile(profile.entry.modeName, profile.entry.modeKey,
                                                   profile.read ? &profile.record : nullptr));
-        // Files taken in whose own names stayed: while they hold what they held, they are listed.
-        const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
         m_nSelect = list.modeSelect;
         // The list is written again for it only once no change of the store holds its new text.
         takeInUnlisted(found, m_nSelect, setAside, stale && !pending.concerns(m_strFolder));

@@ -43,8 +43,14 @@ void CDeviceProfileManage::setProfilefolder(std::string folder)
     m_strProfileFolder = std::move(folder);
     if (m_strProfileFolder.empty())
         return;
+    // What this start learns of the store's changes holds while this object lives: a file of a
+    // change that cannot be read now keeps the change from being completed in the session, also by
+    // a later read that passes.
+    auto session = std::make_unique<files::ChangeSession>(m_strProfileFolder);
+    m_pChangeSession = std::move(session);
     // A change of the macros and profiles together that a stop interrupted is completed first: its
-    // temporary files are not leftovers.
+    // temporary files are not leftovers. One that cannot be completed now is told by the sets it
+    // concerns as they are loaded.
     if (files::finishInterruptedChange(m_strProfileFolder))
         files::removeLeftovers(m_strProfileFolder);
 }

@@ -25,6 +25,9 @@
 
 namespace modestore {
 class MacroDeletion;
+namespace files {
+class ChangeSession;
+}
 }
 
 class MODESTORE_EXPORT CDeviceProfileManage
@@ -37,7 +40,10 @@ public:
 
     // The folders, given once at set-up, each ending with "/". A change of the macros and profiles
     // together that a stop interrupted is completed; then temporary files of writes of the settings
-    // that never finished are removed from the profile folder.
+    // that never finished are removed from the profile folder. A change that cannot be completed
+    // because the system refuses to read a file of it (its record included) stays so for the
+    // session (files::ChangeSession, held as long as this object): the sets it concerns are not
+    // used, and the sets say why when they are loaded.
     void setProfilefolder(std::string folder);
     void setDeviceDataConfigfolder(std::string folder);
 
@@ -138,4 +144,6 @@ private:
     // The sets not used in this session, by folder, and why.
     std::map<std::string, modestore::StoreError> m_refusedSets;
     modestore::StoreError m_error;
+    // The session of the profile folder, in which the store's changes are recorded.
+    std::unique_ptr<modestore::files::ChangeSession> m_pChangeSession;
 };

@@ -77,15 +77,27 @@ bool CMacroMode::setMacroModefolder(std::string folder, std::string listFile)
     m_vecMacros.clear();
     m_nSelect = -1;
     m_nNextOrder = 1;
-    m_bReadOnly = false;
-    m_refusal = StoreError();
     // Folders may be written the Windows way ("...\\MacroData\\").
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::replace(listFile.begin(), listFile.end(), '\\', '/');
+    // A file the system refused to read is not read again before the next start.
+    const StoreError refusedBefore = folder == m_strFolder && listFile == m_strListFile && m_bReadOnly
+            && m_refusal.kind == StoreError::FileUnreadable
+        ? m_refusal
+        : StoreError();
+    m_bReadOnly = false;
+    m_refusal = StoreError();
     m_strFolder = std::move(folder);
     m_strListFile = std::move(listFile);
     if (m_strFolder.empty())
         return false;
+    // What a start learns of the store's changes holds while the macros are loaded from this folder.
+    auto session = std::make_unique<files::ChangeSession>(files::parentFolder(m_strFolder));
+    m_pChangeSession = std::move(session);
+    if (refusedBefore.failed()) {
+        refuseForTheSession(refusedBefore);
+        return true;
+    }
     const bool usable = files::makeFolder(m_strFolder);
     if (!usable) {
         m_error.path = m_strListFile;
@@ -147,12 +159,17 @@ bool CMacroMode::loadFolder(const files::PendingFiles& pending)
         json::macrosIn(m_strFolder, MACRO_SUFFIX, listFileName(), reading, keys, &pending, !rebuild);
     if (reading.refusesTheSet())
         return refused();
+    // Files taken in whose own names stayed (none while the list is made again): while they hold
+    // what they held, they are listed.
+    const bool stale =
+        m_pNamesTakenIn->read(m_strFolder, rebuild ? std::vector<json::TakenInFile>() : list.takenIn, reading);
+    if (reading.refusesTheSet())
+        return refused();
 
     // Every file read: the macros are used.
     const int setAside = reading.setAsideDamaged(&pending);
     // A name that is no UTF-8 text can be neither shown nor listed: the file stays as it is.
     files::noteNamesNotUtf8(m_strFolder, MACRO_SUFFIX, "Macro", m_error);
-    m_pNamesTakenIn->clear();
     if (rebuild) {
         rebuildList(found, setAside);
         return true;
@@ -170,8 +187,6 @@ bool CMacroMode::loadFolder(const files::PendingFiles& pending)
         }
         m_vecMacros.push_back(std::move(entry));
     }
-    // Files taken in whose own names stayed: while they hold what they held, they are listed.
-    const bool stale = m_pNamesTakenIn->read(m_strFolder, list.takenIn);
     // The list is written again for it only once no change of the store holds its new text.
     takeInUnlisted(found, setAside, stale && !pending.concerns(m_strFolder));
     return true;

@@ -29,6 +29,7 @@ class CDeviceProfileManage;
 namespace modestore {
 class MacroDeletion;
 namespace files {
+class ChangeSession;
 class NamesTakenIn;
 struct PendingFiles;
 }
@@ -54,7 +55,9 @@ public:
     // store that cannot be completed yet is loaded as made and told; when its new texts cannot be
     // read, the macros are not used (isReadOnly). False when the folder cannot be created;
     // lastError() also tells when a list made again could not be written, and of macro files found
-    // outside the list.
+    // outside the list. Macros refused earlier in the session because a file of them could not be
+    // read (FileUnreadable) are not read again when the same folder is set again: they stay refused
+    // until the next start.
     bool setMacroModefolder(std::string folder, std::string listFile);
 
     // The whole macro list, copied.
@@ -171,4 +174,6 @@ private:
     bool m_bReadOnly = false;
     modestore::StoreError m_refusal; // why the macros are not used in this session
     modestore::StoreError m_error;
+    // The session of the folder the store's changes are recorded in (the one above the macros').
+    std::unique_ptr<modestore::files::ChangeSession> m_pChangeSession;
 };

@@ -76,6 +76,13 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
         const std::string folder = profiles.m_strProfileFolder + name.toStdString() + "/";
         if (linkedFolders.count(folder) != 0)
             continue;
+        // A keyboard whose files could not be read earlier in the session is not changed before the
+        // next start reads them again: what its keys play is not known.
+        if (const auto refused = profiles.m_refusedSets.find(folder);
+            unreadable != nullptr && refused != profiles.m_refusedSets.end()) {
+            notKnown(refused->second.path, refused->second.reason);
+            continue;
+        }
         // The profile the keyboard was last given: the one its list has selected.
         std::string selectedKey;
         json::ProfileListFile list;

@@ -52,8 +52,9 @@ private:
     };
 
     // Every stored profile that reads. The first file that cannot be read now (a list, a profile,
-    // a ledger or a folder of a keyboard that is not linked), or a linked keyboard's set not used in
-    // this session, is named in unreadable (NeedsUnreadable) when given.
+    // a ledger or a folder of a keyboard that is not linked), or a keyboard's set not used in this
+    // session because a file of it could not be read (linked or not), is named in unreadable
+    // (NeedsUnreadable) when given; such a keyboard that is not linked is then not read again.
     static std::vector<StoredProfile> storedProfiles(CDeviceProfileManage& profiles,
                                                      StoreError* unreadable = nullptr);
     // The folder the change is recorded in: the profile folder, or the folder above the macros'.

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace modestore::files {
 
@@ -99,14 +101,23 @@ bool writtenAfter(const std::string& a, const std::string& b)
 // text that is not the one it held when the change was made. A damaged file, or one that is gone,
 // holds nothing to keep; nor does one whose text the system refused to read when the change was
 // made, since the change was told as made. Records of the previous version, which name no earlier content, decide by
-// the files' times. Not known while the system refuses to read the file (notKnown is then set, and
-// why, when given, gets the system's reason).
+// the files' times. Not known while the system refuses to read the file, or to tell its time
+// (notKnown is then set, and why, when given, gets the system's reason).
 bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
                       bool& notKnown, std::string* why = nullptr)
 {
     notKnown = false;
-    if (entry.before.empty())
+    if (entry.before.empty()) {
+        // While the system will not tell what lies at the file, its time is not known either.
+        std::string reason;
+        if (pathKind(file, &reason) == PathKind::Unreadable) {
+            notKnown = true;
+            if (why != nullptr)
+                *why = reason;
+            return false;
+        }
         return !writtenAfter(temporary, file);
+    }
     const std::string now = markOf(file, why);
     notKnown = now == NOT_KNOWN;
     if (entry.before == NOT_READ_FILE)
@@ -162,8 +173,9 @@ bool setAsideStaleLedger(const std::string& file, const std::string& temporary)
     return pathKind(file) == PathKind::Missing || setAside(file, "its new text is damaged or lost");
 }
 
-// The text the file holds: the change's new text when it has one, else the file's own.
-bool textOf(const std::string& path, const PendingFiles* pending, std::string& text)
+// The text the file holds: the change's new text when it has one, else the file's own. When the
+// system refuses to read the file, why (when given) gets its reason.
+bool textOf(const std::string& path, const PendingFiles* pending, std::string& text, std::string* why = nullptr)
 {
     if (pending != nullptr) {
         const auto found = pending->texts.find(path);
@@ -174,17 +186,27 @@ bool textOf(const std::string& path, const PendingFiles* pending, std::string& t
         if (pending->unreadable.count(path) != 0)
             return false;
     }
-    return readFile(path, text) == ReadResult::Ok;
+    return readFile(path, text, MAX_FILE_SIZE, why) == ReadResult::Ok;
 }
 
 enum class Listed { No, Yes, NotKnown };
 
+// A file of a change the system refused to read: the change's file, the path that could not be read
+// (the file or its temporary file) and the system's reason.
+struct RefusedRead
+{
+    std::string file;
+    std::string path;
+    std::string reason;
+};
+
 // Whether the file a change removes must stay: a list of its folder that the change writes names it
 // as the list stands once the change's own list text is in place (the change's new text, or a text
 // written again after it). While such a list cannot be read, that is not known: the file is neither
-// removed nor taken in, and the change waits.
+// removed nor taken in, and the change waits. A list the system refused to read is named in refused
+// (when given).
 Listed listStillNames(const std::string& folder, const json::ChangeFile& record, const json::ChangeEntry& removal,
-                      const PendingFiles* pending)
+                      const PendingFiles* pending, RefusedRead* refused = nullptr)
 {
     const size_t slash = removal.file.find_last_of('/');
     const std::string within = slash == std::string::npos ? std::string() : removal.file.substr(0, slash + 1);
@@ -197,7 +219,10 @@ Listed listStillNames(const std::string& folder, const json::ChangeFile& record,
             continue;
         std::string text;
         std::set<std::string> keys;
-        if (!textOf(folder + entry.file, pending, text)) {
+        std::string why;
+        if (!textOf(folder + entry.file, pending, text, &why)) {
+            if (!why.empty() && refused != nullptr && refused->file.empty())
+                *refused = RefusedRead{ folder + entry.file, folder + entry.file, why };
             unknown = true;
             continue;
         }
@@ -216,11 +241,71 @@ bool removeStoreFile(const std::string& path, std::string& reason)
     return false;
 }
 
+// What the sessions of the folders learned of their changes: the reads the system refused, the
+// first one first (the record's is named by the record's path), and how many objects hold the
+// session. The store runs on the GUI thread only.
+struct SessionMemory
+{
+    int holders = 0;
+    std::vector<RefusedRead> refused;
+};
+
+std::map<std::string, SessionMemory>& sessions()
+{
+    static std::map<std::string, SessionMemory> memory;
+    return memory;
+}
+
+// The first read of the change in the folder refused in the session, or null.
+const RefusedRead* refusedBefore(const std::string& folder)
+{
+    const auto found = sessions().find(folder);
+    return found == sessions().end() || found->second.refused.empty() ? nullptr : &found->second.refused.front();
+}
+
+// The refused read of one file of the change, or null.
+const RefusedRead* refusedBefore(const std::string& folder, const std::string& file)
+{
+    const auto found = sessions().find(folder);
+    if (found == sessions().end())
+        return nullptr;
+    for (const RefusedRead& read : found->second.refused) {
+        if (read.file == file)
+            return &read;
+    }
+    return nullptr;
+}
+
+// Keeps the refused read for the rest of the session (outside a session there is none to keep it).
+void rememberRefused(const std::string& folder, const RefusedRead& read)
+{
+    const auto found = sessions().find(folder);
+    if (found != sessions().end() && refusedBefore(folder, read.file) == nullptr)
+        found->second.refused.push_back(read);
+}
+
 } // namespace
 
-std::string contentMark(const std::string& path)
+ChangeSession::ChangeSession(std::string folder)
+    : m_strFolder(std::move(folder))
 {
-    return markOf(path);
+    ++sessions()[m_strFolder].holders;
+}
+
+ChangeSession::~ChangeSession()
+{
+    const auto found = sessions().find(m_strFolder);
+    if (found != sessions().end() && --found->second.holders <= 0)
+        sessions().erase(found);
+}
+
+std::string contentMark(const std::string& path, std::string* why)
+{
+    std::string reason;
+    const std::string mark = markOf(path, &reason);
+    if (why != nullptr)
+        *why = mark == NOT_KNOWN ? reason : std::string();
+    return mark;
 }
 
 StoreChange::StoreChange(std::string folder)
@@ -352,6 +437,8 @@ bool StoreChange::commit(StoreError& error)
 void prepareToLoad(const std::string& folder, PendingFiles& pending)
 {
     const std::string changeFolder = parentFolder(folder);
+    // What the completion cannot read, the view of the change does not read again.
+    const ChangeSession session(changeFolder);
     pending = PendingFiles();
     if (finishInterruptedChange(changeFolder))
         removeLeftovers(folder);
@@ -487,6 +574,22 @@ json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record,
     return json::LoadResult::Ok;
 }
 
+// Reads the change recorded in the folder as loadRecord does, except that a record the system
+// refused to read earlier in the session is not read again: it is Unreadable, with the reason then.
+// A refusal now is remembered for the session.
+json::LoadResult readRecord(const std::string& folder, json::ChangeFile& record, std::string& why)
+{
+    const std::string recordPath = folder + CHANGE_RECORD_NAME;
+    if (const RefusedRead* refused = refusedBefore(folder, recordPath)) {
+        why = refused->reason;
+        return json::LoadResult::Unreadable;
+    }
+    const json::LoadResult loaded = loadRecord(folder, record, &why);
+    if (loaded == json::LoadResult::Unreadable)
+        rememberRefused(folder, RefusedRead{ recordPath, recordPath, why });
+    return loaded;
+}
+
 } // namespace
 
 namespace {
@@ -503,51 +606,90 @@ void noteBlock(StoreError* blocked, const std::string& recordPath, const std::st
     blocked->fail(StoreError::ChangeBlocked, reason);
 }
 
-// Whether every new text of the change can be installed: each temporary file still there holds the
-// text the change wrote, and each file whose temporary file is gone holds it already. A change of
-// which one is damaged or lost can never be completed, and none of its files is touched.
-bool newTextsWhole(const std::string& folder, const json::ChangeFile& record, StoreError* blocked)
+// What completing a change does with a file of it that takes a new text, decided for every such file
+// before the first is touched.
+enum class Completion {
+    Nothing,        // the file holds its new text already, or a newer one
+    Install,        // the temporary file takes the file's name
+    KeepNewer,      // the file was written again after the change: its temporary file goes
+    SetAsideLedger, // a ledger whose new text is damaged or lost: its text from before is set aside
+};
+
+struct PlannedFile
+{
+    std::string file;
+    std::string temporary;
+    Completion step = Completion::Nothing;
+};
+
+// Looks once at every file of the change that takes a new text, before any is touched: each
+// temporary file still there must hold the text the change wrote (its digest), and each file whose
+// temporary file is gone must hold it already. A change of which one is damaged or lost can never
+// be completed; one of which the system refuses to read a file (the file or its temporary file) is
+// not completed while the session lasts (the read is remembered). Gives what to do with each file;
+// false when the change cannot be completed now, the first file that blocks it told in blocked.
+bool planCompletion(const std::string& folder, const json::ChangeFile& record, std::vector<PlannedFile>& plan,
+                    StoreError* blocked)
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     bool whole = true;
+    const auto cannotRead = [&](const std::string& file, const std::string& path, const std::string& reason) {
+        report("Cannot complete the change of " + file + " in this session: " + path + " cannot be read (" + reason + ")");
+        rememberRefused(folder, RefusedRead{ file, path, reason });
+        noteBlock(blocked, recordPath, path, StoreError::CannotWrite, reason);
+        whole = false;
+    };
     for (const json::ChangeEntry& entry : record.files) {
         if (entry.temporary.empty())
             continue;
-        const std::string file = folder + entry.file;
-        const std::string temporary = folder + entry.temporary;
-        std::string text;
+        PlannedFile planned{ folder + entry.file, folder + entry.temporary, Completion::Nothing };
+        const std::string& file = planned.file;
+        const std::string& temporary = planned.temporary;
         // A ledger's new text that is damaged or lost is a damaged ledger (setAsideStaleLedger).
         const bool ledger = json::isLedgerPath(file);
+        bool notKnown = false;
+        std::string why;
         if (pathKind(temporary) != PathKind::RegularFile) {
-            bool notKnown = false;
-            if (ledger || newTextInstalled(file, entry, &notKnown))
-                continue;
-            if (notKnown) {
-                report("Cannot complete the change of " + file + " now: it cannot be read");
-                noteBlock(blocked, recordPath, file, StoreError::CannotWrite, "it cannot be read now");
+            // It took its file's name before a stop, or its new text is lost.
+            if (newTextInstalled(file, entry, &notKnown, &why)) {
+                planned.step = Completion::Nothing;
+            } else if (notKnown) {
+                cannotRead(file, file, why);
+            } else if (ledger) {
+                planned.step = Completion::SetAsideLedger;
+            } else {
+                report("Cannot complete the change of " + file + ": its new text is lost, and it holds its text from before");
+                noteBlock(blocked, recordPath, file, StoreError::NewTextLost, "its new text is lost");
                 whole = false;
-                continue;
             }
-            report("Cannot complete the change of " + file + ": its new text is lost, and it holds its text from before");
-            noteBlock(blocked, recordPath, file, StoreError::NewTextLost, "its new text is lost");
-            whole = false;
+            plan.push_back(std::move(planned));
             continue;
         }
-        bool notKnown = false;
+        const bool writtenAgain = fileWrittenAgain(file, temporary, entry, notKnown, &why);
+        // It may hold a text written after the change: it is not replaced while it cannot be read.
+        if (notKnown)
+            cannotRead(file, file, why);
+        if (writtenAgain) {
+            // The file was written again after the change: its newer text stays.
+            planned.step = Completion::KeepNewer;
+            plan.push_back(std::move(planned));
+            continue;
+        }
+        std::string text;
         std::string unreadable;
-        if (fileWrittenAgain(file, temporary, entry, notKnown) || notKnown
-            || readNewText(file, temporary, entry, text, &unreadable))
-            continue; // a file that cannot be read now waits below
-        if (!unreadable.empty()) {
+        if (readNewText(file, temporary, entry, text, &unreadable)) {
+            planned.step = Completion::Install;
+        } else if (!unreadable.empty()) {
             // Not damaged: the system refuses to read it now.
-            report("Cannot complete the change of " + file + " now: " + temporary + " cannot be read (" + unreadable + ")");
-            noteBlock(blocked, recordPath, temporary, StoreError::CannotWrite, unreadable);
-            whole = false;
-        } else if (!ledger) {
+            cannotRead(file, temporary, unreadable);
+        } else if (ledger) {
+            planned.step = Completion::SetAsideLedger;
+        } else {
             report("Cannot complete the change of " + file + ": its new text in " + temporary + " is damaged");
             noteBlock(blocked, recordPath, file, StoreError::NewTextDamaged, "its new text is damaged");
             whole = false;
         }
+        plan.push_back(std::move(planned));
     }
     return whole;
 }
@@ -558,57 +700,52 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
 {
     if (folder.empty())
         return true;
+    // What this call cannot read is not read again by a caller's next look in the same session.
+    const ChangeSession session(folder);
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
+    if (const RefusedRead* refused = refusedBefore(folder)) {
+        report("Cannot complete the change recorded in " + recordPath + " in this session: " + refused->path
+               + " could not be read (" + refused->reason + ")");
+        noteBlock(blocked, recordPath, refused->path, StoreError::CannotWrite, refused->reason);
+        return false;
+    }
     json::ChangeFile record;
-    switch (loadRecord(folder, record)) {
+    std::string why;
+    switch (readRecord(folder, record, why)) {
     case json::LoadResult::Missing:
         return true;
     case json::LoadResult::Refused:
         return pathKind(recordPath) == PathKind::Missing; // set aside unused
     case json::LoadResult::Unreadable:
+        noteBlock(blocked, recordPath, recordPath, StoreError::CannotWrite, why);
         return false;
     case json::LoadResult::Ok:
         break;
     }
-    if (!newTextsWhole(folder, record, blocked))
+    std::vector<PlannedFile> plan;
+    if (!planCompletion(folder, record, plan, blocked))
         return false;
 
     bool complete = true;
     std::string reason;
-    for (const json::ChangeEntry& entry : record.files) {
-        if (entry.temporary.empty())
-            continue;
-        const std::string file = folder + entry.file;
-        const std::string temporary = folder + entry.temporary;
-        const bool ledger = json::isLedgerPath(file);
-        if (pathKind(temporary) != PathKind::RegularFile) {
-            // It took its file's name before the stop (a ledger that did not is a damaged one).
-            if (ledger && !newTextInstalled(file, entry) && !setAsideStaleLedger(file, std::string()))
+    for (const PlannedFile& planned : plan) {
+        switch (planned.step) {
+        case Completion::Nothing:
+            break;
+        case Completion::KeepNewer:
+            removeFile(planned.temporary);
+            break;
+        case Completion::SetAsideLedger:
+            if (!setAsideStaleLedger(planned.file, planned.temporary))
                 complete = false;
-            continue;
-        }
-        bool notKnown = false;
-        if (fileWrittenAgain(file, temporary, entry, notKnown)) {
-            // The file was written again after the change: its newer text stays.
-            removeFile(temporary);
-            continue;
-        }
-        if (notKnown) {
-            // It may hold a text written after the change: it is not replaced while it cannot be read.
-            report("Cannot complete the change of " + file + " now: it cannot be read");
-            complete = false;
-            continue;
-        }
-        std::string newText;
-        if (ledger && !readNewText(file, temporary, entry, newText)) {
-            if (!setAsideStaleLedger(file, temporary))
+            break;
+        case Completion::Install:
+            if (!renameTemporary(planned.temporary, planned.file, &reason)) {
+                report("Cannot complete the change of " + planned.file + ": " + reason);
+                noteBlock(blocked, recordPath, planned.file, StoreError::CannotWrite, reason);
                 complete = false;
-            continue;
-        }
-        if (!renameTemporary(temporary, file, &reason)) {
-            report("Cannot complete the change of " + file + ": " + reason);
-            noteBlock(blocked, recordPath, file, StoreError::CannotWrite, reason);
-            complete = false;
+            }
+            break;
         }
     }
     // Removals come once the lists have their new texts: a file that a list names then stays.
@@ -616,13 +753,19 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
         if (!entry.temporary.empty())
             continue;
         const std::string file = folder + entry.file;
-        const Listed listed = pathKind(file) == PathKind::Missing ? Listed::No : listStillNames(folder, record, entry, nullptr);
+        RefusedRead refused;
+        const Listed listed =
+            pathKind(file) == PathKind::Missing ? Listed::No : listStillNames(folder, record, entry, nullptr, &refused);
         if (listed == Listed::Yes) {
             report("Kept " + file + ", which a change was to remove: its list names it");
             continue;
         }
         if (listed == Listed::NotKnown) {
             report("Cannot complete the change that removes " + file + " now: its list cannot be read");
+            if (!refused.file.empty()) {
+                rememberRefused(folder, refused);
+                noteBlock(blocked, recordPath, refused.path, StoreError::CannotWrite, refused.reason);
+            }
             complete = false;
             continue;
         }
@@ -654,8 +797,9 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     json::ChangeFile record;
     if (folder.empty())
         return false;
+    const ChangeSession session(folder);
     std::string why;
-    switch (loadRecord(folder, record, &why)) {
+    switch (readRecord(folder, record, why)) {
     case json::LoadResult::Ok:
         break;
     case json::LoadResult::Unreadable:
@@ -667,10 +811,12 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     case json::LoadResult::Refused:
         return false;
     }
-    // A file the system refuses to read now: the path it could not read and the reason.
-    const auto refuse = [&pending](const std::string& file, const std::string& path, const std::string& reason) {
-        pending.unreadable.insert(file);
-        pending.refused.emplace(file, std::make_pair(path, reason));
+    // A file the system refuses to read now, or refused earlier in the session: the path it could
+    // not read and the reason. Its set is not used in the session.
+    const auto refuse = [&pending, &folder](const RefusedRead& read) {
+        rememberRefused(folder, read);
+        pending.unreadable.insert(read.file);
+        pending.refused.emplace(read.file, std::make_pair(read.path, read.reason));
     };
     for (const json::ChangeEntry& entry : record.files) {
         if (entry.temporary.empty())
@@ -678,6 +824,10 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
         const std::string file = folder + entry.file;
         const std::string temporary = folder + entry.temporary;
         const bool ledger = json::isLedgerPath(file);
+        if (const RefusedRead* refused = refusedBefore(folder, file)) {
+            refuse(*refused);
+            continue;
+        }
         if (pathKind(temporary) != PathKind::RegularFile) {
             bool notKnown = false;
             std::string why;
@@ -685,7 +835,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
                 continue; // the file holds its text already, or a newer one
             if (notKnown) {
                 // Which text it holds is not known while the system refuses to read it.
-                refuse(file, file, why);
+                refuse(RefusedRead{ file, file, why });
                 continue;
             }
             report("The new text of " + file + " is lost");
@@ -702,14 +852,14 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
             continue; // the file holds a newer text
         if (notKnown) {
             // The file may hold a text written after the change: which one it holds is not known.
-            refuse(file, file, unreadable);
+            refuse(RefusedRead{ file, file, unreadable });
             continue;
         }
         std::string text;
         const bool whole = readNewText(file, temporary, entry, text, &unreadable);
         if (!unreadable.empty()) {
             report("Cannot read the new text of " + file + " in " + temporary + " now: " + unreadable);
-            refuse(file, temporary, unreadable);
+            refuse(RefusedRead{ file, temporary, unreadable });
             continue;
         }
         // Each new text is judged as the kind of file it is for. A keyboard's ledger that does not
@@ -724,11 +874,16 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     }
     for (const json::ChangeEntry& entry : record.files) {
         const std::string file = folder + entry.file;
+        if (!entry.temporary.empty() || pathKind(file) == PathKind::Missing)
+            continue;
         // A file whose list cannot be read is not taken in either: it counts as gone until the list
-        // can tell.
-        if (entry.temporary.empty() && pathKind(file) != PathKind::Missing
-            && listStillNames(folder, record, entry, &pending) != Listed::Yes)
-            pending.removed.insert(file);
+        // can tell. A list the system refused to read is not used in the session.
+        RefusedRead refused;
+        if (listStillNames(folder, record, entry, &pending, &refused) == Listed::Yes)
+            continue;
+        pending.removed.insert(file);
+        if (!refused.file.empty())
+            refuse(refused);
     }
     return true;
 }
@@ -737,9 +892,23 @@ bool dropChange(const std::string& folder, StoreError& error)
 {
     std::vector<std::string> replaced;
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
+    if (folder.empty())
+        return true;
+    const ChangeSession session(folder);
     json::ChangeFile record;
-    if (folder.empty() || loadRecord(folder, record) != json::LoadResult::Ok)
+    std::string why;
+    switch (readRecord(folder, record, why)) {
+    case json::LoadResult::Ok:
+        break;
+    case json::LoadResult::Unreadable:
+        // Nothing of the change is known, now or earlier in the session: nothing is dropped.
+        report("Cannot drop the change recorded in " + recordPath + ": it cannot be read (" + why + ")");
+        error.path = recordPath;
+        return error.fail(StoreError::ChangeNotDropped, why);
+    case json::LoadResult::Missing:
+    case json::LoadResult::Refused:
         return true; // nothing is recorded: nothing to drop
+    }
     std::vector<std::string> temporaries;
     for (const json::ChangeEntry& entry : record.files) {
         const std::string file = folder + entry.file;
@@ -764,6 +933,9 @@ bool dropChange(const std::string& folder, StoreError& error)
         error.path = recordPath;
         return error.fail(StoreError::Unwritable, reason);
     }
+    // What the session learned of the change ends with it: the next change of the folder is its own.
+    if (const auto found = sessions().find(folder); found != sessions().end())
+        found->second.refused.clear();
     report("Dropped the change recorded in " + recordPath + " at the user's choice; its files keep what they hold");
     error.path = recordPath;
     error.files = replaced;

@@ -73,6 +73,27 @@ private:
 // The record of a change in the folder of the store.
 extern const char* const CHANGE_RECORD_NAME; // "storeChange.json"
 
+// What the running program learned of the change recorded in a folder (ending with "/"): the first
+// file of it, its record included, that the system refused to read (no permission, an I/O error)
+// while a start looked at it. From then on the change is neither completed nor read again while a
+// session of the folder lasts: a read that passes later in the same start must not install what the
+// look before could not check, and the sets of the store that file belongs to stay unused for the
+// session (the next start reads it again). A session lasts while an object of it lives; the profile
+// store and the macro store each hold one for the folder their changes are recorded in, so that it
+// lasts as long as they do. Dropping the change at the user's choice (dropChange) ends what was
+// learned of it.
+class ChangeSession
+{
+public:
+    explicit ChangeSession(std::string folder);
+    ~ChangeSession();
+    ChangeSession(const ChangeSession&) = delete;
+    ChangeSession& operator=(const ChangeSession&) = delete;
+
+private:
+    std::string m_strFolder;
+};
+
 // Completes the change recorded in the folder (ending with "/") by a program that stopped after
 // recording it, or by this one when a file could not take its part: each temporary file still there
 // takes its file's name, unless the file was written again after the change (it holds a text other
@@ -83,24 +104,29 @@ extern const char* const CHANGE_RECORD_NAME; // "storeChange.json"
 // record and temporary files stay, so call removeLeftovers on the folder and on the folders in it
 // only after this returned true.
 // When blocked is given, a change that cannot be completed is told in it (ChangeBlocked, naming
-// the record and the first file that blocks it, and why). A change whose new texts are not all
-// whole (a temporary file that does not hold the text the change wrote, or is gone while its file
-// still holds the text from before) can never be completed: none of its files is touched.
+// the record and the first file that blocks it, and why). Every file of the change is looked at
+// once, each new text checked against the digest the record keeps, before the first is touched. A
+// change whose new texts are not all whole (a temporary file that does not hold the text the change
+// wrote, or is gone while its file still holds the text from before) can never be completed; one of
+// whose files the system refused to read (this start or earlier in the session: ChangeSession) is
+// not completed in the session. Neither touches any of its files.
 bool finishInterruptedChange(const std::string& folder, StoreError* blocked = nullptr);
 
 // What the files of the change recorded in the folder hold once it is complete, decided as
 // finishInterruptedChange decides, without changing a file: for loading the store while the change
 // cannot be completed. A new text that cannot be read or is damaged (not the text the change wrote;
-// for records of the last version, no store file), or that is lost, is named in pending.unreadable.
-// False (pending empty) when no change is recorded.
+// for records of the last version, no store file), or that is lost, is named in pending.unreadable;
+// one the system refuses to read, or refused earlier in the session, in pending.refused as well (a
+// list of the change among them). False (pending empty) when no change is recorded.
 bool viewOfChange(const std::string& folder, PendingFiles& pending);
 
 // Drops the change recorded in the folder, at the user's choice, when it can never be completed (a
 // new text of it is damaged or lost): every file keeps what it holds now; the record and the
 // change's temporary files go. The error then holds the news (ChangeDropped) naming the files the
-// change had already replaced or removed. False, with the error, when the record cannot be removed:
-// then every file is as it was and the change still cannot be completed. True with no news when
-// nothing is recorded.
+// change had already replaced or removed. False, with the error, when it could not be dropped (every
+// file is as it was and the change still cannot be completed): ChangeNotDropped naming the record
+// when the system refuses to read it (now or earlier in the session), with the system's reason;
+// Unwritable when the record cannot be removed. True with no news when nothing is recorded.
 bool dropChange(const std::string& folder, StoreError& error);
 
 // Before a store folder (ending with "/") is loaded: completes the change recorded in the folder
@@ -115,8 +141,9 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
                       StoreError::Subject subject);
 
 // What the file holds now, as a change record keeps it: "sha256:<digest of its text>", "none" for no
-// file, "unread" for one that cannot be read.
-std::string contentMark(const std::string& path);
+// file, "unread" for one that cannot be read. While the system refuses to read it, what it holds is
+// not known: why (when given) gets the system's reason.
+std::string contentMark(const std::string& path, std::string* why = nullptr);
 
 // Whether a change may name a file of this name: a name of the store's, or one a user gave a file
 // put into its folders (any printable text without a separator: not a backslash, which separates

@@ -69,6 +69,10 @@ struct MODESTORE_EXPORT StoreError
         // be completed as they are (path names its record, which is gone now). files names the files
         // the change had already replaced or removed; the others kept the text they held before it.
         ChangeDropped,
+        // The user chose to go on with the files of such a change as they are, but it was not dropped:
+        // its record (path) cannot be read now (reason is the system's text). Nothing changed; the
+        // sets it concerns stay unused in this session, and the next start reads the record again.
+        ChangeNotDropped,
     };
     // Why a file of a change cannot take its part.
     enum ChangeCause : int {

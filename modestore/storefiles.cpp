@@ -173,6 +173,11 @@ PathKind pathKind(const std::string& path, std::string* reason)
     struct stat status {};
     if (path.empty())
         return PathKind::Missing;
+    if (const int refused = faultOf(path, ReadStep::Examine)) {
+        if (reason != nullptr)
+            *reason = systemText(refused);
+        return PathKind::Unreadable;
+    }
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return PathKind::Missing;

@@ -46,10 +46,10 @@ PathKind pathKind(const std::string& path, std::string* reason = nullptr);
 // The system's text for an error number, in English whatever the user's language.
 std::string systemText(int error);
 
-// A test's stand-in for a disk that refuses to open or read a file, or to list a folder: called with
-// the path and the step; an error number (EIO, EACCES, ...) makes that step fail with it, 0 lets it
-// run. Null: every step runs.
-enum class ReadStep { Open, Read, List };
+// A test's stand-in for a disk that refuses to open or read a file, to list a folder, or to tell
+// what lies at a path (pathKind): called with the path and the step; an error number (EIO, EACCES,
+// ...) makes that step fail with it, 0 lets it run. Null: every step runs.
+enum class ReadStep { Open, Read, List, Examine };
 using ReadFaultHook = std::function<int(const std::string& path, ReadStep step)>;
 void setReadFaultHook(ReadFaultHook hook);
 

@@ -7,15 +7,26 @@
 
 namespace modestore::files {
 
-bool NamesTakenIn::read(const std::string& folder, const std::vector<json::TakenInFile>& listed)
+bool NamesTakenIn::read(const std::string& folder, const std::vector<json::TakenInFile>& listed,
+                        json::SetReading& reading)
 {
     m_vecFiles.clear();
     bool stale = false;
     for (const json::TakenInFile& file : listed) {
-        if (canBeRecorded(file.name) && contentMark(folder + file.name) == file.text)
-            m_vecFiles.emplace_back(file.name, file.text);
-        else
+        if (!canBeRecorded(file.name)) {
             stale = true;
+            continue;
+        }
+        std::string why;
+        const std::string mark = contentMark(folder + file.name, &why);
+        if (!why.empty()) {
+            // What it holds is not known, neither gone nor changed: its set is not used.
+            reading.note(folder + file.name, json::LoadResult::Unreadable, why);
+        } else if (mark == file.text) {
+            m_vecFiles.emplace_back(file.name, file.text);
+        } else {
+            stale = true;
+        }
     }
     return stale;
 }
@@ -34,11 +45,6 @@ void NamesTakenIn::add(const std::string& folder, const std::string& path)
 void NamesTakenIn::drop(size_t count)
 {
     m_vecFiles.resize(m_vecFiles.size() - std::min(count, m_vecFiles.size()));
-}
-
-void NamesTakenIn::clear()
-{
-    m_vecFiles.clear();
 }
 
 std::vector<json::TakenInFile> NamesTakenIn::entries() const

@@ -19,14 +19,14 @@ class NamesTakenIn
 public:
     // Takes those the list names that are still there as they were (in the folder, ending with "/");
     // true when the list names any that are not (gone, or changed by the user): the list is then to
-    // be written again without them.
-    bool read(const std::string& folder, const std::vector<json::TakenInFile>& listed);
+    // be written again without them. One the system refuses to read is noted in the reading: its
+    // set is not used.
+    bool read(const std::string& folder, const std::vector<json::TakenInFile>& listed, json::SetReading& reading);
     // Whether the file, by its name in the folder, is one of them.
     bool contains(const std::string& fileName) const;
     // Adds the file (its path in the folder) as it is now; drop() takes the last ones added back.
     void add(const std::string& folder, const std::string& path);
     void drop(size_t count);
-    void clear();
     // The entries for the list's text.
     std::vector<json::TakenInFile> entries() const;
 

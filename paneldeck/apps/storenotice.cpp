@@ -419,6 +419,8 @@ QString mainText(const StoreError& error)
         if (error.files.empty())
             return uiText("msg_store_change_dropped_none").arg(nativePath(error.path));
         return uiText("msg_store_change_dropped").arg(nativePath(error.path), changeFiles(error));
+    case StoreError::ChangeNotDropped:
+        return uiText("msg_store_change_not_dropped").arg(nativePath(error.path), QString::fromStdString(error.reason));
     case StoreError::FileUnreadable: {
         const char* id = error.subject == StoreError::Macro      ? "msg_store_file_unreadable_macros"
                        : error.subject == StoreError::Settings ? "msg_store_file_unreadable_settings"

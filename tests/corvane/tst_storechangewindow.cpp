@@ -10,6 +10,7 @@
 
 #include "blockedrename.h"
 #include "immutablefile.h"
+#include "refusedread.h"
 #include "tempfolder.h"
 #include "uitestenvironment.h"
 
@@ -34,6 +35,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cerrno>
+#include <functional>
+
 namespace {
 
 // Stands in for the user at the message box: reads each message and answers a question with yes
@@ -41,8 +45,10 @@ namespace {
 class Answers
 {
 public:
-    explicit Answers(bool yes = false)
+    // beforeAnswer, when given, is called as each question is answered.
+    explicit Answers(bool yes = false, std::function<void()> beforeAnswer = nullptr)
         : m_yes(yes)
+        , m_beforeAnswer(std::move(beforeAnswer))
     {
         VnMsgWnd::setResponder([this](VnMsgWnd* box) {
             texts << box->findChild<QLabel*>(QStringLiteral("msgText"))->text();
@@ -50,6 +56,8 @@ public:
             QPushButton* yes = box->findChild<QPushButton*>(QStringLiteral("yesBtn"));
             QPushButton* no = box->findChild<QPushButton*>(QStringLiteral("noBtn"));
             questions << (yes->isVisibleTo(box) && no->isVisibleTo(box));
+            if (questions.last() && m_beforeAnswer)
+                m_beforeAnswer();
             if (questions.last())
                 QTest::mouseClick(m_yes ? yes : no, Qt::LeftButton);
             else
@@ -64,6 +72,7 @@ public:
     QList<bool> questions; // whether each message asked
 private:
     bool m_yes;
+    std::function<void()> m_beforeAnswer;
     static int s_shown; // messages shown in the run, for the names of their pictures
 };
 
@@ -139,6 +148,42 @@ class TestStoreChangeWindow : public QObject
         void stopRecord() override {}
     };
 
+    // M0, M1 and M2 on the keyboard's arrival; M0 is deleted while the macro list cannot take its new
+    // text, which is then damaged: a change that can never be completed. removedMacro: M0's file,
+    // which the change removed already.
+    void deleteM0WithItsListDamaged(QString& removedMacro)
+    {
+        arrive();
+        for (int i = 0; i < 3; ++i)
+            m_window->macroCtrl()->OnUIAddMacroModeInfo();
+        QCOMPARE(macroNames(), QStringList({ "M0", "M1", "M2" }));
+        const QString list = profileFolder() + "MacroData/macroMode.mode";
+        removedMacro = profileFolder() + "MacroData/"
+            + QString::fromStdString(m_window->macroCtrl()->macroMode().getMacroModeInfo(0).modeKey) + ".macro";
+        QFile listFile(list);
+        QVERIFY(listFile.open(QIODevice::ReadOnly));
+        const QByteArray listed = listFile.readAll();
+        listFile.close();
+        {
+            Answers answers;
+            storetest::BlockedRename block([&list](const QString& target) { return target == list; });
+            m_window->macroCtrl()->OnDeleteMacroModeInfo(0);
+            QCoreApplication::processEvents();
+            QCOMPARE(answers.texts.size(), 1); // the change could not be completed
+            QVERIFY(block.free());
+        }
+        // The list keeps its text; the one the change wrote for it is damaged.
+        QVERIFY(listFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        listFile.write(listed);
+        listFile.close();
+        const QStringList temporaries = QDir(profileFolder() + "MacroData").entryList({ "macroMode.mode.corvane-new-*" });
+        QCOMPARE(temporaries.size(), 1);
+        QFile temporary(profileFolder() + "MacroData/" + temporaries.first());
+        QVERIFY(temporary.open(QIODevice::ReadWrite));
+        temporary.resize(temporary.size() / 2);
+        temporary.close();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -191,35 +236,10 @@ private slots:
     void aChangeThatCanNeverCompleteAsksToGoOnWithTheFilesAsTheyAre()
     {
         QFETCH(bool, goOn);
-        arrive();
-        for (int i = 0; i < 3; ++i)
-            m_window->macroCtrl()->OnUIAddMacroModeInfo();
-        QCOMPARE(macroNames(), QStringList({ "M0", "M1", "M2" }));
-        const QString list = profileFolder() + "MacroData/macroMode.mode";
-        const QString removedMacro = profileFolder() + "MacroData/"
-            + QString::fromStdString(m_window->macroCtrl()->macroMode().getMacroModeInfo(0).modeKey) + ".macro";
-        QFile listFile(list);
-        QVERIFY(listFile.open(QIODevice::ReadOnly));
-        const QByteArray listed = listFile.readAll();
-        listFile.close();
-        {
-            Answers answers;
-            storetest::BlockedRename block([&list](const QString& target) { return target == list; });
-            m_window->macroCtrl()->OnDeleteMacroModeInfo(0);
-            QCoreApplication::processEvents();
-            QCOMPARE(answers.texts.size(), 1); // the change could not be completed
-            QVERIFY(block.free());
-        }
-        // The list keeps its text; the one the change wrote for it is damaged.
-        QVERIFY(listFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        listFile.write(listed);
-        listFile.close();
-        const QStringList temporaries = QDir(profileFolder() + "MacroData").entryList({ "macroMode.mode.corvane-new-*" });
-        QCOMPARE(temporaries.size(), 1);
-        QFile temporary(profileFolder() + "MacroData/" + temporaries.first());
-        QVERIFY(temporary.open(QIODevice::ReadWrite));
-        temporary.resize(temporary.size() / 2);
-        temporary.close();
+        QString removedMacro;
+        deleteM0WithItsListDamaged(removedMacro);
+        if (QTest::currentTestFailed())
+            return;
         const QMap<QString, QByteArray> before = filesUnder(profileFolder());
         const QString record = QDir::toNativeSeparators(profileFolder() + "storeChange.json");
         const QString told = QString("An earlier change of the store (“%1”) can never be completed: what it wrote for "
@@ -281,6 +301,49 @@ private slots:
         QTRY_COMPARE(answers.texts.size(), 6);
         QCOMPARE(answers.texts.at(4), told); // asked again at the next start
         QCOMPARE(filesUnder(profileFolder()), before);
+    }
+
+    // The same change, and the answer yes to going on with the files as they are, while the system
+    // refuses to read the change's record (an I/O error from the moment the question is answered):
+    // the user is told that it could not be done, naming the record and the system's reason.
+    // Nothing changes; the macros stay unused, and the next start asks again.
+    void goingOnWhileTheRecordCannotBeReadIsToldAsNotDone()
+    {
+        QString removedMacro;
+        deleteM0WithItsListDamaged(removedMacro);
+        if (QTest::currentTestFailed())
+            return;
+        const QMap<QString, QByteArray> before = filesUnder(profileFolder());
+        const QString record = profileFolder() + "storeChange.json";
+        bool answered = false;
+        storetest::RefusedRead disk([&answered, &record](const QString& path) { return answered && path == record; },
+                                    storetest::RefusedRead::Step::Read, EIO);
+
+        Answers answers(true, [&answered] { answered = true; });
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 2);
+        QCOMPARE(answers.questions, QList<bool>({ true, false }));
+        QVERIFY(disk.refused() > 0);
+        QCOMPARE(answers.texts.at(1),
+                 QString("Going on with the files as they are could not be done: the file “%1”, which records the "
+                         "change, cannot be read: Input/output error. Nothing was changed; the profiles or macros "
+                         "the change concerns stay unused in this session. The file is read again at the next start.")
+                     .arg(QDir::toNativeSeparators(record)));
+        QTRY_VERIFY(!StoreNotice::pending());
+        QCOMPARE(macroNames(), QStringList());
+        QCOMPARE(macroRows(), 0);
+        QCOMPARE(filesUnder(profileFolder()), before);
+
+        disk.lift();
+        answered = false;
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 3);
+        QCOMPARE(answers.questions.at(2), true); // asked again
+        QTRY_COMPARE(answers.texts.size(), 4);
+        QVERIFY(answers.texts.at(3).startsWith("The change recorded in"));
+        QVERIFY(!QFile::exists(record));
     }
 
     // A lighting change is recorded while the profile's file cannot take its new text; then that text

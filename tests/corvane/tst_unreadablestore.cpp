@@ -7,6 +7,7 @@
 
 #include "keyboardstepsfixture.h"
 
+#include "blockedrename.h"
 #include "refusedread.h"
 
 #include "modestore/cdeviceprofilemanage.h"
@@ -203,6 +204,73 @@ private slots:
         QCOMPARE(keyboardKey(f1), wanted);
         verifyKeyboardIsTheStore("read again");
         QVERIFY(!profiles()->ledger().anyOwed());
+    }
+
+    // F1 was set to B here while the keyboard was away, and the profile's file could not take its
+    // new text then: the change is recorded, not complete. At the next start the record's first
+    // read fails (an I/O error, once): that start completes nothing, tells once for the profiles and
+    // once for the macros that the record cannot be read and why, and writes nothing when the
+    // keyboard comes, although the record reads again by then. The start after completes the change
+    // and gives the keyboard its F1.
+    void aChangeWhoseRecordFailsOneReadWaitsForTheNextStart()
+    {
+        arrive();
+        const int f1 = position("kb_key_F1");
+        const QString before = keyboardKey(f1);
+        const QString wanted = keyText(16, 0, 5);
+        QVERIFY(before != wanted);
+        const std::string folder = m_control->getProfileFolder();
+        const HID_DEVICE_LNFO keyboard = m_keyboard;
+        m_window.reset();
+        {
+            CDeviceProfileManage store;
+            store.setProfilefolder(folder);
+            QVERIFY(store.addDeviceInfo(keyboard));
+            CDeviceMode* mode = store.getDeviceMode(keyboard);
+            const QString profile = QString::fromStdString(mode->getDeviceDataFile()->getFilePath());
+            QFile file(profile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray kept = file.readAll();
+            file.close();
+            DEVICE_KEY_DATA keys = mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo;
+            const DeviceLedger::Values held = DeviceLedger::valuesOf(keys);
+            KEY_INFO& key = keys.DeviceKeyDataInfo.at(size_t(f1)).KeyData;
+            key.KeyType = 16;
+            key.KeyCodel = 0;
+            key.KeyCodeh = 5;
+            DeviceLedger ledger = mode->ledger();
+            QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), held));
+            storetest::BlockedRename block([&profile](const QString& target) { return target == profile; });
+            QVERIFY(store.setSendDataToDevice(keyboard, dataInfo(4), encodeSettingsJson(keys), ledger));
+            QVERIFY(block.free());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(kept);
+        }
+        const QString record = QString::fromStdString(folder) + "storeChange.json";
+        QVERIFY(QFile::exists(record));
+        const QMap<QString, QByteArray> recorded = snapshot();
+        {
+            RefusedRead disk([&record, reads = 0](const QString& path) mutable { return path == record && ++reads == 1; },
+                             Step::Read, EIO);
+            restart();
+            arrive();
+            QCOMPARE(disk.refused(), 1);
+            const QString reason = QString::fromStdString(modestore::files::systemText(EIO));
+            QStringList shown = told();
+            shown.sort();
+            QStringList expected{ text("msg_store_file_unreadable_macros").arg(nativePath(record), reason),
+                                  text("msg_store_file_unreadable_profiles").arg(nativePath(record), reason) };
+            expected.sort();
+            QCOMPARE(shown, expected);
+            QCOMPARE(keyboardKey(f1), before);
+            QCOMPARE(snapshot(), recorded);
+        }
+        restart();
+        arrive();
+        QCOMPARE(told(), QStringList());
+        QCOMPARE(keyboardKey(f1), wanted);
+        QVERIFY(!QFile::exists(record));
+        verifyKeyboardIsTheStore("completed");
     }
 
     void whatTheKeyboardGaveIsToldWhenWhatWasOwedIsNotKnown_data()

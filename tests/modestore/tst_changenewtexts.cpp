@@ -13,6 +13,7 @@
 
 #include "blockedrename.h"
 #include "keyboardidentity.h"
+#include "refusedread.h"
 #include "storetestsupport.h"
 #include "tempfolder.h"
 
@@ -23,10 +24,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 using namespace storetest;
 using modestore::StoreError;
+using Step = modestore::files::ReadStep;
 
 namespace {
 
@@ -109,6 +112,7 @@ private slots:
             QTest::newRow(qPrintable(b + ", a digit changed")) << b << "digit" << false;
             QTest::newRow(qPrintable(b + ", cut off")) << b << "cut" << false;
             QTest::newRow(qPrintable(b + ", gone")) << b << "gone" << false;
+            QTest::newRow(qPrintable(b + ", gone with its file")) << b << "gone with its file" << false;
             QTest::newRow(qPrintable(b + ", cut off, record of the last version")) << b << "cut" << true;
             QTest::newRow(qPrintable(b + ", gone, record of the last version")) << b << "gone" << true;
         }
@@ -130,8 +134,11 @@ private slots:
         const QString temporary = temporaryOf(file);
         QVERIFY(!temporary.isEmpty());
         QByteArray text = m_temp.read(temporary);
-        if (damage == "gone") {
+        if (damage.startsWith("gone")) {
             QVERIFY(QFile::remove(m_temp.filePath(temporary)));
+            // A file gone with its new text holds neither that text nor the one from before.
+            if (damage == "gone with its file")
+                QVERIFY(QFile::remove(m_temp.filePath(file)));
         } else {
             if (damage == "digit")
                 text.replace("\"bylight\":2", "\"bylight\":3").replace("\"modeName\":\"Combo\"", "\"modeName\":\"Cambo\"");
@@ -170,11 +177,144 @@ private slots:
             refused = start->profiles.lastError();
         }
         QCOMPARE(refused.kind, StoreError::ChangeBlocked);
-        QCOMPARE(refused.cause, damage == "gone" ? StoreError::NewTextLost : StoreError::NewTextDamaged);
+        QCOMPARE(refused.cause, damage.startsWith("gone") ? StoreError::NewTextLost : StoreError::NewTextDamaged);
         QCOMPARE(refused.files, std::vector<std::string>({ m_temp.filePath(file).toStdString() }));
         QCOMPARE(QString::fromStdString(refused.path), m_temp.filePath(kRecord));
         start.reset();
         QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
+    void aFileThatFailsOneReadKeepsItsChangeForTheSession_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<int>("failing"); // the open of the file that fails, once
+        for (const char* blocked : { "profile", "macro list" }) {
+            for (int failing = 1; failing <= 4; ++failing)
+                QTest::newRow(qPrintable(QString("%1, open %2 fails").arg(blocked).arg(failing))) << blocked << failing;
+        }
+    }
+
+    // Burst deleted while a file could not take its new text, which is then cut in half. At a start
+    // the system refuses one open of that file (an I/O error), the first or a later one: the damaged
+    // text is never installed, neither at that start nor when a later change of the session waits
+    // for it; the set the file belongs to is not used and the user is told why; no file changes.
+    // The next start finds the change as it was, one that can never be completed.
+    void aFileThatFailsOneReadKeepsItsChangeForTheSession()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(int, failing);
+        const QString file = deleteBurstWhileBlocked(blocked);
+        QVERIFY(!file.isEmpty());
+        const QString temporary = temporaryOf(file);
+        QVERIFY(!temporary.isEmpty());
+        QByteArray text = m_temp.read(temporary);
+        text.truncate(text.size() / 2);
+        m_temp.write(temporary, text);
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        const QString path = m_temp.filePath(file);
+        const bool macros = blocked == "macro list";
+        {
+            int opens = 0;
+            RefusedRead disk([&path, &opens, failing](const QString& read) { return read == path && ++opens == failing; },
+                             Step::Open, EIO);
+            auto start = open();
+            QCOMPARE(disk.refused(), 1);
+            QCOMPARE(snapshot(m_temp.path()), before);
+            QVERIFY(macros ? start->macros.isReadOnly() : start->keyboard()->isReadOnly());
+            const StoreError& news = macros ? start->macroNews : start->profileNews;
+            if (failing == 1 || news.kind == StoreError::FileUnreadable) {
+                QCOMPARE(news.kind, StoreError::FileUnreadable);
+                QCOMPARE(QString::fromStdString(news.path), path);
+                QCOMPARE(news.reason, modestore::files::systemText(EIO));
+            } else {
+                QCOMPARE(news.kind, StoreError::ChangeUnreadable);
+                QCOMPARE(news.files, std::vector<std::string>({ path.toStdString() }));
+            }
+            // A change of the other set completes the earlier change first: it waits, and is refused.
+            StoreError refused;
+            if (macros) {
+                QVERIFY(!start->profiles.addDeviceModeInfo(kKeyboard, named("New")));
+                refused = start->profiles.lastError();
+            } else {
+                QVERIFY(start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
+                refused = start->macros.lastError();
+            }
+            QCOMPARE(refused.kind, StoreError::ChangeBlocked);
+            QCOMPARE(QString::fromStdString(refused.path), m_temp.filePath(kRecord));
+            QCOMPARE(snapshot(m_temp.path()), before);
+        }
+        auto next = open();
+        const StoreError& news = macros ? next->macroNews : next->profileNews;
+        QCOMPARE(news.kind, StoreError::ChangeUnreadable);
+        QCOMPARE(news.files, std::vector<std::string>({ path.toStdString() }));
+        next.reset();
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
+    void aReadThatFailsOnceWhileAChangeIsCheckedHoldsForTheSession_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("step"); // ReadStep
+        QTest::addColumn<int>("error");
+        QTest::newRow("the record, EIO at its first open") << "record" << int(Step::Open) << EIO;
+        QTest::newRow("the record, EACCES at its first read") << "record" << int(Step::Read) << EACCES;
+        QTest::newRow("the macro list, EIO at its first open") << "macro list" << int(Step::Open) << EIO;
+        QTest::newRow("the macro list, EACCES at its first read") << "macro list" << int(Step::Read) << EACCES;
+        QTest::newRow("the profile's new text, EIO at its first read") << "new text" << int(Step::Read) << EIO;
+    }
+
+    // Burst deleted while the profile could not take its new text (kept whole): the next start
+    // that reads every file completes the deletion. At a start where the first read of the record,
+    // of the macro list the deletion wrote, or of the profile's new text fails once, the change is
+    // not completed in that session, although a second read would pass: the set of that file (for
+    // the record, every set) is not used and the user is told which file and why; a change tried
+    // later in the session is refused; no file changes. The next start completes the deletion.
+    void aReadThatFailsOnceWhileAChangeIsCheckedHoldsForTheSession()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, step);
+        QFETCH(int, error);
+        const QString profile = deleteBurstWhileBlocked("profile");
+        QVERIFY(!profile.isEmpty());
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        const QString path = m_temp.filePath(file == "record"       ? QString(kRecord)
+                                                 : file == "new text" ? temporaryOf(profile)
+                                                                      : QString(kMacroFolder) + "macroMode.mode");
+        const bool macros = file != "new text";
+        const bool profiles = file != "macro list";
+        {
+            int reads = 0;
+            RefusedRead disk([&path, &reads](const QString& read) { return read == path && ++reads == 1; }, Step(step),
+                             error);
+            auto start = open();
+            QCOMPARE(disk.refused(), 1);
+            QList<const StoreError*> told;
+            if (macros)
+                told << &start->macroNews;
+            if (profiles)
+                told << &start->profileNews;
+            for (const StoreError* news : told) {
+                QCOMPARE(news->kind, StoreError::FileUnreadable);
+                QCOMPARE(QString::fromStdString(news->path), path);
+                QCOMPARE(news->reason, modestore::files::systemText(error));
+            }
+            QCOMPARE(start->macros.isReadOnly(), macros);
+            QCOMPARE(start->keyboard()->isReadOnly(), profiles);
+            QCOMPARE(snapshot(m_temp.path()), before);
+            // Later in the session: still not completed, whatever is asked.
+            QVERIFY(!start->profiles.addDeviceModeInfo(kKeyboard, named("New")));
+            QVERIFY(start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
+            start->profiles.deleteDeviceInfo(kKeyboard);
+            start->profiles.addDeviceInfo(kKeyboard);
+            QCOMPARE(start->keyboard()->isReadOnly(), profiles);
+            QCOMPARE(snapshot(m_temp.path()), before);
+        }
+        auto next = open();
+        QCOMPARE(next->macroNews.kind, StoreError::None);
+        QCOMPARE(next->profileNews.kind, StoreError::None);
+        QCOMPARE(namesOf(next->macros), QStringList({ "Combo", "Typing" }));
+        QCOMPARE(playedBy(next->keyboard()->getDeviceDataInfo(0)), QList<int>({ NoMacro, 0 }));
+        QVERIFY(!QFile::exists(m_temp.filePath(kRecord)));
     }
 
     void goingOnWithTheFilesAsTheyAreDropsTheChange_data()
@@ -260,6 +400,113 @@ private slots:
         QCOMPARE(start->profileNews.kind, StoreError::ChangeUnreadable);
     }
 
+    // Burst deleted while the macro list could not take its new text, which is then cut in half;
+    // at a start the profile the deletion renumbered fails its first read (an I/O error, once). The
+    // user goes on with the files as they are: the change is dropped, and what the session learned
+    // of it goes with it. The macros, loaded again, take the next change; the keyboard's profiles
+    // stay unused until the next start, which uses them.
+    void goingOnEndsWhatTheSessionLearnedOfTheChange()
+    {
+        const QString list = deleteBurstWhileBlocked("macro list");
+        QVERIFY(!list.isEmpty());
+        const QString temporary = temporaryOf(list);
+        QByteArray text = m_temp.read(temporary);
+        text.truncate(text.size() / 2);
+        m_temp.write(temporary, text);
+        const QString profile = m_temp.filePath(kKeyboardFolder)
+            + QString::fromStdString(open()->keyboard()->getDeviceModeInfo(0).modeKey) + ".mode";
+        {
+            RefusedRead disk([&profile, opens = 0](const QString& path) mutable { return path == profile && ++opens == 1; },
+                             Step::Open, EIO);
+            auto start = open();
+            QCOMPARE(disk.refused(), 1);
+            QCOMPARE(start->macroNews.kind, StoreError::ChangeUnreadable);
+            QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
+            QVERIFY(start->profiles.dropUnfinishedChange());
+            QCOMPARE(start->profiles.lastError().kind, StoreError::ChangeDropped);
+            QVERIFY(start->macros.setMacroModefolder(profileFolder() + "MacroData/", profileFolder() + "MacroData/macroMode.mode"));
+            QCOMPARE(namesOf(start->macros), QStringList({ "Burst", "Combo", "Typing" }));
+            QVERIFY(!start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
+            QVERIFY(start->keyboard()->isReadOnly());
+        }
+        auto next = open();
+        QCOMPARE(next->profileNews.kind, StoreError::None);
+        QCOMPARE(namesOf(next->macros), QStringList({ "Burst", "Combo", "Typing", "New" }));
+    }
+
+    void goingOnWhileTheRecordCannotBeReadDropsNothing_data()
+    {
+        QTest::addColumn<int>("step"); // ReadStep
+        QTest::addColumn<bool>("atTheStart"); // the record failed its read at the start, once
+        QTest::newRow("EIO on open") << int(Step::Open) << false;
+        QTest::newRow("EIO on read") << int(Step::Read) << false;
+        QTest::newRow("EIO once, at the start's first open") << int(Step::Open) << true;
+    }
+
+    // The way out of a change that can never be completed, while the system refuses to read its
+    // record (or refused it once at this start): nothing is dropped, and the user is told so, with
+    // the record and the system's reason. The keyboard's profiles stay unused; every file is as it
+    // was, and the next start asks again.
+    void goingOnWhileTheRecordCannotBeReadDropsNothing()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, atTheStart);
+        const QString file = deleteBurstWhileBlocked("profile");
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFile::remove(m_temp.filePath(temporaryOf(file))));
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        const QString record = m_temp.filePath(kRecord);
+        {
+            int reads = 0;
+            bool armed = atTheStart;
+            RefusedRead disk([&](const QString& read) { return armed && read == record && (!atTheStart || ++reads == 1); },
+                             Step(step), EIO);
+            auto start = open();
+            QVERIFY(start->keyboard()->isReadOnly());
+            QCOMPARE(start->profileNews.kind, atTheStart ? StoreError::FileUnreadable : StoreError::ChangeUnreadable);
+            armed = true;
+            QVERIFY(!start->profiles.dropUnfinishedChange());
+            const StoreError& told = start->profiles.lastError();
+            QCOMPARE(told.kind, StoreError::ChangeNotDropped);
+            QCOMPARE(QString::fromStdString(told.path), record);
+            QCOMPARE(told.reason, modestore::files::systemText(EIO));
+            QVERIFY(start->keyboard()->isReadOnly());
+            QCOMPARE(snapshot(m_temp.path()), before);
+            StoreError direct;
+            QVERIFY(!modestore::files::dropChange(profileFolder(), direct));
+            QCOMPARE(direct.kind, StoreError::ChangeNotDropped);
+        }
+        QCOMPARE(snapshot(m_temp.path()), before);
+        auto next = open();
+        QCOMPARE(next->profileNews.kind, StoreError::ChangeUnreadable);
+    }
+
+    // A change of the version before names a profile's new text that reads as another kind of file
+    // (a macro list), and cannot be completed (a folder stands in the profile's place). The profile
+    // loads with the keyboard's defaults; what stands in its place is the change's, never set aside.
+    void aNewTextOfAChangeNotCompleteIsNeverSetAsideInItsFilesPlace()
+    {
+        const std::string key = open()->keyboard()->getDeviceModeInfo(0).modeKey;
+        const QString profile = QString(kKeyboardFolder) + QString::fromStdString(key) + ".mode";
+        const QByteArray otherKind = R"({"kind": "Corvane macro list", "version": 1, "modeInfoList": []})";
+        m_temp.write(profile + ".corvane-new-Ab12Cd", otherKind);
+        QVERIFY(QFile::remove(m_temp.filePath(profile)));
+        QVERIFY(QDir().mkpath(m_temp.filePath(profile + "/kept")));
+        const QByteArray relative = QByteArray("3151-0920-RGB-87K-LCD/") + QByteArray::fromStdString(key) + ".mode";
+        m_temp.write(kRecord, R"({"kind": "Corvane store change", "version": 1, "files": [{"temporary": ")" + relative
+                                  + R"(.corvane-new-Ab12Cd", "file": ")" + relative + R"("}]})");
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+
+        auto start = open();
+        QVERIFY(!start->keyboard()->isReadOnly());
+        QCOMPARE(start->profileNews.kind, StoreError::ChangeIncomplete);
+        QCOMPARE(start->profileNews.filesSetAside, 0);
+        QCOMPARE(namesOf(start->keyboard()), QStringList({ "Profile0" }));
+        QVERIFY(QFileInfo(m_temp.filePath(profile)).isDir());
+        QVERIFY(!QFileInfo::exists(m_temp.filePath(profile) + ".bad"));
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
     void aStopWhileGoingOnLeavesTheChangeAsItWas_data()
     {
         QTest::addColumn<int>("killAt"); // the removal the stop comes before
@@ -293,6 +540,36 @@ private slots:
         auto start = open();
         QCOMPARE(start->macroNews.kind, StoreError::ChangeUnreadable);
         QCOMPARE(start->macroNews.files, std::vector<std::string>({ m_temp.filePath(file).toStdString() }));
+    }
+
+    // A record of the version before keeps no text of its files and decides by their times. While
+    // the system will not tell what lies at the file (no permission on the way, an I/O error), its
+    // time is not known: the change waits, the keyboard's profiles are not used and the user is
+    // told; the next start that can tell completes it.
+    void aRecordOfTheVersionBeforeWaitsWhileItsFileCannotBeExamined()
+    {
+        {
+            auto store = open();
+            QVERIFY(store->profiles.addDeviceModeInfo(kKeyboard, named("Raid")));
+        }
+        const QString list = QString(kKeyboardFolder) + "deviceMode.mode";
+        QByteArray renamed = m_temp.read(list);
+        renamed.replace("\"Raid\"", "\"Gaming\"");
+        m_temp.write(list + ".Ab12Cd", renamed);
+        m_temp.write(kRecord, R"({"kind": "Corvane store change", "version": 1, "files": [{"temporary": )"
+                                  R"("3151-0920-RGB-87K-LCD/deviceMode.mode.Ab12Cd", "file": "3151-0920-RGB-87K-LCD/deviceMode.mode"}]})");
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        {
+            RefusedRead disk(m_temp.filePath(list), Step::Examine, EACCES);
+            auto start = open();
+            QVERIFY(start->keyboard()->isReadOnly());
+            QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
+            QCOMPARE(QString::fromStdString(start->profileNews.path), m_temp.filePath(list));
+            QCOMPARE(snapshot(m_temp.path()), before);
+        }
+        auto start = open();
+        QCOMPARE(namesOf(start->keyboard()), QStringList({ "Profile0", "Gaming" }));
+        QVERIFY(!QFile::exists(m_temp.filePath(kRecord)));
     }
 
     // A record of the last version names temporary files "<file>.XXXXXX": they still take their

@@ -12,12 +12,18 @@
 
 #include "immutablefile.h"
 #include "keyboardidentity.h"
+#include "refusedread.h"
 #include "storetestsupport.h"
 #include "tempfolder.h"
 
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cerrno>
 #include <fstream>
 #include <memory>
 
@@ -67,6 +73,25 @@ private:
     }
     static QString folderOf(bool macro) { return macro ? kMacroFolder : kKeyboardFolder; }
     static QString suffixOf(bool macro) { return macro ? ".macro" : ".mode"; }
+    static QString listOf(bool macro) { return folderOf(macro) + (macro ? "macroMode.mode" : "deviceMode.mode"); }
+
+    // Writes the list again naming, as taken in with its own name kept, the file of that name in
+    // its folder holding the text.
+    void listAsTakenIn(bool macro, const QString& name, const QByteArray& text) const
+    {
+        QJsonObject list = QJsonDocument::fromJson(m_temp.read(listOf(macro))).object();
+        const QString digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+        list.insert("takenIn", QJsonArray({ QJsonObject({ { "name", name }, { "text", "sha256:" + digest } }) }));
+        m_temp.write(listOf(macro), QJsonDocument(list).toJson());
+    }
+    // The names the list keeps as taken in.
+    QStringList takenInOf(bool macro) const
+    {
+        QStringList names;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(m_temp.read(listOf(macro))).object().value("takenIn").toArray())
+            names << entry.toObject().value("name").toString();
+        return names;
+    }
 
     // The store with one profile (Profile0) and one macro (Trill), and an export of each: the text
     // of a file a user would copy into the store's folder.
@@ -231,6 +256,77 @@ private slots:
         QCOMPARE(newsOf(*store, macro).filesTaken, 1);
         QCOMPARE(namesIn(*store, macro).size(), 3);
         QVERIFY(!QFile::exists(m_temp.filePath(file)));
+    }
+
+    void aNameTakenInThatIsGoneLeavesTheList_data()
+    {
+        QTest::addColumn<bool>("macro");
+        QTest::addColumn<QString>("name"); // as the list names it
+        QTest::newRow("profile") << false << "my holiday.mode";
+        QTest::newRow("macro") << true << "my holiday.macro";
+        // A name no file of the folder can have: nothing the list may keep.
+        QTest::newRow("profile, a name with a separator") << false << "../my holiday.mode";
+        QTest::newRow("macro, a name with a control character") << true << "my\tholiday.macro";
+    }
+
+    // The list names "my holiday" as a file taken in whose own name stayed; the user has removed
+    // it since, or the name is one no file of the folder may have. The list is written again
+    // without it; nothing else changes.
+    void aNameTakenInThatIsGoneLeavesTheList()
+    {
+        QFETCH(bool, macro);
+        QFETCH(QString, name);
+        const QByteArray text = makeStoreAndExport(macro);
+        if (name.contains('/'))
+            m_temp.write(folderOf(macro) + name, text); // the file is there, beside the folder
+        listAsTakenIn(macro, name, text);
+        QCOMPARE(takenInOf(macro), QStringList({ name }));
+        QStringList names;
+        {
+            auto store = open();
+            QCOMPARE(newsOf(*store, macro).kind, StoreError::None);
+            names = namesIn(*store, macro);
+        }
+        QCOMPARE(takenInOf(macro), QStringList());
+        auto store = open();
+        QCOMPARE(namesIn(*store, macro), names);
+    }
+
+    void aFileTakenInThatFailsOneReadIsNotTakenInAgain_data()
+    {
+        QTest::addColumn<bool>("macro");
+        QTest::newRow("profile") << false;
+        QTest::newRow("macro") << true;
+    }
+
+    // "my holiday" was taken in while its own name stayed, and still holds what it held. At a
+    // start the system refuses its second read (an I/O error, once): what it holds is not known, so
+    // it is neither taken in again nor dropped from the list; its set is not used in the session and
+    // the user is told, and nothing changes. The next start has nothing to tell.
+    void aFileTakenInThatFailsOneReadIsNotTakenInAgain()
+    {
+        QFETCH(bool, macro);
+        const QByteArray text = makeStoreAndExport(macro);
+        const QString name = "my holiday" + suffixOf(macro);
+        const QString path = m_temp.write(folderOf(macro) + name, text);
+        QVERIFY(!path.isEmpty());
+        listAsTakenIn(macro, name, text);
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        {
+            RefusedRead disk([&path, reads = 0](const QString& read) mutable { return read == path && ++reads == 2; },
+                             RefusedRead::Step::Open, EIO);
+            auto store = open();
+            QCOMPARE(disk.refused(), 1);
+            const StoreError& news = newsOf(*store, macro);
+            QCOMPARE(news.kind, StoreError::FileUnreadable);
+            QCOMPARE(QString::fromStdString(news.path), path);
+            QVERIFY(macro ? store->macros.isReadOnly() : store->keyboard()->isReadOnly());
+            QCOMPARE(snapshot(m_temp.path()), before);
+        }
+        auto store = open();
+        QCOMPARE(newsOf(*store, macro).kind, StoreError::None);
+        QCOMPARE(namesIn(*store, macro).size(), 1);
+        QCOMPARE(snapshot(m_temp.path()), before);
     }
 
     // Taking "my holiday" in is recorded, but its list cannot take its new text (an immutable list):

@@ -541,6 +541,29 @@ private slots:
         QCOMPARE(textOf(next->keyboard()->getDeviceDataInfo(0).SystemInfo), textOf(deviceData(8).SystemInfo));
     }
 
+    // A lighting change is recorded while a folder stands in the place of the keyboard's ledger, so
+    // it cannot be completed. Renaming a macro then waits for it like every change of the store: it
+    // is refused, naming the change and the ledger, and the macro list is not written.
+    void aMacroRenameWaitsForAnEarlierChange()
+    {
+        makeMacroStore();
+        auto store = open();
+        const QString ledger = m_temp.filePath(QString(kKeyboardFolder) + "deviceLedger.json");
+        QFile::remove(ledger);
+        QVERIFY(QDir().mkpath(ledger + "/kept"));
+        QVERIFY(store->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
+                                                    modestore::DeviceLedger()));
+        QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        QVERIFY(!store->macros.editMacroModeInfo({ "Roll", "" }, 1));
+        const StoreError& refused = store->macros.lastError();
+        QCOMPARE(refused.kind, StoreError::ChangeBlocked);
+        QCOMPARE(QString::fromStdString(refused.path), m_temp.filePath("Profile/storeChange.json"));
+        QCOMPARE(refused.files, std::vector<std::string>({ ledger.toStdString() }));
+        QCOMPARE(namesOf(store->macros), QStringList({ "Burst", "Combo", "Typing" }));
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
     void anUnlistedFileJoinsOnlyAListWithRoom_data()
     {
         QTest::addColumn<QString>("kind");

@@ -233,6 +233,10 @@ private slots:
         }
         QTest::newRow("profile folder, EIO on listing") << "profile folder" << int(Step::List) << EIO;
         QTest::newRow("macro folder, EACCES on listing") << "macro folder" << int(Step::List) << EACCES;
+        // The system will not tell what lies at the path (a folder on the way that may not be
+        // searched): the file is not known to be missing.
+        QTest::newRow("profile list, EACCES on examining") << "profile list" << int(Step::Examine) << EACCES;
+        QTest::newRow("macro list, EIO on examining") << "macro list" << int(Step::Examine) << EIO;
     }
 
     // A file of a set that cannot be read: that set is empty and not used for the session, told with
@@ -314,6 +318,78 @@ private slots:
         // A change read and found with nothing left to do is complete: its record goes.
         if (record)
             QVERIFY(!QFile::exists(path));
+    }
+
+    // A keyboard's profiles not used because a file of them could not be read hold nothing of what
+    // the session said before: the pages' changes kept in memory go when its files are loaded again
+    // (the way out of a change that can never be completed loads every keyboard again).
+    void aSetLoadedAgainWhileNotUsedStartsEmpty()
+    {
+        makeStore();
+        const QString list = fileOf("profile list");
+        RefusedRead disk(list, Step::Open, EACCES);
+        auto start = open();
+        CDeviceMode* keyboard = start->keyboard();
+        QVERIFY(keyboard->isReadOnly());
+        QVERIFY(!start->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(5).LightInfo)));
+        QCOMPARE(int(keyboard->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 5);
+        QVERIFY(start->profiles.dropUnfinishedChange()); // nothing recorded: the sets are loaded again
+        QVERIFY(start->keyboard()->isReadOnly());
+        QCOMPARE(textOf(start->keyboard()->getDeviceDataFile()->GetDeviceDataInfo()), textOf(DEVICE_DATA_INFO()));
+    }
+
+    void aFolderThatCouldNotBeListedKeepsItsSetForTheSession_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a keyboard's folder") << "profile folder";
+        QTest::newRow("the macro folder") << "macro folder";
+    }
+
+    // The folder of a set fails its first listing at a start, once: the set is not used and that is
+    // told. Later in the session nothing of it changes, although the folder lists again: the
+    // keyboard, once unlinked, is not renumbered by a macro deletion (refused, naming the folder and
+    // why); the macros loaded again (as the way out does) stay unused without being read again. The
+    // next start uses the set.
+    void aFolderThatCouldNotBeListedKeepsItsSetForTheSession()
+    {
+        QFETCH(QString, folder);
+        makeStore();
+        {
+            auto store = open();
+            QVERIFY(store->profiles.setSendDataToDevice(kKeyboard, ofType(4),
+                                                        encodeSettingsJson(playing({ 1, NoMacro }, 2).KeySetInfo)));
+        }
+        const QString path = fileOf(folder);
+        const bool macros = folder == "macro folder";
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        {
+            RefusedRead disk([&path, listed = 0](const QString& read) mutable { return read == path && ++listed == 1; },
+                             Step::List, EIO);
+            auto start = open();
+            QCOMPARE(disk.refused(), 1);
+            const StoreError& news = macros ? start->macroNews : start->profileNews;
+            QCOMPARE(news.kind, StoreError::FileUnreadable);
+            QCOMPARE(QString::fromStdString(news.path), path);
+            QCOMPARE(news.reason, modestore::files::systemText(EIO));
+            if (macros) {
+                QVERIFY(start->macros.setMacroModefolder(macroFolder(), macroFolder() + "macroMode.mode"));
+                QVERIFY(start->macros.isReadOnly());
+                QCOMPARE(start->macros.lastError().kind, StoreError::FileUnreadable);
+                QCOMPARE(QString::fromStdString(start->macros.lastError().path), path);
+                QCOMPARE(start->macros.getMacroModeSize(), 0);
+                QVERIFY(start->macros.addMacroModeInfo({ "New", "" }).modeKey.empty());
+            } else {
+                start->profiles.deleteDeviceInfo(kKeyboard);
+                QVERIFY(!start->macros.deleteMacroModeInfo(0, &start->profiles));
+                QCOMPARE(start->macros.lastError().kind, StoreError::NeedsUnreadable);
+                QCOMPARE(QString::fromStdString(start->macros.lastError().path), path);
+                QCOMPARE(namesOf(start->macros), QStringList({ "Burst", "Combo" }));
+            }
+            QCOMPARE(snapshot(m_temp.path()), before);
+        }
+        auto next = open();
+        QVERIFY(next->macros.deleteMacroModeInfo(0, &next->profiles));
+        QCOMPARE(playedBy(next->keyboard()->getDeviceDataInfo(1)).mid(0, 2), QList<int>({ 0, NoMacro }));
     }
 
     // A run of the program with sudo left the profile list root-owned with mode 600: the user's run
@@ -633,6 +709,41 @@ private slots:
             QVERIFY(QFileInfo::exists(ledger + ".bad"));
             QVERIFY(!QFile::exists(m_temp.filePath("Profile/storeChange.json")));
         }
+    }
+
+    // A settings change whose ledger could not take its new text; then that text is lost (its
+    // temporary file gone) and the ledger holds its text from before again. That text no longer
+    // tells what the keyboard is owed beside the settings changed with it: the change completes, the
+    // ledger is set aside and what was owed is not known; the profiles are used.
+    void aLedgerWhoseNewTextIsLostIsSetAside()
+    {
+        makeStore();
+        const QString ledger = fileOf("ledger");
+        const QString relative = QDir(m_temp.path()).relativeFilePath(ledger);
+        const QByteArray kept = m_temp.read(relative);
+        {
+            BlockedRename folder([&ledger](const QString& target) { return target == ledger; });
+            auto session = open();
+            QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
+                                                          owingBrightness(deviceData(6))));
+            QCOMPARE(QString::fromStdString(session->profiles.lastError().path), ledger);
+            QVERIFY(folder.free());
+        }
+        const QStringList temporaries = QDir(keyboardFile("")).entryList({ "deviceLedger.json.*" }, QDir::Files);
+        QCOMPARE(temporaries.size(), 1);
+        QVERIFY(QFile::remove(keyboardFile(temporaries.first())));
+        m_temp.write(relative, kept);
+
+        auto start = open();
+        CDeviceMode* keyboard = start->keyboard();
+        QVERIFY(!keyboard->isReadOnly());
+        QCOMPARE(start->profileNews.kind, StoreError::None);
+        QCOMPARE(int(keyboard->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 6);
+        QVERIFY(keyboard->owedNotKnown());
+        QVERIFY(keyboard->ledger() == DeviceLedger());
+        QCOMPARE(m_temp.read(relative + ".bad"), kept);
+        QVERIFY(!QFile::exists(ledger));
+        QVERIFY(!QFile::exists(fileOf("change record")));
     }
 
     void whatTheKeyboardIsOwedIsKnownOrNot_data()

@@ -85,6 +85,7 @@ QList<QPair<QString, StoreError>> failures()
         { "macros-not-used", change(StoreError::ChangeUnreadable, StoreError::Macro, 5) },
         { "change-blocked", change(StoreError::ChangeBlocked, StoreError::Profile, 1, "Operation not permitted") },
         { "change-dropped", change(StoreError::ChangeDropped, StoreError::Macro, 3) },
+        { "change-not-dropped", failure(StoreError::ChangeNotDropped, StoreError::Profile, kProfileFolder + "/storeChange.json", "Input/output error") },
         { "profiles-unreadable", failure(StoreError::FileUnreadable, StoreError::Profile, kFolder + "/deviceMode.mode", "Permission denied") },
         { "macros-unreadable", failure(StoreError::FileUnreadable, StoreError::Macro, kProfileFolder + "/MacroData/macroMode.mode", "Input/output error") },
         { "settings-unreadable", failure(StoreError::FileUnreadable, StoreError::Settings, kProfileFolder + "/AppSetting.json", "Permission denied") },
@@ -245,6 +246,11 @@ private slots:
             << StoreError::CannotWrite << "" << QStringList()
             << "The change recorded in “" + record + "” was dropped. It had not replaced any file yet, so every file "
                 "holds its text from before it.";
+        QTest::newRow("not dropped, its record unreadable") << StoreError::ChangeNotDropped << StoreError::Profile
+            << StoreError::CannotWrite << "Input/output error" << QStringList()
+            << "Going on with the files as they are could not be done: the file “" + record + "”, which records the "
+                "change, cannot be read: Input/output error. Nothing was changed; the profiles or macros the change "
+                "concerns stay unused in this session. The file is read again at the next start.";
     }
 
     // A change that cannot be completed is named by its record, with its files (at most three, the
