@@ -226,7 +226,7 @@ std::vector<CDeviceProfileManage::StoredMacroKeys> CDeviceProfileManage::unlinke
         if (found == byFolder.end()) {
             StoredMacroKeys keyboard;
             json::DeviceDefaultFile defaults;
-            std::string reason;
+            modestore::Reason reason;
             if (json::loadFile(stored.folder + CDeviceMode::DEFAULTS_FILE_NAME, defaults, reason) == json::LoadResult::Ok)
                 keyboard.macroMemorySize = CDeviceMode::checkedMacroMemorySize(defaults.macroMemorySize);
             found = byFolder.emplace(stored.folder, keyboards.size()).first;
@@ -264,7 +264,7 @@ settingInfo CDeviceProfileManage::getSettingInfo()
         return m_stuSetting;
     const std::string path = m_strProfileFolder + SETTING_FILE_NAME;
     json::SettingFile file;
-    std::string reason;
+    modestore::Reason reason;
     switch (json::loadFile(path, file, reason)) {
     case json::LoadResult::Ok:
         break;

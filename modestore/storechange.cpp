@@ -61,7 +61,7 @@ std::string digestMark(const std::string& content)
 
 // What the file holds now, in the form a change record keeps it (ChangeEntry::before). When the
 // system refuses to read it (NOT_KNOWN), why (when given) gets the system's reason.
-std::string markOf(const std::string& path, std::string* why = nullptr)
+std::string markOf(const std::string& path, Reason* why = nullptr)
 {
     std::string text;
     switch (readFile(path, text, MAX_FILE_SIZE, why)) {
@@ -102,7 +102,7 @@ bool writtenAfter(const std::string& a, const std::string& b)
 // the files' times. Not known while the system refuses to read the file (notKnown is then set, and
 // why, when given, gets the system's reason).
 bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
-                      bool& notKnown, std::string* why = nullptr)
+                      bool& notKnown, Reason* why = nullptr)
 {
     notKnown = false;
     if (entry.before.empty())
@@ -120,7 +120,7 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
 // change never got the new one, and one that is gone or cannot be read holds neither: its new text
 // is lost. Records of the version before keep no text from before and count every such file as done.
 bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, bool* notKnown = nullptr,
-                      std::string* why = nullptr)
+                      Reason* why = nullptr)
 {
     if (entry.before.empty())
         return true;
@@ -138,9 +138,9 @@ bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, b
 // whole as a file of the file's own kind. When the system refuses to read the temporary file now,
 // unreadable (when given) gets its reason: that says nothing of the text.
 bool readNewText(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
-                 std::string& text, std::string* unreadable = nullptr)
+                 std::string& text, Reason* unreadable = nullptr)
 {
-    std::string why;
+    Reason why;
     const ReadResult read = readFile(temporary, text, MAX_FILE_SIZE, &why);
     if (read == ReadResult::Unreadable && unreadable != nullptr)
         *unreadable = why;
@@ -208,11 +208,11 @@ Listed listStillNames(const std::string& folder, const json::ChangeFile& record,
 }
 
 // Removes the file (one already gone counts as removed); false with the reason when it stays.
-bool removeStoreFile(const std::string& path, std::string& reason)
+bool removeStoreFile(const std::string& path, Reason& reason)
 {
     if (removeFile(path))
         return true;
-    reason = std::strerror(errno);
+    reason = systemReason(errno);
     return false;
 }
 
@@ -248,7 +248,7 @@ void StoreChange::remove(const std::string& path, bool mayStay)
     m_vecEntries.push_back(std::move(entry));
 }
 
-const std::vector<std::pair<std::string, std::string>>& StoreChange::keptFiles() const
+const std::vector<std::pair<std::string, Reason>>& StoreChange::keptFiles() const
 {
     return m_vecKept;
 }
@@ -276,7 +276,7 @@ bool StoreChange::commit(StoreError& error)
 {
     if (m_vecEntries.empty())
         return true;
-    const auto failed = [this, &error](const Entry& entry, const std::string& path, const std::string& reason) {
+    const auto failed = [this, &error](const Entry& entry, const std::string& path, const Reason& reason) {
         removeTemporaries();
         error.subject = entry.subject;
         error.path = path;
@@ -298,7 +298,7 @@ bool StoreChange::commit(StoreError& error)
         if (!isRelativeStorePath(relative))
             return failed(entry, entry.path, "outside the store's folder " + m_strFolder);
         if (!entry.removal) {
-            std::string reason;
+            Reason reason;
             if (!writeTemporary(entry.path, entry.text, entry.temporary, &reason))
                 return failed(entry, entry.path, reason);
         }
@@ -316,7 +316,7 @@ bool StoreChange::commit(StoreError& error)
         record.files.push_back(std::move(recorded));
     }
 
-    std::string reason;
+    Reason reason;
     if (!writeFile(recordPath, json::encode(record), &reason))
         return failed(m_vecEntries.front(), recordPath, reason);
     // From here on the change counts as made: what of it cannot be done now is done by the next
@@ -324,7 +324,7 @@ bool StoreChange::commit(StoreError& error)
     m_bRecorded = true;
 
     const Entry* incomplete = nullptr;
-    std::string why;
+    Reason why;
     for (const Entry& entry : m_vecEntries) {
         if (entry.removal ? removeStoreFile(entry.path, reason) : renameTemporary(entry.temporary, entry.path, &reason))
             continue;
@@ -340,9 +340,12 @@ bool StoreChange::commit(StoreError& error)
         }
     }
     if (incomplete != nullptr) {
+        // Made, not complete: told as kept, naming the file that waits and why.
         error.subject = incomplete->subject;
-        error.path = incomplete->path;
-        return error.fail(StoreError::Unwritable, why);
+        error.path = recordPath;
+        error.files = { incomplete->path };
+        error.cause = StoreError::CannotWrite;
+        return error.fail(StoreError::ChangeKept, why);
     }
     if (!removeStoreFile(recordPath, reason))
         report("Cannot remove the record of a completed change " + recordPath + ": " + reason);
@@ -353,10 +356,13 @@ void prepareToLoad(const std::string& folder, PendingFiles& pending)
 {
     const std::string changeFolder = parentFolder(folder);
     pending = PendingFiles();
-    if (finishInterruptedChange(changeFolder))
+    StoreError blocked;
+    if (finishInterruptedChange(changeFolder, &blocked)) {
         removeLeftovers(folder);
-    else
+    } else {
         viewOfChange(changeFolder, pending);
+        pending.block = blocked;
+    }
 }
 
 bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
@@ -394,7 +400,10 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
         // Files found outside the list are told with it: what the error holds of them stays.
         error.subject = subject;
         error.path = record;
-        error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
+        error.files = pending.block.files;
+        error.cause = pending.block.cause;
+        error.fail(StoreError::ChangeIncomplete,
+                   pending.block.failed() ? pending.block.reason : Reason("an earlier change of the store cannot be completed yet"));
     }
     return false;
 }
@@ -430,7 +439,9 @@ bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& list
     }
     // Made, not complete: the files are taken in, and the change is completed later.
     error.path = parentFolder(listPath.substr(0, slash + 1)) + CHANGE_RECORD_NAME;
-    error.kind = StoreError::ChangeIncomplete;
+    error.files = failure.files;
+    error.cause = failure.cause;
+    error.kind = StoreError::ChangeKept;
     return true;
 }
 
@@ -462,10 +473,10 @@ namespace {
 // Reads the change recorded in the folder; Missing when there is none, Refused (after setting the
 // record aside) when it is not the store's, Unreadable (reason set) while the system refuses to read
 // it: then nothing of the change is known, and nothing is done to it.
-json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record, std::string* why = nullptr)
+json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record, Reason* why = nullptr)
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
-    std::string reason;
+    Reason reason;
     const json::LoadResult loaded = json::loadFile(recordPath, record, reason);
     if (loaded != json::LoadResult::Ok) {
         if (loaded == json::LoadResult::Refused)
@@ -493,7 +504,7 @@ namespace {
 
 // What blocks the change, for the error that tells it (the first file that blocks it counts).
 void noteBlock(StoreError* blocked, const std::string& recordPath, const std::string& file, StoreError::ChangeCause cause,
-               const std::string& reason)
+               const Reason& reason)
 {
     if (blocked == nullptr || blocked->failed())
         return;
@@ -520,11 +531,12 @@ bool newTextsWhole(const std::string& folder, const json::ChangeFile& record, St
         const bool ledger = json::isLedgerPath(file);
         if (pathKind(temporary) != PathKind::RegularFile) {
             bool notKnown = false;
-            if (ledger || newTextInstalled(file, entry, &notKnown))
+            Reason why;
+            if (ledger || newTextInstalled(file, entry, &notKnown, &why))
                 continue;
             if (notKnown) {
-                report("Cannot complete the change of " + file + " now: it cannot be read");
-                noteBlock(blocked, recordPath, file, StoreError::CannotWrite, "it cannot be read now");
+                report("Cannot complete the change of " + file + " now: it cannot be read (" + why + ")");
+                noteBlock(blocked, recordPath, file, StoreError::CannotRead, why);
                 whole = false;
                 continue;
             }
@@ -534,14 +546,14 @@ bool newTextsWhole(const std::string& folder, const json::ChangeFile& record, St
             continue;
         }
         bool notKnown = false;
-        std::string unreadable;
+        Reason unreadable;
         if (fileWrittenAgain(file, temporary, entry, notKnown) || notKnown
             || readNewText(file, temporary, entry, text, &unreadable))
             continue; // a file that cannot be read now waits below
         if (!unreadable.empty()) {
             // Not damaged: the system refuses to read it now.
             report("Cannot complete the change of " + file + " now: " + temporary + " cannot be read (" + unreadable + ")");
-            noteBlock(blocked, recordPath, temporary, StoreError::CannotWrite, unreadable);
+            noteBlock(blocked, recordPath, temporary, StoreError::CannotRead, unreadable);
             whole = false;
         } else if (!ledger) {
             report("Cannot complete the change of " + file + ": its new text in " + temporary + " is damaged");
@@ -560,12 +572,14 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
         return true;
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     json::ChangeFile record;
-    switch (loadRecord(folder, record)) {
+    Reason unread;
+    switch (loadRecord(folder, record, &unread)) {
     case json::LoadResult::Missing:
         return true;
     case json::LoadResult::Refused:
         return pathKind(recordPath) == PathKind::Missing; // set aside unused
     case json::LoadResult::Unreadable:
+        noteBlock(blocked, recordPath, recordPath, StoreError::CannotRead, unread);
         return false;
     case json::LoadResult::Ok:
         break;
@@ -574,7 +588,7 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
         return false;
 
     bool complete = true;
-    std::string reason;
+    Reason reason;
     for (const json::ChangeEntry& entry : record.files) {
         if (entry.temporary.empty())
             continue;
@@ -588,14 +602,16 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
             continue;
         }
         bool notKnown = false;
-        if (fileWrittenAgain(file, temporary, entry, notKnown)) {
+        Reason unreadable;
+        if (fileWrittenAgain(file, temporary, entry, notKnown, &unreadable)) {
             // The file was written again after the change: its newer text stays.
             removeFile(temporary);
             continue;
         }
         if (notKnown) {
             // It may hold a text written after the change: it is not replaced while it cannot be read.
-            report("Cannot complete the change of " + file + " now: it cannot be read");
+            report("Cannot complete the change of " + file + " now: it cannot be read (" + unreadable + ")");
+            noteBlock(blocked, recordPath, file, StoreError::CannotRead, unreadable);
             complete = false;
             continue;
         }
@@ -654,7 +670,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     json::ChangeFile record;
     if (folder.empty())
         return false;
-    std::string why;
+    Reason why;
     switch (loadRecord(folder, record, &why)) {
     case json::LoadResult::Ok:
         break;
@@ -668,7 +684,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
         return false;
     }
     // A file the system refuses to read now: the path it could not read and the reason.
-    const auto refuse = [&pending](const std::string& file, const std::string& path, const std::string& reason) {
+    const auto refuse = [&pending](const std::string& file, const std::string& path, const Reason& reason) {
         pending.unreadable.insert(file);
         pending.refused.emplace(file, std::make_pair(path, reason));
     };
@@ -680,7 +696,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
         const bool ledger = json::isLedgerPath(file);
         if (pathKind(temporary) != PathKind::RegularFile) {
             bool notKnown = false;
-            std::string why;
+            Reason why;
             if (newTextInstalled(file, entry, &notKnown, &why))
                 continue; // the file holds its text already, or a newer one
             if (notKnown) {
@@ -697,7 +713,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
             continue;
         }
         bool notKnown = false;
-        std::string unreadable;
+        Reason unreadable;
         if (fileWrittenAgain(file, temporary, entry, notKnown, &unreadable))
             continue; // the file holds a newer text
         if (notKnown) {
@@ -758,7 +774,7 @@ bool dropChange(const std::string& folder, StoreError& error)
         if (!removeFile(temporary))
             report("Cannot remove " + temporary + ", a temporary file of a change given up");
     }
-    std::string reason;
+    Reason reason;
     if (!removeStoreFile(recordPath, reason)) {
         report("Cannot drop the change recorded in " + recordPath + ": " + reason);
         error.path = recordPath;

@@ -200,7 +200,8 @@ private:
                              Step::Open, EACCES);
             if (!session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
                                                        owingBrightness(deviceData(6)))
-                || (disk.refused() > 0) != refuseRead || session->profiles.lastError().path != profile.toStdString())
+                || (disk.refused() > 0) != refuseRead || session->profiles.lastError().kind != StoreError::ChangeKept
+                || session->profiles.lastError().files != std::vector<std::string>({ profile.toStdString() }))
                 return QString();
         }
         if (!folder.free() || m_temp.write(relative, kept).isEmpty())
@@ -262,6 +263,7 @@ private slots:
                 QCOMPARE(news->kind, StoreError::FileUnreadable);
                 QCOMPARE(QString::fromStdString(news->path), path);
                 QCOMPARE(news->reason, modestore::files::systemText(error));
+                QCOMPARE(news->reason.systemError(), error);
                 QCOMPARE(news->subject, news == &start->macroNews ? StoreError::Macro : StoreError::Profile);
             }
             const int refused = disk.refused();
@@ -344,6 +346,7 @@ private slots:
         QCOMPARE(news.kind, StoreError::FileUnreadable);
         QCOMPARE(QString::fromStdString(news.path), list);
         QCOMPARE(news.reason, modestore::files::systemText(EACCES));
+        QCOMPARE(news.reason.systemError(), EACCES);
         QCOMPARE(snapshot(m_temp.path()), before);
         auto owner = open();
         verifyWhole(*owner);
@@ -503,6 +506,7 @@ private slots:
             QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
             QCOMPARE(QString::fromStdString(start->profileNews.path), profile);
             QCOMPARE(start->profileNews.reason, modestore::files::systemText(error));
+            QCOMPARE(start->profileNews.reason.systemError(), error);
             QVERIFY(start->keyboard()->isReadOnly());
         }
         QCOMPARE(snapshot(m_temp.path()), before);
@@ -557,7 +561,8 @@ private slots:
             {
                 auto session = open();
                 QVERIFY(session->profiles.deleteDeviceModeInfo(kKeyboard, 1));
-                QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);
+                QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
+                QCOMPARE(session->profiles.lastError().reason.systemError(), EPERM);
             }
             frozen.release();
             int reads = 0;
@@ -610,7 +615,8 @@ private slots:
             auto session = open();
             QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
                                                           owed));
-            QCOMPARE(QString::fromStdString(session->profiles.lastError().path), ledger);
+            QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
+            QCOMPARE(session->profiles.lastError().files, std::vector<std::string>({ ledger.toStdString() }));
         }
         if (!newText.isEmpty()) {
             const QStringList temporaries = QDir(keyboardFile("")).entryList({ "deviceLedger.json.*" }, QDir::Files);
