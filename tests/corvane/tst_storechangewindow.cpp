@@ -486,6 +486,44 @@ private slots:
         QCOMPARE(stored(), chosen);
     }
 
+    void damagedFilesAreToldAsDamaged_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one") << 1
+                             << "A file in the folder “%1” is damaged and cannot be used. It was renamed to end in "
+                                "“.bad”; nothing was deleted.";
+        QTest::newRow("two") << 2
+                             << "2 files in the folder “%1” are damaged and cannot be used. They were renamed to end "
+                                "in “.bad”; nothing was deleted.";
+    }
+
+    // Profile files that do not hold a profile are found at a start: they are set aside, and the
+    // user is told they are damaged (not that they cannot be read now), counted as one or many.
+    // The next start has nothing to tell.
+    void damagedFilesAreToldAsDamaged()
+    {
+        QFETCH(int, files);
+        QFETCH(QString, told);
+        arrive();
+        const QString folder = keyboardFolder() + "/";
+        for (int i = 0; i < files; ++i) {
+            QFile damaged(folder + QString("0123456789abcdef0123456789abcde%1.mode").arg(i));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("{\"kind\": \"Corvane pro");
+        }
+        Answers answers;
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QCOMPARE(answers.texts.first(), told.arg(QDir::toNativeSeparators(keyboardFolder())));
+        QCOMPARE(QDir(folder).entryList({ "*.bad" }).size(), files);
+        start();
+        arrive();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.size(), 1);
+    }
+
     // 99 profiles; then, put into the keyboard's folder by hand: "my holiday.mode" that cannot be
     // removed, a copy of a profile under a key of its own and "back\slash.mode". At the next start
     // one message tells it all once the keyboard has arrived: one profile taken in, and its name

@@ -532,6 +532,47 @@ private slots:
         QCOMPARE(int(open()->keyboard()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 6);
     }
 
+    void whatKeepsAChangeFromBeingCompletedIsToldWithTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("refused"); // "record", "file" or "new text"
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("its record, EIO on read") << "record" << int(Step::Read) << EIO;
+        QTest::newRow("its file, EACCES on open") << "file" << int(Step::Open) << EACCES;
+        QTest::newRow("its new text, EIO on read") << "new text" << int(Step::Read) << EIO;
+    }
+
+    // A lighting change waits for the profile's file; then the system refuses to read the record of
+    // the change, the file or its new text. A change of the store asked for meanwhile is refused,
+    // naming the file that could not be read and the system's reason by its number: what the user
+    // is told of it is in their language, never a text of the program's in English.
+    void whatKeepsAChangeFromBeingCompletedIsToldWithTheSystemsReason()
+    {
+        QFETCH(QString, refused);
+        QFETCH(int, step);
+        QFETCH(int, error);
+        makeStore();
+        const QString profile = recordBlockedLightingChange(false);
+        QVERIFY(!profile.isEmpty());
+        const QStringList temporaries = QDir(QFileInfo(profile).path()).entryList({ QFileInfo(profile).fileName() + ".*" });
+        QCOMPARE(temporaries.size(), 1);
+        const QString record = m_temp.filePath("Profile/storeChange.json");
+        QVERIFY(QFile::exists(record));
+        const QString path = refused == "record" ? record
+            : refused == "file"                  ? profile
+                                                 : QFileInfo(profile).path() + "/" + temporaries.first();
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        RefusedRead disk(path, Step(step), error);
+        StoreError blocked;
+        QVERIFY(!modestore::files::finishEarlierChange(profileFolder(), blocked, StoreError::Macro));
+        QCOMPARE(blocked.kind, StoreError::ChangeBlocked);
+        QCOMPARE(blocked.cause, StoreError::CannotRead);
+        QCOMPARE(blocked.path, record.toStdString());
+        QCOMPARE(blocked.files, std::vector<std::string>({ path.toStdString() }));
+        QCOMPARE(blocked.reason.systemError(), error);
+        QCOMPARE(snapshot(m_temp.path()), before);
+    }
+
     void aDeletionWaitsWhileItsListCannotBeRead_data()
     {
         QTest::addColumn<int>("error");
