@@ -289,6 +289,7 @@ private slots:
                 QVERIFY(!start->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(5).LightInfo),
                                                              owingBrightness(deviceData(5))));
                 QCOMPARE(start->profiles.lastError().kind, StoreError::NotKept);
+                QCOMPARE(start->profiles.lastError().refusedBy, StoreError::FileUnreadable);
                 QCOMPARE(int(keyboard->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 5);
                 QVERIFY(keyboard->ledger() == owingBrightness(deviceData(5)));
                 QVERIFY(keyboard->setLedger(DeviceLedger()));
@@ -777,6 +778,7 @@ private slots:
             QVERIFY(!session->macros.deleteMacroModeInfo(0, &session->profiles));
             QCOMPARE(session->macros.lastError().kind, StoreError::NeedsUnreadable);
             QCOMPARE(QString::fromStdString(session->macros.lastError().path), path);
+            QCOMPARE(session->macros.lastError().reason.systemError(), EACCES);
             QCOMPARE(namesOf(session->macros), QStringList({ "Burst", "Combo" }));
             QCOMPARE(snapshot(m_temp.path()), before);
         }
