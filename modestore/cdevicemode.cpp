@@ -154,6 +154,7 @@ bool CDeviceMode::notKept()
 {
     m_error.reset(StoreError::Profile);
     m_error.path = m_refusal.path;
+    m_error.refusedBy = m_refusal.kind;
     return m_error.fail(StoreError::NotKept, "the keyboard's profiles are not used in this session");
 }
 
@@ -166,7 +167,7 @@ bool CDeviceMode::loadFolder(const files::PendingFiles& pending)
         refuseForTheSession(reading.refusal());
         return false;
     };
-    std::string reason;
+    modestore::Reason reason;
     json::DeviceDefaultFile defaults;
     const std::string defaultsPath = m_strFolder + DEFAULTS_FILE_NAME;
     const bool hasDefaults =

@@ -232,7 +232,7 @@ std::vector<CDeviceProfileManage::StoredMacroKeys> CDeviceProfileManage::unlinke
         if (found == byFolder.end()) {
             StoredMacroKeys keyboard;
             json::DeviceDefaultFile defaults;
-            std::string reason;
+            modestore::Reason reason;
             if (json::loadFile(stored.folder + CDeviceMode::DEFAULTS_FILE_NAME, defaults, reason) == json::LoadResult::Ok)
                 keyboard.macroMemorySize = CDeviceMode::checkedMacroMemorySize(defaults.macroMemorySize);
             found = byFolder.emplace(stored.folder, keyboards.size()).first;
@@ -265,7 +265,7 @@ bool CDeviceProfileManage::changeUnlinkedLedger(const HID_DEVICE_LNFO& deviceInf
     if (!files::readyToWrite(path, m_error, StoreError::Profile))
         return false;
     std::string text;
-    std::string reason;
+    modestore::Reason reason;
     const files::ReadResult read = files::readFile(path, text, files::MAX_FILE_SIZE, &reason);
     modestore::DeviceLedger ledger;
     m_error.path = path;
@@ -310,7 +310,7 @@ settingInfo CDeviceProfileManage::getSettingInfo()
         return m_stuSetting;
     const std::string path = m_strProfileFolder + SETTING_FILE_NAME;
     json::SettingFile file;
-    std::string reason;
+    modestore::Reason reason;
     switch (json::loadFile(path, file, reason)) {
     case json::LoadResult::Ok:
         break;

@@ -142,7 +142,7 @@ bool CMacroMode::loadFolder(const files::PendingFiles& pending)
         return false;
     };
     json::MacroListFile list;
-    std::string reason;
+    modestore::Reason reason;
     const json::LoadResult listRead =
         reading.note(m_strListFile, json::loadFile(m_strListFile, list, reason, &pending), reason);
     if (reading.refusesTheSet())

@@ -35,10 +35,12 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
     std::vector<StoredProfile> found;
     std::set<std::string> linkedFolders;
     // The first file that cannot be read now, or set not used: what its keys play is not known.
-    const auto notKnown = [unreadable](const std::string& path, const std::string& reason) {
+    const auto notKnown = [unreadable](const std::string& path, const Reason& reason,
+                                       StoreError::Kind refusedBy = StoreError::FileUnreadable) {
         if (unreadable != nullptr && !unreadable->failed()) {
             unreadable->reset(StoreError::Macro);
             unreadable->path = path;
+            unreadable->refusedBy = refusedBy;
             unreadable->fail(StoreError::NeedsUnreadable, reason);
         }
     };
@@ -46,7 +48,7 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
         // A set not used in this session holds no profiles and may not be written: its files are
         // read as they are, and nothing that renumbers them is made.
         if (mode->isReadOnly()) {
-            notKnown(mode->refusal().path, mode->refusal().reason);
+            notKnown(mode->refusal().path, mode->refusal().reason, mode->refusal().kind);
             continue;
         }
         linkedFolders.insert(mode->m_strFolder);
@@ -86,7 +88,7 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
         // The profile the keyboard was last given: the one its list has selected.
         std::string selectedKey;
         json::ProfileListFile list;
-        std::string listReason;
+        Reason listReason;
         const json::LoadResult listRead = json::loadFile(folder + CDeviceMode::LIST_FILE_NAME, list, listReason);
         if (listRead == json::LoadResult::Ok && list.modeSelect >= 0
             && static_cast<size_t>(list.modeSelect) < list.modeInfoList.size())
@@ -95,7 +97,7 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             notKnown(folder + CDeviceMode::LIST_FILE_NAME, listReason);
         DeviceLedger ledger;
         std::string ledgerText;
-        std::string ledgerReason;
+        Reason ledgerReason;
         const files::ReadResult ledgerRead =
             files::readFile(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerText, files::MAX_FILE_SIZE, &ledgerReason);
         if (ledgerRead == files::ReadResult::Ok)
@@ -103,7 +105,7 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
         else if (ledgerRead == files::ReadResult::Unreadable)
             notKnown(folder + CDeviceMode::LEDGER_FILE_NAME, ledgerReason);
         std::vector<std::string> names;
-        std::string listing;
+        Reason listing;
         if (!files::listFilesEndingWith(folder, PROFILE_SUFFIX, names, &listing))
             notKnown(folder, listing);
         for (const std::string& fileName : names) {
@@ -116,7 +118,7 @@ std::vector<MacroDeletion::StoredProfile> MacroDeletion::storedProfiles(CDeviceP
             stored.selected = !selectedKey.empty() && key == selectedKey;
             if (stored.selected)
                 stored.ledger = ledger;
-            std::string reason;
+            Reason reason;
             const json::LoadResult loaded = json::loadFile(stored.path, stored.record, reason);
             if (loaded == json::LoadResult::Ok)
                 found.push_back(std::move(stored));

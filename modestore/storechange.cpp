@@ -63,7 +63,7 @@ std::string digestMark(const std::string& content)
 
 // What the file holds now, in the form a change record keeps it (ChangeEntry::before). When the
 // system refuses to read it (NOT_KNOWN), why (when given) gets the system's reason.
-std::string markOf(const std::string& path, std::string* why = nullptr)
+std::string markOf(const std::string& path, Reason* why = nullptr)
 {
     std::string text;
     switch (readFile(path, text, MAX_FILE_SIZE, why)) {
@@ -104,12 +104,12 @@ bool writtenAfter(const std::string& a, const std::string& b)
 // the files' times. Not known while the system refuses to read the file, or to tell its time
 // (notKnown is then set, and why, when given, gets the system's reason).
 bool fileWrittenAgain(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
-                      bool& notKnown, std::string* why = nullptr)
+                      bool& notKnown, Reason* why = nullptr)
 {
     notKnown = false;
     if (entry.before.empty()) {
         // While the system will not tell what lies at the file, its time is not known either.
-        std::string reason;
+        Reason reason;
         if (pathKind(file, &reason) == PathKind::Unreadable) {
             notKnown = true;
             if (why != nullptr)
@@ -131,7 +131,7 @@ bool fileWrittenAgain(const std::string& file, const std::string& temporary, con
 // change never got the new one, and one that is gone or cannot be read holds neither: its new text
 // is lost. Records of the version before keep no text from before and count every such file as done.
 bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, bool* notKnown = nullptr,
-                      std::string* why = nullptr)
+                      Reason* why = nullptr)
 {
     if (entry.before.empty())
         return true;
@@ -149,9 +149,9 @@ bool newTextInstalled(const std::string& file, const json::ChangeEntry& entry, b
 // whole as a file of the file's own kind. When the system refuses to read the temporary file now,
 // unreadable (when given) gets its reason: that says nothing of the text.
 bool readNewText(const std::string& file, const std::string& temporary, const json::ChangeEntry& entry,
-                 std::string& text, std::string* unreadable = nullptr)
+                 std::string& text, Reason* unreadable = nullptr)
 {
-    std::string why;
+    Reason why;
     const ReadResult read = readFile(temporary, text, MAX_FILE_SIZE, &why);
     if (read == ReadResult::Unreadable && unreadable != nullptr)
         *unreadable = why;
@@ -175,7 +175,7 @@ bool setAsideStaleLedger(const std::string& file, const std::string& temporary)
 
 // The text the file holds: the change's new text when it has one, else the file's own. When the
 // system refuses to read the file, why (when given) gets its reason.
-bool textOf(const std::string& path, const PendingFiles* pending, std::string& text, std::string* why = nullptr)
+bool textOf(const std::string& path, const PendingFiles* pending, std::string& text, Reason* why = nullptr)
 {
     if (pending != nullptr) {
         const auto found = pending->texts.find(path);
@@ -197,7 +197,7 @@ struct RefusedRead
 {
     std::string file;
     std::string path;
-    std::string reason;
+    Reason reason;
 };
 
 // Whether the file a change removes must stay: a list of its folder that the change writes names it
@@ -219,7 +219,7 @@ Listed listStillNames(const std::string& folder, const json::ChangeFile& record,
             continue;
         std::string text;
         std::set<std::string> keys;
-        std::string why;
+        Reason why;
         if (!textOf(folder + entry.file, pending, text, &why)) {
             if (!why.empty() && refused != nullptr && refused->file.empty())
                 *refused = RefusedRead{ folder + entry.file, folder + entry.file, why };
@@ -233,11 +233,11 @@ Listed listStillNames(const std::string& folder, const json::ChangeFile& record,
 }
 
 // Removes the file (one already gone counts as removed); false with the reason when it stays.
-bool removeStoreFile(const std::string& path, std::string& reason)
+bool removeStoreFile(const std::string& path, Reason& reason)
 {
     if (removeFile(path))
         return true;
-    reason = std::strerror(errno);
+    reason = systemReason(errno);
     return false;
 }
 
@@ -299,12 +299,12 @@ ChangeSession::~ChangeSession()
         sessions().erase(found);
 }
 
-std::string contentMark(const std::string& path, std::string* why)
+std::string contentMark(const std::string& path, Reason* why)
 {
-    std::string reason;
+    Reason reason;
     const std::string mark = markOf(path, &reason);
     if (why != nullptr)
-        *why = mark == NOT_KNOWN ? reason : std::string();
+        *why = mark == NOT_KNOWN ? reason : Reason();
     return mark;
 }
 
@@ -333,7 +333,7 @@ void StoreChange::remove(const std::string& path, bool mayStay)
     m_vecEntries.push_back(std::move(entry));
 }
 
-const std::vector<std::pair<std::string, std::string>>& StoreChange::keptFiles() const
+const std::vector<std::pair<std::string, Reason>>& StoreChange::keptFiles() const
 {
     return m_vecKept;
 }
@@ -361,7 +361,7 @@ bool StoreChange::commit(StoreError& error)
 {
     if (m_vecEntries.empty())
         return true;
-    const auto failed = [this, &error](const Entry& entry, const std::string& path, const std::string& reason) {
+    const auto failed = [this, &error](const Entry& entry, const std::string& path, const Reason& reason) {
         removeTemporaries();
         error.subject = entry.subject;
         error.path = path;
@@ -383,7 +383,7 @@ bool StoreChange::commit(StoreError& error)
         if (!isRelativeStorePath(relative))
             return failed(entry, entry.path, "outside the store's folder " + m_strFolder);
         if (!entry.removal) {
-            std::string reason;
+            Reason reason;
             if (!writeTemporary(entry.path, entry.text, entry.temporary, &reason))
                 return failed(entry, entry.path, reason);
         }
@@ -401,7 +401,7 @@ bool StoreChange::commit(StoreError& error)
         record.files.push_back(std::move(recorded));
     }
 
-    std::string reason;
+    Reason reason;
     if (!writeFile(recordPath, json::encode(record), &reason))
         return failed(m_vecEntries.front(), recordPath, reason);
     // From here on the change counts as made: what of it cannot be done now is done by the next
@@ -409,7 +409,7 @@ bool StoreChange::commit(StoreError& error)
     m_bRecorded = true;
 
     const Entry* incomplete = nullptr;
-    std::string why;
+    Reason why;
     for (const Entry& entry : m_vecEntries) {
         if (entry.removal ? removeStoreFile(entry.path, reason) : renameTemporary(entry.temporary, entry.path, &reason))
             continue;
@@ -425,9 +425,12 @@ bool StoreChange::commit(StoreError& error)
         }
     }
     if (incomplete != nullptr) {
+        // Made, not complete: told as kept, naming the file that waits and why.
         error.subject = incomplete->subject;
-        error.path = incomplete->path;
-        return error.fail(StoreError::Unwritable, why);
+        error.path = recordPath;
+        error.files = { incomplete->path };
+        error.cause = StoreError::CannotWrite;
+        return error.fail(StoreError::ChangeKept, why);
     }
     if (!removeStoreFile(recordPath, reason))
         report("Cannot remove the record of a completed change " + recordPath + ": " + reason);
@@ -440,10 +443,13 @@ void prepareToLoad(const std::string& folder, PendingFiles& pending)
     // What the completion cannot read, the view of the change does not read again.
     const ChangeSession session(changeFolder);
     pending = PendingFiles();
-    if (finishInterruptedChange(changeFolder))
+    StoreError blocked;
+    if (finishInterruptedChange(changeFolder, &blocked)) {
         removeLeftovers(folder);
-    else
+    } else {
         viewOfChange(changeFolder, pending);
+        pending.block = blocked;
+    }
 }
 
 bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, StoreError& error,
@@ -481,7 +487,10 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
         // Files found outside the list are told with it: what the error holds of them stays.
         error.subject = subject;
         error.path = record;
-        error.fail(StoreError::ChangeIncomplete, "an earlier change of the store cannot be completed yet");
+        error.files = pending.block.files;
+        error.cause = pending.block.cause;
+        error.fail(StoreError::ChangeIncomplete,
+                   pending.block.failed() ? pending.block.reason : Reason("an earlier change of the store cannot be completed yet"));
     }
     return false;
 }
@@ -517,7 +526,9 @@ bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& list
     }
     // Made, not complete: the files are taken in, and the change is completed later.
     error.path = parentFolder(listPath.substr(0, slash + 1)) + CHANGE_RECORD_NAME;
-    error.kind = StoreError::ChangeIncomplete;
+    error.files = failure.files;
+    error.cause = failure.cause;
+    error.kind = StoreError::ChangeKept;
     return true;
 }
 
@@ -549,10 +560,10 @@ namespace {
 // Reads the change recorded in the folder; Missing when there is none, Refused (after setting the
 // record aside) when it is not the store's, Unreadable (reason set) while the system refuses to read
 // it: then nothing of the change is known, and nothing is done to it.
-json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record, std::string* why = nullptr)
+json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record, Reason* why = nullptr)
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
-    std::string reason;
+    Reason reason;
     const json::LoadResult loaded = json::loadFile(recordPath, record, reason);
     if (loaded != json::LoadResult::Ok) {
         if (loaded == json::LoadResult::Refused)
@@ -577,7 +588,7 @@ json::LoadResult loadRecord(const std::string& folder, json::ChangeFile& record,
 // Reads the change recorded in the folder as loadRecord does, except that a record the system
 // refused to read earlier in the session is not read again: it is Unreadable, with the reason then.
 // A refusal now is remembered for the session.
-json::LoadResult readRecord(const std::string& folder, json::ChangeFile& record, std::string& why)
+json::LoadResult readRecord(const std::string& folder, json::ChangeFile& record, Reason& why)
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     if (const RefusedRead* refused = refusedBefore(folder, recordPath)) {
@@ -596,7 +607,7 @@ namespace {
 
 // What blocks the change, for the error that tells it (the first file that blocks it counts).
 void noteBlock(StoreError* blocked, const std::string& recordPath, const std::string& file, StoreError::ChangeCause cause,
-               const std::string& reason)
+               const Reason& reason)
 {
     if (blocked == nullptr || blocked->failed())
         return;
@@ -633,10 +644,10 @@ bool planCompletion(const std::string& folder, const json::ChangeFile& record, s
 {
     const std::string recordPath = folder + CHANGE_RECORD_NAME;
     bool whole = true;
-    const auto cannotRead = [&](const std::string& file, const std::string& path, const std::string& reason) {
+    const auto cannotRead = [&](const std::string& file, const std::string& path, const Reason& reason) {
         report("Cannot complete the change of " + file + " in this session: " + path + " cannot be read (" + reason + ")");
         rememberRefused(folder, RefusedRead{ file, path, reason });
-        noteBlock(blocked, recordPath, path, StoreError::CannotWrite, reason);
+        noteBlock(blocked, recordPath, path, StoreError::CannotRead, reason);
         whole = false;
     };
     for (const json::ChangeEntry& entry : record.files) {
@@ -648,7 +659,7 @@ bool planCompletion(const std::string& folder, const json::ChangeFile& record, s
         // A ledger's new text that is damaged or lost is a damaged ledger (setAsideStaleLedger).
         const bool ledger = json::isLedgerPath(file);
         bool notKnown = false;
-        std::string why;
+        Reason why;
         if (pathKind(temporary) != PathKind::RegularFile) {
             // It took its file's name before a stop, or its new text is lost.
             if (newTextInstalled(file, entry, &notKnown, &why)) {
@@ -676,7 +687,7 @@ bool planCompletion(const std::string& folder, const json::ChangeFile& record, s
             continue;
         }
         std::string text;
-        std::string unreadable;
+        Reason unreadable;
         if (readNewText(file, temporary, entry, text, &unreadable)) {
             planned.step = Completion::Install;
         } else if (!unreadable.empty()) {
@@ -706,18 +717,18 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
     if (const RefusedRead* refused = refusedBefore(folder)) {
         report("Cannot complete the change recorded in " + recordPath + " in this session: " + refused->path
                + " could not be read (" + refused->reason + ")");
-        noteBlock(blocked, recordPath, refused->path, StoreError::CannotWrite, refused->reason);
+        noteBlock(blocked, recordPath, refused->path, StoreError::CannotRead, refused->reason);
         return false;
     }
     json::ChangeFile record;
-    std::string why;
+    Reason why;
     switch (readRecord(folder, record, why)) {
     case json::LoadResult::Missing:
         return true;
     case json::LoadResult::Refused:
         return pathKind(recordPath) == PathKind::Missing; // set aside unused
     case json::LoadResult::Unreadable:
-        noteBlock(blocked, recordPath, recordPath, StoreError::CannotWrite, why);
+        noteBlock(blocked, recordPath, recordPath, StoreError::CannotRead, why);
         return false;
     case json::LoadResult::Ok:
         break;
@@ -727,7 +738,7 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
         return false;
 
     bool complete = true;
-    std::string reason;
+    Reason reason;
     for (const PlannedFile& planned : plan) {
         switch (planned.step) {
         case Completion::Nothing:
@@ -764,7 +775,7 @@ bool finishInterruptedChange(const std::string& folder, StoreError* blocked)
             report("Cannot complete the change that removes " + file + " now: its list cannot be read");
             if (!refused.file.empty()) {
                 rememberRefused(folder, refused);
-                noteBlock(blocked, recordPath, refused.path, StoreError::CannotWrite, refused.reason);
+                noteBlock(blocked, recordPath, refused.path, StoreError::CannotRead, refused.reason);
             }
             complete = false;
             continue;
@@ -798,7 +809,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
     if (folder.empty())
         return false;
     const ChangeSession session(folder);
-    std::string why;
+    Reason why;
     switch (readRecord(folder, record, why)) {
     case json::LoadResult::Ok:
         break;
@@ -830,7 +841,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
         }
         if (pathKind(temporary) != PathKind::RegularFile) {
             bool notKnown = false;
-            std::string why;
+            Reason why;
             if (newTextInstalled(file, entry, &notKnown, &why))
                 continue; // the file holds its text already, or a newer one
             if (notKnown) {
@@ -847,7 +858,7 @@ bool viewOfChange(const std::string& folder, PendingFiles& pending)
             continue;
         }
         bool notKnown = false;
-        std::string unreadable;
+        Reason unreadable;
         if (fileWrittenAgain(file, temporary, entry, notKnown, &unreadable))
             continue; // the file holds a newer text
         if (notKnown) {
@@ -896,7 +907,7 @@ bool dropChange(const std::string& folder, StoreError& error)
         return true;
     const ChangeSession session(folder);
     json::ChangeFile record;
-    std::string why;
+    Reason why;
     switch (readRecord(folder, record, why)) {
     case json::LoadResult::Ok:
         break;
@@ -927,7 +938,7 @@ bool dropChange(const std::string& folder, StoreError& error)
         if (!removeFile(temporary))
             report("Cannot remove " + temporary + ", a temporary file of a change given up");
     }
-    std::string reason;
+    Reason reason;
     if (!removeStoreFile(recordPath, reason)) {
         report("Cannot drop the change recorded in " + recordPath + ": " + reason);
         error.path = recordPath;

@@ -42,14 +42,15 @@ public:
     // first; when it cannot be, this change is not made. False when the change was not made (every
     // file is as it was), with the error naming the file that could not be written and why; false
     // too when it was recorded but a file could not take its new text or be removed yet (the error
-    // names it): then isRecorded() is true, the change counts as made, and its record and temporary
-    // files stay until the next change of the folder or the next load completes it.
+    // tells so, ChangeKept, naming the file and why): then isRecorded() is true, the change counts
+    // as made, and its record and temporary files stay until the next change of the folder or the
+    // next load completes it.
     bool commit(StoreError& error);
     // Whether the change was recorded, and so is made or will be completed.
     bool isRecorded() const;
     // The files that were to be removed but may stay and could not be removed, each with the
     // system's reason.
-    const std::vector<std::pair<std::string, std::string>>& keptFiles() const;
+    const std::vector<std::pair<std::string, Reason>>& keptFiles() const;
 
 private:
     struct Entry
@@ -66,7 +67,7 @@ private:
 
     std::string m_strFolder;
     std::vector<Entry> m_vecEntries;
-    std::vector<std::pair<std::string, std::string>> m_vecKept;
+    std::vector<std::pair<std::string, Reason>> m_vecKept;
     bool m_bRecorded = false;
 };
 
@@ -143,7 +144,7 @@ bool noteChangeOnLoad(const PendingFiles& pending, const std::string& folder, St
 // What the file holds now, as a change record keeps it: "sha256:<digest of its text>", "none" for no
 // file, "unread" for one that cannot be read. While the system refuses to read it, what it holds is
 // not known: why (when given) gets the system's reason.
-std::string contentMark(const std::string& path, std::string* why = nullptr);
+std::string contentMark(const std::string& path, Reason* why = nullptr);
 
 // Whether a change may name a file of this name: a name of the store's, or one a user gave a file
 // put into its folders (any printable text without a separator: not a backslash, which separates
@@ -160,7 +161,7 @@ struct AdoptedFile
 // Gives the files their new names in one change with the list text that names them, recorded in
 // the folder above the list's. A user's file whose own name cannot be removed keeps it (named in
 // error.namesKept, with the system's reason). True when the change was made (when it could not be
-// completed yet the error tells so, ChangeIncomplete); false when it was not (nothing changed: the
+// completed yet the error tells so, ChangeKept); false when it was not (nothing changed: the
 // error says why). What the error held of the files found outside the list stays.
 bool adoptFiles(const std::vector<AdoptedFile>& adopted, const std::string& listPath, const std::string& listText,
                 StoreError::Subject subject, StoreError& error);

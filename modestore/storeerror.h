@@ -13,6 +13,31 @@
 
 namespace modestore {
 
+// Why a step failed: the text in English, for the standard output, and the system's error number
+// (errno) when the system refused the step, 0 when the reason is none of the system's (a value out
+// of range, a name taken). By the number the user is told the reason in their language
+// (VnSystemReason); the English text is never matched. Assigning a text alone gives number 0.
+class Reason : public std::string
+{
+public:
+    Reason() = default;
+    Reason(std::string text, int systemError = 0)
+        : std::string(std::move(text))
+        , m_nSystemError(systemError)
+    {
+    }
+    Reason(const char* text)
+        : std::string(text)
+    {
+    }
+
+    // The system's error number; 0 when the reason is not the system's.
+    int systemError() const { return m_nSystemError; }
+
+private:
+    int m_nSystemError = 0;
+};
+
 struct MODESTORE_EXPORT StoreError
 {
     enum Kind : int {
@@ -39,7 +64,8 @@ struct MODESTORE_EXPORT StoreError
         UnlistedFilesFound,
         // No failure but news: an earlier change of the store (path names its record) could not be
         // completed yet; the store was loaded as the change leaves it, and the change is completed
-        // once its files can be written.
+        // once its files can be written. files names the file that cannot take its part, when that
+        // is known, and reason says why.
         ChangeIncomplete,
         // An earlier change of the store (path names its record) could not be completed and the new
         // texts it holds cannot be read (files names the files whose new text is damaged or lost):
@@ -53,16 +79,18 @@ struct MODESTORE_EXPORT StoreError
         // written, and the next start reads it again. For the application settings (subject
         // Settings): the defaults serve the session and nothing is written.
         FileUnreadable,
-        // A change made on a keyboard's pages reached the keyboard but is not kept: the keyboard's
-        // profiles are not used in this session (path names the file that made it so).
+        // A change made on a keyboard's pages reached the keyboard, but its profiles are not changed:
+        // they are not used in this session (refusedBy says why, path names the file that made it
+        // so). Once they are used again, a read of the keyboard takes what it holds into them but
+        // for what it is owed, which it is sent.
         NotKept,
         // The operation was not made: a file it has to change cannot be read now (path names it,
         // reason is the system's text), or belongs to a keyboard whose profiles are not used in this
-        // session.
+        // session (refusedBy says why).
         NeedsUnreadable,
         // Nothing was changed: an earlier change of the store (path names its record) cannot be
         // completed, because a file of it (files names it) cannot take its part (cause says why;
-        // for CannotWrite reason is the system's text). No change of that store is made before it is
+        // for CannotWrite and CannotRead reason is the system's). No change of that store is made before it is
         // complete, or the next start would show a mix of the two.
         ChangeBlocked,
         // No failure but news: the user chose to go on with the files of a change that could never
@@ -70,15 +98,21 @@ struct MODESTORE_EXPORT StoreError
         // the change had already replaced or removed; the others kept the text they held before it.
         ChangeDropped,
         // The user chose to go on with the files of such a change as they are, but it was not dropped:
-        // its record (path) cannot be read now (reason is the system's text). Nothing changed; the
+        // its record (path) cannot be read now (reason says why). Nothing changed; the
         // sets it concerns stay unused in this session, and the next start reads the record again.
         ChangeNotDropped,
+        // No failure but news: the change just made is recorded and counts as made, but a file of
+        // it (files names it) cannot take its part yet (reason says why; path names the record). It
+        // is completed once the file can be written: by the next change of the store, which waits
+        // for it, or at a later start.
+        ChangeKept,
     };
     // Why a file of a change cannot take its part.
     enum ChangeCause : int {
         CannotWrite = 0, // the file cannot be replaced or removed (reason says why)
         NewTextDamaged,  // its new text is not the one the change wrote
         NewTextLost,     // its new text is gone, and the file still holds its text from before
+        CannotRead,      // the system refuses to read the file, or its new text, now (reason says why)
     };
     // What the operation was about, for the texts that name it.
     enum Subject : int {
@@ -90,7 +124,9 @@ struct MODESTORE_EXPORT StoreError
     Kind kind = None;
     Subject subject = Profile;
     std::string path;   // the file concerned, when there is one
-    std::string reason; // in English, for the standard output; for a bad value, which and why
+    // In English, for the standard output; for a bad value, which and why. Where it is the system's
+    // (a file that cannot be read, written or removed) it carries the system's error number.
+    Reason reason;
     // For a bad value, the member and its value in a form every language reads, e.g.
     // "DeviceData.LightInfo.bylight = 7 (0–4)".
     std::string detail;
@@ -113,10 +149,14 @@ struct MODESTORE_EXPORT StoreError
     int filesSetAside = 0;
     std::vector<LeftOut> leftOut;
     std::vector<std::string> namesKept;
-    std::string namesKeptReason;
+    Reason namesKeptReason;
     // For a change that cannot be completed or was dropped: the files concerned, and why.
     std::vector<std::string> files;
     ChangeCause cause = CannotWrite;
+    // For NotKept and NeedsUnreadable about a keyboard whose profiles are not used in this session:
+    // what keeps them from being used, FileUnreadable (path names the file) or ChangeUnreadable
+    // (path names the record of the change that can never be completed).
+    Kind refusedBy = None;
 
     bool failed() const { return kind != None; }
     // No failure, about the subject.
@@ -126,7 +166,7 @@ struct MODESTORE_EXPORT StoreError
         subject = about;
     }
     // Records the failure; false, for the operation to return.
-    bool fail(Kind failure, std::string why)
+    bool fail(Kind failure, Reason why)
     {
         kind = failure;
         reason = std::move(why);

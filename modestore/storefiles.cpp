@@ -1,6 +1,7 @@
 #include "modestore/storefiles.h"
 
 #include "common/regularfile.h"
+#include "vnsystemreason.h"
 #include "vnuuid.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,10 +119,10 @@ int faultOf(const std::string& path, ReadStep step)
     return hook ? hook(path, step) : 0;
 }
 
-ReadResult unreadable(int error, std::string* reason)
+ReadResult unreadable(int error, Reason* reason)
 {
     if (reason != nullptr)
-        *reason = systemText(error);
+        *reason = systemReason(error);
     return ReadResult::Unreadable;
 }
 
@@ -130,9 +130,12 @@ ReadResult unreadable(int error, std::string* reason)
 
 std::string systemText(int error)
 {
-    static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const char* text = english != locale_t(nullptr) ? strerror_l(error, english) : nullptr;
-    return text != nullptr ? std::string(text) : "error " + std::to_string(error);
+    return VnSystemReason::systemText(error);
+}
+
+Reason systemReason(int error)
+{
+    return Reason(systemText(error), error);
 }
 
 void setReadFaultHook(ReadFaultHook hook)
@@ -140,7 +143,7 @@ void setReadFaultHook(ReadFaultHook hook)
     readFaultHook() = std::move(hook);
 }
 
-ReadResult readFile(const std::string& path, std::string& text, long long maxBytes, std::string* reason)
+ReadResult readFile(const std::string& path, std::string& text, long long maxBytes, Reason* reason)
 {
     QByteArray content;
     int error = 0;
@@ -168,7 +171,7 @@ ReadResult readFile(const std::string& path, std::string& text, long long maxByt
     return unreadable(error != 0 ? error : EIO, reason);
 }
 
-PathKind pathKind(const std::string& path, std::string* reason)
+PathKind pathKind(const std::string& path, Reason* reason)
 {
     struct stat status {};
     if (path.empty())
@@ -182,7 +185,7 @@ PathKind pathKind(const std::string& path, std::string* reason)
         if (errno == ENOENT || errno == ENOTDIR)
             return PathKind::Missing;
         if (reason != nullptr)
-            *reason = systemText(errno);
+            *reason = systemReason(errno);
         return PathKind::Unreadable;
     }
     if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0)
@@ -192,7 +195,7 @@ PathKind pathKind(const std::string& path, std::string* reason)
 
 namespace {
 
-bool failWith(std::string* reason, const std::string& why)
+bool failWith(Reason* reason, const Reason& why)
 {
     if (reason != nullptr)
         *reason = why;
@@ -207,7 +210,7 @@ std::string writtenContent(const std::string& text)
     return text + '\n';
 }
 
-bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary, std::string* reason)
+bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary, Reason* reason)
 {
     if (path.empty())
         return failWith(reason, "no file name");
@@ -220,7 +223,7 @@ bool writeTemporary(const std::string& path, const std::string& text, std::strin
         temporary = path + TEMPORARY_MARK + temporarySuffix();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return failWith(reason, systemText(errno));
+            return failWith(reason, systemReason(errno));
     }
     if (fd < 0)
         return failWith(reason, "no free name for a temporary file");
@@ -230,26 +233,26 @@ bool writeTemporary(const std::string& path, const std::string& text, std::strin
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        return failWith(reason, systemText(error));
+        return failWith(reason, systemReason(error));
     }
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return failWith(reason, systemText(error));
+        return failWith(reason, systemReason(error));
     }
     return true;
 }
 
-bool renameTemporary(const std::string& temporary, const std::string& path, std::string* reason)
+bool renameTemporary(const std::string& temporary, const std::string& path, Reason* reason)
 {
     if (const BeforeRenameHook& hook = beforeRenameHook())
         hook(temporary, path);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return failWith(reason, systemText(errno));
+        return failWith(reason, systemReason(errno));
     return true;
 }
 
-bool writeFile(const std::string& path, const std::string& text, std::string* reason)
+bool writeFile(const std::string& path, const std::string& text, Reason* reason)
 {
     std::string temporary;
     if (!writeTemporary(path, text, temporary, reason))
@@ -263,7 +266,7 @@ bool writeFile(const std::string& path, const std::string& text, std::string* re
 
 bool writeStoreFile(const std::string& path, const std::string& text, StoreError& error, StoreError::Subject subject)
 {
-    std::string reason;
+    Reason reason;
     if (writeFile(path, text, &reason))
         return true;
     error.subject = subject;
@@ -274,7 +277,7 @@ bool writeStoreFile(const std::string& path, const std::string& text, StoreError
 
 bool writeExportFile(const std::string& path, const std::string& text, StoreError& error)
 {
-    std::string reason;
+    Reason reason;
     if (writeFile(path, text, &reason))
         return true;
     error.path = path;
@@ -354,12 +357,12 @@ std::vector<std::string> filesEndingWith(const std::string& folder, const std::s
 }
 
 bool listFilesEndingWith(const std::string& folder, const std::string& suffix, std::vector<std::string>& names,
-                         std::string* reason, std::vector<std::string>* notUtf8)
+                         Reason* reason, std::vector<std::string>* notUtf8)
 {
     names.clear();
     const auto refused = [reason](int error) {
         if (reason != nullptr)
-            *reason = systemText(error);
+            *reason = systemReason(error);
         return false;
     };
     if (const int error = faultOf(folder, ReadStep::List))
@@ -432,7 +435,7 @@ bool PendingFiles::cannotReadIn(const std::string& folder) const
     return false;
 }
 
-const std::pair<const std::string, std::pair<std::string, std::string>>*
+const std::pair<const std::string, std::pair<std::string, Reason>>*
 PendingFiles::refusedIn(const std::string& folder) const
 {
     for (const auto& entry : refused) {

@@ -30,9 +30,9 @@ enum class ReadResult {
 };
 
 // Reads the whole file into text when it is a regular file of at most maxBytes bytes. When it is
-// Unreadable, reason (when given) holds the system's text for the error, in English.
+// Unreadable, reason (when given) holds the system's reason for the error.
 ReadResult readFile(const std::string& path, std::string& text, long long maxBytes = MAX_FILE_SIZE,
-                    std::string* reason = nullptr);
+                    Reason* reason = nullptr);
 
 // What lies at a path, without following a last symbolic link that leads nowhere.
 enum class PathKind {
@@ -41,10 +41,12 @@ enum class PathKind {
     Other,       // a folder, a link that leads nowhere, a device, a pipe, a socket
     Unreadable,  // the system would not tell (a folder on the way that may not be searched, an I/O error)
 };
-PathKind pathKind(const std::string& path, std::string* reason = nullptr);
+PathKind pathKind(const std::string& path, Reason* reason = nullptr);
 
 // The system's text for an error number, in English whatever the user's language.
 std::string systemText(int error);
+// The system's reason for an error number: its text in English, with the number.
+Reason systemReason(int error);
 
 // A test's stand-in for a disk that refuses to open or read a file, to list a folder, or to tell
 // what lies at a path (pathKind): called with the path and the step; an error number (EIO, EACCES,
@@ -55,9 +57,9 @@ void setReadFaultHook(ReadFaultHook hook);
 
 // Replaces the file with the text, atomically: the text goes to a temporary file beside it, which
 // then takes its name; a failed write leaves the earlier file whole and no temporary file behind.
-// A text larger than the read bound is never written. False with the reason (in English) when the
-// file was not replaced.
-bool writeFile(const std::string& path, const std::string& text, std::string* reason = nullptr);
+// A text larger than the read bound is never written. False with the reason when the file was not
+// replaced.
+bool writeFile(const std::string& path, const std::string& text, Reason* reason = nullptr);
 // What writeFile and writeTemporary put into a file for the text: the text and a line end.
 std::string writtenContent(const std::string& text);
 // The two halves of writeFile. writeTemporary writes the text completely to a new temporary file
@@ -65,8 +67,8 @@ std::string writtenContent(const std::string& text);
 // is left behind. renameTemporary gives the temporary the file's name (the rename hook is called
 // first); on failure the temporary stays where it is.
 bool writeTemporary(const std::string& path, const std::string& text, std::string& temporary,
-                    std::string* reason = nullptr);
-bool renameTemporary(const std::string& temporary, const std::string& path, std::string* reason = nullptr);
+                    Reason* reason = nullptr);
+bool renameTemporary(const std::string& temporary, const std::string& path, Reason* reason = nullptr);
 // Writes a file of the store's own with writeFile; when it fails, the error names the file as one
 // that cannot be written (about the subject) and the failure is reported.
 bool writeStoreFile(const std::string& path, const std::string& text, StoreError& error, StoreError::Subject subject);
@@ -103,11 +105,14 @@ struct PendingFiles
     std::set<std::string> unreadable;         // the files whose new text cannot be read
     // The files whose new text the system refused to read (not damaged: that may pass), with the
     // path that could not be read and the system's reason.
-    std::map<std::string, std::pair<std::string, std::string>> refused;
+    std::map<std::string, std::pair<std::string, Reason>> refused;
     // The record of the change, when the system refused to read it (nothing of the change is known:
     // every folder under it is concerned), and the system's reason.
     std::string record;
-    std::string recordReason;
+    Reason recordReason;
+    // What keeps the change from being completed now, when that is known: the first file that
+    // cannot take its part, why and the system's reason (as finishInterruptedChange tells it).
+    StoreError block;
 
     bool isEmpty() const { return texts.empty() && removed.empty() && unreadable.empty() && record.empty(); }
     // Whether the change concerns a file directly in the folder (ending with "/").
@@ -117,7 +122,7 @@ struct PendingFiles
     bool cannotReadIn(const std::string& folder) const;
     // The file directly in the folder whose text the system refused to read (its entry in refused),
     // or null.
-    const std::pair<const std::string, std::pair<std::string, std::string>>* refusedIn(const std::string& folder) const;
+    const std::pair<const std::string, std::pair<std::string, Reason>>* refusedIn(const std::string& folder) const;
 };
 
 // The names of the regular files in the folder that end with the suffix, in the order of their
@@ -128,7 +133,7 @@ std::vector<std::string> filesEndingWith(const std::string& folder, const std::s
 // The same; false, with the system's reason, when the folder exists but cannot be listed (a folder
 // that does not exist holds no files).
 bool listFilesEndingWith(const std::string& folder, const std::string& suffix, std::vector<std::string>& names,
-                         std::string* reason = nullptr, std::vector<std::string>* notUtf8 = nullptr);
+                         Reason* reason = nullptr, std::vector<std::string>* notUtf8 = nullptr);
 
 // A new random key: 32 lowercase hexadecimal digits.
 std::string newKey();

@@ -17,7 +17,7 @@ bool NamesTakenIn::read(const std::string& folder, const std::vector<json::Taken
             stale = true;
             continue;
         }
-        std::string why;
+        Reason why;
         const std::string mark = contentMark(folder + file.name, &why);
         if (!why.empty()) {
             // What it holds is not known, neither gone nor changed: its set is not used.

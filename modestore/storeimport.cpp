@@ -359,7 +359,7 @@ bool readDocument(const std::string& path, const char* kind, rapidjson::Document
     const auto refuse = [&error](StoreError::Kind failure, const std::string& reason) {
         return error.fail(failure, reason);
     };
-    std::string why;
+    Reason why;
     switch (files::pathKind(path, &why)) {
     case files::PathKind::Missing:
         return refuse(StoreError::ImportUnreadable, "no such file");

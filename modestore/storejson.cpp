@@ -236,8 +236,9 @@ bool boundsOf(const VN_MACRO_DEVICE_DATA_INFO& data, std::string& reason) { retu
 
 } // namespace
 
-LoadResult loadText(const std::string& path, std::string& text, std::string& reason, const files::PendingFiles* pending)
+LoadResult loadText(const std::string& path, std::string& text, Reason& reason, const files::PendingFiles* pending)
 {
+    reason = Reason();
     if (pending != nullptr) {
         if (pending->removed.count(path) != 0) {
             reason = "removed by a change not complete yet";
@@ -285,7 +286,7 @@ LoadResult loadText(const std::string& path, std::string& text, std::string& rea
 }
 
 template <class Record>
-LoadResult loadFile(const std::string& path, Record& record, std::string& reason, const files::PendingFiles* pending)
+LoadResult loadFile(const std::string& path, Record& record, Reason& reason, const files::PendingFiles* pending)
 {
     std::string text;
     const LoadResult loaded = loadText(path, text, reason, pending);
@@ -295,7 +296,7 @@ LoadResult loadFile(const std::string& path, Record& record, std::string& reason
 }
 
 #define MODESTORE_LOAD_FILE(Record) \
-    template LoadResult loadFile(const std::string&, Record&, std::string&, const files::PendingFiles*);
+    template LoadResult loadFile(const std::string&, Record&, Reason&, const files::PendingFiles*);
 MODESTORE_LOAD_FILE(ProfileListFile)
 MODESTORE_LOAD_FILE(ProfileFile)
 MODESTORE_LOAD_FILE(DeviceDefaultFile)
@@ -306,7 +307,7 @@ MODESTORE_LOAD_FILE(ChangeFile)
 MODESTORE_LOAD_FILE(LedgerFile)
 #undef MODESTORE_LOAD_FILE
 
-LoadResult SetReading::note(const std::string& path, LoadResult loaded, const std::string& reason)
+LoadResult SetReading::note(const std::string& path, LoadResult loaded, const Reason& reason)
 {
     if (loaded == LoadResult::Unreadable && unreadable.empty()) {
         unreadable = path;
@@ -352,7 +353,7 @@ std::vector<ListedFile<Record>> readListed(const std::vector<ListEntry>& entries
             continue;
         ListedFile<Record> file{ entry, Record(), false };
         const std::string path = pathOf(entry.modeKey);
-        std::string reason;
+        Reason reason;
         file.read = reading.note(path, loadFile(path, file.record, reason, pending), reason) == LoadResult::Ok;
         if (reading.refusesTheSet())
             break;
@@ -381,7 +382,7 @@ std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::s
 {
     std::vector<FoundFile<Record>> found;
     std::vector<std::string> names;
-    std::string why;
+    Reason why;
     if (!files::listFilesEndingWith(folder, suffix, names, &why))
         reading.note(folder, LoadResult::Unreadable, why);
     for (const std::string& fileName : names) {
@@ -393,7 +394,7 @@ std::vector<FoundFile<Record>> recordsIn(const std::string& folder, const std::s
         if (pending != nullptr && pending->removed.count(folder + fileName) != 0)
             continue;
         FoundFile<Record> file{ keyed ? key : files::newKey(), Record(), keyed ? std::string() : fileName };
-        std::string reason;
+        Reason reason;
         if (reading.note(folder + fileName, loadFile(folder + fileName, file.record, reason, pending), reason)
             == LoadResult::Ok)
             found.push_back(std::move(file));

@@ -198,11 +198,11 @@ enum class LoadResult {
 // a change that is not complete yet, a file the change gives a new text reads as that text, one it
 // removes as missing.
 template <class Record>
-LoadResult loadFile(const std::string& path, Record& record, std::string& reason,
+LoadResult loadFile(const std::string& path, Record& record, Reason& reason,
                     const files::PendingFiles* pending = nullptr);
 // The text of a file as loadFile reads it, not decoded (Refused only for a file that is no regular
 // file or too large).
-LoadResult loadText(const std::string& path, std::string& text, std::string& reason,
+LoadResult loadText(const std::string& path, std::string& text, Reason& reason,
                     const files::PendingFiles* pending = nullptr);
 
 // What reading the files of one set of the store (a keyboard's profiles, the macros) met besides its
@@ -213,10 +213,10 @@ struct SetReading
 {
     std::vector<std::pair<std::string, std::string>> damaged; // path and why
     std::string unreadable;                                    // the first file that cannot be read now
-    std::string unreadableReason;                              // the system's text for it
+    Reason unreadableReason;                                   // the system's reason for it
 
     // Takes what loading the file gave; gives it back.
-    LoadResult note(const std::string& path, LoadResult loaded, const std::string& reason);
+    LoadResult note(const std::string& path, LoadResult loaded, const Reason& reason);
     // Whether a file of the set could not be read now.
     bool refusesTheSet() const { return !unreadable.empty(); }
     // Sets the damaged files aside (the new texts of a change not complete are not the files' yet,

@@ -3,6 +3,7 @@
 #include "dialogkit/vnmsgwnd.h"
 #include "modestore/storelimits.h"
 #include "paneldeck/pages/pagesupport.h"
+#include "vnsystemreason.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,13 +41,18 @@ public:
             parent->installEventFilter(this);
     }
 
+    // What a text says of a change of the store that is not complete (named by its record): that
+    // it is kept and waits for a file, or that the change at hand was refused because of it.
+    enum class Role { Other, ChangeWaits, RefusedForChange };
+
     // Takes the text to be told; an empty keyboard key stands for the user's action at hand. A
-    // text about a change that cannot be completed names it (record); one that can never be
-    // completed (given as change) is asked about once in a run. What is told of a keyboard goes
-    // into one message with everything else waiting to be told of it (the news of one arrival
-    // together), and is told once per keyboard and topic in a run (no topic: its store's failure).
+    // text about a change that is not complete names it (record) and says what of it (role); one
+    // that can never be completed (given as change) is asked about once in a run. What is told of
+    // a keyboard goes into one message with everything else waiting to be told of it (the news of
+    // one arrival together), and is told once per keyboard and topic in a run (no topic: its
+    // store's failure).
     bool add(const QString& keyboard, const QString& text, QWidget* parent, const QString& record = QString(),
-             const StoreError* change = nullptr, const QString& topic = QString())
+             Role role = Role::Other, const StoreError* change = nullptr, const QString& topic = QString())
     {
         const QString told = topic.isEmpty() ? keyboard : keyboard + QLatin1Char('/') + topic;
         if (!keyboard.isEmpty() && m_toldKeyboards.contains(told))
@@ -71,7 +77,7 @@ public:
         for (const Note& note : group->notes)
             known = known || note.text == text;
         if (!known)
-            group->notes.append(Note{ text, record, told });
+            group->notes.append(Note{ text, record, told, role });
         if (change != nullptr && wayOut() && !m_asked.contains(record) && !group->asks) {
             m_asked.insert(record);
             group->asks = true;
@@ -103,7 +109,7 @@ public:
         Group question;
         question.keyboard = keyboard;
         question.action = m_action;
-        question.notes.append(Note{ text, QString(), QString() });
+        question.notes.append(Note{ text, QString(), QString(), Role::Other });
         question.parent = parent;
         question.buttons = buttons;
         question.answered = std::move(answered);
@@ -146,13 +152,14 @@ protected:
     }
 
 private:
-    // One text to tell; record names the change it is about, when it is one that cannot be
-    // completed (what is told of it is no longer true once the user dropped it).
+    // One text to tell; record names the change it is about, when it is one that is not complete
+    // (what is told of it is no longer true once the user dropped it).
     struct Note
     {
         QString text;
         QString record;
         QString told; // the keyboard and topic it tells of (empty: the user's action)
+        Role role = Role::Other;
     };
     struct Group
     {
@@ -191,6 +198,25 @@ private:
     // what one arrival or action found reads as one message of several statements.
     static QString message(const QStringList& texts) { return texts.join(QStringLiteral("\n\n")); }
 
+    // The texts of one message, in order. A change that was refused because an earlier one is not complete
+    // yet is not told beside the news that the earlier one is kept and waits: that says already
+    // that no change is saved until then, and one message never says of the same change both that
+    // it is kept and that nothing was saved.
+    static QStringList textsOf(const Group& group)
+    {
+        QSet<QString> waiting;
+        for (const Note& note : group.notes) {
+            if (note.role == Role::ChangeWaits)
+                waiting.insert(note.record);
+        }
+        QStringList texts;
+        for (const Note& note : group.notes) {
+            if (note.role != Role::RefusedForChange || !waiting.contains(note.record))
+                texts << note.text;
+        }
+        return texts;
+    }
+
     // One message for each group, one after the other; what fails while a message is open is
     // told after it.
     void tellPending()
@@ -210,21 +236,19 @@ private:
                                                      group.buttons));
                 continue;
             }
-            QStringList texts;
-            for (const Note& note : group.notes) {
-                texts << note.text;
-                if (!group.keyboard.isEmpty())
+            if (!group.keyboard.isEmpty()) {
+                for (const Note& note : group.notes)
                     m_toldKeyboards.insert(note.told);
             }
+            const QStringList texts = textsOf(group);
             if (!group.asks) {
                 VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"), message(texts),
                                       MSG_BUTTON_OK, MSG_ICON_WARNING);
                 continue;
             }
-            texts << uiText("msg_store_change_go_on");
             const int answer = VnMsgWnd::MessageBoxW(group.parent.data(), uiText("msg_warning"),
-                                                     message(texts), MSG_BUTTON_YES | MSG_BUTTON_NO,
-                                                     MSG_ICON_QUESTION);
+                                                     message(texts + QStringList(uiText("msg_store_change_go_on"))),
+                                                     MSG_BUTTON_YES | MSG_BUTTON_NO, MSG_ICON_QUESTION);
             const StoreNotice::WayOut goOn = wayOut();
             if (answer != MSG_BUTTON_YES || !goOn)
                 continue;
@@ -347,18 +371,30 @@ QString leftOutWhy(const StoreError& error, StoreError::LeftOutWhy why)
     return uiText("msg_left_out_profiles_full").arg(int(modestore::limits::MAX_PROFILES));
 }
 
-// Why a file of a change cannot take its part.
-QString changeCause(const StoreError& error)
+// The system's reason in the user's language; one that is not the system's is not known to the
+// user's language either.
+QString reasonText(const modestore::Reason& reason)
 {
-    switch (error.cause) {
-    case StoreError::NewTextDamaged:
-        return uiText("msg_store_new_text_damaged");
-    case StoreError::NewTextLost:
-        return uiText("msg_store_new_text_lost");
-    case StoreError::CannotWrite:
-        break;
-    }
-    return QString::fromStdString(error.reason);
+    return reason.systemError() != 0 ? VnSystemReason::text(reason.systemError()) : uiText("msg_reason_unknown");
+}
+
+// The file of a change the message names, by its full path: the first of files, else path.
+QString changeFile(const StoreError& error)
+{
+    return nativePath(error.files.empty() ? error.path : error.files.front());
+}
+
+// A folder as the store names it ("/a/b/"), shown without its last separator.
+QString nativeFolder(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return nativePath(folder);
+}
+
+bool isFolder(const std::string& path)
+{
+    return !path.empty() && path.back() == '/';
 }
 
 // What a load found outside the list: files taken in, set aside.
@@ -366,18 +402,21 @@ QStringList foundParts(const StoreError& error)
 {
     const std::string& list = error.list.empty() ? error.path : error.list;
     const QString folder = QDir::toNativeSeparators(QFileInfo(QString::fromStdString(list)).path());
+    const bool macros = error.subject == StoreError::Macro;
     QStringList parts;
-    if (error.filesTaken > 0)
-        parts << uiText(error.subject == StoreError::Macro ? "msg_macros_found" : "msg_profiles_found")
-                     .arg(error.filesTaken)
-                     .arg(folder);
-    if (error.filesSetAside > 0)
+    if (error.filesTaken == 1)
+        parts << uiText(macros ? "msg_macro_found" : "msg_profile_found").arg(folder);
+    else if (error.filesTaken > 1)
+        parts << uiText(macros ? "msg_macros_found" : "msg_profiles_found").arg(error.filesTaken).arg(folder);
+    if (error.filesSetAside == 1)
+        parts << uiText("msg_store_file_set_aside").arg(folder);
+    else if (error.filesSetAside > 1)
         parts << uiText("msg_store_files_set_aside").arg(error.filesSetAside).arg(folder);
     if (!error.namesKept.empty()) {
         QStringList names;
         for (const std::string& name : error.namesKept)
             names << fileName(name);
-        parts << uiText("msg_store_names_kept").arg(someOf(names), QString::fromStdString(error.namesKeptReason));
+        parts << uiText("msg_store_names_kept").arg(someOf(names), reasonText(error.namesKeptReason));
     }
     if (!error.leftOut.empty()) {
         QStringList files;
@@ -386,6 +425,41 @@ QStringList foundParts(const StoreError& error)
         parts << uiText("msg_store_files_left_out").arg(folder, someOf(files));
     }
     return parts;
+}
+
+// A change that cannot be completed, and the change at hand refused because of it.
+QString blockedText(const StoreError& error)
+{
+    switch (error.cause) {
+    case StoreError::NewTextDamaged:
+        return uiText("msg_store_change_blocked_damaged").arg(changeFile(error));
+    case StoreError::NewTextLost:
+        return uiText("msg_store_change_blocked_lost").arg(changeFile(error));
+    case StoreError::CannotRead:
+        return uiText("msg_store_change_blocked_unread").arg(changeFile(error), reasonText(error.reason));
+    case StoreError::CannotWrite:
+        break;
+    }
+    return uiText("msg_store_change_blocked").arg(changeFile(error), reasonText(error.reason));
+}
+
+// A file of a set that cannot be read now (or a folder that cannot be listed).
+QString unreadableText(const StoreError& error)
+{
+    const bool folder = isFolder(error.path);
+    const char* id = nullptr;
+    switch (error.subject) {
+    case StoreError::Macro:
+        id = folder ? "msg_store_folder_unreadable_macros" : "msg_store_file_unreadable_macros";
+        break;
+    case StoreError::Settings:
+        id = "msg_store_file_unreadable_settings";
+        break;
+    case StoreError::Profile:
+        id = folder ? "msg_store_folder_unreadable_profiles" : "msg_store_file_unreadable_profiles";
+        break;
+    }
+    return uiText(id).arg(folder ? nativeFolder(error.path) : nativePath(error.path), reasonText(error.reason));
 }
 
 // The message of the failure or news itself.
@@ -406,31 +480,35 @@ QString mainText(const StoreError& error)
         if (error.subject == StoreError::Macro)
             return uiText("msg_macros_full").arg(int(modestore::limits::MAX_MACROS));
         return uiText("msg_profiles_full").arg(int(modestore::limits::MAX_PROFILES));
+    case StoreError::ChangeKept:
+        return uiText("msg_store_change_kept").arg(changeFile(error), reasonText(error.reason));
     case StoreError::ChangeIncomplete:
-        return uiText("msg_store_change_incomplete").arg(nativePath(error.folder()));
+        if (error.files.empty())
+            return uiText("msg_store_change_incomplete_folder").arg(nativePath(error.folder()));
+        return uiText("msg_store_change_incomplete").arg(changeFile(error), reasonText(error.reason));
     case StoreError::ChangeUnreadable:
         return uiText(error.subject == StoreError::Macro ? "msg_store_change_unreadable_macros"
                                                          : "msg_store_change_unreadable_profiles")
-            .arg(nativePath(error.path), changeFiles(error));
+            .arg(nativePath(error.folder()), changeFiles(error));
     case StoreError::ChangeBlocked:
-        return uiText("msg_store_change_blocked")
-            .arg(nativePath(error.path), changeFiles(error), changeCause(error));
+        return blockedText(error);
     case StoreError::ChangeDropped:
         if (error.files.empty())
-            return uiText("msg_store_change_dropped_none").arg(nativePath(error.path));
-        return uiText("msg_store_change_dropped").arg(nativePath(error.path), changeFiles(error));
+            return uiText("msg_store_change_dropped_none");
+        return uiText("msg_store_change_dropped").arg(nativePath(error.folder()), changeFiles(error));
     case StoreError::ChangeNotDropped:
-        return uiText("msg_store_change_not_dropped").arg(nativePath(error.path), QString::fromStdString(error.reason));
-    case StoreError::FileUnreadable: {
-        const char* id = error.subject == StoreError::Macro      ? "msg_store_file_unreadable_macros"
-                       : error.subject == StoreError::Settings ? "msg_store_file_unreadable_settings"
-                                                                : "msg_store_file_unreadable_profiles";
-        return uiText(id).arg(nativePath(error.path), QString::fromStdString(error.reason));
-    }
+        return uiText("msg_store_change_not_dropped").arg(nativePath(error.path), reasonText(error.reason));
+    case StoreError::FileUnreadable:
+        return unreadableText(error);
     case StoreError::NotKept:
-        return uiText("msg_store_not_kept").arg(nativePath(error.folder()));
+        if (error.refusedBy == StoreError::ChangeUnreadable)
+            return uiText("msg_store_not_kept_unfinished");
+        return uiText("msg_store_not_kept").arg(isFolder(error.path) ? nativeFolder(error.path) : nativePath(error.path));
     case StoreError::NeedsUnreadable:
-        return uiText("msg_macro_not_deleted_unreadable").arg(nativePath(error.path), QString::fromStdString(error.reason));
+        if (error.refusedBy == StoreError::ChangeUnreadable)
+            return uiText("msg_macro_not_deleted_unfinished");
+        return uiText("msg_macro_not_deleted_unreadable")
+            .arg(isFolder(error.path) ? nativeFolder(error.path) : nativePath(error.path), reasonText(error.reason));
     case StoreError::UnlistedFilesFound:
     case StoreError::None:
     case StoreError::Refused:
@@ -454,18 +532,38 @@ QString StoreNotice::text(const StoreError& error)
 
 namespace {
 
-// The record of the change that cannot be completed a message tells of; empty for others.
+using Role = NoticeQueue::Role;
+
+// The record of the change that is not complete a message tells of; empty for others.
 QString changeToldOf(const StoreError& error)
 {
-    const bool change = error.kind == StoreError::ChangeUnreadable || error.kind == StoreError::ChangeBlocked;
-    return change ? QString::fromStdString(error.path) : QString();
+    switch (error.kind) {
+    case StoreError::ChangeUnreadable:
+    case StoreError::ChangeBlocked:
+    case StoreError::ChangeIncomplete:
+    case StoreError::ChangeKept:
+        return QString::fromStdString(error.path);
+    default:
+        return QString();
+    }
+}
+
+// What the message says of that change.
+Role roleOf(const StoreError& error)
+{
+    if (error.kind == StoreError::ChangeIncomplete || error.kind == StoreError::ChangeKept)
+        return Role::ChangeWaits;
+    const bool refused = error.kind == StoreError::ChangeBlocked
+        && (error.cause == StoreError::CannotWrite || error.cause == StoreError::CannotRead);
+    return refused ? Role::RefusedForChange : Role::Other;
 }
 
 // The change a message asks about: one that can never be completed, its new texts damaged or lost.
 const StoreError* changeAskedAbout(const StoreError& error)
 {
     const bool never = error.kind == StoreError::ChangeUnreadable
-        || (error.kind == StoreError::ChangeBlocked && error.cause != StoreError::CannotWrite);
+        || (error.kind == StoreError::ChangeBlocked
+            && (error.cause == StoreError::NewTextDamaged || error.cause == StoreError::NewTextLost));
     return never ? &error : nullptr;
 }
 
@@ -481,7 +579,7 @@ bool StoreNotice::tell(const StoreError& error, QWidget* parent)
     if (error.kind == StoreError::FileUnreadable || error.kind == StoreError::NotKept)
         return queue->addOnce(QStringLiteral("%1:%2:%3").arg(error.kind).arg(error.subject).arg(QString::fromStdString(error.path)),
                               message, parent);
-    return queue->add(QString(), message, parent, changeToldOf(error), changeAskedAbout(error));
+    return queue->add(QString(), message, parent, changeToldOf(error), roleOf(error), changeAskedAbout(error));
 }
 
 bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreError& error, QWidget* parent)
@@ -490,7 +588,8 @@ bool StoreNotice::tellForKeyboard(const HID_DEVICE_LNFO& keyboard, const StoreEr
     NoticeQueue* queue = noticeQueue();
     if (message.isEmpty() || queue == nullptr)
         return false;
-    return queue->add(keyboardKey(keyboard), message, parent, changeToldOf(error), changeAskedAbout(error));
+    return queue->add(keyboardKey(keyboard), message, parent, changeToldOf(error), roleOf(error),
+                      changeAskedAbout(error));
 }
 
 bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,
@@ -499,7 +598,7 @@ bool StoreNotice::tellKeyboardNews(const HID_DEVICE_LNFO& keyboard, const QStrin
     NoticeQueue* queue = noticeQueue();
     if (text.isEmpty() || queue == nullptr)
         return false;
-    return queue->add(keyboardKey(keyboard), text, parent, QString(), nullptr, topic);
+    return queue->add(keyboardKey(keyboard), text, parent, QString(), NoticeQueue::Role::Other, nullptr, topic);
 }
 
 bool StoreNotice::askKeyboard(const HID_DEVICE_LNFO& keyboard, const QString& topic, const QString& text,

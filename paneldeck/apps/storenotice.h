@@ -3,8 +3,9 @@
 // that a folder cannot be written (changes are not saved); every import refused, with the file and
 // why; every export that could not be written; a list that holds as many profiles or macros as the
 // store keeps; profile or macro files a start found outside the list (taken into it, or set aside
-// when they do not read). Refusals of requests the pages never send, and successes, need no
-// message.
+// when they do not read); a change kept that waits for a file, and what it keeps from being
+// saved. Refusals of requests the pages never send, and successes, need no message. The system's
+// reasons are told in the user's language (VnSystemReason), by their error numbers.
 //
 // A message is never shown inside the path that failed: a modal box runs an event loop, in which a
 // keyboard may leave and take its page and controllers with it while that path still works on
@@ -15,7 +16,9 @@
 // its reports) is told once per keyboard in a run: a store that cannot be written would otherwise
 // say so at every wake. A store file that cannot be read, and the changes that are not kept
 // because of it, are told once in a run as well. Questions about a keyboard wait in the same
-// queue, so that no box opens inside another.
+// queue, so that no box opens inside another. One message never says of a change both that it is
+// kept and that it was not saved: beside the news that an earlier change is kept and waits for a
+// file, the changes refused because of it are not told again.
 //
 // A change of the store that can never be completed (ChangeUnreadable) leaves the sets it concerns
 // unused for the session. Its message then asks, once in a run, whether to go on with the files as

@@ -59,6 +59,7 @@
 #include "dialogkit/vntooltip.h"
 #include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
+#include "vnsystemreason.h"
 #include "vntoolkittexts.h"
 
 #include <QColorDialog>
@@ -73,6 +74,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -168,13 +171,16 @@ QList<modestore::StoreError> storeFailures()
 {
     using modestore::StoreError;
     QList<StoreError> failures;
-    auto failure = [&](StoreError::Kind kind, StoreError::Subject subject, const char* path, const char* detail = "") {
-        StoreError error;
-        error.subject = subject;
-        error.path = path;
-        error.detail = detail;
-        error.fail(kind, "test");
-        failures.append(error);
+    // The system's reasons as the store carries them: told in the language by their numbers.
+    const auto reason = [](int error) { return modestore::Reason(VnSystemReason::systemText(error), error); };
+    auto failure = [&](StoreError::Kind kind, StoreError::Subject subject, const char* path, const char* detail = "",
+                       int error = EACCES) {
+        StoreError failed;
+        failed.subject = subject;
+        failed.path = path;
+        failed.detail = detail;
+        failed.fail(kind, reason(error));
+        failures.append(failed);
     };
     failure(StoreError::Unwritable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profiles/Profile3.json");
     failure(StoreError::ImportUnreadable, StoreError::Profile, "/home/user/Downloads/Gaming profile.mode");
@@ -188,10 +194,10 @@ QList<modestore::StoreError> storeFailures()
     failure(StoreError::LimitReached, StoreError::Macro, "");
     // A change of the store that cannot be completed, naming its record and files.
     const std::string store = "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/";
-    auto change = [&](StoreError::Kind kind, StoreError::Subject subject, StoreError::ChangeCause cause, int files) {
-        failure(kind, subject, (store + "storeChange.json").c_str());
+    auto change = [&](StoreError::Kind kind, StoreError::Subject subject, StoreError::ChangeCause cause, int files,
+                      int error = EPERM) {
+        failure(kind, subject, (store + "storeChange.json").c_str(), "", error);
         failures.last().cause = cause;
-        failures.last().reason = "Operation not permitted";
         const char* names[] = { "3151-0920-RGB-87K-LCD/9b1f6e0c0d6a4f1e8a51c3d2b7e4a0f1.mode", "MacroData/macroMode.mode",
                                 "3151-0920-RGB-87K-LCD/deviceLedger.json", "MacroData/0c1d.macro" };
         for (int i = 0; i < files; ++i)
@@ -200,10 +206,14 @@ QList<modestore::StoreError> storeFailures()
     change(StoreError::ChangeUnreadable, StoreError::Profile, StoreError::NewTextDamaged, 1);
     change(StoreError::ChangeUnreadable, StoreError::Macro, StoreError::NewTextLost, 4);
     change(StoreError::ChangeBlocked, StoreError::Profile, StoreError::CannotWrite, 1);
+    change(StoreError::ChangeBlocked, StoreError::Profile, StoreError::CannotRead, 1, EIO);
     change(StoreError::ChangeBlocked, StoreError::Macro, StoreError::NewTextDamaged, 1);
     change(StoreError::ChangeBlocked, StoreError::Macro, StoreError::NewTextLost, 1);
     change(StoreError::ChangeDropped, StoreError::Profile, StoreError::CannotWrite, 3);
     change(StoreError::ChangeDropped, StoreError::Profile, StoreError::CannotWrite, 0);
+    change(StoreError::ChangeIncomplete, StoreError::Profile, StoreError::CannotWrite, 1, EISDIR);
+    change(StoreError::ChangeIncomplete, StoreError::Macro, StoreError::CannotWrite, 0);
+    change(StoreError::ChangeKept, StoreError::Macro, StoreError::CannotWrite, 2, ENOSPC);
     // Files a start found outside the lists: taken in, their names kept, left out with why.
     for (const StoreError::Subject subject : { StoreError::Profile, StoreError::Macro }) {
         StoreError found;
@@ -212,15 +222,26 @@ QList<modestore::StoreError> storeFailures()
                           { "caf\xE9.mode", StoreError::NameNotUtf8 },
                           { "back\\slash.mode", StoreError::NameNotUsable } };
         found.namesKept = { "my holiday.mode" };
-        found.namesKeptReason = "Operation not permitted";
+        found.namesKeptReason = reason(EPERM);
         found.foundOutsideTheList("profile", 2, 1, store + "3151-0920-RGB-87K-LCD/deviceMode.mode");
+        failures.append(found);
+        // One file taken in, another set aside.
+        found.foundOutsideTheList("profile", 1, 1, store + "3151-0920-RGB-87K-LCD/deviceMode.mode");
+        found.namesKept.clear();
+        found.leftOut.clear();
         failures.append(found);
     }
     failure(StoreError::FileUnreadable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
-    failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode");
+    failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/macroMode.mode", "", EIO);
+    failure(StoreError::FileUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/MacroData/", "", ENOTDIR);
+    failure(StoreError::FileUnreadable, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/", "", EROFS);
     failure(StoreError::FileUnreadable, StoreError::Settings, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/AppSetting.json");
     failure(StoreError::NotKept, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceMode.mode");
-    failure(StoreError::NeedsUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceLedger.json");
+    failure(StoreError::NotKept, StoreError::Profile, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/storeChange.json");
+    failures.last().refusedBy = StoreError::ChangeUnreadable;
+    failure(StoreError::NeedsUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/3151-0920-RGB-87K-LCD/deviceLedger.json", "", EIO);
+    failure(StoreError::NeedsUnreadable, StoreError::Macro, "/home/user/.local/share/VORTANE ZUR Zidodive/Profile/storeChange.json");
+    failures.last().refusedBy = StoreError::ChangeUnreadable;
     return failures;
 }
 

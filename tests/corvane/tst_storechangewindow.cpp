@@ -127,6 +127,32 @@ class TestStoreChangeWindow : public QObject
         return names;
     }
 
+    // The profile folder as the messages name it.
+    QString nativeProfileFolder() const { return QDir::toNativeSeparators(profileFolder().chopped(1)); }
+    // The question that comes with a change that can never be completed.
+    static QString goOnQuestion()
+    {
+        return "Go on with the files as they are? Yes: the unfinished change is dropped, every file keeps what it "
+               "holds now, and the program uses the files again. No: nothing is changed, and you are asked again at "
+               "the next start.";
+    }
+    // A change just made that is kept, not complete: the file it waits for and why.
+    static QString keptText(const QString& file, const QString& why)
+    {
+        return QString("The change is kept, but it is not complete yet: the file “%1” cannot be changed (%2). The "
+                       "program shows the change as made and completes it once this file can be written. Until then, "
+                       "no other change to profiles or macros can be saved.")
+            .arg(QDir::toNativeSeparators(file), why);
+    }
+    // The same told at a start.
+    static QString incompleteText(const QString& file, const QString& why)
+    {
+        return QString("An earlier change to your profiles or macros is not complete yet: the file “%1” cannot be "
+                       "changed (%2). The program shows the change as made and completes it once this file can be "
+                       "written. Until then, no other change to profiles or macros can be saved.")
+            .arg(QDir::toNativeSeparators(file), why);
+    }
+
     // Shows the window; the lighting mode buttons of the keyboard's page (none without a page).
     QList<QPushButton*> shownLightModes() const
     {
@@ -169,7 +195,8 @@ class TestStoreChangeWindow : public QObject
             storetest::BlockedRename block([&list](const QString& target) { return target == list; });
             m_window->macroCtrl()->OnDeleteMacroModeInfo(0);
             QCoreApplication::processEvents();
-            QCOMPARE(answers.texts.size(), 1); // the change could not be completed
+            // Recorded, not complete: kept, naming the file and why.
+            QCOMPARE(answers.texts, QStringList(keptText(list, "it is a folder")));
             QVERIFY(block.free());
         }
         // The list keeps its text; the one the change wrote for it is damaged.
@@ -241,13 +268,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QMap<QString, QByteArray> before = filesUnder(profileFolder());
-        const QString record = QDir::toNativeSeparators(profileFolder() + "storeChange.json");
-        const QString told = QString("An earlier change of the store (“%1”) can never be completed: what it wrote for "
-                                     "%2 is damaged or lost. The macros are not used in this session and nothing is "
-                                     "saved; the keyboards keep their own macros.\n"
-                                     "Go on with the files as they are? The change is then dropped, and every file "
-                                     "keeps what it holds now.")
-                                 .arg(record, QDir::toNativeSeparators("MacroData/macroMode.mode"));
+        const QString told = QString("An earlier change to the files in the folder “%1” can never be completed: what it "
+                                     "wrote for %2 is damaged or lost. The macros are not used and not changed in this "
+                                     "session; the keyboards keep their own macros.\n\n")
+                                 .arg(nativeProfileFolder(), QDir::toNativeSeparators("MacroData/macroMode.mode"))
+            + goOnQuestion();
 
         Answers answers(goOn);
         start();
@@ -261,9 +286,9 @@ private slots:
         if (goOn) {
             QTRY_COMPARE(answers.texts.size(), 2);
             QCOMPARE(answers.texts.at(1),
-                     QString("The change recorded in “%1” was dropped; every file keeps what it holds now. It had "
-                             "already replaced or removed %2.")
-                         .arg(record, QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(removedMacro))));
+                     QString("The unfinished change was dropped; every file keeps what it holds now. It had already "
+                             "changed or removed these files in the folder “%1”: %2.")
+                         .arg(nativeProfileFolder(), QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(removedMacro))));
             QCOMPARE(answers.questions.at(1), false);
             QCOMPARE(macroNames(), QStringList({ "M0", "M1", "M2" }));
             QCOMPARE(macroRows(), 3);
@@ -287,10 +312,10 @@ private slots:
         QCoreApplication::processEvents();
         m_window->profileCtrl()->OnUIAddProfileModeInfo();
         QCoreApplication::processEvents();
-        const QString refused = QString("Nothing was saved: an earlier change of the store (“%1”) cannot be completed, "
-                                        "because %2 cannot take its part: what the change wrote for it is damaged. "
-                                        "Nothing is saved until it can be.")
-                                    .arg(record, QDir::toNativeSeparators("MacroData/macroMode.mode"));
+        const QString refused = QString("Your profiles and macros were not changed: an earlier change to them can never be "
+                                        "completed, because what it wrote for the file “%1” is damaged. Until that change "
+                                        "is dropped, no change to profiles or macros can be saved.")
+                                    .arg(QDir::toNativeSeparators(profileFolder() + "MacroData/macroMode.mode"));
         QCOMPARE(answers.texts.mid(1), QStringList({ refused, refused, refused }));
         QCOMPARE(answers.questions, QList<bool>({ true, false, false, false }));
         QCOMPARE(profileNames(), QStringList({ "Profile0" }));
@@ -370,7 +395,7 @@ private slots:
             storetest::BlockedRename block([&profile](const QString& target) { return target == profile; });
             QTest::mouseClick(modes.at(2), Qt::LeftButton);
             QCoreApplication::processEvents();
-            QCOMPARE(answers.texts.size(), 1); // recorded, not complete
+            QCOMPARE(answers.texts, QStringList(keptText(profile, "it is a folder"))); // recorded, not complete
             QVERIFY(block.free());
         }
         QVERIFY(profileFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -383,7 +408,6 @@ private slots:
         temporary.resize(temporary.size() / 2);
         temporary.close();
         QVERIFY(QFile::rename(exported, folder + "my holiday.mode"));
-        const QString record = QDir::toNativeSeparators(profileFolder() + "storeChange.json");
         const auto relative = [this](const QString& path) {
             return QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(path));
         };
@@ -395,18 +419,17 @@ private slots:
         QTRY_VERIFY(answers.texts.size() >= 2);
         const QString nativeFolder = QDir::toNativeSeparators(keyboardFolder());
         QCOMPARE(answers.texts.first(),
-                 QString("An earlier change of the store (“%1”) can never be completed: what it wrote for %2 is "
-                         "damaged or lost. This keyboard’s profiles are not used in this session and nothing is "
-                         "saved; the keyboard keeps its own settings.\n"
-                         "Go on with the files as they are? The change is then dropped, and every file keeps what "
-                         "it holds now.")
-                     .arg(record, relative(profile)));
+                 QString("An earlier change to the files in the folder “%1” can never be completed: what it wrote for "
+                         "%2 is damaged or lost. This keyboard’s profiles are not used and not changed in this "
+                         "session; the keyboard keeps its own settings.\n\n")
+                         .arg(nativeProfileFolder(), relative(profile))
+                     + goOnQuestion());
         QCOMPARE(answers.texts.at(1),
-                 QString("The change recorded in “%1” was dropped; every file keeps what it holds now. It had "
-                         "already replaced or removed %2.\n"
-                         "1 saved profiles in the folder “%3” were missing from the profile list. They were added "
-                         "at the end of the list.")
-                     .arg(record, relative(folder + "deviceLedger.json"), nativeFolder));
+                 QString("The unfinished change was dropped; every file keeps what it holds now. It had already "
+                         "changed or removed these files in the folder “%1”: %2.\n"
+                         "A saved profile in the folder “%3” was missing from the profile list. It was added at the "
+                         "end of the list.")
+                     .arg(nativeProfileFolder(), relative(folder + "deviceLedger.json"), nativeFolder));
         QCOMPARE(answers.questions.mid(0, 2), QList<bool>({ true, false }));
         QTRY_COMPARE(read.count(), 2); // at its arrival, and again once its files are loaded
         QCOMPARE(profileNames(), QStringList({ "Profile0", "Profile1" }));
@@ -440,7 +463,7 @@ private slots:
         Answers answers;
         QTest::mouseClick(modes.at(2), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(answers.texts.size(), 1); // recorded, not complete
+        QCOMPARE(answers.texts, QStringList(keptText(ledger, "it is a folder"))); // recorded, not complete
         const int chosen = m_window->pageHost()->deviceCtrls().value(0)->getLightCtrl()->getLightInfo().byLedmode;
         const QMap<QString, QByteArray> before = filesUnder(profileFolder());
 
@@ -452,18 +475,25 @@ private slots:
         QCoreApplication::processEvents();
         QTest::mouseClick(modes.at(3), Qt::LeftButton);
         QCoreApplication::processEvents();
-        const QString refused = QString("Nothing was saved: an earlier change of the store (“%1”) cannot be completed, "
-                                        "because %2 cannot take its part: Is a directory. Nothing is saved until it "
-                                        "can be.")
-                                    .arg(QDir::toNativeSeparators(profileFolder() + "storeChange.json"),
-                                         QDir::toNativeSeparators(QDir(profileFolder()).relativeFilePath(ledger)));
+        const QString refused = QString("Your profiles and macros were not changed: an earlier change to them is not "
+                                        "complete yet, because the file “%1” cannot be changed (it is a folder). The "
+                                        "program completes that change once this file can be written; until then, no "
+                                        "change to profiles or macros can be saved.")
+                                    .arg(QDir::toNativeSeparators(ledger));
         QCOMPARE(answers.texts.mid(1), QStringList({ refused, refused, refused }));
         QCOMPARE(profileNames(), QStringList({ "Profile0" }));
         QCOMPARE(filesUnder(profileFolder()), before);
 
+        // The next start tells once that the change is kept and waits for the file, naming it and
+        // why; what the keyboard's arrival could not save because of it is not told beside it.
+        // (The keyboard's arrival also tells that the lighting it was owed had been changed on it.)
         start();
         arrive();
+        QTRY_VERIFY(answers.texts.size() > 4);
         QCoreApplication::processEvents();
+        const QStringList atStart = answers.texts.mid(4).join('\n').split('\n');
+        QCOMPARE(atStart.count(incompleteText(ledger, "it is a folder")), 1);
+        QCOMPARE(atStart.filter("were not changed"), QStringList());
         QCOMPARE(profileNames(), QStringList({ "Profile0" }));
         QCOMPARE(int(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode),
                  chosen);
@@ -475,6 +505,86 @@ private slots:
         QCOMPARE(profileNames(), QStringList({ "Profile0" }));
         QCOMPARE(int(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode),
                  chosen);
+    }
+
+    // A lighting change while the profile's file cannot be replaced (immutable): the change is
+    // kept and told so, naming the file and the system's reason. The next start tells the same of
+    // the earlier change, in one message with nothing that says it was not saved, and shows the
+    // change; once the file can be written, the next start completes it and tells nothing.
+    void aChangeKeptWhileItsFileCannotBeReplacedIsToldAsKept()
+    {
+        arrive();
+        const QList<QPushButton*> modes = shownLightModes();
+        QVERIFY(modes.size() > 3);
+        const QString profile =
+            QString::fromStdString(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->getFilePath());
+        storetest::ImmutableFile frozen(profile);
+        if (!frozen.isEffective())
+            QSKIP("files cannot be made immutable here");
+        const auto stored = [this] {
+            return int(m_control->store()->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode);
+        };
+
+        Answers answers;
+        QTest::mouseClick(modes.at(2), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts, QStringList(keptText(profile, "not permitted by the system")));
+        const int chosen = m_window->pageHost()->deviceCtrls().value(0)->getLightCtrl()->getLightInfo().byLedmode;
+        QCOMPARE(stored(), chosen);
+
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.size(), 2);
+        QCOMPARE(answers.texts.last(), incompleteText(profile, "not permitted by the system"));
+        QCOMPARE(stored(), chosen);
+
+        frozen.release();
+        start();
+        arrive();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.size(), 2);
+        QVERIFY(!QFile::exists(profileFolder() + "storeChange.json"));
+        QCOMPARE(stored(), chosen);
+    }
+
+    void damagedFilesAreToldAsDamaged_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one") << 1
+                             << "A file in the folder “%1” is damaged and cannot be used. It was renamed to end in "
+                                "“.bad”; nothing was deleted.";
+        QTest::newRow("two") << 2
+                             << "2 files in the folder “%1” are damaged and cannot be used. They were renamed to end "
+                                "in “.bad”; nothing was deleted.";
+    }
+
+    // Profile files that do not hold a profile are found at a start: they are set aside, and the
+    // user is told they are damaged (not that they cannot be read now), counted as one or many.
+    // The next start has nothing to tell.
+    void damagedFilesAreToldAsDamaged()
+    {
+        QFETCH(int, files);
+        QFETCH(QString, told);
+        arrive();
+        const QString folder = keyboardFolder() + "/";
+        for (int i = 0; i < files; ++i) {
+            QFile damaged(folder + QString("0123456789abcdef0123456789abcde%1.mode").arg(i));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("{\"kind\": \"Corvane pro");
+        }
+        Answers answers;
+        start();
+        arrive();
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QCOMPARE(answers.texts.first(), told.arg(QDir::toNativeSeparators(keyboardFolder())));
+        QCOMPARE(QDir(folder).entryList({ "*.bad" }).size(), files);
+        start();
+        arrive();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.size(), 1);
     }
 
     // 99 profiles; then, put into the keyboard's folder by hand: "my holiday.mode" that cannot be
@@ -511,10 +621,10 @@ private slots:
                                         "0123456789abcdef0123456789abcdef.mode (the list holds 100 profiles).")
                                     .arg(nativeFolder);
         QCOMPARE(answers.texts.first(),
-                 QString("1 saved profiles in the folder “%1” were missing from the profile list. They were added at "
-                         "the end of the list.\n"
+                 QString("A saved profile in the folder “%1” was missing from the profile list. It was added at the "
+                         "end of the list.\n"
                          "These files were taken into the list, but also keep their own names, because those "
-                         "cannot be removed (Operation not permitted): my holiday.mode. Later starts do not take "
+                         "cannot be removed (not permitted by the system): my holiday.mode. Later starts do not take "
                          "them in again.\n")
                          .arg(nativeFolder)
                      + leftOut);

@@ -13,6 +13,7 @@
 #include "modestore/cdeviceprofilemanage.h"
 #include "modestore/deviceledger.h"
 #include "modestore/storeerror.h"
+#include "vnsystemreason.h"
 
 #include <QDirIterator>
 
@@ -96,6 +97,27 @@ class TestUnreadableStore : public KeyboardStepsFixture
         });
     }
 
+    // A block changed here while the keyboard was away: the program ends, and the change is stored
+    // (from what the store holds, as edit makes it, settings type `type`) marked owed to it.
+    template <class Record, class Edit>
+    void changeWhileAway(Record DEVICE_DATA_INFO::*record, DeviceLedger::Block block, int type, Edit edit)
+    {
+        const std::string folder = m_control->getProfileFolder();
+        const HID_DEVICE_LNFO keyboard = m_keyboard;
+        m_window.reset();
+        CDeviceProfileManage store;
+        store.setProfilefolder(folder);
+        QVERIFY(store.addDeviceInfo(keyboard));
+        CDeviceMode* mode = store.getDeviceMode(keyboard);
+        Record changed = mode->getDeviceDataFile()->GetDeviceDataInfo().*record;
+        const DeviceLedger::Values before = DeviceLedger::valuesOf(changed);
+        edit(changed);
+        DeviceLedger ledger = mode->ledger();
+        QVERIFY(ledger.isKnown(block));
+        QVERIFY(ledger.owe(block, DeviceLedger::valuesOf(changed), before));
+        QVERIFY(store.setSendDataToDevice(keyboard, dataInfo(type), encodeSettingsJson(changed), ledger));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -122,12 +144,15 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::newRow("its profile list, EACCES on open") << "deviceMode.mode" << int(Step::Open) << EACCES;
         QTest::newRow("its ledger, EIO on read") << "deviceLedger.json" << int(Step::Read) << EIO;
+        QTest::newRow("its folder, EIO on listing") << "" << int(Step::List) << EIO;
     }
 
-    // A file of the keyboard's profiles cannot be read at a start: the user is told once, with the
-    // file and why, and the profile page lists nothing. Two brightness steps reach the keyboard; the
-    // user is told once that they are not kept; no file of the store changes. The next start
-    // that reads the file has nothing to tell and shows the profiles.
+    // A file of the keyboard's profiles (or its folder) cannot be read at a start: the user is told
+    // once, with the file and why in the user's words, and the profile page lists nothing. Two
+    // brightness steps reach the keyboard; the user is told once that the profiles are not changed
+    // now and that a later start takes what the keyboard holds; no file of the store changes. The
+    // next start that reads the file has nothing to tell, shows the profiles and, nothing being
+    // owed, takes the brightness set meanwhile from the keyboard.
     void aKeyboardWhoseProfilesCannotBeReadStillTakesChanges()
     {
         QFETCH(QString, file);
@@ -137,27 +162,70 @@ private slots:
         stepBrightness();
         QCOMPARE(told(), QStringList());
         const QString path = keyboardFolder() + file;
+        // A folder is named as a folder, without its last separator.
+        const QString named = nativePath(file.isEmpty() ? keyboardFolder().chopped(1) : path);
         const QMap<QString, QByteArray> before = snapshot();
+        LIGHT_INFO shown;
         {
             RefusedRead disk(path, Step(step), error);
             restart();
             arrive();
-            QCOMPARE(told(), QStringList({ text("msg_store_file_unreadable_profiles")
-                                               .arg(nativePath(path), QString::fromStdString(
-                                                                          modestore::files::systemText(error))) }));
+            QCOMPARE(told(), QStringList({ text(file.isEmpty() ? "msg_store_folder_unreadable_profiles"
+                                                               : "msg_store_file_unreadable_profiles")
+                                               .arg(named, VnSystemReason::text(error)) }));
             QVERIFY(m_window->profileCtrl()->profileModeData().modeInfoList.empty());
             stepBrightness();
             stepBrightness();
-            const LIGHT_INFO shown = ctrl()->getLightCtrl()->getLightInfo();
+            shown = ctrl()->getLightCtrl()->getLightInfo();
             QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, int(shown.bylight));
-            QCOMPARE(told(), QStringList({ text("msg_store_not_kept").arg(nativePath(keyboardFolder().chopped(1))) }));
+            QCOMPARE(told(), QStringList({ text("msg_store_not_kept").arg(named) }));
             QCOMPARE(snapshot(), before);
         }
         restart();
         arrive();
         QCOMPARE(told(), QStringList());
         QCOMPARE(m_window->profileCtrl()->profileModeData().modeInfoList.size(), size_t(1));
+        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight), int(shown.bylight));
+        QCOMPARE(int(ctrl()->getLightCtrl()->getLightInfo().bylight), int(shown.bylight));
         verifyKeyboardIsTheStore("read again");
+    }
+
+    // The brightness was set here while the keyboard was away (stored and owed). At a start that
+    // cannot read the keyboard's profile list, the brightness is stepped on its page: it reaches
+    // the keyboard, and the user is told that the profiles are not changed now and that a later
+    // start sends the keyboard again what it had not received. The next start that reads the list
+    // does so: the keyboard, its page and its profile hold the brightness set while it was away.
+    void anOwedSettingIsSentAgainOverAChangeNotKept()
+    {
+        arrive();
+        const int held = emu::lightingOf(emulator().memory(keyboardId())).brightness;
+        const int stepped = held < 4 ? held + 1 : held - 1;
+        int owed = 0;
+        while (owed == held || owed == stepped)
+            ++owed;
+        changeWhileAway(&DEVICE_DATA_INFO::LightInfo, DeviceLedger::Lighting, 7, [owed](LIGHT_INFO& light) {
+            light.bylight = uint8_t(owed);
+        });
+        restart();
+        const QString list = keyboardFolder() + "deviceMode.mode";
+        {
+            RefusedRead disk(list, Step::Open, EACCES);
+            restart();
+            arrive();
+            QCOMPARE(told().size(), 1);
+            QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, held);
+            stepBrightness();
+            QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, stepped);
+            QCOMPARE(told(), QStringList({ text("msg_store_not_kept").arg(nativePath(list)) }));
+        }
+        restart();
+        arrive();
+        // The keyboard held another brightness than it was owed: it is told it holds the one set here.
+        QCOMPARE(told(), QStringList({ text("msg_keyboard_changed_elsewhere") }));
+        QCOMPARE(emu::lightingOf(emulator().memory(keyboardId())).brightness, owed);
+        QCOMPARE(int(ctrl()->getLightCtrl()->getLightInfo().bylight), owed);
+        QCOMPARE(int(profiles()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.bylight), owed);
+        QVERIFY(!profiles()->ledger().anyOwed());
     }
 
     // F1 was set to B here while the keyboard was away (stored and owed). A start that cannot read
@@ -170,25 +238,12 @@ private slots:
         const QString before = keyboardKey(f1);
         const QString wanted = keyText(16, 0, 5);
         QVERIFY(before != wanted);
-        const std::string folder = m_control->getProfileFolder();
-        const HID_DEVICE_LNFO keyboard = m_keyboard;
-        m_window.reset();
-        {
-            CDeviceProfileManage store;
-            store.setProfilefolder(folder);
-            QVERIFY(store.addDeviceInfo(keyboard));
-            CDeviceMode* mode = store.getDeviceMode(keyboard);
-            DEVICE_KEY_DATA keys = mode->getDeviceDataFile()->GetDeviceDataInfo().KeySetInfo;
-            const DeviceLedger::Values before = DeviceLedger::valuesOf(keys);
+        changeWhileAway(&DEVICE_DATA_INFO::KeySetInfo, DeviceLedger::Keys, 4, [f1](DEVICE_KEY_DATA& keys) {
             KEY_INFO& key = keys.DeviceKeyDataInfo.at(size_t(f1)).KeyData;
             key.KeyType = 16;
             key.KeyCodel = 0;
             key.KeyCodeh = 5;
-            DeviceLedger ledger = mode->ledger();
-            QVERIFY(ledger.isKnown(DeviceLedger::Keys));
-            QVERIFY(ledger.owe(DeviceLedger::Keys, DeviceLedger::valuesOf(keys), before));
-            QVERIFY(store.setSendDataToDevice(keyboard, dataInfo(4), encodeSettingsJson(keys), ledger));
-        }
+        });
         restart();
         const QString list = keyboardFolder() + "deviceMode.mode";
         const QMap<QString, QByteArray> owed = snapshot();
@@ -466,8 +521,7 @@ private slots:
             RefusedRead disk(path, Step::Open, EACCES);
             restart();
             QCOMPARE(told(), QStringList({ text("msg_store_file_unreadable_settings")
-                                               .arg(nativePath(path), QString::fromStdString(
-                                                                          modestore::files::systemText(EACCES))) }));
+                                               .arg(nativePath(path), VnSystemReason::text(EACCES)) }));
             settingInfo changed = m_control->getSettingInfo();
             changed.closeWay = 0;
             QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onSettingInfoChanged", Q_ARG(settingInfo, changed)));
@@ -481,20 +535,33 @@ private slots:
         QCOMPARE(m_control->getSettingInfo().closeWay, 1);
     }
 
-    // The macro list cannot be read at a start: told then; the macro page lists nothing; the next
-    // start that reads it shows the macro again.
+    void macrosThatCannotBeReadAreToldAtTheStart_data()
+    {
+        QTest::addColumn<QString>("file"); // in the macro folder; empty: the folder itself
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("the list, EIO on read") << "macroMode.mode" << int(Step::Read) << EIO;
+        QTest::newRow("the folder, EACCES on listing") << "" << int(Step::List) << EACCES;
+    }
+
+    // The macro list (or the macro folder) cannot be read at a start: told then, a folder as a
+    // folder; the macro page lists nothing; the next start that reads it shows the macro again.
     void macrosThatCannotBeReadAreToldAtTheStart()
     {
+        QFETCH(QString, file);
+        QFETCH(int, step);
+        QFETCH(int, error);
         arrive();
         recordMacro({ 0x04, 0x05 });
         QCOMPARE(macros().getMacroModeSize(), 1);
-        const QString list = profileFolder() + "MacroData/macroMode.mode";
+        const QString list = profileFolder() + "MacroData/" + file;
         {
-            RefusedRead disk(list, Step::Read, EIO);
+            RefusedRead disk(list, Step(step), error);
             restart();
-            QCOMPARE(told(), QStringList({ text("msg_store_file_unreadable_macros")
-                                               .arg(nativePath(list), QString::fromStdString(
-                                                                          modestore::files::systemText(EIO))) }));
+            QCOMPARE(told(), QStringList({ text(file.isEmpty() ? "msg_store_folder_unreadable_macros"
+                                                               : "msg_store_file_unreadable_macros")
+                                               .arg(nativePath(file.isEmpty() ? list.chopped(1) : list),
+                                                    VnSystemReason::text(error)) }));
             QCOMPARE(macros().getMacroModeSize(), 0);
         }
         restart();
@@ -519,7 +586,7 @@ private slots:
             StoreError e;
             e.subject = subject;
             e.path = path;
-            e.fail(kind, modestore::files::systemText(EACCES));
+            e.fail(kind, modestore::files::systemReason(EACCES));
             return e;
         };
         const std::string folder = keyboardFolder().toStdString();

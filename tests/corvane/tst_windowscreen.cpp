@@ -15,6 +15,7 @@
 #include "xvfbserver.h"
 
 #include "vnlanguagemanager.h"
+#include "vnsystemreason.h"
 
 #include "csystemcontrol.h"
 #include "hidlinkui.h"
@@ -733,6 +734,48 @@ class TestWindowScreen : public QObject
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onForeignMacros", Q_ARG(HID_DEVICE_LNFO, page()->getDeviceInfo())));
         QTRY_COMPARE(asked, 1);
         VnMsgWnd::setResponder(nullptr);
+        tourStoreNotices(reachable);
+    }
+
+    // The store's messages with the longest texts, as the program tells them: a change kept while
+    // a file waits, the changes of a keyboard whose profiles cannot be read, and the question about
+    // a change that can never be completed, whose text says what Yes and No do (answered No).
+    void tourStoreNotices(bool reachable)
+    {
+        using modestore::StoreError;
+        const std::string folder = m_user->filePath("data/Profile/").toStdString();
+        const auto failure = [&folder](StoreError::Kind kind, const std::string& path, int error) {
+            StoreError failed;
+            failed.path = folder + path;
+            failed.fail(kind, modestore::Reason(VnSystemReason::systemText(error), error));
+            return failed;
+        };
+        StoreError kept = failure(StoreError::ChangeKept, "storeChange.json", EISDIR);
+        kept.files = { folder + "3151-4011-emulated-keyboard/deviceLedger.json" };
+        StoreError never = failure(StoreError::ChangeUnreadable, "storeChange.json", 0);
+        never.subject = StoreError::Macro;
+        never.files = { folder + "MacroData/macroMode.mode", folder + "3151-4011-emulated-keyboard/deviceMode.mode" };
+        const QList<QPair<QString, StoreError>> notices{
+            { "store-kept", kept },
+            { "store-not-kept", failure(StoreError::NotKept, "3151-4011-emulated-keyboard/deviceMode.mode", 0) },
+            { "store-folder-unreadable", failure(StoreError::FileUnreadable, "MacroData/", EACCES) },
+            { "store-go-on", never },
+        };
+        for (const auto& [name, notice] : notices) {
+            int shown = 0;
+            VnMsgWnd::setResponder([&, name = name](VnMsgWnd* box) {
+                ++shown;
+                look(name, {box});
+                if (reachable)
+                    reach(name, box);
+                QPushButton* no = box->findChild<QPushButton*>(QStringLiteral("noBtn"));
+                (no->isVisible() ? no : box->findChild<QPushButton*>(QStringLiteral("okBtn")))->click();
+            });
+            QVERIFY(StoreNotice::tell(notice, m_window.get()));
+            QTRY_COMPARE(shown, 1);
+        }
+        VnMsgWnd::setResponder(nullptr);
+        StoreNotice::forgetRun();
     }
 
 private slots:

@@ -2,8 +2,10 @@
 #include "vnmsgwnd.h"
 #include "vntooltip.h"
 
+#include "showntexts.h"
 #include "uitestenvironment.h"
 
+#include "vnlanguagemanager.h"
 #include "vnstyleqssui.h"
 
 #include <QLabel>
@@ -23,6 +25,8 @@ private slots:
     void themesChangeTheLook();
     void render_data();
     void render();
+    void buttonsNamedByTheirAnswerShowTheirWholeText_data();
+    void buttonsNamedByTheirAnswerShowTheirWholeText();
 
 private:
     UiTestEnvironment m_environment;
@@ -133,6 +137,52 @@ void TestDialogThemes::render()
     QVERIFY(UiTestEnvironment::showAndSave(&rename, "dialogkit_rename_" + theme));
     rename.isSakeName();
     QVERIFY(UiTestEnvironment::showAndSave(&rename, "dialogkit_rename_taken_" + theme));
+}
+
+void TestDialogThemes::buttonsNamedByTheirAnswerShowTheirWholeText_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+    for (const QString& theme : UiTestEnvironment::themes()) {
+        for (const char* language : {"English", "German", "French", "Ukrainian"})
+            QTest::newRow(qPrintable(theme + " " + language)) << theme << QString::fromLatin1(language);
+    }
+}
+
+// A button that names its answer ("Write the macros set here") is as wide as its text and its
+// padding need: the whole text is drawn inside the button, clear of its border.
+void TestDialogThemes::buttonsNamedByTheirAnswerShowTheirWholeText()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, language);
+    m_environment.setTheme(theme);
+    QVERIFY(VnLanguageManager::getInstance()->loadLanguage(UiTestEnvironment::dataFolder() + "/language/" + language
+                                                           + ".xml"));
+    QList<ShownText> onButtons;
+    VnMsgWnd::setResponder([&](VnMsgWnd* box) {
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        for (const ShownText& shown : shownTexts(box)) {
+            if (shown.onButton)
+                onButtons << shown;
+        }
+        QVERIFY(UiTestEnvironment::saveScreenshot(box, QStringLiteral("dialogkit_msgbox_answers_%1_%2").arg(language, theme)));
+        box->findChild<QPushButton*>("noBtn")->click();
+    });
+    const int answer = VnMsgWnd::MessageBoxW(nullptr, "Warning", "The keyboard holds macros that were not written here.",
+                                             MSG_BUTTON_YES | MSG_BUTTON_NO, MSG_ICON_QUESTION,
+                                             {{MSG_BUTTON_YES, "msg_write_program_macros"},
+                                              {MSG_BUTTON_NO, "msg_keep_keyboard_macros"}});
+    VnMsgWnd::setResponder(nullptr);
+    QVERIFY(m_environment.loadEnglish());
+    QCOMPARE(answer, int(MSG_BUTTON_NO));
+    QCOMPARE(onButtons.size(), 2);
+    for (const ShownText& shown : onButtons) {
+        QVERIFY(shown.measured());
+        QVERIFY2(shown.bounds.width() > 90, qPrintable(shown.describe())); // wider than a plain answer's
+        QVERIFY2(shown.fits(), qPrintable(shown.describe()));
+        const qreal clearance = qMin(shown.drawn.left() - shown.bounds.left(), shown.bounds.right() + 1 - shown.drawn.right());
+        QVERIFY2(clearance >= 6, qPrintable(shown.describe() + QStringLiteral(": %1 px from the edge").arg(clearance)));
+    }
 }
 
 QTEST_MAIN(TestDialogThemes)

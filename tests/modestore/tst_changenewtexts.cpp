@@ -398,6 +398,18 @@ private slots:
         QCOMPARE(snapshot(m_temp.path()), before);
         auto start = open();
         QCOMPARE(start->profileNews.kind, StoreError::ChangeUnreadable);
+        // A change on the keyboard's pages is not kept, and says what keeps its profiles unused.
+        QVERIFY(!start->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(5).LightInfo)));
+        QCOMPARE(start->profiles.lastError().kind, StoreError::NotKept);
+        QCOMPARE(start->profiles.lastError().refusedBy, StoreError::ChangeUnreadable);
+        // The record removed by hand in the session: a macro deletion, which must renumber the keys
+        // of the profiles not used, is not made, and says what keeps them unused.
+        QVERIFY(QFile::remove(m_temp.filePath(kRecord)));
+        const int macros = start->macros.getMacroModeSize();
+        QVERIFY(!start->macros.deleteMacroModeInfo(0, &start->profiles));
+        QCOMPARE(start->macros.lastError().kind, StoreError::NeedsUnreadable);
+        QCOMPARE(start->macros.lastError().refusedBy, StoreError::ChangeUnreadable);
+        QCOMPARE(start->macros.getMacroModeSize(), macros);
     }
 
     // Burst deleted while the macro list could not take its new text, which is then cut in half;

@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -438,8 +440,10 @@ private slots:
             openProfiles(profiles, { kLinked });
             QVERIFY(macros.deleteMacroModeInfo(1, &profiles));
             QVERIFY(!block.path().isEmpty());
-            QCOMPARE(macros.lastError().kind, StoreError::Unwritable);
-            QCOMPARE(QString::fromStdString(macros.lastError().path), block.path());
+            // Made, not complete: kept, naming the file that waits.
+            QCOMPARE(macros.lastError().kind, StoreError::ChangeKept);
+            QCOMPARE(macros.lastError().files, std::vector<std::string>({ block.path().toStdString() }));
+            QCOMPARE(macros.lastError().reason.systemError(), EISDIR);
             QCOMPARE(namesOf(macros), QStringList({ "M0", "M2", "M3" }));
             QVERIFY(QFile::exists(m_temp.filePath("Profile/storeChange.json")));
             if (then.endsWith("once it is free"))
@@ -541,8 +545,9 @@ private slots:
             StoreError error;
             QVERIFY(!change.commit(error));
             QVERIFY(change.isRecorded());
-            QCOMPARE(error.kind, StoreError::Unwritable);
-            QCOMPARE(error.path, second);
+            QCOMPARE(error.kind, StoreError::ChangeKept);
+            QCOMPARE(error.files, std::vector<std::string>({ second }));
+            QCOMPARE(error.path, profileFolder() + "storeChange.json");
             QVERIFY(block.free());
         }
         QCOMPARE(m_temp.read("Profile/a/first.mode"), QByteArray("new first\n"));

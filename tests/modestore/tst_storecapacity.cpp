@@ -292,7 +292,7 @@ private slots:
     void aTextBeyondTheReadBoundIsNotWritten()
     {
         const std::string path = m_temp.filePath("large.json").toStdString();
-        std::string reason;
+        modestore::Reason reason;
         QVERIFY(!modestore::files::writeFile(path, std::string(size_t(modestore::files::MAX_FILE_SIZE), ' '), &reason));
         QVERIFY(!reason.empty());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));

@@ -345,7 +345,11 @@ private slots:
             auto store = open();
             QCOMPARE(namesOf(store->keyboard()), QStringList({ "Profile0", "Profile1" }));
             QCOMPARE(textOf(store->keyboard()->getDeviceDataInfo(1)), textOf(deviceData(5)));
-            QCOMPARE(store->profileNews.kind, StoreError::ChangeIncomplete);
+            // Taken in at the first start, and kept while the list cannot take its text: the change
+            // waits, named by the list, at the next.
+            QCOMPARE(store->profileNews.kind, start == 1 ? StoreError::ChangeKept : StoreError::ChangeIncomplete);
+            QCOMPARE(store->profileNews.files, std::vector<std::string>({ list.toStdString() }));
+            QCOMPARE(store->profileNews.reason.systemError(), EPERM);
             QCOMPARE(store->profileNews.filesTaken, start == 1 ? 1 : 0);
             QVERIFY(!QFile::exists(m_temp.filePath(QString(kKeyboardFolder) + "my holiday.mode")));
         }

@@ -189,8 +189,8 @@ private slots:
 
             auto session = open();
             QVERIFY(session->macros.deleteMacroModeInfo(0, &session->profiles));
-            QCOMPARE(session->macros.lastError().kind, StoreError::Unwritable);
-            QCOMPARE(QString::fromStdString(session->macros.lastError().path), file);
+            QCOMPARE(session->macros.lastError().kind, StoreError::ChangeKept);
+            QCOMPARE(session->macros.lastError().files, std::vector<std::string>({ file.toStdString() }));
             verifyBurstDeleted(*session);
             session.reset();
 
@@ -309,8 +309,8 @@ private slots:
             auto session = open();
             QVERIFY(session->profiles.setDeviceModeSelect(kKeyboard, 2));
             QVERIFY(session->profiles.deleteDeviceModeInfo(kKeyboard, 2));
-            QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);
-            QCOMPARE(QString::fromStdString(session->profiles.lastError().path), file);
+            QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
+            QCOMPARE(session->profiles.lastError().files, std::vector<std::string>({ file.toStdString() }));
             QCOMPARE(namesOf(session->keyboard()), QStringList({ "Profile0", "Raid" }));
             QCOMPARE(session->keyboard()->getModeSelect(), 1);
             QCOMPARE(listedKeys(m_temp.read(QString(kKeyboardFolder) + "deviceMode.mode")), keys.mid(0, 2));
@@ -529,7 +529,7 @@ private slots:
                        modestore::DeviceLedger::valuesOf(deviceData(1).LightInfo));
             QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(7).LightInfo),
                                                           ledger));
-            QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);
+            QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
             QCOMPARE(lightingOf(session->keyboard()->getDeviceDataInfo(0)), lightingOf(deviceData(7)));
             QVERIFY(session->keyboard()->ledger() == ledger);
             QVERIFY(folder.free());

@@ -200,7 +200,8 @@ private:
                              Step::Open, EACCES);
             if (!session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
                                                        owingBrightness(deviceData(6)))
-                || (disk.refused() > 0) != refuseRead || session->profiles.lastError().path != profile.toStdString())
+                || (disk.refused() > 0) != refuseRead || session->profiles.lastError().kind != StoreError::ChangeKept
+                || session->profiles.lastError().files != std::vector<std::string>({ profile.toStdString() }))
                 return QString();
         }
         if (!folder.free() || m_temp.write(relative, kept).isEmpty())
@@ -266,6 +267,7 @@ private slots:
                 QCOMPARE(news->kind, StoreError::FileUnreadable);
                 QCOMPARE(QString::fromStdString(news->path), path);
                 QCOMPARE(news->reason, modestore::files::systemText(error));
+                QCOMPARE(news->reason.systemError(), error);
                 QCOMPARE(news->subject, news == &start->macroNews ? StoreError::Macro : StoreError::Profile);
             }
             const int refused = disk.refused();
@@ -291,6 +293,7 @@ private slots:
                 QVERIFY(!start->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(5).LightInfo),
                                                              owingBrightness(deviceData(5))));
                 QCOMPARE(start->profiles.lastError().kind, StoreError::NotKept);
+                QCOMPARE(start->profiles.lastError().refusedBy, StoreError::FileUnreadable);
                 QCOMPARE(int(keyboard->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 5);
                 QVERIFY(keyboard->ledger() == owingBrightness(deviceData(5)));
                 QVERIFY(keyboard->setLedger(DeviceLedger()));
@@ -420,6 +423,7 @@ private slots:
         QCOMPARE(news.kind, StoreError::FileUnreadable);
         QCOMPARE(QString::fromStdString(news.path), list);
         QCOMPARE(news.reason, modestore::files::systemText(EACCES));
+        QCOMPARE(news.reason.systemError(), EACCES);
         QCOMPARE(snapshot(m_temp.path()), before);
         auto owner = open();
         verifyWhole(*owner);
@@ -579,6 +583,7 @@ private slots:
             QCOMPARE(start->profileNews.kind, StoreError::FileUnreadable);
             QCOMPARE(QString::fromStdString(start->profileNews.path), profile);
             QCOMPARE(start->profileNews.reason, modestore::files::systemText(error));
+            QCOMPARE(start->profileNews.reason.systemError(), error);
             QVERIFY(start->keyboard()->isReadOnly());
         }
         QCOMPARE(snapshot(m_temp.path()), before);
@@ -602,6 +607,47 @@ private slots:
         QVERIFY(!QFile::exists(fileOf("change record")));
         start.reset();
         QCOMPARE(int(open()->keyboard()->getDeviceDataFile()->GetDeviceDataInfo().LightInfo.byLedmode), 6);
+    }
+
+    void whatKeepsAChangeFromBeingCompletedIsToldWithTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("refused"); // "record", "file" or "new text"
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::newRow("its record, EIO on read") << "record" << int(Step::Read) << EIO;
+        QTest::newRow("its file, EACCES on open") << "file" << int(Step::Open) << EACCES;
+        QTest::newRow("its new text, EIO on read") << "new text" << int(Step::Read) << EIO;
+    }
+
+    // A lighting change waits for the profile's file; then the system refuses to read the record of
+    // the change, the file or its new text. A change of the store asked for meanwhile is refused,
+    // naming the file that could not be read and the system's reason by its number: what the user
+    // is told of it is in their language, never a text of the program's in English.
+    void whatKeepsAChangeFromBeingCompletedIsToldWithTheSystemsReason()
+    {
+        QFETCH(QString, refused);
+        QFETCH(int, step);
+        QFETCH(int, error);
+        makeStore();
+        const QString profile = recordBlockedLightingChange(false);
+        QVERIFY(!profile.isEmpty());
+        const QStringList temporaries = QDir(QFileInfo(profile).path()).entryList({ QFileInfo(profile).fileName() + ".*" });
+        QCOMPARE(temporaries.size(), 1);
+        const QString record = m_temp.filePath("Profile/storeChange.json");
+        QVERIFY(QFile::exists(record));
+        const QString path = refused == "record" ? record
+            : refused == "file"                  ? profile
+                                                 : QFileInfo(profile).path() + "/" + temporaries.first();
+        const QMap<QString, QByteArray> before = snapshot(m_temp.path());
+        RefusedRead disk(path, Step(step), error);
+        StoreError blocked;
+        QVERIFY(!modestore::files::finishEarlierChange(profileFolder(), blocked, StoreError::Macro));
+        QCOMPARE(blocked.kind, StoreError::ChangeBlocked);
+        QCOMPARE(blocked.cause, StoreError::CannotRead);
+        QCOMPARE(blocked.path, record.toStdString());
+        QCOMPARE(blocked.files, std::vector<std::string>({ path.toStdString() }));
+        QCOMPARE(blocked.reason.systemError(), error);
+        QCOMPARE(snapshot(m_temp.path()), before);
     }
 
     void aDeletionWaitsWhileItsListCannotBeRead_data()
@@ -633,7 +679,8 @@ private slots:
             {
                 auto session = open();
                 QVERIFY(session->profiles.deleteDeviceModeInfo(kKeyboard, 1));
-                QCOMPARE(session->profiles.lastError().kind, StoreError::Unwritable);
+                QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
+                QCOMPARE(session->profiles.lastError().reason.systemError(), EPERM);
             }
             frozen.release();
             int reads = 0;
@@ -686,7 +733,8 @@ private slots:
             auto session = open();
             QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
                                                           owed));
-            QCOMPARE(QString::fromStdString(session->profiles.lastError().path), ledger);
+            QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
+            QCOMPARE(session->profiles.lastError().files, std::vector<std::string>({ ledger.toStdString() }));
         }
         if (!newText.isEmpty()) {
             const QStringList temporaries = QDir(keyboardFile("")).entryList({ "deviceLedger.json.*" }, QDir::Files);
@@ -841,6 +889,7 @@ private slots:
             QVERIFY(!session->macros.deleteMacroModeInfo(0, &session->profiles));
             QCOMPARE(session->macros.lastError().kind, StoreError::NeedsUnreadable);
             QCOMPARE(QString::fromStdString(session->macros.lastError().path), path);
+            QCOMPARE(session->macros.lastError().reason.systemError(), EACCES);
             QCOMPARE(namesOf(session->macros), QStringList({ "Burst", "Combo" }));
             QCOMPARE(snapshot(m_temp.path()), before);
         }

@@ -456,9 +456,9 @@ private slots:
 
     // The deletion is recorded, but the macro list cannot take its new text (a folder with something
     // in it stands in its place): the macro is gone, as the store completes the change later, and
-    // the user is told that the store could not be written. The next start, once the list's place
-    // is free, shows the list without the macro.
-    void aDeletionThatCannotCompleteIsToldAsAFailure()
+    // the user is told that the change is kept and waits for the list, naming it and why. The next
+    // start, once the list's place is free, shows the list without the macro.
+    void aDeletionThatCannotCompleteIsToldAsKept()
     {
         UiTestEnvironment environment;
         QVERIFY(environment.loadEnglish());
@@ -478,9 +478,11 @@ private slots:
         QCOMPARE(storedNames(f.ctrl), (std::vector<std::string>{"M0", "M2"}));
         QCOMPARE(answer.shown, 0); // told once the deletion has returned
         QCoreApplication::processEvents();
-        QCOMPARE(answer.texts, QStringList(QString("Your changes cannot be saved: the folder “%1” cannot be written. Make "
-                                                   "sure the disk has free space and that you may write to this folder.")
-                                               .arg(QDir::toNativeSeparators(QFileInfo(list).absolutePath()))));
+        QCOMPARE(answer.texts, QStringList(QString("The change is kept, but it is not complete yet: the file “%1” cannot be "
+                                                   "changed (it is a folder). The program shows the change as made and "
+                                                   "completes it once this file can be written. Until then, no other "
+                                                   "change to profiles or macros can be saved.")
+                                               .arg(QDir::toNativeSeparators(list))));
 
         CMacroUiCtrl next;
         next.setMacroFolder(QDir(f.folder.path()).absolutePath().toStdString() + "/");
