@@ -425,37 +425,42 @@ private slots:
     // that is skipped are not read.
     void readFailingInTheMiddle_data()
     {
-        // Bytes that cannot be read: `count` of them, `offset` bytes after the first `near`.
-        QTest::addColumn<QByteArray>("near");
-        QTest::addColumn<int>("offset");
+        // Bytes that cannot be read: `count` of them from `from`.
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("from");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("the header's last bytes") << QByteArray("IHDR") << 12 << 5 << false;
-        QTest::newRow("the head of the record's chunk") << QByteArray("Adjustments") << -8 << 8 << false;
-        QTest::newRow("the record's key") << QByteArray("Adjustments") << 0 << 4 << false;
-        QTest::newRow("the record") << QByteArray("Adjustments") << 19 << 4 << false;
-        QTest::newRow("the record's check sum") << QByteArray("Adjustments") << 26 << 4 << false;
-        QTest::newRow("the picture data") << QByteArray("IDAT") << 14 << 4 << false;
-        QTest::newRow("a comment not asked for") << QByteArray("Comment") << 100 << 100 << true;
-    }
-
-    void readFailingInTheMiddle()
-    {
-        QFETCH(QByteArray, near);
-        QFETCH(int, offset);
-        QFETCH(int, count);
-        QFETCH(bool, whole);
         // The record's chunk: its head (8 bytes), key (11), zero, text (14) and check sum (4).
         const QByteArray record = textChunk("Adjustments", "11,0,0,0,0,0,0");
         QCOMPARE(record.size(), 38);
         const QByteArray png = withChunksAfterHeader(smallPng(), record + textChunk("Comment", QByteArray(1000, 'c')));
-        const int from = png.indexOf(near) + offset;
+        const int key = png.indexOf("Adjustments");
+        QTest::newRow("the header's last bytes") << png << 24 << 5 << false;
+        QTest::newRow("the head of the record's chunk") << png << key - 8 << 8 << false;
+        QTest::newRow("the record's key") << png << key << 4 << false;
+        QTest::newRow("the record") << png << key + 19 << 4 << false;
+        QTest::newRow("the record's check sum") << png << key + 26 << 4 << false;
+        QTest::newRow("the picture data") << png << png.indexOf("IDAT") + 14 << 4 << false;
+        QTest::newRow("a comment not asked for") << png << png.indexOf("Comment") + 100 << 100 << true;
+        // Picture data whose bytes after the failing ones look like an end chunk: a walk that went
+        // on from where the read failed would take them for one.
+        const QByteArray data = QByteArray("\x78\x9c\x63\x60", 4) + pngChunk("IEND", QByteArray()) + QByteArray(8, '\0');
+        const QByteArray cut = smallPng().left(33) + pngChunk("IDAT", data) + pngChunk("IEND", QByteArray());
+        QTest::newRow("the picture data, an end chunk in its later bytes") << cut << 41 << 4 << false;
+    }
+
+    void readFailingInTheMiddle()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, from);
+        QFETCH(int, count);
+        QFETCH(bool, whole);
         pngchunks::Request request;
         request.keys = QStringList { "Adjustments" };
         request.bound = kBound;
         request.maxPixels = 64 * 1024 * 1024;
-        FileWithBadBytes file(png, from, from + count);
-        const pngchunks::Chunks chunks = pngchunks::walk(file, request);
+        FileWithBadBytes device(file, from, from + count);
+        const pngchunks::Chunks chunks = pngchunks::walk(device, request);
         QCOMPARE(chunks.walk, whole ? pngchunks::Walk::Whole : pngchunks::Walk::Lying);
         if (whole) {
             QCOMPARE(chunks.entries.value("Adjustments").text, QByteArray("11,0,0,0,0,0,0"));
