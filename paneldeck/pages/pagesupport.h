@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 #include <QtDebug>
 #include <QWidget>
 
@@ -27,6 +28,26 @@ inline QString uiText(const char* id)
 inline QString uiText(const std::string& id)
 {
     return uiText(QString::fromStdString(id));
+}
+
+// The display text of a language id with its places (%1 to %9) filled by `values` in one pass: a
+// value goes in as it is, never searched for places itself (a folder named "50%2" stays so). A
+// place without a value stays as it is.
+inline QString uiText(const char* id, const QStringList& values)
+{
+    const QString text = uiText(id);
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const int place = i + 1 < text.size() && text.at(i) == QLatin1Char('%') ? text.at(i + 1).digitValue() : -1;
+        if (place >= 1 && place <= values.size()) {
+            out += values.at(place - 1);
+            ++i;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
 }
 
 // Reads an XML data file of the program (a layout, the mode list) within the limits of its kind.

@@ -20,19 +20,6 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-// A text by its id with the numbers or words it has places for (a text without them stays).
-QString textWith(const char* id, const QStringList& values)
-{
-    QString text = uiText(id);
-    for (int i = 0; i < values.size(); ++i)
-        text.replace(QStringLiteral("%") + QString::number(i + 1), values.at(i));
-    return text;
-}
-
-} // namespace
-
 QImage DeviceScreenSet::createScaledAndCenteredImage(const QPixmap& pixmap, const QSize& size)
 {
     return screenimport::centred(pixmap.toImage(), size);
@@ -104,7 +91,7 @@ bool DeviceScreenSet::refuseImport(int check, QSize size)
     endImport();
     if (check == int(screenimage::Check::TooLarge))
         showMessage(QMessageBox::Warning,
-                    textWith("ScreenSet_import_too_large", { QString::number(size.width()), QString::number(size.height()) }),
+                    uiText("ScreenSet_import_too_large", { QString::number(size.width()), QString::number(size.height()) }),
                     QMessageBox::Ok);
     else
         showMessage(QMessageBox::Warning, uiText("ScreenSet_import_unreadable"), QMessageBox::Ok);
@@ -128,7 +115,7 @@ QString DeviceScreenSet::notSavedText(int mode, int index, const QString& reason
 void DeviceScreenSet::reportNotRemoved(const QString& error)
 {
     showMessage(QMessageBox::Warning,
-                textWith("ScreenSet_frame_not_removed", { error.isEmpty() ? ScreenWorkFolder::root() : error }),
+                uiText("ScreenSet_frame_not_removed", { error.isEmpty() ? ScreenWorkFolder::root() : error }),
                 QMessageBox::Ok);
 }
 
@@ -284,7 +271,7 @@ void DeviceScreenSet::finishGifImport(int taken)
     // Fewer frames than the animation has (the cap, or a damaged rest of the file): said plainly.
     if (m_movieFramesTaken < m_movieFrameCount)
         showMessage(QMessageBox::Information,
-                    textWith("ScreenSet_import_frames_taken",
+                    uiText("ScreenSet_import_frames_taken",
                              { QString::number(m_movieFramesTaken), QString::number(m_movieFrameCount) }),
                     QMessageBox::Ok);
 }
@@ -301,5 +288,5 @@ void DeviceScreenSet::keepReplacedAnimation(const QString& error)
             on_pushButton_Pic_Set_clicked();
     }
     if (!error.isEmpty())
-        showMessage(QMessageBox::Warning, textWith("ScreenSet_import_not_saved", { error }), QMessageBox::Ok);
+        showMessage(QMessageBox::Warning, uiText("ScreenSet_import_not_saved", { error }), QMessageBox::Ok);
 }

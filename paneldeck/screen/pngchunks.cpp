@@ -316,11 +316,12 @@ Chunks walk(QIODevice& device, const Request& request)
     for (bool first = true;; first = false) {
         const qint64 at = device.pos();
         const QByteArray head = device.read(kHeadSize);
-        if (head.isEmpty()) {
+        if (head.isEmpty() && at == end) {
             // The file ends between two chunks, without its end chunk: a decoder stops there.
             out.walk = Walk::Whole;
             break;
         }
+        // Fewer bytes before the end: the file could not be read on (or it was cut meanwhile).
         if (head.size() < kHeadSize)
             return out;
         const quint32 length = be32(head, 0);
@@ -329,7 +330,7 @@ Chunks walk(QIODevice& device, const Request& request)
         const QByteArray type = head.mid(4);
         if (first && type == "IHDR" && length >= 8) {
             const QByteArray header = device.peek(qMin<qint64>(length, 13));
-            if (header.size() < 8)
+            if (header.size() < qMin<qint64>(length, 13))
                 return out;
             const quint32 w = be32(header, 0);
             const quint32 h = be32(header, 4);
@@ -339,6 +340,8 @@ Chunks walk(QIODevice& device, const Request& request)
         }
         if (isText(type)) {
             const QByteArray keyBytes = device.peek(qMin<qint64>(length, kMaxKeySize));
+            if (keyBytes.size() < qMin<qint64>(length, kMaxKeySize))
+                return out;
             const int keySize = keyBytes.indexOf('\0');
             const QString key = keySize > 0 ? QString::fromLatin1(keyBytes.left(keySize)) : QString();
             if (keySize > 0 && request.keys.contains(key) && !out.entries.contains(key)) {

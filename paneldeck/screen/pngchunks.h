@@ -26,7 +26,8 @@ bool hasSignature(const QByteArray& head);
 enum class Walk {
     NotPng,  // no PNG signature: nothing was read
     Whole,   // every chunk is as long as it says
-    Lying,   // a chunk claims more bytes than the file has after it (or a length no PNG may have)
+    Lying,   // a chunk claims more bytes than the file has after it (or a length no PNG may have),
+             // or the bytes the walk needs could not be read
     Damaged, // the picture data inflates to more than the rows the header declares, or a chunk no
              // decoder may skip is one it does not know: no decoder is given the file
 };

@@ -313,7 +313,8 @@ protected:
     {
         {
             QMutexLocker lock(&m_ops.m_mutex);
-            const int code = m_ops.m_readFailure ? m_ops.m_readFailure(QStringLiteral("read"), m_path) : 0;
+            const int code
+                = m_ops.m_readFailure ? m_ops.m_readFailure(QStringLiteral("read"), m_path, pos(), pos() + maxSize) : 0;
             if (code != 0) {
                 setErrorString(QString::fromLocal8Bit(std::strerror(code)));
                 return -1;
@@ -342,7 +343,7 @@ std::unique_ptr<QIODevice> RecordingFileOps::open(const QString& path)
     {
         QMutexLocker lock(&m_mutex);
         ++m_reads[clean];
-        if (m_readFailure && m_readFailure(QStringLiteral("open"), clean) != 0)
+        if (m_readFailure && m_readFailure(QStringLiteral("open"), clean, 0, 0) != 0)
             return nullptr;
     }
     std::unique_ptr<QIODevice> file = ScreenFileOps::open(path);

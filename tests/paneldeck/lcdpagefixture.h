@@ -129,9 +129,9 @@ public:
     using Failure = std::function<int(const QString& step, const QString& from, const QString& to)>;
     void setFailure(Failure failure);
     // Reads that fail as the system fails them: asked at the open of a file ("open") and before
-    // each read from it ("read"), with its path, it returns the error number the step fails
-    // with, or 0 to run it.
-    using ReadFailure = std::function<int(const QString& step, const QString& path)>;
+    // each read from it ("read", of the bytes `from` to `to` of the file; both 0 at an open),
+    // with its path, it returns the error number the step fails with, or 0 to run it.
+    using ReadFailure = std::function<int(const QString& step, const QString& path, qint64 from, qint64 to)>;
     void setReadFailure(ReadFailure failure);
     // The bytes read from a file, all opens together.
     qint64 bytesReadOf(const QString& path) const;

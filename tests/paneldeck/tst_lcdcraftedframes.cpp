@@ -419,6 +419,7 @@ private slots:
         QTest::newRow("past its rows, grey, last picture") << "past its rows" << "grey" << 0;
         QTest::newRow("open refused (EACCES), grey, last picture") << "open refused" << "grey" << 0;
         QTest::newRow("read failing (EIO), grey, first animation frame") << "read failing" << "grey" << 1;
+        QTest::newRow("read of its record failing (EIO), grey, last picture") << "record read failing" << "grey" << 0;
     }
 
     void changeToAnUnreadableFrameIsTold()
@@ -430,7 +431,7 @@ private slots:
         QVERIFY(m_env.loadEnglish());
         const bool pictures = mode == 0;
         const int position = pictures ? 4 : 0;
-        const bool refused = file == "open refused" || file == "read failing";
+        const bool refused = file == "open refused" || file.endsWith("read failing");
         const QString kind = file == "lying" ? "text chunk claiming 2 GiB"
             : file == "empty"               ? "empty"
             : file == "damaged entry"       ? "Adjustments entry with a wrong check sum"
@@ -439,12 +440,19 @@ private slots:
         const QByteArray crafted = refused ? frameFile(kColours.at(position)) : craftedFile(kind, kColours.at(position));
         const QString path = writeFrames(mode, position, crafted);
         QVERIFY(!path.isEmpty());
+        // The bytes whose read fails: all of them, or the record's key alone.
+        const bool recordOnly = file == "record read failing";
+        const qint64 record = crafted.indexOf("Adjustments");
+        QVERIFY(!recordOnly || record > 33);
+        const qint64 from = recordOnly ? record : 0;
+        const qint64 to = recordOnly ? record + 11 : crafted.size();
         {
             RecordingFileOps ops;
             const int code = file == "open refused" ? EACCES : EIO;
             const QString step = file == "open refused" ? "open" : "read";
-            ops.setReadFailure([&](const QString& at, const QString& read) {
-                return refused && at == step && read == QDir::cleanPath(path) ? code : 0;
+            ops.setReadFailure([&](const QString& at, const QString& read, qint64 first, qint64 end) {
+                const bool reaches = at == "open" || (first < to && end > from);
+                return refused && at == step && read == QDir::cleanPath(path) && reaches ? code : 0;
             });
             start(mode);
             clickThumbnail(page(), position);

@@ -8,6 +8,7 @@
 #include "vnlanguagemanager.h"
 
 #include "paneldeck/pages/pageframe.h"
+#include "paneldeck/pages/pagesupport.h"
 #include "paneldeck/screen/devicedrawingboard.h"
 #include "paneldeck/screen/screenthumbnailview.h"
 #include "paneldeck/screen/cdevicescreensetcontrol.h"
@@ -313,6 +314,36 @@ private slots:
         QCOMPARE(ui.pushButton_Frame_Set->text(), QString("Pictures"));
         QCOMPARE(ui.label_Frame_num->text(), counter);
         QCOMPARE(ui.label_FPS->text(), QString("12FPS"));
+        VnLanguageManager::getInstance()->loadLanguage(QString());
+    }
+
+    // A text's places are filled in one pass: a value goes in as it is, whatever it holds (a
+    // folder named "50%2"), at the place its number names in the language's order.
+    void valuesGoInAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("numbers") << "English" << QStringList { "3", "7" }
+                                 << "3 of the animation's 7 frames were imported.";
+        QTest::newRow("places in the other order") << "Chinese" << QStringList { "3", "7" }
+                                                   << QString::fromUtf8("已导入该动画 7 帧中的 3 帧。");
+        QTest::newRow("a first value holding the second place") << "English" << QStringList { "/home/a/50%2", "7" }
+                                                                << "/home/a/50%2 of the animation's 7 frames were imported.";
+        QTest::newRow("each value holding the other's place") << "English" << QStringList { "%2", "%1" }
+                                                              << "%2 of the animation's %1 frames were imported.";
+        QTest::newRow("a place without a value") << "English" << QStringList { "3" }
+                                                 << "3 of the animation's %2 frames were imported.";
+    }
+
+    void valuesGoInAsTheyAre()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, values);
+        QFETCH(QString, text);
+        QVERIFY(VnLanguageManager::getInstance()->loadLanguage(UiTestEnvironment::dataFolder() + "/language/" + language
+                                                               + ".xml"));
+        QCOMPARE(uiText("ScreenSet_import_frames_taken", values), text);
         VnLanguageManager::getInstance()->loadLanguage(QString());
     }
 

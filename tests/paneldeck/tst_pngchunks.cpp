@@ -13,6 +13,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace lcdtest;
 
 namespace {
@@ -77,6 +79,40 @@ QByteArray pngOfRows(int width, int height, int depth, int colour, bool interlac
         png += pngChunk("IDAT", data.mid(at, chunk));
     return png + pngChunk("IEND", QByteArray());
 }
+
+// A file some of whose bytes cannot be read, as a disk's bad sector: a read that reaches them
+// gets the bytes before them, and a read from them fails.
+class FileWithBadBytes : public QIODevice
+{
+public:
+    FileWithBadBytes(const QByteArray& bytes, qint64 from, qint64 to)
+        : m_bytes(bytes)
+        , m_from(from)
+        , m_to(to)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        if (at >= m_from && at < m_to)
+            return -1;
+        const qint64 n = qMin(qMin(maxSize, qint64(m_bytes.size()) - at), at < m_from ? m_from - at : maxSize);
+        std::memcpy(data, m_bytes.constData() + at, size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_from;
+    qint64 m_to;
+};
 
 } // namespace
 
@@ -342,6 +378,94 @@ private slots:
         QCOMPARE(view.readAll(), png);
         QVERIFY(view.seek(33));
         QCOMPARE(view.read(12), png.mid(33, 12));
+    }
+
+    // A chunk a decoder is given is kept up to the longest data a writer gives it; one byte more
+    // is no such chunk, and is left out unread.
+    void chunksKeptUpToTheirLongest_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("longest");
+        QTest::newRow("header") << QByteArray("IHDR") << 13;
+        QTest::newRow("palette") << QByteArray("PLTE") << 768;
+        QTest::newRow("transparency") << QByteArray("tRNS") << 256;
+        QTest::newRow("gamma") << QByteArray("gAMA") << 4;
+        QTest::newRow("primaries") << QByteArray("cHRM") << 32;
+        QTest::newRow("standard colour space") << QByteArray("sRGB") << 1;
+        QTest::newRow("significant bits") << QByteArray("sBIT") << 4;
+        QTest::newRow("colour profile") << QByteArray("iCCP") << 1024 * 1024;
+        QTest::newRow("physical size") << QByteArray("pHYs") << 9;
+        QTest::newRow("offset") << QByteArray("oFFs") << 9;
+        QTest::newRow("end") << QByteArray("IEND") << 0;
+    }
+
+    void chunksKeptUpToTheirLongest()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, longest);
+        const QByteArray png = smallPng();
+        for (const int length : { longest, longest + 1 }) {
+            // The header's first 13 bytes are a header whatever follows them.
+            const QByteArray data = type == "IHDR" ? png.mid(16, 13) + QByteArray(length - 13, '\0') : QByteArray(length, '\1');
+            const QByteArray chunk = pngChunk(type, data);
+            const QByteArray file = type == "IHDR" ? png.left(8) + chunk + png.mid(33)
+                : type == "IEND"                   ? png.left(png.size() - 12) + chunk
+                                                   : withChunksAfterHeader(png, chunk);
+            pngchunks::Request request;
+            request.bare = true;
+            const pngchunks::Chunks chunks = pngchunks::walk(file, request);
+            QCOMPARE(chunks.walk, pngchunks::Walk::Whole);
+            QCOMPARE(chunks.size, QSize(16, 16));
+            QVERIFY2(chunks.bare.contains(chunk) == (length == longest), qPrintable(QString::number(length)));
+        }
+    }
+
+    // A read that fails leaves the file unread, wherever it fails in the bytes the walk needs:
+    // never a file without the text it has, nor picture data left unchecked. Bytes of a chunk
+    // that is skipped are not read.
+    void readFailingInTheMiddle_data()
+    {
+        // Bytes that cannot be read: `count` of them from `from`.
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("whole");
+        // The record's chunk: its head (8 bytes), key (11), zero, text (14) and check sum (4).
+        const QByteArray record = textChunk("Adjustments", "11,0,0,0,0,0,0");
+        QCOMPARE(record.size(), 38);
+        const QByteArray png = withChunksAfterHeader(smallPng(), record + textChunk("Comment", QByteArray(1000, 'c')));
+        const int key = png.indexOf("Adjustments");
+        QTest::newRow("the header's last bytes") << png << 24 << 5 << false;
+        QTest::newRow("the head of the record's chunk") << png << key - 8 << 8 << false;
+        QTest::newRow("the record's key") << png << key << 4 << false;
+        QTest::newRow("the record") << png << key + 19 << 4 << false;
+        QTest::newRow("the record's check sum") << png << key + 26 << 4 << false;
+        QTest::newRow("the picture data") << png << png.indexOf("IDAT") + 14 << 4 << false;
+        QTest::newRow("a comment not asked for") << png << png.indexOf("Comment") + 100 << 100 << true;
+        // Picture data whose bytes after the failing ones look like an end chunk: a walk that went
+        // on from where the read failed would take them for one.
+        const QByteArray data = QByteArray("\x78\x9c\x63\x60", 4) + pngChunk("IEND", QByteArray()) + QByteArray(8, '\0');
+        const QByteArray cut = smallPng().left(33) + pngChunk("IDAT", data) + pngChunk("IEND", QByteArray());
+        QTest::newRow("the picture data, an end chunk in its later bytes") << cut << 41 << 4 << false;
+    }
+
+    void readFailingInTheMiddle()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, from);
+        QFETCH(int, count);
+        QFETCH(bool, whole);
+        pngchunks::Request request;
+        request.keys = QStringList { "Adjustments" };
+        request.bound = kBound;
+        request.maxPixels = 64 * 1024 * 1024;
+        FileWithBadBytes device(file, from, from + count);
+        const pngchunks::Chunks chunks = pngchunks::walk(device, request);
+        QCOMPARE(chunks.walk, whole ? pngchunks::Walk::Whole : pngchunks::Walk::Lying);
+        if (whole) {
+            QCOMPARE(chunks.entries.value("Adjustments").text, QByteArray("11,0,0,0,0,0,0"));
+            QVERIFY(chunks.pictureChecked);
+        }
     }
 
     // A text whose chunk does not match its check sum is not read: the chunk was damaged.
