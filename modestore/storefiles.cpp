@@ -178,7 +178,7 @@ PathKind pathKind(const std::string& path, Reason* reason)
         return PathKind::Missing;
     if (const int refused = faultOf(path, ReadStep::Examine)) {
         if (reason != nullptr)
-            *reason = systemText(refused);
+            *reason = systemReason(refused);
         return PathKind::Unreadable;
     }
     if (::lstat(path.c_str(), &status) != 0) {

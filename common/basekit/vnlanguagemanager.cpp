@@ -18,28 +18,30 @@ VnLanguageManager* VnLanguageManager::getInstance()
 
 bool VnLanguageManager::loadLanguage(QString path)
 {
-    resetOldHashValue();
-    m_texts.clear();
-
     // A file that is not well-formed gives what was read before the error.
     QDomDocument document;
-    if (VnXmlFile::read(path, VnXmlFile::LanguageLimits, document) == VnXmlFile::Status::FileUnreadable)
-        return false;
-
-    const QDomElement root = document.documentElement();
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        const QDomElement element = node.toElement();
-        const QString id = element.attribute(QStringLiteral("id"));
-        if (id.isEmpty())
-            continue; // a text without an id can never be asked for
-        if (!m_texts.texts.contains(id))
-            m_texts.order.append(id);
-        m_texts.texts.insert(id, element.attribute(QStringLiteral("value")));
+    const bool opened = VnXmlFile::read(path, VnXmlFile::LanguageLimits, document) != VnXmlFile::Status::FileUnreadable;
+    TextTable loaded;
+    if (opened) {
+        const QDomElement root = document.documentElement();
+        for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (!node.isElement())
+                continue;
+            const QDomElement element = node.toElement();
+            const QString id = element.attribute(QStringLiteral("id"));
+            if (id.isEmpty())
+                continue; // a text without an id can never be asked for
+            if (!loaded.texts.contains(id))
+                loaded.order.append(id);
+            loaded.texts.insert(id, element.attribute(QStringLiteral("value")));
+        }
+        loaded.indexIds();
     }
-    m_texts.indexIds();
-    return true;
+    // The texts change in one step for a reader on another thread.
+    QWriteLocker locked(&m_lock);
+    m_oldTexts = m_texts;
+    m_texts = loaded;
+    return opened;
 }
 
 QString VnLanguageManager::getText(QString id, QString)
@@ -49,6 +51,7 @@ QString VnLanguageManager::getText(QString id, QString)
 
     // Follow the chain current text -> previous text -> its id. A chain that comes back to an id
     // it has already tried ends with the id that was asked for.
+    QReadLocker locked(&m_lock);
     QSet<QString> tried;
     QString key = id;
     for (;;) {
@@ -67,6 +70,7 @@ QString VnLanguageManager::getText(QString id, QString)
 
 QString VnLanguageManager::getId(QString text, bool previous)
 {
+    QReadLocker locked(&m_lock);
     return findId(previous ? m_oldTexts : m_texts, text);
 }
 
@@ -79,15 +83,18 @@ QString VnLanguageManager::findId(const TextTable& table, const QString& text)
 
 void VnLanguageManager::resetOldHashValue()
 {
+    QWriteLocker locked(&m_lock);
     m_oldTexts = m_texts;
 }
 
 void VnLanguageManager::setLanguage(QString name)
 {
+    QWriteLocker locked(&m_lock);
     m_sLanguage = name;
 }
 
 QString VnLanguageManager::getLanguage()
 {
+    QReadLocker locked(&m_lock);
     return m_sLanguage;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Every text the user sees is looked up by id here. The service keeps the texts of the current
 // language and of the language loaded before it, so that a text a window kept from the previous
-// language is translated into the current one.
+// language is translated into the current one. Texts may be looked up from any thread (a file
+// step's reason is worded on the thread that took the step) while the GUI thread loads a language.
 
 #include "basekit_export.h"
 
 #include <QHash>
 #include <QObject>
+#include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +70,7 @@ private:
 
     static QString findId(const TextTable& table, const QString& text);
 
+    mutable QReadWriteLock m_lock; // guards the texts and the language's name
     QString m_sLanguage;
     TextTable m_oldTexts;
     TextTable m_texts;

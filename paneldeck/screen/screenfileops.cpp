@@ -1,6 +1,7 @@
 #include "paneldeck/screen/screenfileops.h"
 
 #include "common/regularfile.h"
+#include "vnsystemreason.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ bool failWith(int code, QString* error)
 
 QString ScreenFileOps::reason(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return VnSystemReason::text(code);
 }
 
 ScreenFileOps& ScreenFileOps::current()

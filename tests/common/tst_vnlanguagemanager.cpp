@@ -7,7 +7,9 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 #ifndef CORVANE_BUILT_DATA_DIR
 #error "CORVANE_BUILT_DATA_DIR must name the data folder beside the built program"
@@ -49,6 +51,7 @@ private slots:
     void encodingFollowsTheDeclaration();
     void languageName();
     void shippedEnglishFileNamesEveryKey();
+    void textsAreReadOnAnotherThreadWhileALanguageLoads();
 
 private:
     // Loads a file holding only this text, so the tables carry nothing from earlier tests.
@@ -298,6 +301,43 @@ void TestVnLanguageManager::shippedEnglishFileNamesEveryKey()
     QCOMPARE(m_manager->getText("kb_key_Caplk", QString()), QStringLiteral("Caps Lock"));
     QCOMPARE(m_manager->getText("kb_key_Num_1", QString()), QStringLiteral("Num 1"));
     QCOMPARE(m_manager->getText("kb_key_FN_L", QString()), QStringLiteral("Fn"));
+}
+
+// A file step on a worker thread words its reason while the user switches the language: the
+// reader gets a text of one language or the other, never a table that is being replaced.
+void TestVnLanguageManager::textsAreReadOnAnotherThreadWhileALanguageLoads()
+{
+    QList<QPair<QString, QString>> english { { "msg_reason", "no space left on the disk" } };
+    QList<QPair<QString, QString>> german { { "msg_reason", "kein Platz mehr auf dem Datenträger" } };
+    for (int i = 0; i < 2000; ++i) {
+        english.append({ QStringLiteral("filler_%1").arg(i), QStringLiteral("text %1").arg(i) });
+        german.append({ QStringLiteral("filler_%1").arg(i), QStringLiteral("Text %1").arg(i) });
+    }
+    const QString englishFile = m_folder.write("english.xml", languageFile(english));
+    const QString germanFile = m_folder.write("german.xml", languageFile(german));
+    QVERIFY(m_manager->loadLanguage(englishFile));
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> reads { 0 };
+    std::atomic<int> wrong { 0 };
+    std::thread reader([&] {
+        while (!stop.load()) {
+            const QString text = m_manager->getText(QStringLiteral("msg_reason"), QString());
+            if (text != QLatin1String("no space left on the disk") && text != QStringLiteral("kein Platz mehr auf dem Datenträger"))
+                ++wrong;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(m_manager->loadLanguage(i % 2 == 0 ? germanFile : englishFile));
+    // The reader has read while the loads went on, and goes on until it has read some more.
+    const int before = reads.load();
+    while (reads.load() < before + 100)
+        std::this_thread::yield();
+    stop = true;
+    reader.join();
+    QCOMPARE(wrong.load(), 0);
+    QCOMPARE(m_manager->getText(QStringLiteral("msg_reason"), QString()), QStringLiteral("no space left on the disk"));
 }
 
 QTEST_GUILESS_MAIN(TestVnLanguageManager)

@@ -352,8 +352,9 @@ private slots:
         QVERIFY(disk.refused() > 0);
         QCOMPARE(answers.texts.at(1),
                  QString("Going on with the files as they are could not be done: the file “%1”, which records the "
-                         "change, cannot be read: Input/output error. Nothing was changed; the profiles or macros "
-                         "the change concerns stay unused in this session. The file is read again at the next start.")
+                         "unfinished change, cannot be read (a read or write error of the disk). Nothing was changed; "
+                         "the profiles or macros the change concerns stay unused in this session. The file is read "
+                         "again at the next start.")
                      .arg(QDir::toNativeSeparators(record)));
         QTRY_VERIFY(!StoreNotice::pending());
         QCOMPARE(macroNames(), QStringList());
@@ -367,7 +368,7 @@ private slots:
         QTRY_COMPARE(answers.texts.size(), 3);
         QCOMPARE(answers.questions.at(2), true); // asked again
         QTRY_COMPARE(answers.texts.size(), 4);
-        QVERIFY(answers.texts.at(3).startsWith("The change recorded in"));
+        QVERIFY(answers.texts.at(3).startsWith("The unfinished change was dropped"));
         QVERIFY(!QFile::exists(record));
     }
 
@@ -426,7 +427,7 @@ private slots:
                      + goOnQuestion());
         QCOMPARE(answers.texts.at(1),
                  QString("The unfinished change was dropped; every file keeps what it holds now. It had already "
-                         "changed or removed these files in the folder “%1”: %2.\n"
+                         "changed or removed these files in the folder “%1”: %2.\n\n"
                          "A saved profile in the folder “%3” was missing from the profile list. It was added at the "
                          "end of the list.")
                      .arg(nativeProfileFolder(), relative(folder + "deviceLedger.json"), nativeFolder));

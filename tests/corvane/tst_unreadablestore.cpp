@@ -310,7 +310,7 @@ private slots:
             restart();
             arrive();
             QCOMPARE(disk.refused(), 1);
-            const QString reason = QString::fromStdString(modestore::files::systemText(EIO));
+            const QString reason = QStringLiteral("a read or write error of the disk");
             QStringList shown = told();
             shown.sort();
             QStringList expected{ text("msg_store_file_unreadable_macros").arg(nativePath(record), reason),

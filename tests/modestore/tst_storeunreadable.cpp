@@ -774,7 +774,9 @@ private slots:
             auto session = open();
             QVERIFY(session->profiles.setSendDataToDevice(kKeyboard, ofType(7), encodeSettingsJson(deviceData(6).LightInfo),
                                                           owingBrightness(deviceData(6))));
-            QCOMPARE(QString::fromStdString(session->profiles.lastError().path), ledger);
+            // Kept, not complete: it waits for the ledger.
+            QCOMPARE(session->profiles.lastError().kind, StoreError::ChangeKept);
+            QCOMPARE(session->profiles.lastError().files, std::vector<std::string>({ ledger.toStdString() }));
             QVERIFY(folder.free());
         }
         const QStringList temporaries = QDir(keyboardFile("")).entryList({ "deviceLedger.json.*" }, QDir::Files);

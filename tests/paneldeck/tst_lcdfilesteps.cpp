@@ -672,7 +672,7 @@ private slots:
                      VnLanguageManager::getInstance()
                          ->getText("ScreenSet_frame_not_saved", QString())
                          .arg(VnLanguageManager::getInstance()->getText("ScreenSet_thumbnail_name", QString()).arg(3),
-                              QDir::toNativeSeparators(ScreenWorkFolder::folderOf(mode)), ScreenFileOps::reason(ENOSPC)));
+                              QDir::toNativeSeparators(ScreenWorkFolder::folderOf(mode)), QStringLiteral("no space left on the disk")));
             stroke(2, Qt::white);
             expectTold("stroke on the new frame");
             stroke(0, Qt::white);
@@ -738,8 +738,12 @@ private slots:
         // The frame as the page names it, the folder that cannot be written and the system's reason,
         // in the page's box.
         const QString frame = texts->getText("ScreenSet_thumbnail_name", QString()).arg(1);
+        // The reason in the language too, never the system's English.
+        const QString noSpace = texts->getText("msg_reason_no_space", QString());
+        QVERIFY(noSpace != "msg_reason_no_space");
+        QVERIFY(language == "English" || noSpace != "no space left on the disk");
         QCOMPARE(m_under->boxes.at(0).text,
-                 kept.arg(frame, QDir::toNativeSeparators(ScreenWorkFolder::folderOf(0)), ScreenFileOps::reason(ENOSPC)));
+                 kept.arg(frame, QDir::toNativeSeparators(ScreenWorkFolder::folderOf(0)), noSpace));
         QCOMPARE(m_under->boxes.at(0).caption, texts->getText("ScreenSet_message_caption", QString()));
         m_under.reset();
         start();
