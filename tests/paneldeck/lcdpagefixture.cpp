@@ -255,7 +255,7 @@ bool RecordingFileOps::step(QString* error, const QString& kind, const QString& 
     const int code = m_failure ? m_failure(kind, QDir::cleanPath(from), to.isEmpty() ? to : QDir::cleanPath(to)) : 0;
     if (code != 0) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(code));
+            *error = ScreenFileOps::reason(code);
         return false;
     }
     return true;
@@ -316,7 +316,7 @@ protected:
             const int code
                 = m_ops.m_readFailure ? m_ops.m_readFailure(QStringLiteral("read"), m_path, pos(), pos() + maxSize) : 0;
             if (code != 0) {
-                setErrorString(QString::fromLocal8Bit(std::strerror(code)));
+                setErrorString(ScreenFileOps::reason(code));
                 return -1;
             }
         }
@@ -417,7 +417,7 @@ qint64 RefusingFileOps::writeSome(int fd, const char* data, qint64 size)
 bool RefusingFileOps::failWith(QString* error) const
 {
     if (error)
-        *error = QString::fromLocal8Bit(std::strerror(failCode));
+        *error = ScreenFileOps::reason(failCode);
     return false;
 }
 

@@ -235,7 +235,7 @@ private slots:
         drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
         // Told once the stroke has returned to the event loop.
         QTRY_COMPARE(m_under->boxes.size(), 1);
-        QVERIFY2(m_under->boxes.at(0).text.contains("No space left on device"), qPrintable(m_under->boxes.at(0).text));
+        QVERIFY2(m_under->boxes.at(0).text.contains("(no space left on the disk)"), qPrintable(m_under->boxes.at(0).text));
         QCOMPARE(m_work->colourOf(0, "pic00.png"), kColours[0]);
         QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Files | QDir::Hidden), (QStringList{ "pic00.png", "pic01.png" }));
     }

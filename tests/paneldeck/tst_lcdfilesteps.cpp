@@ -234,7 +234,7 @@ private slots:
             QCOMPARE(boxesSaying("ScreenSet_import_not_saved"), 1);
             // In the system's words for the step that decided.
             const int why = failing.contains(kImportSteps[0].name) ? kImportSteps[0].error : kImportSteps[1].error;
-            QVERIFY2(m_under->boxes.at(0).text.contains(QString::fromLocal8Bit(std::strerror(why))),
+            QVERIFY2(m_under->boxes.at(0).text.contains(ScreenFileOps::reason(why)),
                      qPrintable(m_under->boxes.at(0).text));
         }
         QCOMPARE(describe(frameColours(1)), describe(expected));

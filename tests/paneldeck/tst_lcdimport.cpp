@@ -741,7 +741,7 @@ void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation()
     QCOMPARE(m_page->boxes.size(), 1);
     QCOMPARE(m_page->boxes.at(0).icon, QMessageBox::Warning);
     QVERIFY2(says(m_page->boxes.at(0).text, "ScreenSet_import_not_saved"), qPrintable(m_page->boxes.at(0).text));
-    QVERIFY2(m_page->boxes.at(0).text.contains("No space left on device"), qPrintable(m_page->boxes.at(0).text));
+    QVERIFY2(m_page->boxes.at(0).text.contains("(no space left on the disk)"), qPrintable(m_page->boxes.at(0).text));
     // The next start has the old animation.
     m_page.reset();
     startPage(QString());

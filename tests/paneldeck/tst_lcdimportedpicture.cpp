@@ -183,7 +183,7 @@ private slots:
             QTRY_COMPARE(m_under->boxes.size(), 1);
             QCOMPARE(m_under->boxes.at(0).icon, QMessageBox::Warning);
             if (disk.failRenames)
-                QVERIFY2(m_under->boxes.at(0).text.contains(QString::fromLocal8Bit(std::strerror(disk.failCode))),
+                QVERIFY2(m_under->boxes.at(0).text.contains(ScreenFileOps::reason(disk.failCode)),
                          qPrintable(m_under->boxes.at(0).text));
             QVERIFY(frameFile.open(QIODevice::ReadOnly));
             QCOMPARE(frameFile.readAll(), kept);
