@@ -35,6 +35,7 @@
 #include "paneldeck/pages/vndeviceui.h"
 #include "paneldeck/screen/devicescreenset.h"
 #include "paneldeck/screen/screenfileops.h"
+#include "paneldeck/screen/screenworkfolder.h"
 
 #include "common/metatypes.h"
 #include "dialogkit/vneditnamewidget.h"
@@ -787,6 +788,8 @@ private slots:
         qputenv("CORVANE_DATA_DIR", QFile::encodeName(UiTestEnvironment::dataFolder()));
         qputenv("CORVANE_USER_DATA_DIR", QFile::encodeName(m_user->filePath("data")));
         qputenv("CORVANE_USER_CONFIG_DIR", QFile::encodeName(m_user->filePath("config")));
+        // The picture screen page's frames are kept beside the test's user data, not the user's.
+        ScreenWorkFolder::setRoot(m_user->filePath("data/temppic"));
         hidtest::setUpShippedKeyboard();
         m_environment = std::make_unique<UiTestEnvironment>();
 
@@ -821,6 +824,7 @@ private slots:
     {
         m_window.reset();
         m_environment.reset();
+        ScreenWorkFolder::setRoot(QString());
     }
 
     // The window fits the screen.
