@@ -7,8 +7,11 @@
 #include "tempfolder.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <sys/prctl.h>
 
@@ -99,7 +102,33 @@ private slots:
         QCOMPARE(RegularFile::read(path, Bound, read), status);
         QCOMPARE(read, content);
 
+        // Opened for a reader that walks it: open with the same content exactly when Ok.
+        QFile opened;
+        QCOMPARE(RegularFile::open(path, Bound, opened), status);
+        QCOMPARE(opened.isOpen(), status == RegularFile::Status::Ok);
+        if (opened.isOpen()) {
+            QCOMPARE(opened.openMode(), QIODevice::ReadOnly);
+            QCOMPARE(opened.readAll(), content);
+        }
+
         QVERIFY2(clock.elapsed() < 5000, "a read waited");
+    }
+
+    // An entry that cannot be opened tells the system's reason, whichever way it is read.
+    void anUnreadableEntryTellsTheSystemsReason()
+    {
+        TempFolder folder;
+        const QString path = prepare(folder, "link loop");
+        QVERIFY(!path.isEmpty());
+        int error = 0;
+        QByteArray content;
+        QCOMPARE(RegularFile::read(path, Bound, content, &error), RegularFile::Status::Unreadable);
+        QCOMPARE(error, ELOOP);
+        error = 0;
+        QFile file;
+        QCOMPARE(RegularFile::open(path, Bound, file, &error), RegularFile::Status::Unreadable);
+        QCOMPARE(error, ELOOP);
+        QVERIFY(!file.isOpen());
     }
 
     void emptyPathIsMissing()
