@@ -333,6 +333,25 @@ private slots:
         QCOMPARE(int(device.DeviceConnectStatus()), 2);
     }
 
+    // A lighting frame sent while an ask waits for its answer ends the ask: the frame's link is
+    // no longer read for it, and the answer that came is not taken afterwards.
+    void aLightingFrameEndsTheAskThatWaits()
+    {
+        const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
+        CHidMessage link;
+        link.SetHidDevicePoint(emu::Emulator::instance().pathOf(k.keyboardId, 2));
+        QCOMPARE(link.IsDeviceConnect(), 1);
+        const auto ask = corvane::command_report::build(0x14, 0, 56);
+        QCOMPARE(link.SendAsk(ask.data(), 64), 1);
+        QVERIFY(link.AskPending());
+        const std::vector<uint8_t> colours(56, 0x22);
+        const auto frame = corvane::command_report::build(0x1D, 0, 56, colours.data());
+        QCOMPARE(link.HidSendCommandSynLight(frame.data(), 64, nullptr, 0, nullptr), 1);
+        QVERIFY(!link.AskPending());
+        unsigned char reply[64] = {};
+        QCOMPARE(link.TakeAnswer(reply, 64), -1);
+    }
+
     void failedChunkStopsTheTransfer()
     {
         const EmulatedKeyboard k = setUpKeyboard(emu::PathModel::PerCollection, false);
