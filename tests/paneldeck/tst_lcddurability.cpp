@@ -214,7 +214,7 @@ private slots:
     }
 
     // A disk that fills up in the middle of a frame's write (a large frame: the write is cut
-    // short, the next one refused) is told as the system says it.
+    // short, the next one refused) is told with the system's reason, in the user's language.
     void fullDiskIsToldAsTheSystemSaysIt_data()
     {
         QTest::addColumn<qint64>("spaceLeft");
@@ -235,7 +235,7 @@ private slots:
         drawStroke(page().drawingBoard(), QPoint(10, 160), QPoint(560, 160));
         // Told once the stroke has returned to the event loop.
         QTRY_COMPARE(m_under->boxes.size(), 1);
-        QVERIFY2(m_under->boxes.at(0).text.contains("No space left on device"), qPrintable(m_under->boxes.at(0).text));
+        QVERIFY2(m_under->boxes.at(0).text.contains("(no space left on the disk)"), qPrintable(m_under->boxes.at(0).text));
         QCOMPARE(m_work->colourOf(0, "pic00.png"), kColours[0]);
         QCOMPARE(QDir(m_work->folder(0)).entryList(QDir::Files | QDir::Hidden), (QStringList{ "pic00.png", "pic01.png" }));
     }

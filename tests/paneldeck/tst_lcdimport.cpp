@@ -701,7 +701,8 @@ void TestLcdImport::shippedCaps()
 }
 
 // A disk that fills up in the middle of a GIF import (a write cut short, then refused): the old
-// animation stays, on the page and in its folder, and the user is told why, in the system's words.
+// animation stays, on the page and in its folder, and the user is told the system's reason, in the
+// user's language.
 void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation_data()
 {
     QTest::addColumn<qint64>("spaceLeft");
@@ -741,7 +742,7 @@ void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation()
     QCOMPARE(m_page->boxes.size(), 1);
     QCOMPARE(m_page->boxes.at(0).icon, QMessageBox::Warning);
     QVERIFY2(says(m_page->boxes.at(0).text, "ScreenSet_import_not_saved"), qPrintable(m_page->boxes.at(0).text));
-    QVERIFY2(m_page->boxes.at(0).text.contains("No space left on device"), qPrintable(m_page->boxes.at(0).text));
+    QVERIFY2(m_page->boxes.at(0).text.contains("(no space left on the disk)"), qPrintable(m_page->boxes.at(0).text));
     // The next start has the old animation.
     m_page.reset();
     startPage(QString());
