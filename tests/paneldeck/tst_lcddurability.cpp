@@ -214,7 +214,7 @@ private slots:
     }
 
     // A disk that fills up in the middle of a frame's write (a large frame: the write is cut
-    // short, the next one refused) is told as the system says it.
+    // short, the next one refused) is told with the system's reason, in the user's language.
     void fullDiskIsToldAsTheSystemSaysIt_data()
     {
         QTest::addColumn<qint64>("spaceLeft");

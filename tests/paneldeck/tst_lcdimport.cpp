@@ -701,7 +701,8 @@ void TestLcdImport::shippedCaps()
 }
 
 // A disk that fills up in the middle of a GIF import (a write cut short, then refused): the old
-// animation stays, on the page and in its folder, and the user is told why, in the system's words.
+// animation stays, on the page and in its folder, and the user is told the system's reason, in the
+// user's language.
 void TestLcdImport::gifOnAFullDiskKeepsTheOldAnimation_data()
 {
     QTest::addColumn<qint64>("spaceLeft");

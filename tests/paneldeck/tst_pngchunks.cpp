@@ -313,6 +313,18 @@ private slots:
         QTest::newRow("interlaced 3 x 3: five passes, six rows") << 3u << 3u << 8 << 0 << 1 << qint64(15);
         QTest::newRow("interlaced 1 x 1: the first pass only") << 1u << 1u << 16 << 6 << 1 << qint64(9);
         QTest::newRow("largest sides, beyond any count") << 2147483647u << 2147483647u << 16 << 6 << 0 << qint64(-1);
+        // Grey may have 1, 2, 4, 8 or 16 bits, a palette index no more than 8: 10 x 2 pixels.
+        QTest::newRow("grey, 2 bits") << 10u << 2u << 2 << 0 << 0 << qint64(8);
+        QTest::newRow("grey, 4 bits") << 10u << 2u << 4 << 0 << 0 << qint64(12);
+        QTest::newRow("grey, 16 bits") << 10u << 2u << 16 << 0 << 0 << qint64(42);
+        QTest::newRow("palette, 1 bit") << 10u << 2u << 1 << 3 << 0 << qint64(6);
+        QTest::newRow("palette, 2 bits") << 10u << 2u << 2 << 3 << 0 << qint64(8);
+        QTest::newRow("palette, 4 bits") << 10u << 2u << 4 << 3 << 0 << qint64(12);
+        QTest::newRow("palette, 8 bits") << 10u << 2u << 8 << 3 << 0 << qint64(22);
+        QTest::newRow("palette, 16 bits") << 10u << 2u << 16 << 3 << 0 << qint64(-1);
+        QTest::newRow("palette, 3 bits") << 10u << 2u << 3 << 3 << 0 << qint64(-1);
+        QTest::newRow("grey and alpha, 4 bits") << 10u << 2u << 4 << 4 << 0 << qint64(-1);
+        QTest::newRow("colour and alpha, 2 bits") << 10u << 2u << 2 << 6 << 0 << qint64(-1);
         QTest::newRow("3 bits") << 10u << 10u << 3 << 0 << 0 << qint64(-1);
         QTest::newRow("colour of 4 bits") << 10u << 10u << 4 << 2 << 0 << qint64(-1);
         QTest::newRow("kind of colour 5") << 10u << 10u << 8 << 5 << 0 << qint64(-1);
