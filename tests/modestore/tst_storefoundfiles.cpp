@@ -10,6 +10,7 @@
 #include "modestore/storechange.h"
 #include "modestore/storefiles.h"
 
+#include "blockedrename.h"
 #include "immutablefile.h"
 #include "keyboardidentity.h"
 #include "refusedread.h"
@@ -74,6 +75,13 @@ private:
     static QString folderOf(bool macro) { return macro ? kMacroFolder : kKeyboardFolder; }
     static QString suffixOf(bool macro) { return macro ? ".macro" : ".mode"; }
     static QString listOf(bool macro) { return folderOf(macro) + (macro ? "macroMode.mode" : "deviceMode.mode"); }
+    // A table of one row for the profiles and one for the macros.
+    static void profileAndMacroRows()
+    {
+        QTest::addColumn<bool>("macro");
+        QTest::newRow("profile") << false;
+        QTest::newRow("macro") << true;
+    }
 
     // Writes the list again naming, as taken in with its own name kept, the file of that name in
     // its folder holding the text.
@@ -213,9 +221,7 @@ private slots:
 
     void aFileTakenInWhoseOwnNameStaysIsNotTakenInTwice_data()
     {
-        QTest::addColumn<bool>("macro");
-        QTest::newRow("profile") << false;
-        QTest::newRow("macro") << true;
+        profileAndMacroRows();
     }
 
     // "my holiday" is taken in under a key, but its own name cannot be removed (an immutable file):
@@ -292,11 +298,51 @@ private slots:
         QCOMPARE(namesIn(*store, macro), names);
     }
 
+    void aNameTakenInThatIsGoneLeavesTheListWhileANewFileWaits_data()
+    {
+        profileAndMacroRows();
+    }
+
+    // The list names "old holiday" as taken in, and the user has removed it since; "my holiday" is
+    // new in the folder, but the change that takes it in cannot be recorded (the record's place is
+    // taken). "my holiday" stays as it is, outside the list, and the user is told why; the list is
+    // still written again without "old holiday". Once the record can be written, the next start
+    // takes "my holiday" in.
+    void aNameTakenInThatIsGoneLeavesTheListWhileANewFileWaits()
+    {
+        QFETCH(bool, macro);
+        const QByteArray text = makeStoreAndExport(macro);
+        const QString gone = "old holiday" + suffixOf(macro);
+        const QString waiting = folderOf(macro) + "my holiday" + suffixOf(macro);
+        listAsTakenIn(macro, gone, text);
+        m_temp.write(waiting, text);
+        const QString record = m_temp.filePath("Profile/storeChange.json");
+        QStringList names;
+        {
+            BlockedRename blocked([&record](const QString& target) { return target == record; });
+            auto store = open();
+            QCOMPARE(blocked.path(), record);
+            const StoreError& news = newsOf(*store, macro);
+            QCOMPARE(news.kind, StoreError::Unwritable);
+            QCOMPARE(QString::fromStdString(news.path), record);
+            QCOMPARE(news.filesTaken, 0);
+            names = namesIn(*store, macro);
+            QCOMPARE(names, QStringList(macro ? "Trill" : "Profile0"));
+            QCOMPARE(m_temp.read(waiting), text);
+            QCOMPARE(takenInOf(macro), QStringList());
+            QVERIFY(blocked.free());
+        }
+        auto store = open();
+        QCOMPARE(newsOf(*store, macro).kind, StoreError::UnlistedFilesFound);
+        QCOMPARE(newsOf(*store, macro).filesTaken, 1);
+        QCOMPARE(namesIn(*store, macro).size(), 2);
+        QCOMPARE(namesIn(*store, macro).first(), names.first());
+        QVERIFY(!QFile::exists(m_temp.filePath(waiting)));
+    }
+
     void aFileTakenInThatFailsOneReadIsNotTakenInAgain_data()
     {
-        QTest::addColumn<bool>("macro");
-        QTest::newRow("profile") << false;
-        QTest::newRow("macro") << true;
+        profileAndMacroRows();
     }
 
     // "my holiday" was taken in while its own name stayed, and still holds what it held. At a
