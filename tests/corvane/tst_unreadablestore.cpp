@@ -97,17 +97,28 @@ class TestUnreadableStore : public KeyboardStepsFixture
         });
     }
 
+    // The program ends and its store is opened on the same folder with this keyboard linked, as the
+    // next start opens it.
+    std::unique_ptr<CDeviceProfileManage> storeOnceTheProgramEnds()
+    {
+        const std::string folder = m_control->getProfileFolder();
+        m_window.reset();
+        auto store = std::make_unique<CDeviceProfileManage>();
+        store->setProfilefolder(folder);
+        if (!store->addDeviceInfo(m_keyboard))
+            return nullptr;
+        return store;
+    }
+
     // A block changed here while the keyboard was away: the program ends, and the change is stored
     // (from what the store holds, as edit makes it, settings type `type`) marked owed to it.
     template <class Record, class Edit>
     void changeWhileAway(Record DEVICE_DATA_INFO::*record, DeviceLedger::Block block, int type, Edit edit)
     {
-        const std::string folder = m_control->getProfileFolder();
         const HID_DEVICE_LNFO keyboard = m_keyboard;
-        m_window.reset();
-        CDeviceProfileManage store;
-        store.setProfilefolder(folder);
-        QVERIFY(store.addDeviceInfo(keyboard));
+        const std::unique_ptr<CDeviceProfileManage> opened = storeOnceTheProgramEnds();
+        QVERIFY(opened);
+        CDeviceProfileManage& store = *opened;
         CDeviceMode* mode = store.getDeviceMode(keyboard);
         Record changed = mode->getDeviceDataFile()->GetDeviceDataInfo().*record;
         const DeviceLedger::Values before = DeviceLedger::valuesOf(changed);
@@ -276,11 +287,10 @@ private slots:
         QVERIFY(before != wanted);
         const std::string folder = m_control->getProfileFolder();
         const HID_DEVICE_LNFO keyboard = m_keyboard;
-        m_window.reset();
         {
-            CDeviceProfileManage store;
-            store.setProfilefolder(folder);
-            QVERIFY(store.addDeviceInfo(keyboard));
+            const std::unique_ptr<CDeviceProfileManage> opened = storeOnceTheProgramEnds();
+            QVERIFY(opened);
+            CDeviceProfileManage& store = *opened;
             CDeviceMode* mode = store.getDeviceMode(keyboard);
             const QString profile = QString::fromStdString(mode->getDeviceDataFile()->getFilePath());
             QFile file(profile);
@@ -351,17 +361,15 @@ private slots:
         const bool changed = store == "changed on the keyboard";
         arrive();
         const QString path = keyboardFolder() + "deviceLedger.json";
-        const std::string folder = m_control->getProfileFolder();
-        const HID_DEVICE_LNFO keyboard = m_keyboard;
-        m_window.reset();
         if (store == "no keys stored") {
-            CDeviceProfileManage profiles;
-            profiles.setProfilefolder(folder);
-            QVERIFY(profiles.addDeviceInfo(keyboard));
-            DEVICE_DATA_INFO keyless = profiles.getDeviceMode(keyboard)->getDeviceDataFile()->GetDeviceDataInfo();
+            const std::unique_ptr<CDeviceProfileManage> profiles = storeOnceTheProgramEnds();
+            QVERIFY(profiles);
+            DEVICE_DATA_INFO keyless = profiles->getDeviceMode(m_keyboard)->getDeviceDataFile()->GetDeviceDataInfo();
             keyless.KeySetInfo = DEVICE_KEY_DATA();
             keyless.LightInfo.bylight = keyless.LightInfo.bylight == 1 ? 2 : 1;
-            QVERIFY(profiles.setSendDataToDevice(keyboard, dataInfo(0), encodeSettingsJson(keyless)));
+            QVERIFY(profiles->setSendDataToDevice(m_keyboard, dataInfo(0), encodeSettingsJson(keyless)));
+        } else {
+            m_window.reset();
         }
         if (changed) {
             emulator().editMemory(keyboardId(), [](emu::KeyboardMemory& memory) {
